@@ -1,0 +1,412 @@
+// CKOMemBitmap: storage, colour keys, pixel access, clipping and the bridges to GDI.
+#include "KOMemBitmap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Larger surfaces would overflow the 32-bit image size of the DIB header.
+constexpr int64_t kMaxImageBytes = 0x7FFFFFFF;
+
+bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// The DC of the whole screen, released when it goes out of scope.
+struct ScreenDC {
+    HDC hdc = ::GetWindowDC(nullptr);
+    ~ScreenDC()
+    {
+        if (hdc) ::ReleaseDC(nullptr, hdc);
+    }
+};
+
+}  // namespace
+
+CKOMemBitmap::CKOMemBitmap() = default;
+
+CKOMemBitmap::~CKOMemBitmap() { Destroy(); }
+
+CKOMemBitmap::DibHeader CKOMemBitmap::MakeHeader(int w, int h)
+{
+    DibHeader hdr{};
+    hdr.info.biSize = sizeof(BITMAPINFOHEADER);
+    hdr.info.biWidth = w;
+    hdr.info.biHeight = -h;  // top-down rows
+    hdr.info.biPlanes = 1;
+    hdr.info.biBitCount = 16;
+    hdr.info.biCompression = BI_BITFIELDS;
+    hdr.info.biSizeImage = static_cast<DWORD>(h) * ((static_cast<DWORD>(w) * 2 + 3) & ~3u);
+    hdr.info.biClrUsed = 3;
+    hdr.masks[0] = 0xF800;
+    hdr.masks[1] = 0x07E0;
+    hdr.masks[2] = 0x001F;
+    return hdr;
+}
+
+BOOL CKOMemBitmap::Create(int w, int h)
+{
+    Destroy();
+    if (w <= 0 || h <= 0) return FALSE;
+    const DWORD rowBytes = (static_cast<DWORD>(w) * 2 + 3) & ~3u;
+    if (static_cast<int64_t>(rowBytes) * h > kMaxImageBytes) return FALSE;
+    std::unique_ptr<DibHeader> hdr(new (std::nothrow) DibHeader(MakeHeader(w, h)));
+    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[static_cast<size_t>(rowBytes) * h]);
+    if (!hdr || !bits) return FALSE;
+    width = w;
+    height = h;
+    stride = rowBytes;
+    header = std::move(hdr);
+    pixels = std::move(bits);
+    return TRUE;
+}
+
+void CKOMemBitmap::Destroy()
+{
+    ReleaseLentDC(false);
+    header.reset();
+    pixels.reset();
+    width = height = 0;
+    stride = 0;
+    keyColour = 0;
+    keyMode = 0;
+}
+
+WORD CKOMemBitmap::RGBTo565(COLORREF c)
+{
+    const unsigned r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+COLORREF CKOMemBitmap::RGB565ToRGB(WORD p)
+{
+    const unsigned r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+    return RGB((r5 << 3) | (r5 >> 2), (g6 << 2) | (g6 >> 4), (b5 << 3) | (b5 >> 2));
+}
+
+void CKOMemBitmap::SetColorKey(COLORREF colour)
+{
+    keyColour = colour;
+    keyMode = 1;
+}
+
+void CKOMemBitmap::SetColorKey565(WORD colour565) { SetColorKey(RGB565ToRGB(colour565)); }
+
+void CKOMemBitmap::SetColorKeyFromFirstPixel() { keyMode = 2; }
+
+void CKOMemBitmap::SetColorKeyFromPixel(int x, int y)
+{
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return;
+    SetColorKey(RGB565ToRGB(Row(y)[x]));
+}
+
+BOOL CKOMemBitmap::GetColorKey(COLORREF* out) const
+{
+    if (keyMode == 0) return FALSE;
+    if (out) *out = keyMode == 1 ? keyColour : GetPixel(0, 0);
+    return TRUE;
+}
+
+WORD CKOMemBitmap::Key565() const { return keyMode == 2 ? GetPixel565(0, 0) : RGBTo565(keyColour); }
+
+COLORREF CKOMemBitmap::GetPixel(int x, int y) const
+{
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return RGB565ToRGB(Row(y)[x]);
+}
+
+WORD CKOMemBitmap::GetPixel565(int x, int y) const
+{
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return Row(y)[x];
+}
+
+void CKOMemBitmap::SetClipRect(const RECT* r)
+{
+    clipRect = {0, 0, 0, 0};
+    if (!r) return;
+    const RECT clamped = Intersect(*r, {0, 0, width, height});
+    if (!IsEmpty(clamped)) clipRect = clamped;
+}
+
+BOOL CKOMemBitmap::ClipBlt(RECT* srcRect, int srcWidth, int srcHeight, int* x, int* y) const
+{
+    return ClipToBounds(srcRect, srcWidth, srcHeight, x, y, width, height);
+}
+
+// The clipping rule of every ordinary blit and of Draw: the destination is placed with the
+// origin offset, and each cut of the source or the destination moves the other with it.
+BOOL CKOMemBitmap::ClipToBounds(RECT* srcRect, int srcWidth, int srcHeight, int* x, int* y, int dstWidth,
+                                int dstHeight) const
+{
+    const RECT src = *srcRect;
+    const int dx = *x + originX, dy = *y + originY;
+    const RECT dst = {dx, dy, dx + (src.right - src.left), dy + (src.bottom - src.top)};
+    const RECT dstBounds = {0, 0, dstWidth, dstHeight};
+    const RECT srcBounds = {0, 0, srcWidth, srcHeight};
+
+    const RECT srcCut = Intersect(src, srcBounds);
+    if (IsEmpty(srcCut) || IsEmpty(Intersect(dst, dstBounds))) return FALSE;
+    const RECT dstMoved = {dst.left + (srcCut.left - src.left), dst.top + (srcCut.top - src.top),
+                           dst.right + (srcCut.right - src.right), dst.bottom + (srcCut.bottom - src.bottom)};
+    RECT dstCut = Intersect(dstMoved, dstBounds);
+    if (IsEmpty(dstCut)) return FALSE;
+    if (!IsEmpty(clipRect)) {
+        dstCut = Intersect(dstCut, clipRect);
+        if (IsEmpty(dstCut)) return FALSE;
+    }
+    const RECT srcFinal = Intersect({srcCut.left + (dstCut.left - dstMoved.left), srcCut.top + (dstCut.top - dstMoved.top),
+                                     srcCut.right + (dstCut.right - dstMoved.right),
+                                     srcCut.bottom + (dstCut.bottom - dstMoved.bottom)},
+                                    srcBounds);
+    if (IsEmpty(srcFinal)) return FALSE;
+    *srcRect = srcFinal;
+    *x = dstCut.left;
+    *y = dstCut.top;
+    return TRUE;
+}
+
+BOOL CKOMemBitmap::CreateFromBitmap(HBITMAP bitmap)
+{
+    BITMAP info;
+    if (!bitmap || !::GetObject(bitmap, sizeof(info), &info)) return FALSE;
+    if (!Create(info.bmWidth, info.bmHeight)) return FALSE;
+    ScreenDC screen;
+    if (!screen.hdc) return FALSE;
+    void* bits = nullptr;
+    HBITMAP section = ::CreateDIBSection(screen.hdc, GetHeader(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!section || !bits) {
+        if (section) ::DeleteObject(section);
+        return FALSE;
+    }
+    HDC from = ::CreateCompatibleDC(screen.hdc);
+    HDC to = ::CreateCompatibleDC(screen.hdc);
+    BOOL ok = FALSE;
+    if (from && to) {
+        HGDIOBJ oldFrom = ::SelectObject(from, bitmap);
+        HGDIOBJ oldTo = ::SelectObject(to, section);
+        ok = ::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        ::SelectObject(to, oldTo);
+        ::SelectObject(from, oldFrom);
+        // GDI has converted the bitmap's format into the section's RGB565 rows.
+        if (ok) std::memcpy(pixels.get(), bits, static_cast<size_t>(stride) * height);
+    }
+    if (from) ::DeleteDC(from);
+    if (to) ::DeleteDC(to);
+    ::DeleteObject(section);
+    return ok;
+}
+
+HBITMAP CKOMemBitmap::CreateBitmap()
+{
+    if (!pixels) return nullptr;
+    ScreenDC screen;
+    if (!screen.hdc) return nullptr;
+    HDC mem = ::CreateCompatibleDC(screen.hdc);
+    if (!mem) return nullptr;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen.hdc, width, height);
+    if (bitmap) {
+        HGDIOBJ old = ::SelectObject(mem, bitmap);
+        Draw(mem, nullptr, 0, 0);
+        ::SelectObject(mem, old);
+    }
+    ::DeleteDC(mem);
+    return bitmap;
+}
+
+BOOL CKOMemBitmap::Draw(HDC hdc, const RECT* src, int x, int y)
+{
+    if (!pixels) return FALSE;
+    RECT r = src ? *src : RECT{0, 0, width, height};
+    if (!ClipToBounds(&r, width, height, &x, &y, 65535, 65535)) return TRUE;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // A top-down DIB counts its source rows from the bottom, hence height - bottom.
+    const int lines = ::SetDIBitsToDevice(hdc, x, y, w, h, r.left, height - r.bottom, 0, height, pixels.get(),
+                                          GetHeader(), DIB_RGB_COLORS);
+    return lines > 0;
+}
+
+BOOL CKOMemBitmap::StretchDraw(HDC hdc, const RECT* src, const RECT* dst)
+{
+    if (!pixels || !src || !dst) return FALSE;
+    HDC mem = ::CreateCompatibleDC(hdc);
+    if (!mem) return FALSE;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(hdc, width, height);
+    if (!bitmap) {
+        ::DeleteDC(mem);
+        return FALSE;
+    }
+    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    const BOOL drawn = Draw(mem, nullptr, 0, 0);
+    if (drawn) {
+        ::SetStretchBltMode(hdc, COLORONCOLOR);
+        ::SetStretchBltMode(mem, COLORONCOLOR);
+        ::StretchBlt(hdc, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, mem, src->left,
+                     src->top, src->right - src->left, src->bottom - src->top, SRCCOPY);
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(mem);
+    return drawn;
+}
+
+namespace {
+
+// A memory DC holding a bitmap, both freed when it goes out of scope.
+struct MemoryDC {
+    HDC hdc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    MemoryDC(HDC like, HBITMAP bmp) : hdc(::CreateCompatibleDC(like)), bitmap(bmp)
+    {
+        if (hdc && bitmap) old = ::SelectObject(hdc, bitmap);
+    }
+    ~MemoryDC()
+    {
+        if (old) ::SelectObject(hdc, old);
+        if (bitmap) ::DeleteObject(bitmap);
+        if (hdc) ::DeleteDC(hdc);
+    }
+    bool Ok() const { return hdc && bitmap && old; }
+};
+
+// Restores a device's background and text colours when it goes out of scope.
+struct SavedColours {
+    HDC hdc;
+    COLORREF bk, text;
+    SavedColours(HDC h, COLORREF newBk, COLORREF newText)
+        : hdc(h), bk(::SetBkColor(h, newBk)), text(::SetTextColor(h, newText)) {}
+    ~SavedColours()
+    {
+        ::SetBkColor(hdc, bk);
+        ::SetTextColor(hdc, text);
+    }
+};
+
+}  // namespace
+
+BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
+{
+    if (keyMode == 0) return Draw(hdc, src, x, y);
+    if (!pixels) return FALSE;
+    RECT r = src ? *src : RECT{0, 0, width, height};
+    if (!ClipToBounds(&r, width, height, &x, &y, 65535, 65535)) return TRUE;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+
+    if (::GetDeviceCaps(hdc, BITSPIXEL) == 16) {
+        // Same format as the device: merge the opaque pixels into a copy of the device area.
+        const DibHeader areaHeader = MakeHeader(w, h);
+        void* bits = nullptr;
+        HBITMAP section = ::CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO*>(&areaHeader), DIB_RGB_COLORS,
+                                             &bits, nullptr, 0);
+        MemoryDC area(hdc, section);
+        if (!area.Ok() || !bits) return FALSE;
+        ::BitBlt(area.hdc, 0, 0, w, h, hdc, x, y, SRCCOPY);
+        ::GdiFlush();
+        const WORD key = Key565();
+        const DWORD areaStride = (static_cast<DWORD>(w) * 2 + 3) & ~3u;
+        for (int row = 0; row < h; ++row) {
+            const WORD* from = Row(r.top + row) + r.left;
+            WORD* to = reinterpret_cast<WORD*>(static_cast<BYTE*>(bits) + row * areaStride);
+            for (int col = 0; col < w; ++col)
+                if (from[col] != key) to[col] = from[col];
+        }
+        ::BitBlt(hdc, x, y, w, h, area.hdc, 0, 0, SRCCOPY);
+        return TRUE;
+    }
+
+    // Any other depth: a monochrome mask of the key colour as the device shows it.
+    SavedColours deviceColours(hdc, RGB(255, 255, 255), RGB(0, 0, 0));
+    MemoryDC image(hdc, ::CreateCompatibleBitmap(hdc, width, height));
+    if (!image.Ok() || !Draw(image.hdc, nullptr, 0, 0)) return FALSE;
+    COLORREF maskColour = keyColour;
+    if (keyMode == 2) {
+        maskColour = ::GetPixel(image.hdc, 0, 0);
+    } else {
+        // The device may have made the key a slightly different colour: take the nearest one.
+        int64_t best = -1;
+        for (int row = r.top; row < r.bottom && best != 0; ++row) {
+            for (int col = r.left; col < r.right; ++col) {
+                const COLORREF c = ::GetPixel(image.hdc, col, row);
+                const int64_t distance = c > keyColour ? int64_t(c) - keyColour : int64_t(keyColour) - c;
+                if (best < 0 || distance < best) {
+                    best = distance;
+                    maskColour = c;
+                    if (distance == 0) break;
+                }
+            }
+        }
+    }
+    MemoryDC mask(hdc, ::CreateBitmap(width, height, 1, 1, nullptr));
+    if (!mask.Ok()) return FALSE;
+    ::SetMapMode(image.hdc, MM_TEXT);
+    ::SetMapMode(mask.hdc, MM_TEXT);
+    ::SetBkColor(image.hdc, maskColour);
+    ::SetTextColor(image.hdc, RGB(0, 0, 0));
+    ::BitBlt(mask.hdc, 0, 0, width, height, image.hdc, 0, 0, SRCCOPY);
+    ::SetBkColor(image.hdc, RGB(0, 0, 0));
+    ::SetTextColor(image.hdc, RGB(255, 255, 255));
+    ::BitBlt(image.hdc, 0, 0, width, height, mask.hdc, 0, 0, SRCAND);
+    ::BitBlt(hdc, x, y, w, h, mask.hdc, r.left, r.top, SRCAND);
+    ::BitBlt(hdc, x, y, w, h, image.hdc, r.left, r.top, SRCPAINT);
+    return TRUE;
+}
+
+HDC CKOMemBitmap::GetDC()
+{
+    if (dc) {
+        ::OutputDebugStringA("\r\nError:在没有释放先前GetDC得到的句柄情况下又调用了CKOMemBitmap的GetDC()\r\n");
+        return nullptr;
+    }
+    if (!pixels) return nullptr;
+    {
+        ScreenDC screen;
+        dc = ::CreateCompatibleDC(screen.hdc);
+    }
+    if (!dc) return nullptr;
+    HBITMAP section = ::CreateDIBSection(dc, GetHeader(), DIB_RGB_COLORS, &dcBits, nullptr, 0);
+    if (!section || !dcBits) {
+        if (section) ::DeleteObject(section);
+        ::DeleteDC(dc);
+        dc = nullptr;
+        dcBits = nullptr;
+        return nullptr;
+    }
+    oldBitmap = ::SelectObject(dc, section);
+    Draw(dc, nullptr, 0, 0);
+    return dc;
+}
+
+BOOL CKOMemBitmap::ReleaseDC(HDC hdc)
+{
+    if (hdc != dc) {
+        ::OutputDebugStringA("\r\nError:在CKOMemBitmap的ReleaseDC中释放的HDC与开始分配的句柄不同\r\n");
+        return FALSE;
+    }
+    if (!dc) return FALSE;
+    ReleaseLentDC(true);
+    return TRUE;
+}
+
+// Ends the loan of the DC; with copyBack what GDI drew into it lands in the pixels.
+void CKOMemBitmap::ReleaseLentDC(bool copyBack)
+{
+    if (!dc) return;
+    ::GdiFlush();
+    HGDIOBJ section = ::SelectObject(dc, oldBitmap);
+    if (section && dcBits) {
+        if (copyBack && pixels) std::memcpy(pixels.get(), dcBits, static_cast<size_t>(stride) * height);
+        ::DeleteObject(section);
+    }
+    ::DeleteDC(dc);
+    dc = nullptr;
+    oldBitmap = nullptr;
+    dcBits = nullptr;
+}

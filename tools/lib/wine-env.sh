@@ -1,0 +1,15 @@
+# Sourced by the tools: the environment every Windows program of the project runs in.
+# ZURIZ_DEPTH=24 selects the 24-bit display (its own prefix and Xvfb); the default is the
+# 16-bit desktop the game expects.
+zuriz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+if [ "${ZURIZ_DEPTH:-16}" = 24 ]; then
+  export WINEPREFIX="$zuriz_root/build/wine24"
+  if [ -n "${ZURIZ_DISPLAY_24:-}" ]; then export DISPLAY="$ZURIZ_DISPLAY_24"; else unset DISPLAY; fi
+else
+  export WINEPREFIX="$zuriz_root/build/wine"
+fi
+export WINEDEBUG=-all
+# zuriz_wine args...: Debian's wine launcher tries the 32-bit loader first, which this
+# kernel cannot run, so the 64-bit loader is called directly. Only LC_ALL makes Wine's
+# ANSI code page 936 (GBK), which the program's texts are in; no glibc locale is needed.
+zuriz_wine() { LC_ALL=zh_CN.UTF-8 /usr/lib/wine/wine64 "$@"; }

@@ -1,0 +1,26 @@
+# Sourced by the tools: starts a private Xvfb on a free display when none is set.
+# start_xvfb [depth]  sets DISPLAY and ZURIZ_XVFB_PID; stop_xvfb ends only that server.
+ZURIZ_XVFB_PID=
+start_xvfb() {
+  local depth=${1:-16} n
+  for ((n = 90; n < 190; n++)); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
+    ZURIZ_XVFB_PID=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$ZURIZ_XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$ZURIZ_XVFB_PID" 2>/dev/null; ZURIZ_XVFB_PID=
+  done
+  echo "xvfb: no free display" >&2
+  return 1
+}
+stop_xvfb() {
+  [ -n "$ZURIZ_XVFB_PID" ] || return 0
+  kill "$ZURIZ_XVFB_PID" 2>/dev/null
+  wait "$ZURIZ_XVFB_PID" 2>/dev/null
+  ZURIZ_XVFB_PID=
+}
