@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Channels of an RGB565 pixel.
@@ -31,15 +35,72 @@ inline WORD BlendSingle(unsigned s, unsigned d, int a)
                 SingleChannel(Blue(s), Blue(d), a));
 }
 
-// One row of a constant-alpha blend; src advances by srcStep (0 for a constant colour).
+#ifdef __SSE2__
+// Eight pixels at once, each channel in its own 16-bit lane; exactly the scalar formulas.
+struct Blend8 {
+    __m128i a, a256, quarter;
+    explicit Blend8(int alpha)
+        : a(_mm_set1_epi16(short(alpha))), a256(_mm_set1_epi16(short(alpha << 8))),
+          quarter(_mm_set1_epi16(short(alpha >> 2))) {}
+
+    template <bool Pair>
+    __m128i Channel(__m128i s, __m128i d) const
+    {
+        if constexpr (Pair) {
+            const __m128i biased = _mm_add_epi16(_mm_sub_epi16(s, d), _mm_set1_epi16(64));
+            // The high half of biased * (a << 8) is biased * a >> 8.
+            return _mm_sub_epi16(_mm_add_epi16(d, _mm_mulhi_epu16(biased, a256)), quarter);
+        } else {
+            return _mm_add_epi16(d, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), 8));
+        }
+    }
+    template <bool Pair>
+    __m128i Pixels(__m128i s, __m128i d) const
+    {
+        const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
+        const __m128i r = Channel<Pair>(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11));
+        const __m128i g = Channel<Pair>(_mm_and_si128(_mm_srli_epi16(s, 5), m6), _mm_and_si128(_mm_srli_epi16(d, 5), m6));
+        const __m128i b = Channel<Pair>(_mm_and_si128(s, m5), _mm_and_si128(d, m5));
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    }
+};
+
+inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+#endif
+
+// One row of a constant-alpha blend; src is a row, or one colour when ConstantSource.
 // Keyed: pixels whose keyTest value equals the key stay, and a pixel whose partner stays
 // blends alone. keyTest is the source itself, or the destination when a colour is blended in.
-template <bool Keyed>
-void BlendRow(WORD* dst, const WORD* src, int srcStep, const WORD* keyTest, int w, int a, WORD key)
+template <bool Keyed, bool ConstantSource>
+void BlendRow(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
 {
+    auto source = [src](int j) { return ConstantSource ? src[0] : src[j]; };
     int j = 0;
+#ifdef __SSE2__
+    // Chunks of eight start at even pixels, so pairs never straddle them.
+    const Blend8 blend(a);
+    const __m128i keys = _mm_set1_epi16(short(key));
+    for (; j + 8 <= w; j += 8) {
+        const __m128i s = ConstantSource ? _mm_set1_epi16(short(src[0]))
+                                         : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
+        __m128i out = blend.Pixels<true>(s, d);
+        if constexpr (Keyed) {
+            const __m128i keyed = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keyTest + j)), keys);
+            if (_mm_movemask_epi8(keyed)) {
+                const __m128i partnerKeyed =
+                    _mm_shufflehi_epi16(_mm_shufflelo_epi16(keyed, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+                out = Select(keyed, d, Select(partnerKeyed, blend.Pixels<false>(s, d), out));
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), out);
+    }
+#endif
     for (; j + 1 < w; j += 2) {
-        const WORD s0 = src[j * srcStep], s1 = src[(j + 1) * srcStep];
+        const WORD s0 = source(j), s1 = source(j + 1);
         if constexpr (Keyed) {
             const bool k0 = keyTest[j] == key, k1 = keyTest[j + 1] == key;
             if (k0 || k1) {
@@ -51,7 +112,7 @@ void BlendRow(WORD* dst, const WORD* src, int srcStep, const WORD* keyTest, int 
         dst[j] = BlendPair(s0, dst[j], a);
         dst[j + 1] = BlendPair(s1, dst[j + 1], a);
     }
-    if (j < w && (!Keyed || keyTest[j] != key)) dst[j] = BlendSingle(src[j * srcStep], dst[j], a);
+    if (j < w && (!Keyed || keyTest[j] != key)) dst[j] = BlendSingle(source(j), dst[j], a);
 }
 
 inline WORD AddPixel(unsigned s, unsigned d)
@@ -112,7 +173,7 @@ BOOL CKOMemBitmap::AlphaBlt(const CKOMemBitmap* src, const RECT* srcRect, int x,
 {
     const int a = alpha & 255;
     return BlitRows(src, srcRect, x, y, INT_MAX, INT_MAX,
-                    [a](WORD* d, const WORD* s, int w, int, int) { BlendRow<false>(d, s, 1, s, w, a, 0); });
+                    [a](WORD* d, const WORD* s, int w, int, int) { BlendRow<false, false>(d, s, s, w, a, 0); });
 }
 
 BOOL CKOMemBitmap::AlphaBltKeyed(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int alpha)
@@ -121,7 +182,7 @@ BOOL CKOMemBitmap::AlphaBltKeyed(const CKOMemBitmap* src, const RECT* srcRect, i
     const int a = alpha & 255;
     const WORD key = src->Key565();
     return BlitRows(src, srcRect, x, y, INT_MAX, INT_MAX,
-                    [a, key](WORD* d, const WORD* s, int w, int, int) { BlendRow<true>(d, s, 1, s, w, a, key); });
+                    [a, key](WORD* d, const WORD* s, int w, int, int) { BlendRow<true, false>(d, s, s, w, a, key); });
 }
 
 BOOL CKOMemBitmap::AlphaBltMasked(const CKOMemBitmap* alphaMap, const CKOMemBitmap* src, const RECT* srcRect, int x,
@@ -283,9 +344,9 @@ BOOL CKOMemBitmap::BlendColor(COLORREF colour, const RECT* rect, int alpha, BOOL
     for (int row = r.top; row < r.bottom; ++row) {
         WORD* d = Row(row) + r.left;
         if (keyed)
-            BlendRow<true>(d, &source, 0, d, w, a, key);
+            BlendRow<true, true>(d, &source, d, w, a, key);
         else
-            BlendRow<false>(d, &source, 0, d, w, a, 0);
+            BlendRow<false, true>(d, &source, d, w, a, 0);
     }
     return TRUE;
 }

@@ -87,19 +87,23 @@ std::vector<Landing> Landings(const CKOMemBitmap& dst, const CKOMemBitmap& src, 
     return out;
 }
 
+// Sources are 19 x 5 and destinations 23 x 7 in the geometry tables, so that drawn rows
+// cover whole runs of eight pixels with odd and even tails.
+constexpr int kSrcW = 19, kSrcH = 5, kDstW = 23, kDstH = 7;
+
 const std::vector<Geometry>& Geometries()
 {
     static const std::vector<Geometry> cases = {
         {"whole_source_inside", std::nullopt, 2, 1, {0, 0}, std::nullopt},
-        {"odd_width_rect", RECT{1, 1, 6, 4}, 3, 2, {0, 0}, std::nullopt},
+        {"odd_width_rect", RECT{1, 1, 12, 4}, 3, 2, {0, 0}, std::nullopt},
         {"negative_position", std::nullopt, -3, -2, {0, 0}, std::nullopt},
-        {"past_right_bottom", std::nullopt, 10, 8, {0, 0}, std::nullopt},
-        {"rect_partly_outside_source", RECT{-2, -1, 5, 9}, 1, 0, {0, 0}, std::nullopt},
-        {"origin_offset", RECT{0, 0, 5, 5}, 1, 1, {2, 3}, std::nullopt},
-        {"clip_rect", std::nullopt, 0, 0, {0, 0}, RECT{2, 1, 7, 5}},
-        {"clip_and_negative", RECT{0, 0, 7, 5}, -2, -1, {1, 0}, RECT{0, 2, 4, 9}},
+        {"past_right_bottom", std::nullopt, 14, 4, {0, 0}, std::nullopt},
+        {"rect_partly_outside_source", RECT{-2, -1, 21, 9}, 1, 0, {0, 0}, std::nullopt},
+        {"origin_offset", RECT{0, 0, 17, 5}, 1, 1, {2, 3}, std::nullopt},
+        {"clip_rect", std::nullopt, 0, 0, {0, 0}, RECT{2, 1, 20, 5}},
+        {"clip_and_negative", RECT{0, 0, 18, 5}, -2, -1, {1, 0}, RECT{0, 2, 13, 9}},
         {"wholly_outside", std::nullopt, 40, 40, {0, 0}, std::nullopt},
-        {"odd_clip_column", std::nullopt, -1, 0, {0, 0}, RECT{1, 0, 4, 9}},
+        {"odd_clip_column", std::nullopt, -1, 0, {0, 0}, RECT{1, 0, 10, 9}},
     };
     return cases;
 }
@@ -188,8 +192,8 @@ TEST(MemBitmapBlit, OrdinaryBlitsMatchTheModelOverEveryGeometry)
         for (const Geometry& g : Geometries()) {
             SCOPED_TRACE(std::string(bc.name) + " / " + g.name);
             CKOMemBitmap src, dst;
-            Fill(src, 7, 5, 1);
-            Fill(dst, 9, 7, 2);
+            Fill(src, kSrcW, kSrcH, 1);
+            Fill(dst, kDstW, kDstH, 2);
             if (bc.keyMode == 1) src.SetColorKey565(kKey);
             if (bc.keyMode == 2) src.SetColorKeyFromFirstPixel();
             const WORD key = bc.keyMode == 2 ? src.GetPixel565(0, 0) : kKey;
@@ -234,21 +238,19 @@ TEST(MemBitmapBlit, FailsWithoutPixels)
 // and the documented point where the two formulas part.
 TEST(MemBitmapBlit, PairAndSingleFormulasOnEveryChannelValue)
 {
+    // Eleven pixels: a run of eight, one more pair, and a lone last pixel.
     CKOMemBitmap src, dst;
-    ASSERT_TRUE(src.Create(3, 1));
-    ASSERT_TRUE(dst.Create(3, 1));
+    ASSERT_TRUE(src.Create(11, 1));
+    ASSERT_TRUE(dst.Create(11, 1));
     for (int a = 0; a < 256; a += 1) {
         for (int s = 0; s < 32; ++s) {
             for (int d = 0; d < 32; d += 3) {
                 const WORD sp = Pack(s, 2 * s + (s & 1), 31 - s), dp = Pack(d, 63 - 2 * d, d);
-                for (int x = 0; x < 3; ++x) {
-                    reinterpret_cast<WORD*>(src.GetBits())[x] = sp;
-                    reinterpret_cast<WORD*>(dst.GetBits())[x] = dp;
-                }
+                src.FillRect(0, 0, 11, 1, sp);
+                dst.FillRect(0, 0, 11, 1, dp);
                 dst.AlphaBlt(&src, nullptr, 0, 0, a);
-                ASSERT_EQ(dst.GetPixel565(0, 0), Pair(sp, dp, a)) << a << " " << s << " " << d;
-                ASSERT_EQ(dst.GetPixel565(1, 0), Pair(sp, dp, a));
-                ASSERT_EQ(dst.GetPixel565(2, 0), Single(sp, dp, a));
+                for (int x = 0; x < 10; ++x) ASSERT_EQ(dst.GetPixel565(x, 0), Pair(sp, dp, a)) << a << " " << s << " " << d;
+                ASSERT_EQ(dst.GetPixel565(10, 0), Single(sp, dp, a));
             }
         }
     }
@@ -319,10 +321,10 @@ TEST(MemBitmapBlit, TurnedAndMirroredBlitsMatchTheirMappings)
         for (const Geometry& g : Geometries()) {
             SCOPED_TRACE(std::string(t.name) + " / " + g.name);
             CKOMemBitmap src, dst;
-            Fill(src, 7, 5, 3);
-            Fill(dst, 9, 7, 4);
+            Fill(src, kSrcW, kSrcH, 3);
+            Fill(dst, kDstW, kDstH, 4);
             Place(dst, g);
-            const RECT r = g.srcRect.value_or(RECT{0, 0, 7, 5});
+            const RECT r = g.srcRect.value_or(RECT{0, 0, kSrcW, kSrcH});
             const int w = r.right - r.left, h = r.bottom - r.top;
             const int pw = t.swapAxes ? h : w, ph = t.swapAxes ? w : h;
             const int px = g.x + (t.usesOriginAndClip ? g.origin.x : 0), py = g.y + (t.usesOriginAndClip ? g.origin.y : 0);
@@ -330,13 +332,13 @@ TEST(MemBitmapBlit, TurnedAndMirroredBlitsMatchTheirMappings)
             for (int i = 0; i < ph; ++i)
                 for (int j = 0; j < pw; ++j) {
                     const int dx = px + j, dy = py + i;
-                    if (dx < 0 || dy < 0 || dx >= 9 || dy >= 7) continue;
+                    if (dx < 0 || dy < 0 || dx >= kDstW || dy >= kDstH) continue;
                     if (t.usesOriginAndClip && g.clip &&
                         (dx < g.clip->left || dy < g.clip->top || dx >= g.clip->right || dy >= g.clip->bottom))
                         continue;
                     const POINT s = t.map(r, w, h, i, j);
-                    if (s.x < 0 || s.y < 0 || s.x >= 7 || s.y >= 5) continue;
-                    expected[dy * 9 + dx] = src.GetPixel565(s.x, s.y);
+                    if (s.x < 0 || s.y < 0 || s.x >= kSrcW || s.y >= kSrcH) continue;
+                    expected[dy * kDstW + dx] = src.GetPixel565(s.x, s.y);
                 }
             EXPECT_TRUE((dst.*t.blit)(&src, g.srcRect ? &*g.srcRect : nullptr, g.x, g.y));
             EXPECT_EQ(Pixels(dst), expected);
@@ -475,13 +477,13 @@ TEST(MemBitmapFill, BlendColorAcrossModes)
 {
     const COLORREF colour = RGB(200, 100, 50);
     const WORD c = CKOMemBitmap::RGBTo565(colour);
-    const RECT rect = {1, 0, 6, 9};  // cut to the surface: columns 1..4 of 5
+    const RECT rect = {1, 0, 30, 9};  // cut to the surface: columns 1..20 of 21
     for (int mode : {0, 1, 2}) {
         for (BOOL skip : {FALSE, TRUE}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " skip " << skip);
             CKOMemBitmap bmp, before;
-            Fill(bmp, 5, 3, 41);
-            Fill(before, 5, 3, 41);
+            Fill(bmp, 21, 3, 41);
+            Fill(before, 21, 3, 41);
             bmp.originX = 3;  // neither origin nor clip takes part
             if (mode == 1) bmp.SetColorKey565(kKey);
             if (mode == 2) bmp.SetColorKeyFromFirstPixel();
@@ -489,11 +491,11 @@ TEST(MemBitmapFill, BlendColorAcrossModes)
             const bool keyed = skip && mode != 0;
             ASSERT_TRUE(bmp.BlendColor(colour, &rect, kAlpha, skip));
             for (int y = 0; y < 3; ++y) {
-                for (int x = 0; x < 5; ++x) {
+                for (int x = 0; x < 21; ++x) {
                     const WORD d = before.GetPixel565(x, y);
                     WORD want = d;
                     if (x >= 1) {
-                        const int k = x - 1;  // 4 columns: two pairs
+                        const int k = x - 1;  // 20 columns: ten pairs
                         const int partner = 1 + (k ^ 1);
                         if (keyed && d == key) want = d;
                         else if (keyed && before.GetPixel565(partner, y) == key) want = Single(c, d, kAlpha);
