@@ -1,5 +1,6 @@
 // CKOMemBitmap: storage, colour keys, pixel access, clipping and the bridges to GDI.
 #include "KOMemBitmap.h"
+#include "RectMath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,13 +11,6 @@ namespace {
 // Larger surfaces would overflow the 32-bit image size of the DIB header.
 constexpr int64_t kMaxImageBytes = 0x7FFFFFFF;
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
 
 // The DC of the whole screen, released when it goes out of scope.
 struct ScreenDC {
@@ -131,8 +125,8 @@ void CKOMemBitmap::SetClipRect(const RECT* r)
 {
     clipRect = {0, 0, 0, 0};
     if (!r) return;
-    const RECT clamped = Intersect(*r, {0, 0, width, height});
-    if (!IsEmpty(clamped)) clipRect = clamped;
+    const RECT clamped = IntersectRects(*r, {0, 0, width, height});
+    if (!IsEmptyRect(clamped)) clipRect = clamped;
 }
 
 BOOL CKOMemBitmap::ClipBlt(RECT* srcRect, int srcWidth, int srcHeight, int* x, int* y) const
@@ -151,21 +145,21 @@ BOOL CKOMemBitmap::ClipToBounds(RECT* srcRect, int srcWidth, int srcHeight, int*
     const RECT dstBounds = {0, 0, dstWidth, dstHeight};
     const RECT srcBounds = {0, 0, srcWidth, srcHeight};
 
-    const RECT srcCut = Intersect(src, srcBounds);
-    if (IsEmpty(srcCut) || IsEmpty(Intersect(dst, dstBounds))) return FALSE;
+    const RECT srcCut = IntersectRects(src, srcBounds);
+    if (IsEmptyRect(srcCut) || IsEmptyRect(IntersectRects(dst, dstBounds))) return FALSE;
     const RECT dstMoved = {dst.left + (srcCut.left - src.left), dst.top + (srcCut.top - src.top),
                            dst.right + (srcCut.right - src.right), dst.bottom + (srcCut.bottom - src.bottom)};
-    RECT dstCut = Intersect(dstMoved, dstBounds);
-    if (IsEmpty(dstCut)) return FALSE;
-    if (!IsEmpty(clipRect)) {
-        dstCut = Intersect(dstCut, clipRect);
-        if (IsEmpty(dstCut)) return FALSE;
+    RECT dstCut = IntersectRects(dstMoved, dstBounds);
+    if (IsEmptyRect(dstCut)) return FALSE;
+    if (!IsEmptyRect(clipRect)) {
+        dstCut = IntersectRects(dstCut, clipRect);
+        if (IsEmptyRect(dstCut)) return FALSE;
     }
-    const RECT srcFinal = Intersect({srcCut.left + (dstCut.left - dstMoved.left), srcCut.top + (dstCut.top - dstMoved.top),
+    const RECT srcFinal = IntersectRects({srcCut.left + (dstCut.left - dstMoved.left), srcCut.top + (dstCut.top - dstMoved.top),
                                      srcCut.right + (dstCut.right - dstMoved.right),
                                      srcCut.bottom + (dstCut.bottom - dstMoved.bottom)},
                                     srcBounds);
-    if (IsEmpty(srcFinal)) return FALSE;
+    if (IsEmptyRect(srcFinal)) return FALSE;
     *srcRect = srcFinal;
     *x = dstCut.left;
     *y = dstCut.top;

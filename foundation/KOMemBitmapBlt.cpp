@@ -3,6 +3,7 @@
 // the per-frame paths. Blends follow two formulas: the pair formula for the pixels of a
 // pair (counted from the start of each drawn row) and the single formula for a lone pixel.
 #include "KOMemBitmap.h"
+#include "RectMath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -129,12 +130,6 @@ inline WORD AddScaledPixel(unsigned s, unsigned d, int a)
 inline int MapAlpha5(int m) { return 8 * m + (m >= 16 ? 7 : 0); }
 inline int MapAlpha6(int m) { return 4 * m + (m >= 32 ? 3 : 0); }
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
 
 }  // namespace
 
@@ -252,8 +247,8 @@ BOOL CKOMemBitmap::TransformedBlt(const CKOMemBitmap* src, const RECT* srcRect, 
         y += originY;
     }
     const RECT placed = {x, y, x + (swapAxes ? h : w), y + (swapAxes ? w : h)};
-    RECT drawn = Intersect(placed, {0, 0, width, height});
-    if (useOriginAndClip && !IsEmpty(clipRect)) drawn = Intersect(drawn, clipRect);
+    RECT drawn = IntersectRects(placed, {0, 0, width, height});
+    if (useOriginAndClip && !IsEmptyRect(clipRect)) drawn = IntersectRects(drawn, clipRect);
     for (int dy = drawn.top; dy < drawn.bottom; ++dy) {
         WORD* d = Row(dy);
         const int i = dy - placed.top;
@@ -327,8 +322,8 @@ void CKOMemBitmap::ReplaceColor(WORD from565, WORD to565)
 
 BOOL CKOMemBitmap::CutToSurface(const RECT* rect, RECT* out) const
 {
-    *out = Intersect(rect ? *rect : RECT{0, 0, width, height}, {0, 0, width, height});
-    return !IsEmpty(*out);
+    *out = IntersectRects(rect ? *rect : RECT{0, 0, width, height}, {0, 0, width, height});
+    return !IsEmptyRect(*out);
 }
 
 BOOL CKOMemBitmap::BlendColor(COLORREF colour, const RECT* rect, int alpha, BOOL skipKey)
@@ -376,19 +371,19 @@ BOOL CKOMemBitmap::ClipScaledBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* d
     const double rx = double(d.right - d.left) / (s.right - s.left);
     const double ry = double(d.bottom - d.top) / (s.bottom - s.top);
     const RECT srcBounds = {0, 0, src->width, src->height}, dstBounds = {0, 0, width, height};
-    const RECT sCut = Intersect(s, srcBounds);
-    const RECT dCut = Intersect(d, dstBounds);
-    if (IsEmpty(sCut) || IsEmpty(dCut)) return FALSE;
+    const RECT sCut = IntersectRects(s, srcBounds);
+    const RECT dCut = IntersectRects(d, dstBounds);
+    if (IsEmptyRect(sCut) || IsEmptyRect(dCut)) return FALSE;
     const RECT dMoved = {d.left + int((sCut.left - s.left) * rx), d.top + int((sCut.top - s.top) * ry),
                          d.right + int((sCut.right - s.right) * rx), d.bottom + int((sCut.bottom - s.bottom) * ry)};
-    const RECT dFinal = Intersect(dMoved, dstBounds);
-    if (IsEmpty(dFinal)) return FALSE;
-    const RECT sFinal = Intersect({sCut.left + int((dFinal.left - dMoved.left) / rx),
+    const RECT dFinal = IntersectRects(dMoved, dstBounds);
+    if (IsEmptyRect(dFinal)) return FALSE;
+    const RECT sFinal = IntersectRects({sCut.left + int((dFinal.left - dMoved.left) / rx),
                                    sCut.top + int((dFinal.top - dMoved.top) / ry),
                                    sCut.right + int((dFinal.right - dMoved.right) / rx),
                                    sCut.bottom + int((dFinal.bottom - dMoved.bottom) / ry)},
                                   srcBounds);
-    if (IsEmpty(sFinal)) return FALSE;
+    if (IsEmptyRect(sFinal)) return FALSE;
     *srcRect = sFinal;
     *dstRect = dFinal;
     return TRUE;
