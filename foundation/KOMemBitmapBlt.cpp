@@ -9,10 +9,6 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // Channels of an RGB565 pixel.
@@ -36,41 +32,96 @@ inline WORD BlendSingle(unsigned s, unsigned d, int a)
                 SingleChannel(Blue(s), Blue(d), a));
 }
 
-#ifdef __SSE2__
-// Eight pixels at once, each channel in its own 16-bit lane; exactly the scalar formulas.
-struct Blend8 {
-    __m128i a, a256, quarter;
-    explicit Blend8(int alpha)
-        : a(_mm_set1_epi16(short(alpha))), a256(_mm_set1_epi16(short(alpha << 8))),
-          quarter(_mm_set1_epi16(short(alpha >> 2))) {}
+// Runs of pixels, one per 16-bit lane, written with the compiler's vector extensions: they
+// become SSE2 or AVX2 code (plain code where neither exists) with exactly the scalar formulas.
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
 
-    template <bool Pair>
-    __m128i Channel(__m128i s, __m128i d) const
+// The 32-byte helpers are inlined into the one AVX2 function, so no vector crosses a call
+// and the ABI note about AVX vectors, which GCC gives at the end of the file, does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <class U>
+struct PixelRun {
+    static constexpr int kLanes = sizeof(U) / 2;
+    typedef int16_t S __attribute__((vector_size(sizeof(U))));
+
+    // Lane i takes lane i ^ 1: each pixel sees its partner.
+    [[gnu::always_inline]] static U SwapPartners(U v)
     {
-        if constexpr (Pair) {
-            const __m128i biased = _mm_add_epi16(_mm_sub_epi16(s, d), _mm_set1_epi16(64));
-            // The high half of biased * (a << 8) is biased * a >> 8.
-            return _mm_sub_epi16(_mm_add_epi16(d, _mm_mulhi_epu16(biased, a256)), quarter);
-        } else {
-            return _mm_add_epi16(d, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), 8));
-        }
+        U partners;
+        for (int i = 0; i < kLanes; ++i) partners[i] = uint16_t(i ^ 1);
+        return __builtin_shuffle(v, partners);
     }
-    template <bool Pair>
-    __m128i Pixels(__m128i s, __m128i d) const
+    [[gnu::always_inline]] static U Combine(U r, U g, U b) { return U((r << 11) | (g << 5) | b); }
+    [[gnu::always_inline]] static U PairChannel(U s, U d, uint16_t a)
     {
-        const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
-        const __m128i r = Channel<Pair>(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11));
-        const __m128i g = Channel<Pair>(_mm_and_si128(_mm_srli_epi16(s, 5), m6), _mm_and_si128(_mm_srli_epi16(d, 5), m6));
-        const __m128i b = Channel<Pair>(_mm_and_si128(s, m5), _mm_and_si128(d, m5));
-        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+        return U(d + (((s - d + uint16_t(64)) * a) >> 8) - uint16_t(a >> 2));
+    }
+    [[gnu::always_inline]] static U SingleChannel(U s, U d, uint16_t a)
+    {
+        return U(S(d) + ((S(s - d) * int16_t(a)) >> 8));
+    }
+    [[gnu::always_inline]] static U Pair(U s, U d, uint16_t a)
+    {
+        return Combine(PairChannel(s >> 11, d >> 11, a), PairChannel((s >> 5) & 63, (d >> 5) & 63, a),
+                       PairChannel(s & 31, d & 31, a));
+    }
+    [[gnu::always_inline]] static U Single(U s, U d, uint16_t a)
+    {
+        return Combine(SingleChannel(s >> 11, d >> 11, a), SingleChannel((s >> 5) & 63, (d >> 5) & 63, a),
+                       SingleChannel(s & 31, d & 31, a));
+    }
+
+    // Blends whole runs from the start of a row (runs start at even pixels, so pairs never
+    // straddle two); returns how many pixels it did.
+    template <bool Keyed, bool ConstantSource>
+    [[gnu::always_inline]] static int Blend(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
+    {
+        int j = 0;
+        for (; j + kLanes <= w; j += kLanes) {
+            U s, d;
+            if constexpr (ConstantSource)
+                s = U{} + src[0];
+            else
+                std::memcpy(&s, src + j, sizeof s);
+            std::memcpy(&d, dst + j, sizeof d);
+            U out = Pair(s, d, uint16_t(a));
+            if constexpr (Keyed) {
+                U test;
+                std::memcpy(&test, keyTest + j, sizeof test);
+                const U keyed = U(test == key);
+                out = keyed ? d : (SwapPartners(keyed) ? Single(s, d, uint16_t(a)) : out);
+            }
+            std::memcpy(dst + j, &out, sizeof out);
+        }
+        return j;
     }
 };
 
-inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
+#if defined(__x86_64__) || defined(__i386__)
+template <bool Keyed, bool ConstantSource>
+__attribute__((target("avx2"))) int BlendRunsAvx2(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a,
+                                                  WORD key)
 {
-    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+    return PixelRun<Lanes16>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
 #endif
+
+template <bool Keyed, bool ConstantSource>
+int BlendRuns(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasAvx2()) return BlendRunsAvx2<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
+#endif
+    return PixelRun<Lanes8>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
+}
 
 // One row of a constant-alpha blend; src is a row, or one colour when ConstantSource.
 // Keyed: pixels whose keyTest value equals the key stay, and a pixel whose partner stays
@@ -79,27 +130,7 @@ template <bool Keyed, bool ConstantSource>
 void BlendRow(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
 {
     auto source = [src](int j) { return ConstantSource ? src[0] : src[j]; };
-    int j = 0;
-#ifdef __SSE2__
-    // Chunks of eight start at even pixels, so pairs never straddle them.
-    const Blend8 blend(a);
-    const __m128i keys = _mm_set1_epi16(short(key));
-    for (; j + 8 <= w; j += 8) {
-        const __m128i s = ConstantSource ? _mm_set1_epi16(short(src[0]))
-                                         : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
-        __m128i out = blend.Pixels<true>(s, d);
-        if constexpr (Keyed) {
-            const __m128i keyed = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keyTest + j)), keys);
-            if (_mm_movemask_epi8(keyed)) {
-                const __m128i partnerKeyed =
-                    _mm_shufflehi_epi16(_mm_shufflelo_epi16(keyed, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
-                out = Select(keyed, d, Select(partnerKeyed, blend.Pixels<false>(s, d), out));
-            }
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), out);
-    }
-#endif
+    int j = BlendRuns<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
     for (; j + 1 < w; j += 2) {
         const WORD s0 = source(j), s1 = source(j + 1);
         if constexpr (Keyed) {
