@@ -17,12 +17,16 @@
 // Block:
 //   --name NAME         name of the file-mapping object (default "ZurizLaunch<process id>")
 //   --block-size N      size of the block in bytes (default 496; a smaller block holds the
-//                       start of the record, so a client sees a short block)
+//                       start of the record, so a client sees a short block; any other size
+//                       is backed by a temporary file, see BackingFile)
 //   --no-block          create no block: the client is handed a name that does not exist
 // Registry (HKEY_CURRENT_USER\Software\Orvandelle\Game):
 //   --share DIR         Share\Path, the shared client folder (default: the lobby's folder)
 //   --game-dir DIR      Zuriz\Path, the game folder (default: the client program's folder)
 //   --no-registry       write neither Path value
+//   --registry-base KEY the key under HKEY_CURRENT_USER that takes the place of
+//                       Software\Orvandelle\Game (tests use their own, so that they never
+//                       change what other programs of the prefix read)
 //   --proxy HOST:PORT   Share\Proxy: ProxyEnable 1, SocksServer, SocksPort, SocksVersion
 //   --socks-version N   SocksVersion written with --proxy (default 5)
 //   --proxy-enable N    ProxyEnable written with --proxy (default 1)
@@ -51,9 +55,7 @@ namespace {
 
 enum LobbyExit { kBadOptions = 90, kBlockFailed = 91, kRegistryFailed = 92, kClientNotStarted = 93, kClientTimedOut = 94 };
 
-const char kGameKey[] = "Software\\Orvandelle\\Game\\Zuriz";
-const char kShareKey[] = "Software\\Orvandelle\\Game\\Share";
-const char kProxyKey[] = "Software\\Orvandelle\\Game\\Share\\Proxy";
+const char kRegistryBase[] = "Software\\Orvandelle\\Game";
 
 struct Options {
     LaunchRecord record{};
@@ -62,6 +64,7 @@ struct Options {
     bool createBlock = true;
     std::string shareDir, gameDir, client;
     bool writePaths = true;
+    std::string registryBase = kRegistryBase;
     std::string proxyHost;
     DWORD proxyPort = 0, socksVersion = 5, proxyEnable = 1;
     std::string proxyUser, proxyPassword;
@@ -139,6 +142,7 @@ bool TakeOption(Options& o, const std::string& opt, const char* value)
     else if (opt == "--block-size") o.blockSize = Number(value);
     else if (opt == "--share") o.shareDir = value;
     else if (opt == "--game-dir") o.gameDir = value;
+    else if (opt == "--registry-base") o.registryBase = value;
     else if (opt == "--proxy") return SplitHostPort(value, o.proxyHost, o.proxyPort);
     else if (opt == "--socks-version") o.socksVersion = Number(value);
     else if (opt == "--proxy-enable") o.proxyEnable = Number(value);
@@ -178,41 +182,44 @@ struct RegKey {
     ~RegKey() { if (key) RegCloseKey(key); }
 };
 
-bool WriteValue(const char* subkey, const char* name, DWORD type, const void* data, DWORD size)
+bool WriteValue(const std::string& subkey, const char* name, DWORD type, const void* data, DWORD size)
 {
     RegKey k;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k.key,
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k.key,
                         nullptr) != ERROR_SUCCESS)
         return false;
     return RegSetValueExA(k.key, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
 
-bool WriteText(const char* subkey, const char* name, const std::string& text)
+bool WriteText(const std::string& subkey, const char* name, const std::string& text)
 {
     return WriteValue(subkey, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
 }
 
-bool WriteDword(const char* subkey, const char* name, DWORD value)
+bool WriteDword(const std::string& subkey, const char* name, DWORD value)
 {
     return WriteValue(subkey, name, REG_DWORD, &value, sizeof value);
 }
 
 bool WriteRegistry(const Options& o)
 {
+    const std::string shareKey = o.registryBase + "\\Share";
+    const std::string gameKey = o.registryBase + "\\Zuriz";
+    const std::string proxyKey = shareKey + "\\Proxy";
     if (o.writePaths) {
         const std::string share = o.shareDir.empty() ? ModuleFolder() : o.shareDir;
         const std::string game = o.gameDir.empty() ? FolderOf(o.client) : o.gameDir;
-        if (!WriteText(kShareKey, "Path", share) || !WriteText(kGameKey, "Path", game)) return false;
+        if (!WriteText(shareKey, "Path", share) || !WriteText(gameKey, "Path", game)) return false;
     }
-    if (o.disableProxy && !WriteDword(kProxyKey, "ProxyEnable", 0)) return false;
+    if (o.disableProxy && !WriteDword(proxyKey, "ProxyEnable", 0)) return false;
     if (o.proxyHost.empty()) return true;
-    if (!WriteDword(kProxyKey, "ProxyEnable", o.proxyEnable) ||
-        !WriteText(kProxyKey, "SocksServer", o.proxyHost) ||
-        !WriteDword(kProxyKey, "SocksPort", o.proxyPort) ||
-        !WriteDword(kProxyKey, "SocksVersion", o.socksVersion))
+    if (!WriteDword(proxyKey, "ProxyEnable", o.proxyEnable) ||
+        !WriteText(proxyKey, "SocksServer", o.proxyHost) ||
+        !WriteDword(proxyKey, "SocksPort", o.proxyPort) ||
+        !WriteDword(proxyKey, "SocksVersion", o.socksVersion))
         return false;
-    if (o.proxyUserGiven && !WriteText(kProxyKey, "UserName", o.proxyUser)) return false;
-    if (o.proxyPasswordGiven && !WriteText(kProxyKey, "Password", o.proxyPassword)) return false;
+    if (o.proxyUserGiven && !WriteText(proxyKey, "UserName", o.proxyUser)) return false;
+    if (o.proxyPasswordGiven && !WriteText(proxyKey, "Password", o.proxyPassword)) return false;
     return true;
 }
 
@@ -226,12 +233,28 @@ struct View {
     ~View() { if (p) UnmapViewOfFile(p); }
 };
 
-// The block lives as long as the handle that the caller keeps.
-bool CreateBlock(const Options& o, Handle& mapping)
+// A block of the page file is rounded up to whole pages by Wine, so a client there could
+// never see a short block; a block of another size lies in a temporary file of exactly that
+// size, which every system maps as such. The file goes when the last handle closes.
+HANDLE BackingFile(const Options& o)
+{
+    if (o.blockSize == sizeof(LaunchRecord)) return INVALID_HANDLE_VALUE;
+    char folder[MAX_PATH], path[MAX_PATH];
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "zlb", 0, path)) return nullptr;
+    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                    nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+// The block lives as long as the handles that the caller keeps.
+bool CreateBlock(const Options& o, Handle& file, Handle& mapping)
 {
     if (o.blockSize == 0) return false;
-    mapping.h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, o.blockSize,
-                                   o.blockName.c_str());
+    const HANDLE backing = BackingFile(o);
+    if (!backing) return false;
+    if (backing != INVALID_HANDLE_VALUE) file.h = backing;
+    mapping.h = CreateFileMappingA(backing, nullptr, PAGE_READWRITE, 0, o.blockSize, o.blockName.c_str());
     if (!mapping.h) return false;
     if (GetLastError() == ERROR_ALREADY_EXISTS) return false;  // someone else's block
     View view{MapViewOfFile(mapping.h, FILE_MAP_WRITE, 0, 0, o.blockSize)};
@@ -300,8 +323,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lobby: cannot write the registry values\n");
         return kRegistryFailed;
     }
-    Handle mapping;
-    if (o.createBlock && !CreateBlock(o, mapping)) {
+    Handle file, mapping;
+    if (o.createBlock && !CreateBlock(o, file, mapping)) {
         std::fprintf(stderr, "lobby: cannot create the block %s\n", o.blockName.c_str());
         return kBlockFailed;
     }
