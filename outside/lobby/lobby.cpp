@@ -53,7 +53,13 @@
 
 namespace {
 
-enum LobbyExit { kBadOptions = 90, kBlockFailed = 91, kRegistryFailed = 92, kClientNotStarted = 93, kClientTimedOut = 94 };
+enum LobbyExit {
+    kBadOptions = 90,
+    kBlockFailed = 91,
+    kRegistryFailed = 92,
+    kClientNotStarted = 93,
+    kClientTimedOut = 94,
+};
 
 const char kRegistryBase[] = "Software\\Orvandelle\\Game";
 

@@ -57,6 +57,14 @@ protected:
 
 const char kThirteen[] = "3 carol Carol lt 9 acct 127.0.0.1 7002 spare chat 5 extra 77";
 
+std::string Quoted(const std::string& text)
+{
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 bool IsZero(const LaunchRecord& r)
 {
     const LaunchRecord zero{};
@@ -136,6 +144,23 @@ TEST_F(LobbyLaunch, AQuotedArgumentWithBlanksArrivesWhole)
     const ReaderReport r = Launch("-- 1 \"two words\" n lt 0 acct host 1 s c 0 e 0");
     ASSERT_EQ(r.ok, 1);
     EXPECT_EQ(LaunchText(r.record.user), "two words");
+}
+
+TEST_F(LobbyLaunch, AClientInAFolderWithBlanksGetsTheBlockNameAsItsOnlyArgument)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "zuriz client " + std::to_string(GetCurrentProcessId());
+    const std::string client = folder + "\\launch_reader.exe";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA((TestBinFolder() + "\\launch_reader.exe").c_str(), client.c_str(), FALSE));
+    std::string command = Quoted(TestBinFolder() + "\\lobby.exe");
+    command += " --no-registry --seat 2 --client ";
+    command += Quoted(client);
+    const int exitCode = RunAndWait(command);
+    DeleteFileA(client.c_str());
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(exitCode, 0);
 }
 
 namespace {
