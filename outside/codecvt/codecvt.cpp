@@ -9,7 +9,8 @@
 
 namespace {
 
-// Code pages whose conversion refuses a default character and its used-default flag.
+// Code pages for which WideCharToMultiByte takes no flags and no used-default flag, so an
+// unmappable character there gets the code page's own default instead of the replacement.
 bool RefusesDefaultChar(UINT codePage)
 {
     return codePage == CP_UTF8 || codePage == CP_UTF7 || (codePage >= 50220 && codePage <= 50229) ||
