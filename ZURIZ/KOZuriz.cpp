@@ -32,7 +32,7 @@ bool AreOpposite(int a, int b) { return a - b == 2 || b - a == 2; }
 
 } // namespace
 
-void CKOZuriz::LogError(int line, const char* tag) { WriteErrorLog(tag, "KOZuriz", line, "VC.Net?"); }
+void CKOZuriz::LogModelError(int line, const char* tag) { WriteErrorLog(tag, "KOZuriz", line, "VC.Net?"); }
 
 int CompareHeadPos(const ZurizSegment& a, const ZurizSegment& b)
 {
@@ -162,7 +162,7 @@ int CKOZuriz::GetLength() const
 bool CKOZuriz::StepHead()
 {
     if (!head) {
-        LogError(96);
+        LogModelError(96);
         return false;
     }
     int x = head->x, y = head->y;
@@ -176,7 +176,7 @@ bool CKOZuriz::StepHead()
     } else {
         node = new (std::nothrow) ZurizSegment{};
         if (!node) {
-            LogError(129);
+            LogModelError(129);
             return false;
         }
     }
@@ -196,7 +196,7 @@ bool CKOZuriz::StepHead()
 bool CKOZuriz::Trim()
 {
     if (!head) {
-        LogError(189);
+        LogModelError(189);
         return false;
     }
     while (pending < 0 && tail != head) {
@@ -265,13 +265,13 @@ int CKOZuriz::GetHead(int* x, int* y)
 bool CKOZuriz::SyncTo(int x, int y, int direction)
 {
     if (!head) {
-        LogError(467);
+        LogModelError(467);
         return false;
     }
     if (direction == DIR_KEEP)
         direction = head->departure;
     else if (!IsDirection(direction) || AreOpposite(direction, head->departure)) {
-        LogError(478);
+        LogModelError(478);
         return false;
     }
     if (!IsOnHeadLine(x, y))
@@ -286,7 +286,7 @@ bool CKOZuriz::SyncTo(int x, int y, int direction)
         Trim();
     }
     if (c > 0) {
-        LogError(503);
+        LogModelError(503);
         return false;
     }
     head->requested = head->departure = static_cast<BYTE>(direction);
@@ -383,7 +383,7 @@ bool CKOZuriz::CopyFrom(const CKOZuriz& other)
     for (const auto& balk : other.balks) {
         BalkRecord* copy = new (std::nothrow) BalkRecord{};
         if (!copy) {
-            LogError(800);
+            LogModelError(800);
             return false;
         }
         copy->kind = balk->kind;
@@ -402,7 +402,7 @@ bool CKOZuriz::CopyFrom(const CKOZuriz& other)
     for (const ZurizSegment* node = other.head; node; node = node->next) {
         ZurizSegment* copy = new (std::nothrow) ZurizSegment{*node};
         if (!copy) {
-            LogError(809);
+            LogModelError(809);
             return false;
         }
         copy->next = nullptr;

@@ -224,7 +224,7 @@ protected:
     void ClearBoard();
     // Appends a node behind the tail; null when memory is short.
     ZurizSegment* AppendNode(int x, int y, BYTE requested, BYTE departure, BYTE arrival, BYTE kind);
-    static void LogError(int line, const char* tag = "DG_ERROR");
+    static void LogModelError(int line, const char* tag = "DG_ERROR");
 
     int normalBeanRun = 3;
     int result = 0;

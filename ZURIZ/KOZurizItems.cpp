@@ -136,7 +136,7 @@ bool CKOZuriz::TakeItem(int x, int y, BYTE* item)
     if (present != *item)
         return false;
     if (!SetCellItem(x, y, PROP_NONE)) {
-        LogError(857);
+        LogModelError(857);
         return false;
     }
     return true;

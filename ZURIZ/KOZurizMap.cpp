@@ -124,7 +124,7 @@ bool CKOZuriz::ParseMapData(const char* data, size_t size)
     for (int id = kMapPropFirst; id <= kMapPropLast; ++id) {
         int percent = map.GetInt("Props", PropNameTable[id], 0);
         if (!FitsByte(percent)) {
-            LogError(kBadMapLine);
+            LogModelError(kBadMapLine);
             return false;
         }
         itemPercent[id] = static_cast<BYTE>(percent);
@@ -139,7 +139,7 @@ bool CKOZuriz::ParseMapGrid(const CDataFile& map)
 {
     candidateCount = 0;
     for (int y = 0; y < kGridHeight; ++y) {
-        char key[16], row[kLineBufferSize] = {};
+        char key[24], row[kLineBufferSize] = {};
         snprintf(key, sizeof key, "Row%02d", y + 1);
         map.GetString("Datas", key, "0", row, sizeof row);
         const char* piece = row;
@@ -152,7 +152,7 @@ bool CKOZuriz::ParseMapGrid(const CDataFile& map)
             int64_t code = ParseDecimal(piece, end ? end : piece + strlen(piece)).value;
             piece = end ? end + 1 : nullptr;
             if (code < -128 || code > 255) {
-                LogError(kBadMapLine); // a cell code is one byte
+                LogModelError(kBadMapLine); // a cell code is one byte
                 return false;
             }
             int8_t signedCode = static_cast<int8_t>(static_cast<uint8_t>(code));
@@ -172,21 +172,21 @@ bool CKOZuriz::ParseMapZuriz(const CDataFile& map)
 {
     int nodes = 0;
     for (int n = 1; n <= kZurizNodeMax; ++n) {
-        char key[16], line[kLineBufferSize] = {};
+        char key[24], line[kLineBufferSize] = {};
         snprintf(key, sizeof key, "Zuriz%d", n);
         if (!map.GetString("Zuriz", key, nullptr, line, sizeof line) || !line[0])
             break;
         int64_t v[3];
         if (ReadNumbers(line, v, 3) != 3 || !IsInsideGrid(static_cast<int>(v[0]), static_cast<int>(v[1])) ||
             !FitsByte(v[0]) || !FitsByte(v[1]) || !IsDirectionValue(v[2])) {
-            LogError(kBadMapLine);
+            LogModelError(kBadMapLine);
             return false;
         }
         BYTE dir = static_cast<BYTE>(v[2]);
         ZurizSegment* front = tail;
         ZurizSegment* node = AppendNode(static_cast<int>(v[0]), static_cast<int>(v[1]), dir, dir, dir, SEG_BODY);
         if (!node) {
-            LogError(front ? 1466 : 1457);
+            LogModelError(front ? 1466 : 1457);
             return false;
         }
         if (front) {
@@ -196,7 +196,7 @@ bool CKOZuriz::ParseMapZuriz(const CDataFile& map)
         ++nodes;
     }
     if (nodes < kZurizNodeMin || nodes > kZurizNodeMax) {
-        LogError(kBadMapLine);
+        LogModelError(kBadMapLine);
         return false;
     }
     initialLength = nodes;
@@ -206,7 +206,7 @@ bool CKOZuriz::ParseMapZuriz(const CDataFile& map)
 bool CKOZuriz::ParseMapBalks(const CDataFile& map)
 {
     for (int n = 1;; ++n) {
-        char key[16], line[kLineBufferSize] = {};
+        char key[24], line[kLineBufferSize] = {};
         snprintf(key, sizeof key, "Balk%03d", n);
         if (!map.GetString("Balks", key, nullptr, line, sizeof line) || !line[0])
             return true;
@@ -218,12 +218,12 @@ bool CKOZuriz::ParseMapBalks(const CDataFile& map)
         fits = fits && v[0] <= 0x0F && BalkFitsGrid(static_cast<int>(v[0]), static_cast<int>(v[1]),
                                                     static_cast<int>(v[2]), static_cast<int>(v[3]));
         if (!fits) {
-            LogError(kBadMapLine);
+            LogModelError(kBadMapLine);
             return false;
         }
         BalkRecord* balk = new (std::nothrow) BalkRecord{};
         if (!balk) {
-            LogError(1539);
+            LogModelError(1539);
             return false;
         }
         balk->kind = static_cast<BYTE>(v[0]);
@@ -326,7 +326,7 @@ bool CKOZuriz::ReadSnapshot(const BYTE* data, size_t length)
         const BYTE* r = nodeData + i;
         bool first = head == nullptr;
         if (!AppendNode(r[0], r[1], r[2], r[3], r[4], SEG_SPARE)) {
-            LogError(first ? 1119 : 1128);
+            LogModelError(first ? 1119 : 1128);
             return false;
         }
     }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -119,28 +122,18 @@ TEST(IniFile, NameListsStopWhereTheBufferEnds)
     EXPECT_EQ(0, ini.GetSectionNames(buffer, 1));
 }
 
-// A scratch folder of its own for each file test, emptied before and after.
+// A scratch folder of its own for the file tests, emptied before and after.
 class IniFileOnDisk : public testing::Test {
 protected:
-    std::string dir = "inifile_scratch";
-    std::string path = dir + "\\local.ini";
+    std::filesystem::path dir = "inifile_scratch";
+    std::string path = (dir / "local.ini").string();
 
     void SetUp() override
     {
-        Wipe();
-        CreateDirectoryA(dir.c_str(), nullptr);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
     }
-    void TearDown() override { Wipe(); }
-    void Wipe()
-    {
-        for (const char* suffix : {"", ".x", ".y"}) {
-            std::string p = path + suffix;
-            SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(p.c_str());
-            RemoveDirectoryA(p.c_str());
-        }
-        RemoveDirectoryA(dir.c_str());
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     static void Write(const std::string& file, const std::string& text)
     {
         FILE* f = fopen(file.c_str(), "wb");
@@ -160,7 +153,7 @@ protected:
         fclose(f);
         return text;
     }
-    static bool Exists(const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    static bool Exists(const std::string& file) { return std::filesystem::exists(file); }
 };
 
 TEST_F(IniFileOnDisk, SaveKeepsThePreviousContentInY)
@@ -186,7 +179,7 @@ TEST_F(IniFileOnDisk, SaveKeepsThePreviousContentInY)
 
 TEST_F(IniFileOnDisk, PendingChangesGoToTheirOwnFileOnReload)
 {
-    std::string other = dir + "\\other.ini";
+    std::string other = (dir / "other.ini").string();
     Write(path, "[A]\r\nk=1\r\n");
     Write(other, "[B]\r\nk=2\r\n");
     {
@@ -199,7 +192,6 @@ TEST_F(IniFileOnDisk, PendingChangesGoToTheirOwnFileOnReload)
     }
     EXPECT_EQ("\r\n[A]\r\nk=5\r\n", Read(path));
     EXPECT_EQ("[B]\r\nk=2\r\n", Read(other));
-    DeleteFileA(other.c_str());
 }
 
 TEST_F(IniFileOnDisk, DestructorWritesPendingChangesAndSaveNowKeepsTheFlag)
@@ -224,7 +216,7 @@ TEST_F(IniFileOnDisk, MissingFileFailsAndLeavesTheObjectEmpty)
     EXPECT_EQ(2, ini.GetString("A", "k", "d", buffer, sizeof buffer));
 }
 
-// Each case blocks one step of the replacement with a folder where a file must go.
+// Each case blocks one step of the replacement with a folder (not empty) where a file must go.
 struct SaveFailure {
     const char* name;
     const char* blockedSuffix;
@@ -237,7 +229,8 @@ TEST_P(IniSaveFailure, LeavesTheOriginalWholeAndNoTemporary)
     const std::string original = "[A]\r\nk=1\r\n";
     Write(path, original);
     std::string blocked = path + GetParam().blockedSuffix;
-    ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    Write(blocked + "/inside", "x");
 
     CIniFile ini;
     ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
@@ -249,7 +242,7 @@ TEST_P(IniSaveFailure, LeavesTheOriginalWholeAndNoTemporary)
         EXPECT_FALSE(Exists(path + ".x"));
     }
 
-    RemoveDirectoryA(blocked.c_str());
+    std::filesystem::remove_all(blocked);
     EXPECT_TRUE(ini.Save()); // still dirty: the next save writes
     EXPECT_EQ("\r\n[A]\r\nk=2\r\n", Read(path));
 }
@@ -262,6 +255,7 @@ const SaveFailure kSaveFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, IniSaveFailure, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<SaveFailure>& i) { return std::string(i.param.name); });
 
+#ifdef _WIN32
 TEST_F(IniFileOnDisk, OriginalHeldOpenCannotBeMovedAndStaysWhole)
 {
     const std::string original = "[A]\r\nk=1\r\n";
@@ -279,6 +273,7 @@ TEST_F(IniFileOnDisk, OriginalHeldOpenCannotBeMovedAndStaysWhole)
     EXPECT_EQ(original, Read(path));
     EXPECT_FALSE(Exists(path + ".x"));
 }
+#endif
 
 TEST(IniFile, SaveWithoutAFileFails)
 {
