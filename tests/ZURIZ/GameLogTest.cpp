@@ -70,7 +70,10 @@ TEST(ErrorLog, WriterAppendsTheRecordWithPlainCrLf)
     char a[kErrorLogRecordSize], b[kErrorLogRecordSize];
     size_t na = FormatErrorLogAt(a, start, "MapErr", "ZurizDlg", 2107, "VC.Net?");
     size_t nb = FormatErrorLogAt(b, end, "MapErr", "ZurizDlg", 2107, "VC.Net?");
-    EXPECT_TRUE(appended == std::string(a, na) || appended == std::string(b, nb)) << appended;
+    // Found rather than equal: another test program beside this one may append at the same time.
+    EXPECT_TRUE(appended.find(std::string(a, na)) != std::string::npos ||
+                appended.find(std::string(b, nb)) != std::string::npos)
+        << appended;
     EXPECT_EQ(std::string::npos, appended.find("\r\r"));
 }
 
