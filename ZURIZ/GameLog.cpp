@@ -1,0 +1,73 @@
+// The dglog.txt record format and its appending writer. Rests on the C library only; the
+// program folder comes from GetExeFolder.
+#include "GameLog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr char kSeparator[] = "============================================================";
+static_assert(sizeof(kSeparator) == 61, "sixty '=' characters");
+
+constexpr size_t kPathSize = 260;
+
+const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+LogTime LocalTimeNow()
+{
+    time_t now = time(nullptr);
+    tm parts{};
+#ifdef _WIN32
+    localtime_s(&parts, &now);
+#else
+    localtime_r(&now, &parts);
+#endif
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+const char* ErrorLogPath()
+{
+    static char path[kPathSize + 16];
+    if (!path[0]) {
+        char folder[kPathSize] = {};
+        GetExeFolder(folder);
+        snprintf(path, sizeof path, "%s\\dglog.txt", folder);
+    }
+    return path;
+}
+
+} // namespace
+
+size_t FormatErrorLogAt(char* out, const LogTime& t, const char* description, const char* sourceFile, int line,
+                        const char* function)
+{
+    int n = snprintf(out, kErrorLogRecordSize,
+                     "%s\r\n日期: %04d-%02d-%02d %02d:%02d:%02d\r\n文件: %s\r\n行数: %d\r\n函数: %s\r\n说明: %s\r\n%s\r\n\r\n",
+                     kSeparator, t.year, t.month, t.day, t.hour, t.minute, t.second, OrEmpty(sourceFile), line,
+                     OrEmpty(function), OrEmpty(description), kSeparator);
+    if (n < 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    return static_cast<size_t>(n) < kErrorLogRecordSize ? static_cast<size_t>(n) : kErrorLogRecordSize - 1;
+}
+
+const char* FormatErrorLog(const char* description, const char* sourceFile, int line, const char* function)
+{
+    static char record[kErrorLogRecordSize];
+    FormatErrorLogAt(record, LocalTimeNow(), description, sourceFile, line, function);
+    return record;
+}
+
+void WriteErrorLog(const char* description, const char* sourceFile, int line, const char* function)
+{
+    const char* record = FormatErrorLog(description, sourceFile, line, function);
+    // Binary append: the record carries its own CR LF line ends, which text mode would double.
+    FILE* file = fopen(ErrorLogPath(), "ab");
+    if (!file)
+        return;
+    fwrite(record, 1, strlen(record), file);
+    fclose(file);
+}

@@ -1,0 +1,128 @@
+// CDataFile: the map text syntax (CR LF lines, headers, keys, keyless lines) and its lookups,
+// as one table of texts and what a lookup in each gives.
+#include "DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct LookupCase {
+    const char* name;
+    const char* text;
+    const char* section;
+    const char* key;
+    BOOL found;
+    const char* value; // what the buffer holds afterwards (pre-filled with "?")
+};
+
+const LookupCase kLookups[] = {
+    {"CaseFoldedNames", "[Maps]\r\nName=Lake\r\n", "maps", "NAME", TRUE, "Lake"},
+    {"LeadingEmptyLineGivesEmptyObject", "\r\n[Maps]\r\nName=Lake\r\n", "Maps", "Name", FALSE, "dflt"},
+    {"LeadingCommentGivesEmptyObject", ";c\r\n[Maps]\r\nName=Lake\r\n", "Maps", "Name", FALSE, "dflt"},
+    {"InnerBlanksKeptOuterCut", "[Maps]\r\nName  =  Lake Side  \r\n", "Maps", "Name", TRUE, "Lake Side"},
+    {"TabsAreBlanks", "\t[ Maps\t]\r\n\tName\t=\tLake\t\r\n", "Maps", "Name", TRUE, "Lake"},
+    {"EmptyValueFoundBufferKept", "[Props]\r\nNormBean=\r\n", "Props", "NormBean", TRUE, "?"},
+    {"OnlyFirstSectionCounts", "[Zuriz]\r\nA=1\r\n[Zuriz]\r\nB=2\r\n", "Zuriz", "B", FALSE, "dflt"},
+    {"FirstKeyWins", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", TRUE, "1"},
+    {"TextAfterHeaderIgnored", "[Maps] trailing\r\nName=Lake\r\n", "Maps", "Name", TRUE, "Lake"},
+    {"BlankHeaderEndsParsing", "[Maps]\r\n[  ]\r\nName=Lake\r\n", "Maps", "Name", FALSE, "dflt"},
+    {"EmptyBracketsAreAnOrdinaryLine", "[Maps]\r\n[]\r\nName=Lake\r\n", "Maps", "Name", TRUE, "Lake"},
+    {"LfOnlyRunsToNextCr", "[Maps]\r\nName=Lake\nA=1\nB=2\r\nC=3\r\n", "Maps", "Name", TRUE, "Lake\nA=1\nB=2"},
+    {"LfOnlyHidesFollowingKeys", "[Maps]\r\nName=Lake\nA=1\r\n", "Maps", "A", FALSE, "dflt"},
+    {"BytesBetweenCrAndLfSkipped", "[Maps]\rjunk\nName=Lake\r\n", "Maps", "Name", TRUE, "Lake"},
+    {"KeylessLineNeverMatches", "[S]\r\nK\r\n", "S", "K", FALSE, "dflt"},
+    {"LastLineWithoutLineEnd", "[S]\r\nK=v", "S", "K", TRUE, "v"},
+    {"HeaderWithoutCloseEndsParsing", "[S\r\nK=v\r\n", "S", "K", FALSE, "dflt"},
+    {"NullSectionGivesDefault", "[S]\r\nK=v\r\n", nullptr, "K", FALSE, "dflt"},
+};
+
+class DataFileLookup : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(DataFileLookup, GivesValueOrDefault)
+{
+    const LookupCase& c = GetParam();
+    CDataFile file;
+    ASSERT_TRUE(file.Parse(c.text, strlen(c.text)));
+    char buffer[64] = "?";
+    EXPECT_EQ(c.found, file.GetString(c.section, c.key, "dflt", buffer, sizeof buffer));
+    EXPECT_STREQ(c.value, buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DataFileLookup, testing::ValuesIn(kLookups),
+                         [](const testing::TestParamInfo<LookupCase>& i) { return std::string(i.param.name); });
+
+TEST(DataFile, GetIntFollowsAtolAndEmptyValueGivesZero)
+{
+    const char text[] = "[Props]\r\nNormBean=\r\nA= -12x\r\nB=junk\r\nC=99999999999\r\n";
+    CDataFile file;
+    ASSERT_TRUE(file.Parse(text, strlen(text)));
+    EXPECT_EQ(0, file.GetInt("Props", "NormBean", 1));
+    EXPECT_EQ(-12, file.GetInt("Props", "A", 1));
+    EXPECT_EQ(0, file.GetInt("Props", "B", 1));
+    EXPECT_EQ(2147483647, file.GetInt("Props", "C", 1));
+    EXPECT_EQ(7, file.GetInt("Props", "Missing", 7));
+}
+
+TEST(DataFile, LongValueIsCutToTheBuffer)
+{
+    const char text[] = "[S]\r\nK=abcdefghijklmnopqrstuvwxyz0123\r\n";
+    CDataFile file;
+    ASSERT_TRUE(file.Parse(text, strlen(text)));
+    char buffer[20];
+    memset(buffer, 'X', sizeof buffer);
+    EXPECT_TRUE(file.GetString("S", "K", nullptr, buffer, sizeof buffer));
+    EXPECT_STREQ("abcdefghijklmnopqrs", buffer);
+}
+
+TEST(DataFile, ReadsNoByteBeyondTheGivenSize)
+{
+    // The size stops inside the value: nothing after it may be seen.
+    const char text[] = "[S]\r\nK=12345";
+    CDataFile file;
+    ASSERT_TRUE(file.Parse(text, 8));
+    char buffer[16] = {};
+    EXPECT_TRUE(file.GetString("S", "K", nullptr, buffer, sizeof buffer));
+    EXPECT_STREQ("1", buffer);
+}
+
+TEST(DataFile, SaveWritesCommentsBackAsKeylessLines)
+{
+    const char* path = "datafile_roundtrip.tmp";
+    const char text[] = "[Maps]\r\n;comment\r\nName=Lake\r\nEmpty=\r\n[Props]\r\nNormBean=2\r\n";
+    FILE* f = fopen(path, "wb");
+    ASSERT_TRUE(f);
+    fwrite(text, 1, strlen(text), f);
+    fclose(f);
+
+    CDataFile file;
+    ASSERT_TRUE(file.Load(path, FALSE));
+    ASSERT_TRUE(file.Save(nullptr));
+    char back[256] = {};
+    f = fopen(path, "rb");
+    ASSERT_TRUE(f);
+    size_t n = fread(back, 1, sizeof back - 1, f);
+    fclose(f);
+    remove(path);
+    EXPECT_EQ(std::string(text), std::string(back, n));
+}
+
+TEST(DataFile, LoadOfMissingFileFailsOrCreates)
+{
+    const char* path = "datafile_missing.tmp";
+    remove(path);
+    CDataFile file;
+    EXPECT_FALSE(file.Load(path, FALSE));
+    EXPECT_TRUE(file.Load(path, TRUE));
+    FILE* f = fopen(path, "rb");
+    EXPECT_TRUE(f);
+    if (f)
+        fclose(f);
+    remove(path);
+    EXPECT_FALSE(file.Load(nullptr, TRUE));
+}
+
+} // namespace

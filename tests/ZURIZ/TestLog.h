@@ -1,0 +1,58 @@
+// What the code under test appended to dglog.txt beside the test program, for tests that check
+// a record was (or was not) written. Window-free.
+#pragma once
+#include "GameLog.h"
+
+#include <cstdio>
+#include <string>
+
+inline std::string ErrorLogPathForTest()
+{
+    char folder[260] = {};
+    GetExeFolder(folder);
+    return std::string(folder) + "\\dglog.txt";
+}
+
+inline long ErrorLogSize()
+{
+    FILE* f = fopen(ErrorLogPathForTest().c_str(), "rb");
+    if (!f)
+        return 0;
+    fseek(f, 0, SEEK_END);
+    long size = ftell(f);
+    fclose(f);
+    return size;
+}
+
+inline std::string ErrorLogSince(long before)
+{
+    FILE* f = fopen(ErrorLogPathForTest().c_str(), "rb");
+    if (!f)
+        return "";
+    fseek(f, before, SEEK_SET);
+    std::string text;
+    char chunk[512];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
+        text.append(chunk, n);
+    fclose(f);
+    return text;
+}
+
+// Watches the log from its construction on.
+class LogWatch {
+public:
+    LogWatch() : start(ErrorLogSize()) {}
+    std::string Text() const { return ErrorLogSince(start); }
+    bool Empty() const { return Text().empty(); }
+    // A record with this description ("说明") and line ("行数") from the model's source.
+    bool Has(const char* description, int line) const
+    {
+        std::string t = Text();
+        return t.find("\xCE\xC4\xBC\xFE: KOZuriz\r\n\xD0\xD0\xCA\xFD: " + std::to_string(line) + "\r\n") !=
+                   std::string::npos &&
+               t.find("\xCB\xB5\xC3\xF7: " + std::string(description) + "\r\n") != std::string::npos;
+    }
+
+private:
+    long start;
+};
