@@ -86,6 +86,21 @@ HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits
     return section;
 }
 
+HBITMAP CreateDIBSectionFromRGBA(const uint8_t* rgba, int width, int height)
+{
+    void* bits = nullptr;
+    HBITMAP section = rgba ? CreateTopDownDIBSection(width, height, 32, &bits) : nullptr;
+    if (!section) return nullptr;
+    auto* out = static_cast<uint8_t*>(bits);
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i, rgba += 4, out += 4) {
+        out[0] = rgba[2];
+        out[1] = rgba[1];
+        out[2] = rgba[0];
+        out[3] = rgba[3];
+    }
+    return section;
+}
+
 BOOL GetBitmapSize(HBITMAP bitmap, int* width, int* height)
 {
     BITMAP info;

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstddef>
+#include <cstdint>
 
 // Bytes per row of a DIB of this width and depth: rows are padded to 32 bits.
 size_t DibRowBytes(int width, int bitCount);
@@ -19,6 +20,8 @@ HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits);
 HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits);
 BOOL CopyBitmapToBitmap(HBITMAP dst, HBITMAP src, HPALETTE pal, const RECT* srcRect, const RECT* dstRect);
 BOOL GetBitmapSize(HBITMAP bitmap, int* width, int* height);
+// A 32-bit top-down DIB section of width x height pixels given as red, green, blue, alpha bytes.
+HBITMAP CreateDIBSectionFromRGBA(const uint8_t* rgba, int width, int height);
 // A decoded bitmap made compatible with the screen through its palette, as the codecs hand
 // them over: takes both handles; the palette is always deleted; when no compatible bitmap can
 // be made the decoded bitmap itself is returned.
