@@ -136,7 +136,7 @@ int main()
 {
     std::vector<GifFile> animated;
     for (uint32_t i = 0; i < 20; ++i) animated.push_back(Animated(i));
-    const std::vector<GifFile> still = {Still()};
+    std::vector<GifFile> still = {Still()};
     std::vector<uint8_t> rgba;
     for (const std::vector<GifFile>* set : {&animated, &still}) {
         for (const GifFile& f : *set) {
