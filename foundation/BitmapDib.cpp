@@ -218,9 +218,11 @@ BOOL GetDibFromBitmap(HBITMAP bitmap, BITMAPINFO** header, void** bits)
     if (!bitmap || !header) return FALSE;
     HDC display = ::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     if (!display) return FALSE;
-    BITMAPINFOHEADER format{};
-    format.biSize = sizeof(format);
-    BOOL ok = ::GetDIBits(display, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS);
+    // Room for a colour table or masks, should GDI write them along with the format.
+    FullBitmapInfo query{};
+    query.header.biSize = sizeof(BITMAPINFOHEADER);
+    BOOL ok = ::GetDIBits(display, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&query), DIB_RGB_COLORS);
+    const BITMAPINFOHEADER format = query.header;
     BITMAPINFO* info = nullptr;
     void* pixels = nullptr;
     if (ok) {

@@ -8,12 +8,14 @@
 
 int CGifDecoder::OpenFromMemory(const uint8_t* data, int size, int withSignature)
 {
+    Close();
     handle = GifLoadFromMem(data, size, withSignature);
     return handle ? 0 : 3;
 }
 
 int CGifDecoder::OpenFile(const char* path)
 {
+    Close();
     handle = GifLoadFile(path);
     return handle ? 0 : 3;
 }

@@ -12,8 +12,7 @@ public:
     CGifDecoder(const CGifDecoder&) = delete;
     CGifDecoder& operator=(const CGifDecoder&) = delete;
 
-    // 0 when a handle was opened, 3 otherwise. An open handle is replaced without being
-    // closed: callers close first.
+    // 0 when a handle was opened, 3 otherwise; a handle still open is closed first.
     int OpenFromMemory(const uint8_t* data, int size, int withSignature);
     int OpenFile(const char* path);
     void Close();

@@ -3,6 +3,7 @@
 
 int CGifFile::OpenFromMemory(const void* data, int size, int flag)
 {
+    Close();
     if (!LoadGifTgaDll()) return 3;
     handle = GifTgaLibrary().Export<LoadGifFromMemFn>(kLoadGifFromMem)(data, size, flag);
     return handle ? 0 : 3;
@@ -10,6 +11,7 @@ int CGifFile::OpenFromMemory(const void* data, int size, int flag)
 
 int CGifFile::OpenFile(const char* path)
 {
+    Close();
     if (!LoadGifTgaDll()) return 3;
     handle = GifTgaLibrary().Export<LoadGifFileFn>(kLoadGifFile)(path);
     return handle ? 0 : 3;

@@ -12,8 +12,8 @@ public:
     CGifFile(const CGifFile&) = delete;
     CGifFile& operator=(const CGifFile&) = delete;
 
-    // 0 on success, 3 on failure. An open GIF is replaced without being closed: callers close
-    // first. flag: the data begins with the signature.
+    // 0 on success, 3 on failure; a GIF still open is closed first. flag: the data begins with
+    // the signature.
     int OpenFromMemory(const void* data, int size, int flag);
     int OpenFile(const char* path);
     void Close();

@@ -210,3 +210,23 @@ TEST(GifOrBmp, RejectsWhatIsNeitherGifNorBmp)
     EXPECT_FALSE(CreateBitmapFromGifOrBmp(corrupt.data(), uint32_t(corrupt.size())));
     EXPECT_FALSE(LoadGifBitmap(nullptr, "C:\\no such folder\\x.gif", nullptr, 0));
 }
+
+TEST(GifOrBmp, BmpFilesThroughTheSameReader)
+{
+    // A 1-bit bitmap 33 pixels wide: rows of 8 bytes, its last pixel set in the top row.
+    const std::vector<uint8_t> bmp = bmptest::BmpFile(33, 2, 1, {0, 0xF8F8F8}, [](uint32_t stored, uint32_t rowBytes) {
+        std::vector<uint8_t> row(rowBytes, 0);
+        if (stored == 1) row[4] = 0x80;
+        return row;
+    });
+    HBITMAP bitmap = CreateBitmapFromGifOrBmp(bmp.data(), uint32_t(bmp.size()));
+    const std::vector<uint32_t> pixels = bmptest::ReadPixels(bitmap);
+    ASSERT_EQ(66u, pixels.size());
+    EXPECT_EQ(0xF8F8F8u, pixels[32]);
+    EXPECT_EQ(0u, pixels[31]);
+    EXPECT_EQ(0u, pixels[65]);
+    ::DeleteObject(bitmap);
+    std::vector<uint8_t> lying = bmp;
+    lying[2] += 1;  // the stored file size one byte off
+    EXPECT_FALSE(CreateBitmapFromGifOrBmp(lying.data(), uint32_t(lying.size())));
+}

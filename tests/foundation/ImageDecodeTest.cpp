@@ -1,6 +1,7 @@
 // Image decoding by format through the codec libraries bound by name (the stand-in DLLs beside
 // the test program), the BMP reader, CGifFile and the memory bitmap's loaders.
 #include "BitmapUtil.h"
+#include "GifDecoder.h"
 #include "GifFile.h"
 #include "ImageDecode.h"
 #include "KOMemBitmap.h"
@@ -271,4 +272,25 @@ TEST(MemBitmapLoad, LoadersDecodeAndCopyIn)
     EXPECT_FALSE(surface.CreateFromImageData(png.data(), 5));
     EXPECT_FALSE(surface.CreateFromBitmapFile(nullptr, "C:\\no such folder\\x.bmp"));
     EXPECT_FALSE(surface.CreateFromImage(::GetModuleHandleA(nullptr), "NOSUCHIMAGE", "KOImage", 0));
+}
+
+TEST(ImageDecode, ResourcesOfTheModule)
+{
+    // fixtures/three-by-two-ramp.gif: indices 0 1 2 over 3 2 1 of the ramp palette.
+    const uint32_t ramp[4] = {Rgb(0, 248, 0), Rgb(8, 240, 16), Rgb(16, 232, 32), Rgb(24, 224, 48)};
+    const int indices[6] = {0, 1, 2, 3, 2, 1};
+    HMODULE self = ::GetModuleHandleA(nullptr);
+    for (auto load : {LoadImageBitmap, LoadGifBitmap}) {
+        Bitmap b(load(self, MAKEINTRESOURCEA(1), "KOImage", 0));
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = ReadPixels(b.h, &w, &h);
+        ASSERT_EQ(3, w);
+        ASSERT_EQ(2, h);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(ramp[indices[i]], pixels[i] & 0xF8F8F8) << i;
+        EXPECT_FALSE(load(self, MAKEINTRESOURCEA(2), "KOImage", 0));
+        EXPECT_FALSE(load(self, MAKEINTRESOURCEA(1), "OTHER", 0));
+    }
+    CKOMemBitmap surface;
+    EXPECT_TRUE(surface.CreateFromImage(self, MAKEINTRESOURCEA(1), "KOImage", 0));
+    EXPECT_EQ(2, surface.GetHeight());
 }
