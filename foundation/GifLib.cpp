@@ -20,8 +20,6 @@ struct GifContext {
 
 namespace {
 
-COLORREF PaletteColour(uint8_t r, uint8_t g, uint8_t b) { return PALETTERGB(r, g, b); }
-
 HPALETTE CreatePaletteFromTable(const GifPalette& table)
 {
     if (table.count == 0) return nullptr;
@@ -91,7 +89,7 @@ BOOL GifGetImageSize(GifContext* context, uint32_t* width, uint32_t* height, COL
     if (colour) {
         const GifPalette& table = reader.GlobalTable();
         const uint32_t i = reader.BackgroundIndex();
-        *colour = i < table.count ? PaletteColour(table.rgb[3 * i], table.rgb[3 * i + 1], table.rgb[3 * i + 2]) : 0;
+        *colour = i < table.count ? PALETTERGB(table.rgb[3 * i], table.rgb[3 * i + 1], table.rgb[3 * i + 2]) : 0;
     }
     return TRUE;
 }
@@ -174,7 +172,7 @@ int GifGetNextImage(GifContext* context, uint32_t* left, uint32_t* top, uint32_t
     if (palette && context->palette && transparent) {
         PALETTEENTRY entry{};
         ::GetPaletteEntries(context->palette, frame.transparentIndex, 1, &entry);
-        *transparent = PaletteColour(entry.peRed, entry.peGreen, entry.peBlue);
+        *transparent = PALETTERGB(entry.peRed, entry.peGreen, entry.peBlue);
     }
     GdiObject<HBITMAP> frameBitmap;
     if (frame.pixels) {
