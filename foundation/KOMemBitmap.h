@@ -47,6 +47,13 @@ public:
     // GDI bridges.
     BOOL CreateFromBitmap(HBITMAP bitmap);
     HBITMAP CreateBitmap();  // the caller deletes the bitmap
+
+    // Loaders of images (KOMemBitmapLoad.cpp): the bitmap decoded and copied in, then deleted;
+    // FALSE when no bitmap can be obtained.
+    BOOL CreateFromBitmapFile(HINSTANCE instance, const char* path);
+    BOOL CreateFromImageData(const void* data, int size);
+    BOOL CreateFromImage(HMODULE module, const char* nameOrPath, const char* type, WORD language);
+    BOOL CreateFromImageFile(const char* path);  // GIF, PNG, BMP or JPEG
     BOOL Draw(HDC hdc, const RECT* src, int x, int y);
     BOOL StretchDraw(HDC hdc, const RECT* src, const RECT* dst);
     BOOL DrawTransparent(HDC hdc, const RECT* src, int x, int y);

@@ -1,0 +1,69 @@
+// .bmp files: loading one as a bitmap, writing a packed DIB with its file header.
+#include "BitmapUtil.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kWritePiece = 32768;
+
+}  // namespace
+
+HBITMAP LoadBitmapFile(HINSTANCE instance, const char* path)
+{
+    if (!path) return nullptr;
+    return static_cast<HBITMAP>(::LoadImageA(instance, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
+UINT WriteBitmapFileHeader(HFILE file, const BITMAPFILEHEADER* header)
+{
+    const auto* bytes = reinterpret_cast<const char*>(header);
+    if (::_lwrite(file, bytes, 2) != 2) return HFILE_ERROR;
+    return ::_lwrite(file, bytes + 2, sizeof(BITMAPFILEHEADER) - 2);
+}
+
+DWORD WriteLarge(HFILE file, const void* data, DWORD size)
+{
+    const char* p = static_cast<const char*>(data);
+    DWORD left = size;
+    while (left > kWritePiece) {
+        if (::_lwrite(file, p, kWritePiece) != kWritePiece) return 0;
+        p += kWritePiece;
+        left -= kWritePiece;
+    }
+    if (left && ::_lwrite(file, p, left) != left) return 0;
+    return size;
+}
+
+void FreeGlobal(HGLOBAL block)
+{
+    if (block) ::GlobalFree(block);
+}
+
+BOOL WriteDibFile(const char* path, HGLOBAL dib)
+{
+    if (!path || !dib) return FALSE;
+    const SIZE_T size = ::GlobalSize(dib);
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
+    if (!info) return FALSE;
+    if (size < sizeof(BITMAPINFOHEADER) || size > 0x7FFFFFFF - sizeof(BITMAPFILEHEADER)) {
+        ::GlobalUnlock(dib);
+        return FALSE;
+    }
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfSize = DWORD(size + sizeof(BITMAPFILEHEADER));
+    header.bfOffBits = DWORD(sizeof(BITMAPFILEHEADER) + info->biSize + DibPaletteSize(info));
+    OFSTRUCT of{};
+    const HFILE file = ::OpenFile(path, &of, OF_CREATE | OF_WRITE);
+    bool ok = file != HFILE_ERROR;
+    if (ok) {
+        ok = WriteBitmapFileHeader(file, &header) == sizeof(BITMAPFILEHEADER) - 2 &&
+             WriteLarge(file, info, DWORD(size)) == size;
+        ok = ::_lclose(file) != HFILE_ERROR && ok;
+        // A short write leaves no half file behind.
+        if (!ok) ::DeleteFileA(path);
+    }
+    ::GlobalUnlock(dib);
+    return ok;
+}

@@ -1,0 +1,72 @@
+// Small owners of GDI handles for the foundation's bitmap code: the screen DC, memory DCs
+// with a bitmap selected, and objects deleted when they go out of scope. Rests on Win32 GDI.
+#pragma once
+#include <windows.h>
+
+// The DC of the whole screen.
+class ScreenDC {
+public:
+    ScreenDC() : hdc(::GetDC(nullptr)) {}
+    ~ScreenDC()
+    {
+        if (hdc) ::ReleaseDC(nullptr, hdc);
+    }
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    operator HDC() const { return hdc; }
+
+private:
+    HDC hdc;
+};
+
+// A memory DC compatible with `like`, with `bitmap` selected until it goes out of scope.
+class MemoryDC {
+public:
+    MemoryDC(HDC like, HGDIOBJ bitmap) : hdc(::CreateCompatibleDC(like))
+    {
+        if (hdc && bitmap) old = ::SelectObject(hdc, bitmap);
+    }
+    ~MemoryDC()
+    {
+        if (!hdc) return;
+        if (old) ::SelectObject(hdc, old);
+        ::DeleteDC(hdc);
+    }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+    operator HDC() const { return hdc; }
+    // False when the DC could not be made or the bitmap not selected.
+    bool Ready() const { return hdc && old; }
+
+private:
+    HDC hdc;
+    HGDIOBJ old = nullptr;
+};
+
+// A GDI object deleted at the end of its scope unless Release hands it on.
+template <class Handle>
+class GdiObject {
+public:
+    explicit GdiObject(Handle h = nullptr) : handle(h) {}
+    ~GdiObject()
+    {
+        if (handle) ::DeleteObject(handle);
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+    Handle Get() const { return handle; }
+    Handle Release()
+    {
+        Handle h = handle;
+        handle = nullptr;
+        return h;
+    }
+    void Reset(Handle h = nullptr)
+    {
+        if (handle) ::DeleteObject(handle);
+        handle = h;
+    }
+
+private:
+    Handle handle;
+};

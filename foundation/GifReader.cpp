@@ -1,0 +1,361 @@
+// CGifReader: reads GIF87a/GIF89a streams from memory into frames of index rows.
+//
+// The format, as read here:
+//   header      "GIF87a" or "GIF89a", then the logical screen descriptor: width, height (u16
+//               little-endian), packed byte (bit 7: a global table of 2^((packed & 7) + 1)
+//               entries follows), background index, aspect byte.
+//   blocks      0x21 label sub-blocks (an extension), 0x2C image, 0x3B trailer.
+//   image       left, top, width, height (u16), packed byte (bit 7: local table sized as
+//               above, bit 6: interlaced), the table, the LZW minimum code size, sub-blocks.
+//   sub-blocks  a length byte 1..255 and that many bytes, up to a length byte of 0.
+//   LZW codes   packed least significant bit first across the sub-blocks; widths from
+//               minimum + 1 up to 12 bits, a clear code 2^minimum and an end code after it.
+#include "GifReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Every read of a stream goes through one of these: past the end it yields 0 and notes the
+// overrun, so no stage can read outside the data, and each stage checks once at its end.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size, size_t pos) : data(data), size(size), pos(std::min(pos, size)) {}
+
+    uint8_t Byte()
+    {
+        if (pos >= size) {
+            overrun = true;
+            return 0;
+        }
+        return data[pos++];
+    }
+    uint32_t Word()
+    {
+        const uint32_t low = Byte();
+        return low | (uint32_t(Byte()) << 8);
+    }
+    void Skip(size_t n)
+    {
+        if (n > size - pos) {
+            pos = size;
+            overrun = true;
+            return;
+        }
+        pos += n;
+    }
+    // Up to n bytes in place; *got says how many there were.
+    const uint8_t* Take(size_t n, size_t* got)
+    {
+        const uint8_t* p = data + pos;
+        *got = std::min(n, size - pos);
+        if (*got < n) overrun = true;
+        pos += *got;
+        return p;
+    }
+    bool NextIs(uint8_t value) const { return pos < size && data[pos] == value; }
+    void SkipSubBlocks()
+    {
+        for (;;) {
+            const size_t n = Byte();
+            if (n == 0 || overrun) return;
+            Skip(n);
+        }
+    }
+    size_t Pos() const { return pos; }
+    bool Overrun() const { return overrun; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+    bool overrun = false;
+};
+
+bool ReadColourTable(ByteReader& in, uint8_t packed, GifPalette& table)
+{
+    const uint32_t count = 2u << (packed & 7);
+    size_t got = 0;
+    const uint8_t* rgb = in.Take(count * 3, &got);
+    if (got < count * 3) return false;
+    std::memcpy(table.rgb, rgb, got);
+    table.count = count;
+    return true;
+}
+
+bool ReadExtension(ByteReader& in, GifFrame& frame)
+{
+    switch (in.Byte()) {
+    case 0xF9: {  // graphic control
+        if (in.Byte() != 4) return false;
+        const uint8_t packed = in.Byte();
+        frame.transparentFlag = packed & 1;
+        frame.disposal = (packed >> 2) & 7;
+        frame.delay = in.Word() * 10;  // hundredths of a second
+        frame.transparentIndex = in.Byte();
+        in.Byte();  // the block terminator
+        break;
+    }
+    case 0x01:  // plain text: its 12-byte header block, then the text
+        in.Skip(13);
+        in.SkipSubBlocks();
+        break;
+    case 0xFF:  // application: its 11-byte identifier block; loop counts are not used
+        in.Skip(12);
+        in.SkipSubBlocks();
+        break;
+    default:  // comments, and extensions this reader does not know, which GIF89a says to skip
+        in.SkipSubBlocks();
+        break;
+    }
+    return !in.Overrun();
+}
+
+// The LZW code stream of one image, read from its sub-blocks.
+class CodeReader {
+public:
+    explicit CodeReader(ByteReader& in) : in(in) {}
+
+    // False once the sub-blocks or the data have ended.
+    bool Read(uint32_t width, uint32_t* code)
+    {
+        while (count < width) {
+            if (blockLeft == 0 && !NextBlock()) return false;
+            bits |= uint32_t(*block++) << count;
+            count += 8;
+            --blockLeft;
+        }
+        *code = bits & ((1u << width) - 1);
+        bits >>= width;
+        count -= width;
+        return true;
+    }
+    // Leaves the reader behind the image's terminating sub-block.
+    void SkipRest()
+    {
+        if (!ended) in.SkipSubBlocks();
+        ended = true;
+    }
+
+private:
+    bool NextBlock()
+    {
+        if (ended) return false;
+        const size_t n = in.Byte();
+        size_t got = 0;
+        if (n != 0 && !in.Overrun()) block = in.Take(n, &got);
+        blockLeft = got;
+        ended = got == 0;
+        return !ended;
+    }
+
+    ByteReader& in;
+    const uint8_t* block = nullptr;
+    size_t blockLeft = 0;
+    uint32_t bits = 0;
+    uint32_t count = 0;
+    bool ended = false;
+};
+
+constexpr uint32_t kMaxCodes = 4096;  // 12-bit codes
+
+// Decodes the code stream into out (total bytes, one frame line after another). Returns
+// false on a corrupt code; *produced says how many bytes were written.
+bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, uint8_t* out, size_t total, size_t* produced)
+{
+    uint16_t prefix[kMaxCodes];
+    uint16_t length[kMaxCodes];
+    uint8_t suffix[kMaxCodes];
+    uint8_t first[kMaxCodes];
+
+    const uint32_t clearCode = 1u << minCodeSize;
+    const uint32_t endCode = clearCode + 1;
+    for (uint32_t i = 0; i < clearCode; ++i) {
+        suffix[i] = first[i] = uint8_t(i);
+        length[i] = 1;
+    }
+    uint32_t codeSize = minCodeSize + 1, nextSlot = clearCode + 2, topSlot = 1u << codeSize;
+    uint32_t prev = 0;
+    bool havePrev = false;  // the first code after a clear adds no entry
+    size_t pos = 0;
+    bool corrupt = false;
+
+    uint32_t code;
+    while (codes.Read(codeSize, &code)) {
+        if (code == clearCode) {
+            codeSize = minCodeSize + 1;
+            nextSlot = clearCode + 2;
+            topSlot = 1u << codeSize;
+            havePrev = false;
+            continue;
+        }
+        if (code == endCode) break;
+        // A code may name at most the entry that this very step adds.
+        if (code > nextSlot || (code == nextSlot && !havePrev)) {
+            corrupt = true;
+            break;
+        }
+        if (havePrev && nextSlot < kMaxCodes) {
+            prefix[nextSlot] = uint16_t(prev);
+            suffix[nextSlot] = code == nextSlot ? first[prev] : first[code];
+            first[nextSlot] = first[prev];
+            length[nextSlot] = uint16_t(length[prev] + 1);
+            ++nextSlot;
+        }
+        if (pos < total) {
+            // The string is unwound from its last byte; what would run past the frame is dropped.
+            const size_t n = std::min<size_t>(length[code], total - pos);
+            uint32_t k = code;
+            for (size_t drop = length[code] - n; drop; --drop) k = prefix[k];
+            for (size_t i = n - 1; i > 0; --i) {
+                out[pos + i] = suffix[k];
+                k = prefix[k];
+            }
+            out[pos] = suffix[k];
+            pos += n;
+        }
+        prev = code;
+        havePrev = true;
+        // At 12 bits the table stays full until the next clear code.
+        if (nextSlot >= topSlot && codeSize < 12) {
+            topSlot <<= 1;
+            ++codeSize;
+        }
+    }
+    *produced = pos;
+    return !corrupt;
+}
+
+// Copies the first `lines` decoded lines into their rows: in order, or in the four passes of
+// an interlaced image (rows 0, 8, 16...; 4, 12...; 2, 6...; 1, 3, 5...).
+void PlaceLines(const uint8_t* lines, size_t count, GifFrame& frame)
+{
+    uint8_t* rows = frame.pixels.get();
+    if (!frame.interlaced) {
+        for (size_t r = 0; r < count; ++r) std::memcpy(rows + r * frame.stride, lines + r * frame.width, frame.width);
+        return;
+    }
+    static const struct {
+        uint32_t start, step;
+    } passes[4] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+    size_t line = 0;
+    for (const auto& pass : passes) {
+        for (size_t r = pass.start; r < frame.height && line < count; r += pass.step, ++line)
+            std::memcpy(rows + r * frame.stride, lines + line * frame.width, frame.width);
+    }
+}
+
+// The frame's index rows from its LZW data. False only for a corrupt code; data that ends
+// early leaves the rest of the frame 0.
+bool DecodePixels(ByteReader& in, GifFrame& frame)
+{
+    const uint32_t minCodeSize = in.Byte();
+    CodeReader codes(in);
+    // Only 2 to 9 make sense with 12-bit codes; other values leave the frame blank.
+    if (in.Overrun() || minCodeSize < 2 || minCodeSize > 9 || !frame.pixels) {
+        codes.SkipRest();
+        return true;
+    }
+    const size_t total = size_t(frame.width) * frame.height;
+    // Plain rows that need no padding are decoded in place; others through one line buffer.
+    const bool direct = !frame.interlaced && frame.stride == frame.width;
+    std::vector<uint8_t> lineBuffer(direct ? 0 : total);
+    uint8_t* out = direct ? frame.pixels.get() : lineBuffer.data();
+    size_t produced = 0;
+    const bool ok = DecodeLzw(codes, minCodeSize, out, total, &produced);
+    codes.SkipRest();
+    if (!ok) return false;
+    // A line that the stream leaves unfinished is dropped, as if never decoded.
+    const size_t lines = produced / frame.width;
+    if (direct)
+        std::memset(out + lines * frame.width, 0, produced - lines * frame.width);
+    else
+        PlaceLines(out, lines, frame);
+    return true;
+}
+
+bool ReadImage(ByteReader& in, GifFrame& frame)
+{
+    frame.left = in.Word();
+    frame.top = in.Word();
+    frame.width = in.Word();
+    frame.height = in.Word();
+    const uint8_t packed = in.Byte();
+    if (in.Overrun()) return false;
+    frame.interlaced = (packed & 0x40) != 0;
+    frame.stride = (frame.width + 3) & ~3u;
+    if ((packed & 0x80) && !ReadColourTable(in, packed, frame.localTable)) return false;
+    if (frame.delay == 0) frame.delay = CGifReader::kDefaultDelayMs;
+
+    if (uint64_t(frame.width) * frame.height > CGifReader::kMaxFramePixels) {
+        in.Byte();
+        in.SkipSubBlocks();
+        return false;
+    }
+    const size_t bytes = size_t(frame.stride) * frame.height;
+    if (bytes) frame.pixels.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    if (bytes && !frame.pixels) {
+        in.Byte();
+        in.SkipSubBlocks();
+        return false;
+    }
+    if (!DecodePixels(in, frame)) return false;
+    if (in.NextIs(0x3B)) in.Skip(1);
+    return true;
+}
+
+}  // namespace
+
+bool CGifReader::Open(const uint8_t* data, size_t size, bool withSignature)
+{
+    stream.clear();
+    readPos = 0;
+    screenWidth = screenHeight = backgroundIndex = 0;
+    globalTable.count = 0;
+    if (!data || size == 0) return false;
+
+    ByteReader in(data, size, 0);
+    if (withSignature) {
+        size_t got = 0;
+        const uint8_t* sig = in.Take(6, &got);
+        if (got < 6 || std::memcmp(sig, "GIF8", 4) != 0 || (sig[4] != '7' && sig[4] != '9') || sig[5] != 'a')
+            return false;
+    }
+    const uint32_t width = in.Word();
+    const uint32_t height = in.Word();
+    const uint8_t packed = in.Byte();
+    const uint32_t background = in.Byte();
+    in.Byte();  // pixel aspect ratio
+    if (in.Overrun()) return false;
+    if ((packed & 0x80) && !ReadColourTable(in, packed, globalTable)) return false;
+    screenWidth = width;
+    screenHeight = height;
+    backgroundIndex = background;
+    stream.assign(data + in.Pos(), data + size);
+    return true;
+}
+
+GifStep CGifReader::ReadFrame(GifFrame& frame)
+{
+    frame = GifFrame{};
+    if (AtEnd()) return GifStep::end;
+    ByteReader in(stream.data(), stream.size(), readPos);
+    GifStep step = GifStep::error;
+    uint8_t introducer = in.Byte();
+    bool extensionsOk = true;
+    while (introducer == 0x21) {
+        extensionsOk = ReadExtension(in, frame);
+        if (!extensionsOk) break;
+        introducer = in.Byte();
+    }
+    if (!extensionsOk || in.Overrun())
+        step = GifStep::error;
+    else if (introducer != 0x2C)
+        step = GifStep::end;
+    else
+        step = ReadImage(in, frame) ? GifStep::frame : GifStep::error;
+    readPos = in.Pos();
+    if (step != GifStep::frame) frame = GifFrame{};
+    return step;
+}
