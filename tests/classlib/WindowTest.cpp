@@ -1,0 +1,176 @@
+// CWnd: creation hook, handle map, subclassing, message map dispatch, run-time class names,
+// timers, properties, capture, regions and painting.
+#include "ClassLib.h"
+
+#include "TestResources.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RecordingWnd : public CWnd {
+public:
+    std::vector<UINT> seen;
+    int timerTicks = 0;
+    int paints = 0;
+    bool destroyedAfterLastMessage = false;
+
+    int OnCreate(LPCREATESTRUCTA cs)
+    {
+        seen.push_back(WM_CREATE);
+        return CWnd::OnCreate(cs);
+    }
+    BOOL OnNcCreate(LPCREATESTRUCTA cs)
+    {
+        seen.push_back(WM_NCCREATE);
+        return CWnd::OnNcCreate(cs);
+    }
+    void OnNcCalcSize(BOOL calc, NCCALCSIZE_PARAMS* params)
+    {
+        seen.push_back(WM_NCCALCSIZE);
+        CWnd::OnNcCalcSize(calc, params);
+    }
+    void OnTimer(UINT_PTR id)
+    {
+        if (id == 5) ++timerTicks;
+    }
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+    }
+    LRESULT OnThrow(WPARAM, LPARAM)
+    {
+        AfxThrowMemoryException();
+    }
+    void PostNcDestroy() override { destroyedAfterLastMessage = m_hWnd == nullptr; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingWnd, CWnd)
+    ON_WM_NCCREATE()
+    ON_WM_NCCALCSIZE()
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_APP + 1, OnThrow)
+END_MESSAGE_MAP()
+
+TEST(CWnd, CreatedObjectSeesTheFirstMessagesAndIsUnboundAfterTheLast)
+{
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "recording", WS_POPUP, 0, 0, 100, 80, nullptr, nullptr));
+    HWND hwnd = wnd.m_hWnd;
+    ASSERT_GE(wnd.seen.size(), 3u);
+    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}), std::vector<UINT>(wnd.seen.begin(), wnd.seen.begin() + 3));
+    EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(hwnd));
+    EXPECT_EQ(&wnd, CWnd::FromHandle(hwnd));
+
+    EXPECT_TRUE(wnd.DestroyWindow());
+    EXPECT_TRUE(wnd.destroyedAfterLastMessage);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hwnd));
+}
+
+TEST(CWnd, TimersPropertiesCaptureRegionsAndPainting)
+{
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "timers", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, nullptr));
+
+    wnd.SetTimer(5, 10);
+    EXPECT_TRUE(PumpUntil([&] { return wnd.timerTicks >= 2; }));
+    wnd.KillTimer(5);
+
+    EXPECT_TRUE(wnd.SetProp("ODCtrl", HANDLE(0x1000)));
+    EXPECT_EQ(HANDLE(0x1000), wnd.GetProp("ODCtrl"));
+    EXPECT_EQ(HANDLE(0x1000), wnd.RemoveProp("ODCtrl"));
+    EXPECT_EQ(nullptr, wnd.GetProp("ODCtrl"));
+
+    wnd.SetCapture();
+    EXPECT_EQ(&wnd, CWnd::GetCapture());
+    ::ReleaseCapture();
+
+    CRgn shape;
+    ASSERT_TRUE(shape.CreateEllipticRgn(0, 0, 60, 40));
+    ASSERT_NE(0, wnd.SetWindowRgn(HRGN(shape.Detach()), TRUE));  // the window owns it now
+    CRgn copy;
+    copy.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(COMPLEXREGION, wnd.GetWindowRgn(copy));
+
+    int before = wnd.paints;
+    wnd.Invalidate();
+    wnd.UpdateWindow();
+    EXPECT_GT(wnd.paints, before);
+}
+
+TEST(CWnd, ExceptionLeavingAHandlerIsReportedNotPropagated)
+{
+    ClearMessageBoxes();
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "throws", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(0, wnd.SendMessage(WM_APP + 1));
+    ASSERT_EQ(1u, RecordedMessageBoxes().size());
+    EXPECT_NE(std::string::npos, RecordedMessageBoxes()[0].find("out of memory"));
+}
+
+class AppMessageWnd : public CWnd {
+public:
+    int appMessages = 0;
+    LRESULT OnApp(WPARAM wParam, LPARAM)
+    {
+        ++appMessages;
+        return LRESULT(wParam) * 2;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(AppMessageWnd, CWnd)
+    ON_MESSAGE(WM_APP, OnApp)
+END_MESSAGE_MAP()
+
+TEST(CWnd, SubclassedWindowKeepsItsOwnBehaviourForUnhandledMessages)
+{
+    HWND plain = ::CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, plain);
+    AppMessageWnd wnd;
+    ASSERT_TRUE(wnd.SubclassWindow(plain));
+    AppMessageWnd second;
+    EXPECT_FALSE(second.SubclassWindow(plain));
+
+    EXPECT_EQ(42, wnd.SendMessage(WM_APP, 21));
+    wnd.SetWindowText("after");  // the static control's own procedure stores it
+    CString text;
+    wnd.GetWindowText(text);
+    EXPECT_STREQ("after", text);
+
+    EXPECT_EQ(plain, wnd.UnsubclassWindow());
+    ::SendMessageA(plain, WM_APP, 1, 0);
+    EXPECT_EQ(1, wnd.appMessages);
+    ::DestroyWindow(plain);
+}
+
+class CTestButton : public CButton {
+    DECLARE_DYNCREATE(CTestButton)
+};
+IMPLEMENT_DYNCREATE(CTestButton, CButton)
+
+TEST(CWnd, RuntimeClassesAreFoundByName)
+{
+    CTestButton button;
+    CWnd plain;
+    EXPECT_STREQ("CTestButton", button.GetRuntimeClass()->m_lpszClassName);
+    EXPECT_STREQ("CButton", button.GetRuntimeClass()->m_pBaseClass->m_lpszClassName);
+    EXPECT_STREQ("CWnd", plain.GetRuntimeClass()->m_lpszClassName);
+    EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CButton)));
+    EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_FALSE(plain.IsKindOf(RUNTIME_CLASS(CButton)));
+    CObject* made = RUNTIME_CLASS(CTestButton)->CreateObject();
+    ASSERT_NE(nullptr, made);
+    EXPECT_STREQ("CTestButton", made->GetRuntimeClass()->m_lpszClassName);
+    delete made;
+    EXPECT_EQ(nullptr, RUNTIME_CLASS(CButton)->CreateObject());
+}
+
+} // namespace
