@@ -4,6 +4,8 @@
 #define IDI_ONE 101
 #define IDI_TWO 102
 #define IDR_BUSY 201
+#define IDR_ONE_FILE 202
+#define IDR_TWO_FILE 203
 #define IDD_TEST 301
 #define IDD_SMALL 302
 #define IDS_HELLO 1001

@@ -29,8 +29,8 @@ def image4(size, colour_of):
 
 def pattern(seed):
     def colour_of(x, y):
-        corner = x < 4 and y < 4
-        return ((x // 4 + y // 4 + seed) % 15) + 1, corner
+        corner = x < 4 and y < 4  # transparent: black colour under a set mask bit
+        return (0 if corner else ((x // 4 + y // 4 + seed) % 15) + 1), corner
     return colour_of
 
 def ico_file(images, kind=1, hotspots=None):
