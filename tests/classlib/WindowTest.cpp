@@ -174,3 +174,64 @@ TEST(CWnd, RuntimeClassesAreFoundByName)
 }
 
 } // namespace
+
+namespace {
+
+// A parent that sees, in its pre-translation, the keys posted to its child.
+class KeyWatchingWnd : public CWnd {
+public:
+    std::vector<HWND> keyTargets;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message != WM_KEYDOWN) return FALSE;
+        keyTargets.push_back(msg->hwnd);
+        return TRUE;  // dealt with: the child never gets it
+    }
+};
+
+class ChildWnd : public CWnd {
+public:
+    int keys = 0;
+    void OnKeyDown(UINT, UINT, UINT) { ++keys; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ChildWnd, CWnd)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+class LoopApp : public CWinApp {
+public:
+    LoopApp() : CWinApp("LoopApp") {}
+    KeyWatchingWnd main;
+    ChildWnd child;
+    HWND childHwnd = nullptr;
+    UINT_PTR watchdog = 0;
+    BOOL InitInstance() override
+    {
+        if (!main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr)) return FALSE;
+        if (!child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 10, 10), &main, 1)) return FALSE;
+        m_pMainWnd = &main;
+        childHwnd = child.m_hWnd;
+        child.PostMessage(WM_KEYDOWN, VK_SPACE);
+        main.PostMessage(WM_CLOSE);  // destroys the main window, which ends the loop
+        watchdog = ::SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(99); });
+        return TRUE;
+    }
+    int ExitInstance() override { return CWinApp::ExitInstance() + 1000; }
+};
+
+TEST(CWinApp, RunOffersMessagesToParentsAndEndsWithTheMainWindow)
+{
+    LoopApp app;
+    EXPECT_EQ(&app, AfxGetApp());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(1000, app.Run());  // WM_QUIT's 0, through ExitInstance
+    ::KillTimer(nullptr, app.watchdog);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(nullptr, app.main.m_hWnd);
+    ASSERT_EQ(1u, app.main.keyTargets.size());
+    EXPECT_EQ(app.childHwnd, app.main.keyTargets[0]);
+    EXPECT_EQ(0, app.child.keys);
+}
+
+} // namespace
