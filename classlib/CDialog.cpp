@@ -93,7 +93,6 @@ HWND CDialog::ModalOwner() const
         CWinApp* app = AfxGetApp();
         if (app && app->m_pMainWnd && app->m_pMainWnd != this) owner = app->m_pMainWnd->m_hWnd;
     }
-    if (!owner) owner = ::GetActiveWindow();
     while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
     return owner;
 }

@@ -19,7 +19,8 @@ public:
     BOOL CreateIndirect(const void* dialogTemplate, CWnd* parent = nullptr);
     // The template must stay valid until DoModal returns.
     BOOL InitModalIndirect(const void* dialogTemplate, CWnd* parent = nullptr);
-    // The EndDialog value, or -1 when the dialog could not be made.
+    // The EndDialog value, or -1 when the dialog could not be made. The owner is the parent's
+    // top-level window, else the application's main window; it is disabled meanwhile.
     virtual INT_PTR DoModal();
     void EndDialog(int result);
 

@@ -9,25 +9,52 @@
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 
+namespace {
+std::map<HMENU, CMenu*>& AttachedMenus()
+{
+    thread_local std::map<HMENU, CMenu*> menus;
+    return menus;
+}
+} // namespace
+
 BOOL CMenu::Attach(HMENU menu)
 {
     if (!menu) return FALSE;
     DestroyMenu();
     m_hMenu = menu;
     m_bOwned = true;
+    AttachedMenus()[menu] = this;
     return TRUE;
 }
 
 HMENU CMenu::Detach()
 {
     HMENU menu = m_hMenu;
+    if (menu && m_bOwned) {
+        auto it = AttachedMenus().find(menu);
+        if (it != AttachedMenus().end() && it->second == this) AttachedMenus().erase(it);
+    }
     m_hMenu = nullptr;
     return menu;
+}
+
+CMenu* CMenu::FromHandlePermanent(HMENU menu)
+{
+    auto it = AttachedMenus().find(menu);
+    return it == AttachedMenus().end() ? nullptr : it->second;
+}
+
+CMenu* CMenu::FindMenuOfCommand(UINT id)
+{
+    for (const auto& [menu, object] : AttachedMenus())
+        if (::GetMenuState(menu, id, MF_BYCOMMAND) != UINT(-1)) return object;
+    return nullptr;
 }
 
 CMenu* CMenu::FromHandle(HMENU menu)
 {
     if (!menu) return nullptr;
+    if (CMenu* attached = FromHandlePermanent(menu)) return attached;
     thread_local std::map<HMENU, std::unique_ptr<CMenu>> wrappers;
     std::unique_ptr<CMenu>& slot = wrappers[menu];
     if (!slot) {

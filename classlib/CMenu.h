@@ -17,10 +17,15 @@ public:
     HMENU m_hMenu = nullptr;
     HMENU GetSafeHmenu() const { return m_hMenu; }
     operator HMENU() const { return m_hMenu; }
+    // An attached menu is found by FromHandlePermanent, which is how owner-drawn items reach
+    // the object's DrawItem and MeasureItem.
     BOOL Attach(HMENU menu);
     HMENU Detach();
-    // A borrowed wrapper (see CWnd::FromHandle).
+    static CMenu* FromHandlePermanent(HMENU menu);
+    // The attached object, or a borrowed wrapper (see CWnd::FromHandle).
     static CMenu* FromHandle(HMENU menu);
+    // The attached menu that holds the command id; NULL when none does.
+    static CMenu* FindMenuOfCommand(UINT id);
 
     BOOL CreateMenu() { return Attach(::CreateMenu()); }
     BOOL CreatePopupMenu() { return Attach(::CreatePopupMenu()); }

@@ -142,7 +142,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs)
 }
 
 BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                  void* /*context*/)
+                  CCreateContext* /*context*/)
 {
     return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id);
 }
@@ -301,13 +301,29 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         break;
     case WM_DRAWITEM: {
         auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
-        if (item->CtlType != ODT_MENU && ReflectToChild(item->hwndItem, message, wParam, lParam, result)) return TRUE;
+        if (item->CtlType == ODT_MENU) {
+            // Owner-drawn menu items are drawn by the menu object that holds them.
+            if (CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(item->hwndItem))) {
+                menu->DrawItem(item);
+                *result = TRUE;
+                return TRUE;
+            }
+        } else if (ReflectToChild(item->hwndItem, message, wParam, lParam, result)) {
+            return TRUE;
+        }
         break;
     }
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
-        HWND control = item->CtlType == ODT_MENU ? nullptr : ::GetDlgItem(m_hWnd, int(item->CtlID));
-        if (control && ReflectToChild(control, message, wParam, lParam, result)) return TRUE;
+        if (item->CtlType == ODT_MENU) {
+            if (CMenu* menu = CMenu::FindMenuOfCommand(item->itemID)) {
+                menu->MeasureItem(item);
+                *result = TRUE;
+                return TRUE;
+            }
+        } else if (ReflectToChild(::GetDlgItem(m_hWnd, int(item->CtlID)), message, wParam, lParam, result)) {
+            return TRUE;
+        }
         break;
     }
     case WM_DELETEITEM:

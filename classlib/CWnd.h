@@ -14,6 +14,7 @@
 
 class CMenu;
 class CDataExchange;
+struct CCreateContext;  // creation context of document views; the layer passes it through
 
 class CWnd : public CObject {
     DECLARE_DYNCREATE(CWnd)
@@ -26,6 +27,8 @@ public:
 
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
+    // The handle of a window that may be NULL.
+    static HWND SafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : nullptr; }
     operator HWND() const { return m_hWnd; }
 
     // The object bound to a handle; FromHandle gives a borrowed wrapper when none is, which
@@ -35,8 +38,9 @@ public:
 
     // Creation: the object is bound from the window's first message on (WM_NCCREATE), and
     // PreSubclassWindow runs before it. A NULL class name uses the layer's plain class.
+    // Create makes a child window (WS_CHILD is added); CreateEx makes any kind.
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                        UINT id, void* context = nullptr);
+                        UINT id, CCreateContext* context = nullptr);
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                   CWnd* parent, UINT idOrMenu, void* param = nullptr);
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int w,

@@ -235,3 +235,43 @@ TEST(CWinApp, RunOffersMessagesToParentsAndEndsWithTheMainWindow)
 }
 
 } // namespace
+
+namespace {
+
+class DrawnMenu : public CMenu {
+public:
+    int measured = 0, drawn = 0;
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override
+    {
+        ++measured;
+        item->itemHeight = 20;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++drawn; }
+};
+
+TEST(CMenu, OwnerDrawnItemsReachTheirMenuObject)
+{
+    DrawnMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 500, nullptr));
+    EXPECT_EQ(&menu, CMenu::FromHandle(menu.m_hMenu));
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+
+    MEASUREITEMSTRUCT measure = {ODT_MENU, 0, 500, 0, 0, 0};
+    EXPECT_EQ(TRUE, owner.SendMessage(WM_MEASUREITEM, 0, LPARAM(&measure)));
+    EXPECT_EQ(1, menu.measured);
+    EXPECT_EQ(20u, measure.itemHeight);
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = 500;
+    draw.hwndItem = reinterpret_cast<HWND>(menu.m_hMenu);
+    owner.SendMessage(WM_DRAWITEM, 0, LPARAM(&draw));
+    EXPECT_EQ(1, menu.drawn);
+
+    HMENU handle = menu.m_hMenu;
+    menu.DestroyMenu();
+    EXPECT_EQ(nullptr, CMenu::FromHandlePermanent(handle));
+}
+
+} // namespace
