@@ -46,7 +46,12 @@ const char* const kWhitespace = " \t\r\n";
 
 } // namespace
 
-CString::CString(const char* s) { if (s) Guarded([&] { text = s; }); }
+CString::CString(const char* s)
+{
+    // MAKEINTRESOURCE(id) in place of a text names a string of the resource module.
+    if (s && IS_INTRESOURCE(s)) LoadString(UINT(UINT_PTR(s)));
+    else if (s) Guarded([&] { text = s; });
+}
 CString::CString(const char* s, int length) { if (s && length > 0) Guarded([&] { text.assign(s, size_t(length)); }); }
 CString::CString(char ch, int repeat) { if (repeat > 0) Guarded([&] { text.assign(size_t(repeat), ch); }); }
 CString::CString(const std::string& s) { Guarded([&] { text = s; }); }

@@ -11,6 +11,7 @@
 class CString {
 public:
     CString() = default;
+    // A MAKEINTRESOURCE id in place of s loads that string (LoadString).
     CString(const char* s);
     CString(const char* s, int length);
     CString(char ch, int repeat = 1);

@@ -106,8 +106,10 @@ TEST(CString, LoadsStringsFromTheResourceModule)
     HINSTANCE before = AfxGetResourceHandle();
     AfxSetResourceHandle(resources);
     EXPECT_TRUE(s.LoadString(IDS_HELLO));
+    CString byId(MAKEINTRESOURCEA(IDS_CHINESE));
     AfxSetResourceHandle(before);
     EXPECT_STREQ("Hello", s);
+    EXPECT_STREQ("中文测试", byId);
 }
 
 } // namespace
