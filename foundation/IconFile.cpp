@@ -224,8 +224,11 @@ HICON CreateIconFromIcoData(const BYTE* data, DWORD size)
     BYTE* image = const_cast<BYTE*>(data + first.offset);
     BITMAPINFOHEADER imageHeader;
     std::memcpy(&imageHeader, image, sizeof imageHeader);
-    HICON icon = ::CreateIconFromResourceEx(image, first.bytes, TRUE, kIconVersion, imageHeader.biWidth,
-                                            imageHeader.biHeight / 2, LR_DEFAULTCOLOR);
+    // A PNG image has no bitmap header to take the size from; its entry has it (0 = 256).
+    bool bitmapImage = imageHeader.biSize == kInfoHeaderSize;
+    int width = bitmapImage ? imageHeader.biWidth : (first.width ? first.width : 256);
+    int height = bitmapImage ? imageHeader.biHeight / 2 : (first.height ? first.height : 256);
+    HICON icon = ::CreateIconFromResourceEx(image, first.bytes, TRUE, kIconVersion, width, height, LR_DEFAULTCOLOR);
     if (!icon && imageHeader.biBitCount != 16) icon = ::CreateIconFromResource(image, first.bytes, TRUE, kIconVersion);
     return icon;
 }

@@ -279,6 +279,32 @@ TEST_F(IconUtils, BitmapIconMakesTheCornerColourTransparent)
     EXPECT_EQ(0, Green(shown[16 * 32 + 16]));
     ::DeleteObject(bitmap);
 
+    // A screen-compatible bitmap of a 16-bit desktop is RGB555 under Wine; its key still holds.
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP compatible = ::CreateCompatibleBitmap(screen, 16, 16);
+    bool screen16 = ::GetDeviceCaps(screen, BITSPIXEL) == 16;
+    {
+        HDC dc = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = ::SelectObject(dc, compatible);
+        RECT all = {0, 0, 16, 16}, inner = {4, 4, 12, 12};
+        HBRUSH key = ::CreateSolidBrush(RGB(255, 0, 255)), blue = ::CreateSolidBrush(RGB(0, 0, 255));
+        ::FillRect(dc, &all, key);
+        ::FillRect(dc, &inner, blue);
+        ::SelectObject(dc, old);
+        ::DeleteObject(key);
+        ::DeleteObject(blue);
+        ::DeleteDC(dc);
+    }
+    ::ReleaseDC(nullptr, screen);
+    Icon fromScreen(CreateIconFromBitmap16(compatible));
+    EXPECT_EQ(screen16, fromScreen.h != nullptr);
+    if (fromScreen.h) {
+        std::vector<uint32_t> small = Render(fromScreen.h, RGB(0, 255, 0), 16);
+        EXPECT_EQ(0x00FF00u, small[0] & 0xFFFFFF);
+        EXPECT_GT(Blue(small[8 * 16 + 8]), 240);
+    }
+    ::DeleteObject(compatible);
+
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     HBITMAP deep = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
