@@ -277,14 +277,21 @@ BOOL CString::LoadString(UINT id) { return LoadString(AfxGetResourceHandle(), id
 
 BOOL CString::LoadString(HINSTANCE module, UINT id)
 {
-    // LoadString truncates silently, so the buffer grows until the text leaves room over.
-    for (int size = 256; size <= 65536; size *= 2) {
+    // LoadString truncates silently, so the buffer grows until the text leaves room over
+    // (a string resource has at most 65535 characters, two bytes each at most).
+    constexpr int kLargest = 2 * 65536;
+    for (int size = 256;; size *= 2) {
         std::vector<char> buffer(size_t(size), '\0');
         int n = ::LoadStringA(module, id, buffer.data(), size);
-        if (n <= 0) { text.clear(); return FALSE; }
-        if (n < size - 2) { *this = CString(buffer.data(), n); return TRUE; }
+        if (n <= 0) {
+            text.clear();
+            return FALSE;
+        }
+        if (n < size - 2 || size >= kLargest) {
+            *this = CString(buffer.data(), n);
+            return TRUE;
+        }
     }
-    return TRUE;
 }
 
 char* CString::GetBuffer(int minLength)
