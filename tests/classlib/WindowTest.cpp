@@ -275,3 +275,67 @@ TEST(CMenu, OwnerDrawnItemsReachTheirMenuObject)
 }
 
 } // namespace
+
+namespace {
+
+// A second base before CWnd, as the skinned controls have: map entries still find the object.
+struct ExtraBase {
+    virtual ~ExtraBase() = default;
+    int padding[3] = {1, 2, 3};
+};
+
+class ReflectingChild : public ExtraBase, public CButton {
+public:
+    int notifies = 0, draws = 0;
+    CBrush brush{RGB(9, 9, 9)};
+    void OnCustomNotify(NMHDR*, LRESULT* result)
+    {
+        ++notifies;
+        *result = 55;
+    }
+    HBRUSH CtlColor(CDC*, UINT type) { return type == CTLCOLOR_BTN ? HBRUSH(brush) : nullptr; }
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++draws; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ReflectingChild, CButton)
+    ON_NOTIFY_REFLECT(NM_CLICK, OnCustomNotify)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class NotifiedParent : public CWnd {
+public:
+    int parentNotifies = 0;
+    void OnClickNotify(NMHDR*, LRESULT*) { ++parentNotifies; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(NotifiedParent, CWnd)
+    ON_NOTIFY(NM_CLICK, 3, OnClickNotify)
+    ON_NOTIFY(NM_DBLCLK, 3, OnClickNotify)
+END_MESSAGE_MAP()
+
+TEST(CWnd, NotificationsColoursAndDrawingAreReflectedToTheControl)
+{
+    NotifiedParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    ReflectingChild child;
+    ASSERT_TRUE(child.Create("child", BS_OWNERDRAW, CRect(0, 0, 20, 20), &parent, 3));
+
+    NMHDR click = {child.m_hWnd, 3, UINT(NM_CLICK)};
+    EXPECT_EQ(55, parent.SendMessage(WM_NOTIFY, 3, LPARAM(&click)));
+    EXPECT_EQ(1, child.notifies);
+    EXPECT_EQ(0, parent.parentNotifies);  // a plain reflected entry keeps it from the parent
+    NMHDR doubleClick = {child.m_hWnd, 3, UINT(NM_DBLCLK)};
+    parent.SendMessage(WM_NOTIFY, 3, LPARAM(&doubleClick));
+    EXPECT_EQ(1, parent.parentNotifies);  // not reflected: the parent's own entry
+
+    CClientDC dc(&child);
+    EXPECT_EQ(LRESULT(HBRUSH(child.brush)), parent.SendMessage(WM_CTLCOLORBTN, WPARAM(dc.m_hDC), LPARAM(child.m_hWnd)));
+
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_BUTTON;
+    draw.hwndItem = child.m_hWnd;
+    EXPECT_EQ(TRUE, parent.SendMessage(WM_DRAWITEM, 3, LPARAM(&draw)));
+    EXPECT_GE(child.draws, 1);
+}
+
+} // namespace
