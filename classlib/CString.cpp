@@ -22,13 +22,17 @@ size_t CharLength(const std::string& s, size_t i)
     return (IsLead(s[i]) && i + 1 < s.size()) ? 2 : 1;
 }
 
-// Start offsets of every character, in order.
-std::vector<size_t> CharStarts(const std::string& s)
+// The start offset of the first character, from the left, for which test(offset, length)
+// holds; npos when none does.
+template <class Test>
+size_t FirstChar(const std::string& s, Test test)
 {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < s.size(); i += CharLength(s, i)) starts.push_back(i);
-    return starts;
+    for (size_t i = 0; i < s.size(); i += CharLength(s, i))
+        if (test(i, CharLength(s, i))) return i;
+    return std::string::npos;
 }
+
+int ToPosition(size_t offset) { return offset == std::string::npos ? -1 : int(offset); }
 
 char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -118,42 +122,41 @@ CString& CString::MakeLower() { FoldCase(text, FoldLower); return *this; }
 
 int CString::Find(char ch, int start) const
 {
-    for (size_t i : CharStarts(text))
-        if (int(i) >= start && text[i] == ch && CharLength(text, i) == 1) return int(i);
-    return -1;
+    return ToPosition(FirstChar(text, [&](size_t i, size_t len) { return int(i) >= start && len == 1 && text[i] == ch; }));
 }
 
 int CString::Find(const char* sub, int start) const
 {
-    if (!sub) return -1;
-    size_t n = std::strlen(sub);
-    for (size_t i : CharStarts(text))
-        if (int(i) >= start && text.compare(i, n, sub) == 0) return int(i);
-    if (n == 0 && start <= GetLength()) return start < 0 ? 0 : start;
-    return -1;
+    if (!sub || !*sub) return -1;
+    return ToPosition(FirstChar(text, [&](size_t i, size_t) { return int(i) >= start && text.compare(i, std::strlen(sub), sub) == 0; }));
 }
 
 int CString::ReverseFind(char ch) const
 {
     int found = -1;
-    for (size_t i : CharStarts(text))
-        if (text[i] == ch && CharLength(text, i) == 1) found = int(i);
+    FirstChar(text, [&](size_t i, size_t len) {
+        if (len == 1 && text[i] == ch) found = int(i);
+        return false;
+    });
     return found;
 }
 
 int CString::FindOneOf(const char* chars) const
 {
     if (!chars) return -1;
-    for (size_t i : CharStarts(text))
-        if (CharLength(text, i) == 1 && InSet(text[i], chars)) return int(i);
-    return -1;
+    return ToPosition(FirstChar(text, [&](size_t i, size_t len) { return len == 1 && InSet(text[i], chars); }));
 }
 
 int CString::Replace(char from, char to)
 {
     int count = 0;
-    for (size_t i : CharStarts(text))
-        if (CharLength(text, i) == 1 && text[i] == from) { text[i] = to; ++count; }
+    FirstChar(text, [&](size_t i, size_t len) {
+        if (len == 1 && text[i] == from) {
+            text[i] = to;
+            ++count;
+        }
+        return false;
+    });
     return count;
 }
 
@@ -234,8 +237,10 @@ CString& CString::TrimRight(const char* chars)
 {
     // Only whole single-byte characters go: a trail byte equal to a trimmed byte stays.
     size_t keep = 0;
-    for (size_t i : CharStarts(text))
-        if (CharLength(text, i) == 2 || !InSet(text[i], chars)) keep = i + CharLength(text, i);
+    FirstChar(text, [&](size_t i, size_t len) {
+        if (len == 2 || !InSet(text[i], chars)) keep = i + len;
+        return false;
+    });
     text.erase(keep);
     return *this;
 }
