@@ -1,0 +1,53 @@
+// CWinApp: the one application object of the program and its user-interface thread. The
+// program defines one global object of a derived class; the layer's WinMain then runs
+// InitInstance, and Run (the message loop) only when InitInstance returns TRUE, then
+// ExitInstance, whose result is the exit code.
+#pragma once
+#include "CObject.h"
+
+class CWnd;
+
+class CWinApp : public CObject {
+public:
+    explicit CWinApp(LPCSTR appName = nullptr);  // becomes AfxGetApp()
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    // The message loop: until WM_QUIT, then ExitInstance.
+    virtual int Run();
+    // The default result is WM_QUIT's code (0 when the loop never ran).
+    virtual int ExitInstance() { return m_nExitCode; }
+
+    // Registry key under HKEY_CURRENT_USER\Software for the program's settings.
+    void SetRegistryKey(LPCSTR key);
+
+    // From the resource module (AfxGetResourceHandle).
+    HICON LoadIcon(UINT id) const;
+    HCURSOR LoadCursor(UINT id) const;
+    HCURSOR LoadStandardCursor(LPCSTR id) const { return ::LoadCursor(nullptr, id); }
+
+    HINSTANCE m_hInstance = nullptr;
+    LPCSTR m_pszAppName = nullptr;
+    LPCSTR m_pszRegistryKey = nullptr;
+    LPSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    // The main window: when it is destroyed while Run loops, the loop ends.
+    CWnd* m_pMainWnd = nullptr;
+
+protected:
+    int m_nExitCode = 0;
+
+private:
+    friend int AfxWinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+    friend class CWnd;
+    bool m_bRunning = false;
+    char m_registryKey[260] = {};
+    char m_appName[MAX_PATH] = {};
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// The body of the layer's WinMain.
+int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

@@ -1,0 +1,95 @@
+// The system control wrappers.
+#include "Controls.h"
+
+void EnsureCommonControls()
+{
+    static const bool done = [] {
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)done;
+}
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+
+BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create("BUTTON", caption, style, rect, parent, id);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (result) *result = TRUE;
+    return TRUE;
+}
+
+BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create("STATIC", text, style, rect, parent, id);
+}
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create("EDIT", nullptr, style, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL noScroll)
+{
+    SendMessage(EM_SETSEL, WPARAM(start), LPARAM(end));
+    if (!noScroll) SendMessage(EM_SCROLLCARET);
+}
+
+void CEdit::GetSel(int& start, int& end) const
+{
+    DWORD s = 0, e = 0;
+    SendMessage(EM_GETSEL, WPARAM(&s), LPARAM(&e));
+    start = int(s);
+    end = int(e);
+}
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create("COMBOBOX", nullptr, style, rect, parent, id);
+}
+
+int CComboBox::GetLBText(int index, CString& out) const
+{
+    int length = int(SendMessage(CB_GETLBTEXTLEN, WPARAM(index)));
+    if (length < 0) {
+        out.Empty();
+        return CB_ERR;
+    }
+    char* buffer = out.GetBufferSetLength(length);
+    SendMessage(CB_GETLBTEXT, WPARAM(index), LPARAM(buffer));
+    out.ReleaseBuffer();
+    return out.GetLength();
+}
+
+BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    EnsureCommonControls();
+    return CWnd::Create(PROGRESS_CLASSA, nullptr, style, rect, parent, id);
+}
+
+void CProgressCtrl::GetRange(int& lower, int& upper) const
+{
+    PBRANGE range = {};
+    SendMessage(PBM_GETRANGE, FALSE, LPARAM(&range));
+    lower = range.iLow;
+    upper = range.iHigh;
+}
+
+BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    EnsureCommonControls();
+    return CWnd::Create(UPDOWN_CLASSA, nullptr, style, rect, parent, id);
+}

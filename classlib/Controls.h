@@ -1,0 +1,93 @@
+// Wrappers of the system controls: CButton, CStatic, CEdit, CComboBox, CProgressCtrl and
+// CSpinButtonCtrl. Each is a CWnd of the control's window class; Create makes a child window.
+#pragma once
+#include "CWnd.h"
+
+#include <commctrl.h>
+
+// Registers the common control classes (progress, up-down, ...) once per process; dialogs
+// and the wrappers call it before making windows of those classes.
+void EnsureCommonControls();
+
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+public:
+    BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int GetCheck() const { return int(SendMessage(BM_GETCHECK)); }
+    void SetCheck(int check) { SendMessage(BM_SETCHECK, WPARAM(check)); }
+    UINT GetState() const { return UINT(SendMessage(BM_GETSTATE)); }
+    void SetState(BOOL highlight) { SendMessage(BM_SETSTATE, highlight); }
+    UINT GetButtonStyle() const { return UINT(GetStyle() & 0xFFFF); }
+    void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, style, redraw); }
+    HBITMAP SetBitmap(HBITMAP bitmap) { return HBITMAP(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap))); }
+    HICON SetIcon(HICON icon) { return HICON(SendMessage(BM_SETIMAGE, IMAGE_ICON, LPARAM(icon))); }
+    // Owner-drawn buttons paint here: the parent's WM_DRAWITEM is handed to the button.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+public:
+    BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+    HICON SetIcon(HICON icon) { return HICON(SendMessage(STM_SETICON, WPARAM(icon))); }
+    HICON GetIcon() const { return HICON(SendMessage(STM_GETICON)); }
+    HBITMAP SetBitmap(HBITMAP bitmap) { return HBITMAP(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap))); }
+    HBITMAP GetBitmap() const { return HBITMAP(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
+};
+
+class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    void GetSel(int& start, int& end) const;
+    void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE) { SendMessage(EM_REPLACESEL, canUndo, LPARAM(text)); }
+    void SetLimitText(UINT max) { SendMessage(EM_SETLIMITTEXT, max); }
+    void LimitText(int max = 0) { SendMessage(EM_LIMITTEXT, WPARAM(max)); }
+    UINT GetLimitText() const { return UINT(SendMessage(EM_GETLIMITTEXT)); }
+    int GetLineCount() const { return int(SendMessage(EM_GETLINECOUNT)); }
+    BOOL SetReadOnly(BOOL readOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, readOnly)); }
+    void SetPasswordChar(char ch) { SendMessage(EM_SETPASSWORDCHAR, WPARAM(BYTE(ch))); }
+};
+
+class CComboBox : public CWnd {
+    DECLARE_DYNAMIC(CComboBox)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int AddString(LPCSTR text) { return int(SendMessage(CB_ADDSTRING, 0, LPARAM(text))); }
+    int GetCount() const { return int(SendMessage(CB_GETCOUNT)); }
+    int GetCurSel() const { return int(SendMessage(CB_GETCURSEL)); }
+    int SetCurSel(int index) { return int(SendMessage(CB_SETCURSEL, WPARAM(index))); }
+    void ResetContent() { SendMessage(CB_RESETCONTENT); }
+    int GetLBText(int index, CString& out) const;
+    void GetDroppedControlRect(RECT* out) const { SendMessage(CB_GETDROPPEDCONTROLRECT, 0, LPARAM(out)); }
+};
+
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetRange(short lower, short upper) { SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper)); }
+    void SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, WPARAM(lower), LPARAM(upper)); }
+    void GetRange(int& lower, int& upper) const;
+    int SetPos(int pos) { return int(SendMessage(PBM_SETPOS, WPARAM(pos))); }
+    int GetPos() const { return int(SendMessage(PBM_GETPOS)); }
+    int OffsetPos(int delta) { return int(SendMessage(PBM_DELTAPOS, WPARAM(delta))); }
+    int SetStep(int step) { return int(SendMessage(PBM_SETSTEP, WPARAM(step))); }
+    int StepIt() { return int(SendMessage(PBM_STEPIT)); }
+};
+
+class CSpinButtonCtrl : public CWnd {
+    DECLARE_DYNAMIC(CSpinButtonCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetRange(short lower, short upper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(upper, lower)); }
+    void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, WPARAM(lower), LPARAM(upper)); }
+    void GetRange32(int& lower, int& upper) const { SendMessage(UDM_GETRANGE32, WPARAM(&lower), LPARAM(&upper)); }
+    int SetPos(int pos) { return int(SendMessage(UDM_SETPOS32, 0, LPARAM(pos))); }
+    int GetPos() const { return int(SendMessage(UDM_GETPOS32)); }
+    CWnd* SetBuddy(CWnd* buddy) { return FromHandle(HWND(SendMessage(UDM_SETBUDDY, WPARAM(buddy ? buddy->m_hWnd : nullptr)))); }
+    CWnd* GetBuddy() const { return FromHandle(HWND(SendMessage(UDM_GETBUDDY))); }
+    int SetBase(int base) { return int(SendMessage(UDM_SETBASE, WPARAM(base))); }
+};

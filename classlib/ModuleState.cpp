@@ -1,0 +1,12 @@
+// The two module handles of the process; set on the user-interface thread at start-up.
+#include "ModuleState.h"
+
+namespace {
+HINSTANCE instanceHandle = nullptr;
+HINSTANCE resourceHandle = nullptr;
+}
+
+HINSTANCE AfxGetInstanceHandle() { return instanceHandle ? instanceHandle : GetModuleHandleA(nullptr); }
+void AfxSetInstanceHandle(HINSTANCE instance) { instanceHandle = instance; }
+HINSTANCE AfxGetResourceHandle() { return resourceHandle ? resourceHandle : AfxGetInstanceHandle(); }
+void AfxSetResourceHandle(HINSTANCE resources) { resourceHandle = resources; }

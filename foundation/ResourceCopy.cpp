@@ -1,0 +1,73 @@
+// Animated cursors and copies of string and dialog resources.
+#include "IconUtils.h"
+
+#include "ModuleState.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kAnimatedCursorType = "ANICURSORS";
+constexpr int kStringBufferSize = 1024;
+
+// A resource's bytes in its module; valid while the module is loaded.
+struct ResourceBytes {
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+};
+
+ResourceBytes FindBytes(HMODULE module, HRSRC found)
+{
+    if (!found) return {};
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    DWORD size = ::SizeofResource(module, found);
+    if (!data || size == 0) return {};
+    return {static_cast<const BYTE*>(data), size};
+}
+
+DWORD CopyToHeap(void** out, ResourceBytes bytes)
+{
+    if (!bytes.data) return 0;
+    void* copy = std::malloc(bytes.size);
+    if (!copy) return 0;
+    std::memcpy(copy, bytes.data, bytes.size);
+    *out = copy;
+    return bytes.size;
+}
+
+} // namespace
+
+HCURSOR LoadAnimatedCursor(WORD id)
+{
+    HMODULE module = AfxGetResourceHandle();
+    ResourceBytes bytes = FindBytes(module, ::FindResourceA(module, MAKEINTRESOURCEA(id), kAnimatedCursorType));
+    if (!bytes.data) return nullptr;
+    return HCURSOR(::CreateIconFromResource(const_cast<BYTE*>(bytes.data), bytes.size, FALSE, 0x30000));
+}
+
+DWORD LoadResourceCopy(void** out, HMODULE module, LPCSTR nameOrId, BOOL isString, WORD language)
+{
+    if (!out) return 0;
+    *out = nullptr;
+    if (isString) {
+        char* buffer = static_cast<char*>(std::malloc(kStringBufferSize));
+        if (!buffer) return 0;
+        int length = ::LoadStringA(module, UINT(UINT_PTR(nameOrId) & 0xFFFF), buffer, kStringBufferSize);
+        if (length <= 0) {
+            std::free(buffer);
+            return 0;
+        }
+        *out = buffer;
+        return DWORD(length);
+    }
+    return CopyToHeap(out, FindBytes(module, ::FindResourceExA(module, MAKEINTRESOURCEA(5) /* RT_DIALOG */, nameOrId, language)));
+}
+
+DWORD LoadDialogResource(void** out, HMODULE module, LPCSTR name)
+{
+    if (!out) return 0;
+    *out = nullptr;
+    return CopyToHeap(out, FindBytes(module, ::FindResourceA(module, name, MAKEINTRESOURCEA(5) /* RT_DIALOG */)));
+}
