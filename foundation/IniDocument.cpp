@@ -112,7 +112,7 @@ std::string IniDocument::Serialize() const
     return text;
 }
 
-IniSection* IniDocument::FindSection(const char* name) const
+const IniSection* IniDocument::FindSection(const char* name) const
 {
     for (const auto& section : sections)
         if (NameMatches(*section, name))
@@ -120,14 +120,24 @@ IniSection* IniDocument::FindSection(const char* name) const
     return nullptr;
 }
 
-IniKey* IniDocument::FindKey(IniSection* section, const char* key)
+IniSection* IniDocument::FindSection(const char* name)
+{
+    return const_cast<IniSection*>(static_cast<const IniDocument*>(this)->FindSection(name));
+}
+
+const IniKey* IniDocument::FindKey(const IniSection* section, const char* key)
 {
     if (!section || !key)
         return nullptr;
-    for (IniKey& entry : section->keys)
+    for (const IniKey& entry : section->keys)
         if (StrEqualNoCase(entry.key.c_str(), key))
             return &entry;
     return nullptr;
+}
+
+IniKey* IniDocument::FindKey(IniSection* section, const char* key)
+{
+    return const_cast<IniKey*>(FindKey(static_cast<const IniSection*>(section), key));
 }
 
 IniSection* IniDocument::AddSection(const char* name)
@@ -206,6 +216,15 @@ int IniDocument::ListKeyNames(const char* sectionName, char* buffer, int size) c
     return WriteNameList(names, buffer, size);
 }
 
+namespace {
+void SetCipherKey(CBlockCipher* cipher, const char* key)
+{
+    if (!key)
+        key = "";
+    cipher->SetKey(key, int(8 * std::strlen(key)));
+}
+}  // namespace
+
 IniStoredText DecodeIniStoredForm(const BYTE* data, size_t size, const char* key)
 {
     IniStoredText stored;
@@ -219,7 +238,7 @@ IniStoredText DecodeIniStoredForm(const BYTE* data, size_t size, const char* key
     }
     stored.text.assign(reinterpret_cast<const char*>(data) + 4, size - 4);
     CBlockCipher cipher;
-    cipher.SetKey(key, int(8 * std::strlen(key)));
+    SetCipherKey(&cipher, key);
     cipher.DecryptBuffer(stored.text.data(), int(stored.text.size()));
     return stored;
 }
@@ -230,7 +249,7 @@ std::string EncodeIniStoredForm(const std::string& text, bool encrypted, const c
         return text;
     std::string bytes = text;
     CBlockCipher cipher;
-    cipher.SetKey(key, int(8 * std::strlen(key)));
+    SetCipherKey(&cipher, key);
     cipher.EncryptBuffer(bytes.data(), int(bytes.size()));
     const char magic[4] = {char(0x01), char(0xBE), char(0x02), char(0xED)};
     return std::string(magic, 4) + bytes;

@@ -39,8 +39,10 @@ public:
 
     // NULL names the unnamed section; a NULL key matches nothing. First match, ASCII letter
     // case ignored.
-    IniSection* FindSection(const char* name) const;
+    IniSection* FindSection(const char* name);
+    const IniSection* FindSection(const char* name) const;
     static IniKey* FindKey(IniSection* section, const char* key);
+    static const IniKey* FindKey(const IniSection* section, const char* key);
 
     // FALSE when nothing was changed because of the length limits.
     bool WriteString(const char* section, const char* key, const char* value);
@@ -68,7 +70,8 @@ struct IniStoredText {
     std::string text;
     bool encrypted = false;
 };
-// Deciphers an encrypted form with key; a plain form is taken as it is.
+// Deciphers an encrypted form with key (NULL counts as the empty key); a plain form is
+// taken as it is.
 IniStoredText DecodeIniStoredForm(const BYTE* data, size_t size, const char* key);
 // The bytes of the stored form of text.
 std::string EncodeIniStoredForm(const std::string& text, bool encrypted, const char* key);

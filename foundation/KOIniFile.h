@@ -3,8 +3,6 @@
 // operation runs under the object's own recursive lock, so one object may be shared
 // between threads. Rests on IniDocument (the contents and stored forms) and Win32 files.
 #pragma once
-#include <windows.h>
-
 #include <mutex>
 #include <string>
 
