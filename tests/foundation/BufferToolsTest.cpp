@@ -1,10 +1,10 @@
-// CByteBuffer, the piece joiners and the cursor readers.
+// CByteBuffer, the fragment joiners and the cursor readers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "BufferPieces.h"
+#include "BufferJoin.h"
 #include "ByteBuffer.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(ByteBuffer, DetachHandsOverTheBlock)
     std::free(block);
 }
 
-TEST(BufferPieces, ConcatJoinsTextsWithTerminatorsAndBytes)
+TEST(BufferJoin, ConcatJoinsTextsWithTerminatorsAndBytes)
 {
     int size = 0;
     BYTE* joined = ConcatToNewBuffer(&size, -1, "ab", 3, "\x01\x02\x03", 0);
@@ -66,7 +66,7 @@ TEST(BufferPieces, ConcatJoinsTextsWithTerminatorsAndBytes)
     EXPECT_EQ(std::memcmp(into, "xyz", 4), 0);
 }
 
-TEST(BufferPieces, AppendGrowsCallerBlock)
+TEST(BufferJoin, AppendGrowsCallerBlock)
 {
     BYTE* block = nullptr;
     DWORD used = 0, capacity = 0;
@@ -81,7 +81,7 @@ TEST(BufferPieces, AppendGrowsCallerBlock)
     std::free(block);
 }
 
-TEST(BufferPieces, CursorReaders)
+TEST(BufferJoin, CursorReaders)
 {
     const BYTE data[] = "hello\0-42x\0\x34\x12";
     char out[4];

@@ -1,5 +1,5 @@
-// Piece joining and cursor readers; rest on CByteBuffer and the string helpers' number parser.
-#include "BufferPieces.h"
+// Fragment joining and cursor readers; rest on CByteBuffer and the string helpers' number parser.
+#include "BufferJoin.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -10,25 +10,25 @@
 
 namespace {
 
-struct Piece {
+struct Fragment {
     const void* data;
     size_t length;
 };
 
-size_t PieceLength(const void* data, int length)
+size_t FragmentLength(const void* data, int length)
 {
     if (length >= 0)
         return size_t(length);
     return data ? std::strlen(static_cast<const char*>(data)) + 1 : 0;
 }
 
-BOOL AppendPieces(BYTE** block, DWORD* used, DWORD* capacity, const Piece* pieces, int count, DWORD growth)
+BOOL AppendFragments(BYTE** block, DWORD* used, DWORD* capacity, const Fragment* fragments, int count, DWORD growth)
 {
     if (!block || !used || !capacity)
         return FALSE;
     unsigned long long total = 0;
     for (int i = 0; i < count; ++i)
-        total += pieces[i].length;
+        total += fragments[i].length;
     if (total == 0)
         return TRUE;
     const unsigned long long needed = *used + total;
@@ -43,9 +43,9 @@ BOOL AppendPieces(BYTE** block, DWORD* used, DWORD* capacity, const Piece* piece
         *capacity = DWORD(newCapacity);
     }
     for (int i = 0; i < count; ++i) {
-        if (pieces[i].length)
-            std::memcpy(*block + *used, pieces[i].data, pieces[i].length);
-        *used += DWORD(pieces[i].length);
+        if (fragments[i].length)
+            std::memcpy(*block + *used, fragments[i].data, fragments[i].length);
+        *used += DWORD(fragments[i].length);
     }
     return TRUE;
 }
@@ -56,14 +56,14 @@ BYTE* ConcatToNewBuffer(int* size, ...)
 {
     CByteBuffer joined;
     joined.SetGrowth(256, 0);
-    va_list pieces;
-    va_start(pieces, size);
+    va_list fragments;
+    va_start(fragments, size);
     BOOL ok = TRUE;
-    for (int length = va_arg(pieces, int); length != 0 && ok; length = va_arg(pieces, int)) {
-        const void* data = va_arg(pieces, const void*);
-        ok = joined.Append(data, PieceLength(data, length));
+    for (int length = va_arg(fragments, int); length != 0 && ok; length = va_arg(fragments, int)) {
+        const void* data = va_arg(fragments, const void*);
+        ok = joined.Append(data, FragmentLength(data, length));
     }
-    va_end(pieces);
+    va_end(fragments);
     if (!ok)
         return nullptr;
     // An empty join still hands out a block, so NULL keeps meaning "out of memory".
@@ -78,49 +78,49 @@ int ConcatIntoBuffer(void* dest, ...)
 {
     BYTE* out = static_cast<BYTE*>(dest);
     int copied = 0;
-    va_list pieces;
-    va_start(pieces, dest);
-    for (int length = va_arg(pieces, int); length != 0; length = va_arg(pieces, int)) {
-        const void* data = va_arg(pieces, const void*);
-        const size_t n = PieceLength(data, length);
+    va_list fragments;
+    va_start(fragments, dest);
+    for (int length = va_arg(fragments, int); length != 0; length = va_arg(fragments, int)) {
+        const void* data = va_arg(fragments, const void*);
+        const size_t n = FragmentLength(data, length);
         if (n)
             std::memcpy(out + copied, data, n);
         copied += int(n);
     }
-    va_end(pieces);
+    va_end(fragments);
     return copied;
 }
 
 BOOL BufAppend1(BYTE** block, DWORD* used, DWORD* capacity, const void* data, int length, DWORD growth)
 {
-    const Piece pieces[] = {{data, PieceLength(data, length)}};
-    return AppendPieces(block, used, capacity, pieces, 1, growth);
+    const Fragment fragments[] = {{data, FragmentLength(data, length)}};
+    return AppendFragments(block, used, capacity, fragments, 1, growth);
 }
 
 BOOL BufAppend2(BYTE** block, DWORD* used, DWORD* capacity, const void* data1, int length1, const void* data2,
                 int length2, DWORD growth)
 {
-    const Piece pieces[] = {{data1, PieceLength(data1, length1)}, {data2, PieceLength(data2, length2)}};
-    return AppendPieces(block, used, capacity, pieces, 2, growth);
+    const Fragment fragments[] = {{data1, FragmentLength(data1, length1)}, {data2, FragmentLength(data2, length2)}};
+    return AppendFragments(block, used, capacity, fragments, 2, growth);
 }
 
 BOOL BufAppend3(BYTE** block, DWORD* used, DWORD* capacity, const void* data1, int length1, const void* data2,
                 int length2, const void* data3, int length3, DWORD growth)
 {
-    const Piece pieces[] = {{data1, PieceLength(data1, length1)},
-                            {data2, PieceLength(data2, length2)},
-                            {data3, PieceLength(data3, length3)}};
-    return AppendPieces(block, used, capacity, pieces, 3, growth);
+    const Fragment fragments[] = {{data1, FragmentLength(data1, length1)},
+                            {data2, FragmentLength(data2, length2)},
+                            {data3, FragmentLength(data3, length3)}};
+    return AppendFragments(block, used, capacity, fragments, 3, growth);
 }
 
 BOOL BufAppend4(BYTE** block, DWORD* used, DWORD* capacity, const void* data1, int length1, const void* data2,
                 int length2, const void* data3, int length3, const void* data4, int length4, DWORD growth)
 {
-    const Piece pieces[] = {{data1, PieceLength(data1, length1)},
-                            {data2, PieceLength(data2, length2)},
-                            {data3, PieceLength(data3, length3)},
-                            {data4, PieceLength(data4, length4)}};
-    return AppendPieces(block, used, capacity, pieces, 4, growth);
+    const Fragment fragments[] = {{data1, FragmentLength(data1, length1)},
+                            {data2, FragmentLength(data2, length2)},
+                            {data3, FragmentLength(data3, length3)},
+                            {data4, FragmentLength(data4, length4)}};
+    return AppendFragments(block, used, capacity, fragments, 4, growth);
 }
 
 const BYTE* BufGetStringN(const BYTE* cursor, char* out, int size)

@@ -1,19 +1,19 @@
-// Joining pieces of data into blocks, appending pieces to caller-owned growing blocks, and
+// Joining fragments of data into blocks, appending fragments to caller-owned growing blocks, and
 // readers that take values from a buffer cursor. Portable; no Windows header.
-// A piece is a length and a pointer; a negative length stands for the length of the
+// A fragment is a length and a pointer; a negative length stands for the length of the
 // pointer's NUL-terminated text counted with its terminator.
 #pragma once
 #include "KOBaseTypes.h"
 
-// (length, pointer) pairs ended by a length of 0. Returns a new block holding the pieces in
+// (length, pointer) pairs ended by a length of 0. Returns a new block holding the fragments in
 // order and stores its length in *size; NULL when memory runs out. The caller frees the
 // block with free().
 BYTE* ConcatToNewBuffer(int* size, ...);
-// Copies the pieces one after another into dest, which must be large enough; returns the
+// Copies the fragments one after another into dest, which must be large enough; returns the
 // number of bytes copied.
 int ConcatIntoBuffer(void* dest, ...);
 
-// Append pieces behind the used bytes of *block (a malloc block owned by the caller), which
+// Append fragments behind the used bytes of *block (a malloc block owned by the caller), which
 // grows to used + total + growth bytes when it is too small. FALSE, block unchanged, when
 // memory runs out.
 BOOL BufAppend1(BYTE** block, DWORD* used, DWORD* capacity, const void* data, int length, DWORD growth);
