@@ -1,0 +1,46 @@
+// CFileHandle: an owned Win32 file handle with positioned reads and writes, and the whole-file
+// helpers the INI class and the package rest on (read all, replace safely through a
+// temporary). Rests on Win32 files.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class CFileHandle {
+public:
+    enum class Mode {
+        kRead,           // existing file, read only
+        kReadWrite,      // existing file
+        kCreateNew,      // read and write; fails when the file exists
+        kOpenOrCreate,   // read only; a missing file is created empty
+        kCreateAlways,   // read and write; replaces any file of that name
+    };
+
+    CFileHandle() = default;
+    ~CFileHandle() { Close(); }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+
+    BOOL Open(const char* path, Mode mode);
+    void Close();
+    BOOL IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+
+    // The length, or -1 when it cannot be had.
+    long long Length() const;
+    // TRUE only when exactly size bytes were read or written at offset.
+    BOOL ReadAt(long long offset, void* data, DWORD size) const;
+    BOOL WriteAt(long long offset, const void* data, DWORD size);
+    BOOL Truncate(long long length);
+    BOOL Flush();
+
+private:
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+BOOL FileExists(const char* path);
+// The whole file; FALSE when it cannot be opened or read.
+BOOL ReadWholeFile(const char* path, std::vector<BYTE>* contents);
+// Writes the bytes to a temporary file beside path and puts it in place of path only when
+// every write succeeded, so a failure leaves the old file whole.
+BOOL WriteFileReplacing(const char* path, const void* data, DWORD size);

@@ -1,0 +1,91 @@
+// The kospack tool, run as a child process beside this program: a folder packed into a
+// package that CPackFile reads back, and the listing of it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PackFile.h"
+#include "TempFolder.h"
+
+namespace {
+
+std::string ToolPath()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    return folder.substr(0, folder.find_last_of('\\')) + "\\kospack.exe";
+}
+
+// The tool's exit code, or -1 when it could not be run or did not end in time.
+// Arguments are quoted and joined by appending (GCC 12 warns falsely on "literal" + string).
+int RunTool(const std::vector<std::string>& arguments)
+{
+    std::string commandLine(1, '"');
+    commandLine.append(ToolPath());
+    commandLine.push_back('"');
+    for (const std::string& argument : arguments) {
+        commandLine.append(" \"");
+        commandLine.append(argument);
+        commandLine.push_back('"');
+    }
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        return -1;
+    DWORD code = DWORD(-1);
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+std::string Read(CPackFile& pack, const char* name)
+{
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!pack.ReadEntry(name, &data, &size, nullptr, nullptr))
+        return "<unreadable>";
+    std::string text(reinterpret_cast<char*>(data), size);
+    std::free(data);
+    return text;
+}
+
+TEST(KosPackTool, PacksAFolderAndListsThePackage)
+{
+    TempFolder folder;
+    const std::string skin = folder / "skin";
+    ASSERT_TRUE(CreateDirectoryA(skin.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((skin + "\\images").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(skin + "\\Skin.ini", "[Main]\r\nW=800\r\n"));
+    const std::string image(3000, 'x');
+    ASSERT_TRUE(WriteFileText(skin + "\\images\\back.bmp", image));
+    const std::string package = folder / "stand.kor";
+    ASSERT_TRUE(WriteFileText(package, "an older file of that name"));
+
+    ASSERT_EQ(RunTool({"pack", skin, package, "--title", "stand"}), 0);
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(package.c_str(), FALSE));
+    EXPECT_STREQ(pack.GetTitle(), "stand");
+    EXPECT_EQ(pack.GetEntryCount(), 2);
+    EXPECT_EQ(Read(pack, "skin.ini"), "[Main]\r\nW=800\r\n");
+    EXPECT_EQ(Read(pack, "images\\back.bmp"), image);
+    pack.Close();
+
+    EXPECT_EQ(RunTool({"list", package}), 0);
+    EXPECT_EQ(RunTool({"list", folder / "none.kor"}), 1);
+    EXPECT_EQ(RunTool({"pack", "only-one-argument"}), 2);
+}
+
+}  // namespace
