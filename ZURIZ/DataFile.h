@@ -1,7 +1,7 @@
 // CDataFile: the reader of the map files' INI-style text (sections, key=value lines ending in
 // CR LF), held whole in memory in file order. Window-free; no lock (one thread per object).
 #pragma once
-#include "ZurizTypes.h"
+#include "KOBaseTypes.h"
 
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 // memory, guarded by its own lock, and written back by a safe replacement through the companion
 // files path.x (the new content) and path.y (the previous content). Window-free: C files only.
 #pragma once
-#include "ZurizTypes.h"
+#include "KOBaseTypes.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,7 +2,7 @@
 // spare nodes, the pending length change, the life-cycle state, beans, items, obstacles, the map
 // file and the seat snapshot. Window-free; the views (CZurizWnd and its snakes) derive from it.
 #pragma once
-#include "ZurizTypes.h"
+#include "KOBaseTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "GameImages.h"
 #include "GameLog.h"
 #include "NameTables.h"
 #include "SkinValues.h"
-#include "ZurizTypes.h"
+#include "KOBaseTypes.h"

@@ -1,0 +1,14 @@
+// Image helpers of the game: image bytes into a memory bitmap keyed on its first pixel, and a
+// stretched copy of part of one image. Rest on the foundation's image decoding and GDI.
+#pragma once
+#include <windows.h>
+
+class CKOMemBitmap;
+
+// Decodes GIF, PNG, BMP or JPEG bytes into image, whose top-left pixel becomes its transparent
+// colour. A failure empties the image and records "load image error" with the caller's source
+// file and line in dglog.txt.
+BOOL LoadImageFromBytes(CKOMemBitmap* image, const void* data, int size, const char* sourceFile, int line);
+
+// Stretches srcRect of source into a new image of dstRect's size, which replaces destination.
+BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const RECT* srcRect, const RECT* dstRect);
