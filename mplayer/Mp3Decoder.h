@@ -87,6 +87,8 @@ class CMp3Decoder {
     int scfsi[2][4];
     GranuleChannel granule[2][2];
   };
+  // The side information of the last frame decoded, for tests and diagnostics.
+  const SideInfo& LastSideInfo() const { return side_; }
 
  private:
   // What the stages need to know of the frame at hand, from its header.

@@ -42,9 +42,11 @@ void Fdct(const float* in, float* out) {
   }
 }
 
+// Clipped before the conversion: a corrupt frame can give sums far outside any int.
 inline int Clip16(float v) {
-  int s = int(v >= 0 ? v + 0.5f : v - 0.5f);
-  return s > 32767 ? 32767 : s < -32768 ? -32768 : s;
+  if (v >= 32767.0f) return 32767;
+  if (v <= -32768.0f) return -32768;
+  return int(v >= 0 ? v + 0.5f : v - 0.5f);
 }
 
 // Full rate uses all 32 subbands and every window coefficient; half and quarter rate
