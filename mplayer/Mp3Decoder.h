@@ -161,6 +161,6 @@ class CMp3Decoder {
   float spectrum_[2][2][576];
   float overlap_[2][32][18];
   float subbandSamples_[18][32];
-  float ring_[2][512];
+  float ring_[2][16 * 64];  // 16 slots of the 64 matrixed values
   int ringPos_[2];
 };

@@ -17,12 +17,10 @@ float AliasCa[8];
 float IntensityMpeg1[7][2];
 float IntensityMpeg2[2][64];
 float ImdctWindow[4][36];
-float ImdctCos36[36][18];
+float ImdctCos36[18][18];
 float ImdctCos12[12][6];
-float Dct32Cos[32][32];
-float Dct16Cos[16][16];
-float Dct8Cos[8][8];
-float SynthesisWindow16[512];
+float DctSecant[6][16];
+float SynthesisWindow16[3][512];
 
 const int16_t ScaleFactorBandLong[9][23] = {
     {0, 4, 8, 12, 16, 20, 24, 30, 36, 44, 52, 62, 74, 90, 110, 134, 162, 196, 238, 288, 342, 418, 576},
@@ -89,18 +87,27 @@ void InitDecoderTables() {
     ImdctWindow[1][i] = float(i < 18 ? longWindow : i < 24 ? 1.0 : i < 30 ? std::sin(pi / 12.0 * (i - 18 + 0.5)) : 0.0);
     ImdctWindow[3][i] = float(i < 6 ? 0.0 : i < 12 ? std::sin(pi / 12.0 * (i - 6 + 0.5)) : i < 18 ? 1.0 : longWindow);
     ImdctWindow[2][i] = float(i < 12 ? std::sin(pi / 12.0 * (i + 0.5)) : 0.0);
-    for (int k = 0; k < 18; ++k) ImdctCos36[i][k] = float(std::cos(pi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1)));
+    int row = i < 9 ? i : i >= 18 && i < 27 ? i - 9 : -1;
+    if (row >= 0)
+      for (int k = 0; k < 18; ++k) ImdctCos36[row][k] = float(std::cos(pi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1)));
   }
   for (int i = 0; i < 12; ++i)
     for (int k = 0; k < 6; ++k) ImdctCos12[i][k] = float(std::cos(pi / 24.0 * (2 * i + 1 + 6) * (2 * k + 1)));
-  for (int j = 0; j < 32; ++j)
-    for (int k = 0; k < 32; ++k) Dct32Cos[j][k] = float(std::cos((2 * k + 1) * j * pi / 64.0));
-  for (int j = 0; j < 16; ++j)
-    for (int k = 0; k < 16; ++k) Dct16Cos[j][k] = float(std::cos((2 * k + 1) * j * pi / 32.0));
-  for (int j = 0; j < 8; ++j)
-    for (int k = 0; k < 8; ++k) Dct8Cos[j][k] = float(std::cos((2 * k + 1) * j * pi / 16.0));
+  for (int level = 1; level < 6; ++level) {
+    int n = 1 << level;
+    for (int i = 0; i < n / 2; ++i) DctSecant[level][i] = float(1.0 / (2.0 * std::cos((2 * i + 1) * pi / (2.0 * n))));
+  }
   BuildHuffmanLookups();
-  // Spectra are in full-scale units of 1.0; the output is in 16-bit steps.
-  for (int i = 0; i < 512; ++i) SynthesisWindow16[i] = float(SynthesisWindow[i] * (32768.0 / 65536.0));
+  // Spectra are in full-scale units of 1.0; the output is in 16-bit steps. The reduced
+  // rates take every second or fourth coefficient, with the gain that this loses.
+  for (int shift = 0; shift < 3; ++shift) {
+    int n = 32 >> shift;
+    double scale = (32768.0 / 65536.0) * (1 << shift);
+    for (int m = 0; m < 8; ++m)
+      for (int j = 0; j < n; ++j) {
+        SynthesisWindow16[shift][64 * m + j] = float(SynthesisWindow[64 * m + (j << shift)] * scale);
+        SynthesisWindow16[shift][64 * m + n + j] = float(SynthesisWindow[64 * m + 32 + (j << shift)] * scale);
+      }
+  }
   built = true;
 }

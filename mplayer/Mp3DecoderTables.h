@@ -22,14 +22,14 @@ extern float IntensityMpeg1[7][2];
 extern float IntensityMpeg2[2][64];
 // IMDCT windows per block type (type 2: the 12-point short window in the first 12).
 extern float ImdctWindow[4][36];
-extern float ImdctCos36[36][18];
+// The 36-point IMDCT's cosines for its 18 independent outputs (0..8 and 18..26).
+extern float ImdctCos36[18][18];
 extern float ImdctCos12[12][6];
-// cos((2k + 1) j pi / 64), [j][k]: the 32-point DCT of the synthesis.
-extern float Dct32Cos[32][32];
-extern float Dct16Cos[16][16];
-extern float Dct8Cos[8][8];
-// The synthesis window scaled to 16-bit output units.
-extern float SynthesisWindow16[512];
+// 1 / (2 cos((2n + 1) pi / 2N)) for the DCT of N points, at DctSecant[log2 N] (N 2..32).
+extern float DctSecant[6][16];
+// The synthesis window in 16-bit output units, per rate reduction: for each of the 8
+// taps, the N coefficients of the even slot and then the N of the odd slot.
+extern float SynthesisWindow16[3][512];
 
 // Boundaries of the scale-factor bands, for the nine sample rates in the order
 // 44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000.

@@ -10,12 +10,21 @@ using namespace mp3;
 
 namespace {
 
+// The 36 outputs of the 18-line IMDCT follow from 18 of them: x[17 - i] = -x[i] and
+// x[53 - i] = x[i].
 void Imdct36(const float* in, const float* window, float* out) {
-  for (int i = 0; i < 36; ++i) {
-    const float* c = ImdctCos36[i];
+  for (int r = 0; r < 18; ++r) {
+    const float* c = ImdctCos36[r];
     float sum = 0;
     for (int k = 0; k < 18; ++k) sum += in[k] * c[k];
-    out[i] = sum * window[i];
+    if (r < 9) {
+      out[r] = sum * window[r];
+      out[17 - r] = -sum * window[17 - r];
+    } else {
+      int i = r + 9;
+      out[i] = sum * window[i];
+      out[53 - i] = sum * window[53 - i];
+    }
   }
 }
 
@@ -31,19 +40,35 @@ void Imdct12x3(const float* in, float* out) {
   }
 }
 
+constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
+
+// out[k] = sum of in[n] cos((2n + 1) k pi / 2N), by halving (even outputs from the
+// folded sums, odd ones from the scaled differences).
 template <int N>
 void Fdct(const float* in, float* out) {
-  const float* table = N == 32 ? &Dct32Cos[0][0] : N == 16 ? &Dct16Cos[0][0] : &Dct8Cos[0][0];
-  for (int j = 0; j < N; ++j) {
-    const float* c = table + j * N;
-    float sum = 0;
-    for (int k = 0; k < N; ++k) sum += in[k] * c[k];
-    out[j] = sum;
+  if constexpr (N == 1) {
+    out[0] = in[0];
+  } else {
+    constexpr int H = N / 2;
+    const float* secant = DctSecant[Log2(N)];
+    float sums[H], differences[H], even[H], odd[H];
+    for (int n = 0; n < H; ++n) {
+      sums[n] = in[n] + in[N - 1 - n];
+      differences[n] = (in[n] - in[N - 1 - n]) * secant[n];
+    }
+    Fdct<H>(sums, even);
+    Fdct<H>(differences, odd);
+    for (int k = 0; k < H; ++k) {
+      out[2 * k] = even[k];
+      out[2 * k + 1] = odd[k] + (k + 1 < H ? odd[k + 1] : 0.0f);
+    }
   }
 }
 
-// Clipped before the conversion: a corrupt frame can give sums far outside any int.
+void Fdct32(const float* in, float* out) { Fdct<32>(in, out); }
+
 inline int Clip16(float v) {
+  // Clipped before the conversion: a corrupt frame can give sums far outside any int.
   if (v >= 32767.0f) return 32767;
   if (v <= -32768.0f) return -32768;
   return int(v >= 0 ? v + 0.5f : v - 0.5f);
@@ -51,31 +76,36 @@ inline int Clip16(float v) {
 
 // Full rate uses all 32 subbands and every window coefficient; half and quarter rate
 // use the lowest 16 or 8 subbands, a 16- or 8-point DCT and every second or fourth
-// coefficient. The ring holds 16 DCT outputs of N values; the window sum reads the
-// 64 values of each slot's matrixing back from them by their symmetry.
+// coefficient. Each slot's DCT is spread into its 2N matrixed values in the ring; the
+// window sum then reads the first N of the even slots back and the last N of the odd.
 template <int Shift, bool EightBit, bool Stereo>
 void WindowOutput(const float (*subband)[32], float* ring, int& position, uint8_t* out, int channel) {
   constexpr int N = 32 >> Shift;
-  constexpr int RingSize = 16 * N;
-  constexpr int Half = N / 2;
-  constexpr float Gain = float(1 << Shift);
+  constexpr int H = N / 2;
+  const float* window = SynthesisWindow16[Shift];
   for (int slot = 0; slot < 18; ++slot) {
-    position = (position - N + RingSize) % RingSize;
-    Fdct<N>(subband[slot], ring + position);
+    position = (position + 15) & 15;
+    float dct[N];
+    if constexpr (Shift == 0) {
+      Fdct32(subband[slot], dct);
+    } else {
+      Fdct<N>(subband[slot], dct);
+    }
+    float* v = ring + position * 64;
+    for (int i = 0; i <= H; ++i) v[i] = i < H ? dct[H + i] : 0.0f;
+    for (int i = H + 1; i <= N; ++i) v[i] = -dct[N + H - i];
+    for (int i = N + 1; i < 2 * N; ++i) v[i] = -dct[i - N - H < 0 ? N + H - i : i - N - H];
+    float sums[N] = {};
+    for (int m = 0; m < 8; ++m) {
+      const float* even = ring + ((position + 2 * m) & 15) * 64;
+      const float* odd = ring + ((position + 2 * m + 1) & 15) * 64 + N;
+      const float* w = window + 64 * m;
+      for (int j = 0; j < N; ++j) sums[j] += w[j] * even[j] + w[N + j] * odd[j];
+    }
     for (int j = 0; j < N; ++j) {
-      int even = j < Half ? Half + j : j == Half ? -1 : 3 * Half - j;
-      float evenSign = j < Half ? 1.0f : -1.0f;
-      int odd = j < Half ? Half - j : j - Half;
-      float sum = 0;
-      for (int m = 0; m < 8; ++m) {
-        const float* a = ring + (position + 2 * m * N) % RingSize;
-        const float* b = ring + (position + (2 * m + 1) * N) % RingSize;
-        if (even >= 0) sum += evenSign * SynthesisWindow16[64 * m + (j << Shift)] * a[even];
-        sum -= SynthesisWindow16[64 * m + 32 + (j << Shift)] * b[odd];
-      }
-      int sample = Clip16(sum * Gain);
+      int sample = Clip16(sums[j]);
       int index = (slot * N + j) * (Stereo ? 2 : 1) + channel;
-      if (EightBit) {
+      if constexpr (EightBit) {
         out[index] = uint8_t((sample >> 8) ^ 0x80);
       } else {
         int16_t s16 = int16_t(sample);

@@ -128,7 +128,7 @@ std::vector<Stream> MakeStreams() {
                {"44.1 kHz joint VBR -V 2", 44100, 2, "-V 2"},
                {"22.05 kHz stereo 64 kbit/s", 22050, 2, "--cbr -b 64"}};
   for (const Spec& spec : specs) {
-    std::string command = "sox -q -n -r " + std::to_string(spec.rate) + " -c " + std::to_string(spec.channels) +
+    std::string command = "sox -q -R -n -r " + std::to_string(spec.rate) + " -c " + std::to_string(spec.channels) +
                           " -b 16 " + folder + "/in.wav synth 30 pinknoise sine 200-4000 gain -10 && lame --quiet " +
                           spec.lame + " " + folder + "/in.wav " + folder + "/out.mp3";
     if (!RunCommand(command)) continue;

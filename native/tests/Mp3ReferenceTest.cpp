@@ -124,7 +124,7 @@ TEST_P(EncodedStream, MatchesLibmpg123) {
   ASSERT_FALSE(folder.empty());
   char command[1024];
   std::snprintf(command, sizeof(command),
-                "sox -q -n -r %d -c %d -b 16 %s/in.wav synth 3 %s gain -8 lowpass %d fade 0.05 3 0.05 && "
+                "sox -q -R -n -r %d -c %d -b 16 %s/in.wav synth 3 %s gain -8 lowpass %d fade 0.05 3 0.05 && "
                 "lame --quiet -t --resample %g --lowpass %g %s %s/in.wav %s/out.mp3",
                 c.rate, c.channels, folder.c_str(), c.signal, int(c.lowpassKHz * 900), c.rate / 1000.0,
                 c.lowpassKHz, c.lame, folder.c_str(), folder.c_str());
