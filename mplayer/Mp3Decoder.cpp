@@ -128,8 +128,8 @@ int CMp3Decoder::Init(const uint8_t* frame, int bytes) {
 
   int rate = storedSampleRate_;
   int table = (info.version - 1) * 3 + info.sampleRateIndex;
-  longBands_ = mp3::ScaleFactorBandLong[table];
-  shortBands_ = mp3::ScaleFactorBandShort[table];
+  longBands_ = mp3::ScaleFactorBandTable[table].longBands;
+  shortBands_ = mp3::ScaleFactorBandTable[table].shortBands;
   static const int kMaxSubbands[3] = {31, 15, 8};
   subbandLimit_ = (64 * frequencyLimit_ + rate / 2) / rate;
   if (subbandLimit_ > kMaxSubbands[reduction_]) subbandLimit_ = kMaxSubbands[reduction_];

@@ -22,7 +22,8 @@ extern float IntensityMpeg1[7][2];
 extern float IntensityMpeg2[2][64];
 // IMDCT windows per block type (type 2: the 12-point short window in the first 12).
 extern float ImdctWindow[4][36];
-// The 36-point IMDCT's cosines for its 18 independent outputs (0..8 and 18..26).
+// The 36-point IMDCT's cosines [line][output] for its 18 independent outputs (0..8
+// and 18..26).
 extern float ImdctCos36[18][18];
 extern float ImdctCos12[12][6];
 // 1 / (2 cos((2n + 1) pi / 2N)) for the DCT of N points, at DctSecant[log2 N] (N 2..32).
@@ -33,8 +34,11 @@ extern float SynthesisWindow16[3][512];
 
 // Boundaries of the scale-factor bands, for the nine sample rates in the order
 // 44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000.
-extern const int16_t ScaleFactorBandLong[9][23];
-extern const int16_t ScaleFactorBandShort[9][14];
+struct ScaleFactorBands {
+  int16_t longBands[23];
+  int16_t shortBands[14];
+};
+extern const ScaleFactorBands ScaleFactorBandTable[9];
 extern const uint8_t Pretab[22];
 
 }  // namespace mp3

@@ -144,8 +144,14 @@ int CMp3Decoder::DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, in
   while (line < lineLimit_ && !reader.AtEnd()) {
     uint32_t q = DecodeSymbol(reader, table);
     int values[4] = {int(q >> 3) & 1, int(q >> 2) & 1, int(q >> 1) & 1, int(q) & 1};
-    for (int& v : values)
-      if (v && reader.Read(1)) v = -v;
+    // One sign bit follows per non-zero value, in order.
+    int count = values[0] + values[1] + values[2] + values[3];
+    uint32_t signs = reader.Read(count);
+    for (int i = 3; i >= 0; --i)
+      if (values[i]) {
+        if (signs & 1) values[i] = -1;
+        signs >>= 1;
+      }
     if (reader.Overrun()) break;
     for (int i = 0; i < 4 && line + i < lineLimit_; ++i) lines[line + i] = values[i];
     line += 4;

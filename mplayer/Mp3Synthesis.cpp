@@ -12,19 +12,19 @@ namespace {
 
 // The 36 outputs of the 18-line IMDCT follow from 18 of them: x[17 - i] = -x[i] and
 // x[53 - i] = x[i].
-void Imdct36(const float* in, const float* window, float* out) {
-  for (int r = 0; r < 18; ++r) {
-    const float* c = ImdctCos36[r];
-    float sum = 0;
-    for (int k = 0; k < 18; ++k) sum += in[k] * c[k];
-    if (r < 9) {
-      out[r] = sum * window[r];
-      out[17 - r] = -sum * window[17 - r];
-    } else {
-      int i = r + 9;
-      out[i] = sum * window[i];
-      out[53 - i] = sum * window[53 - i];
-    }
+void Imdct18(const float* in, const float* window, float* out) {
+  // Line by line over all 18 outputs, which the compiler can do several at a time.
+  float sums[18] = {};
+  for (int k = 0; k < 18; ++k) {
+    const float* c = ImdctCos36[k];
+    float x = in[k];
+    for (int r = 0; r < 18; ++r) sums[r] += x * c[r];
+  }
+  for (int r = 0; r < 9; ++r) {
+    out[r] = sums[r] * window[r];
+    out[17 - r] = -sums[r] * window[17 - r];
+    out[18 + r] = sums[9 + r] * window[18 + r];
+    out[35 - r] = sums[9 + r] * window[35 - r];
   }
 }
 
@@ -148,7 +148,7 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh) {
       Imdct12x3(in, z);
     } else {
       int type = gc.windowSwitching && !(gc.mixedBlock && sb < 2) ? gc.blockType : 0;
-      Imdct36(in, ImdctWindow[type], z);
+      Imdct18(in, ImdctWindow[type], z);
     }
     if (sb >= subbandLimit_) std::memset(overlap, 0, sizeof(float) * 18);
     for (int i = 0; i < 18; ++i) {
