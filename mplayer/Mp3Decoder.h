@@ -121,7 +121,7 @@ class CMp3Decoder {
   void IntensityBand(int gr, int from, int to, int position, const FrameLayout& layout);
   void Antialias(const GranuleChannel& gc, float* xr);
   void HybridFilter(const GranuleChannel& gc, float* xr, int outCh);
-  void Synthesize(int outCh, int gr, uint8_t* pcm);
+  void Synthesize(int outCh, uint8_t* pcm);
 
   // Configuration.
   int reduction_ = 0;

@@ -319,7 +319,7 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
     for (int out = 0; out < 2; ++out) {
       int source = layout.channels == 1 ? 0 : out;
       HybridFilter(side_.granule[gr][source], spectrum_[gr][source], out);
-      Synthesize(out, gr, pcm);
+      Synthesize(out, pcm);
     }
     return;
   }
@@ -334,5 +334,5 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
     }
   }
   HybridFilter(side_.granule[gr][source], spectrum_[gr][source], 0);
-  Synthesize(0, gr, pcm);
+  Synthesize(0, pcm);
 }

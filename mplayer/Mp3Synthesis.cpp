@@ -160,7 +160,6 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh) {
   }
 }
 
-void CMp3Decoder::Synthesize(int outCh, int gr, uint8_t* pcm) {
-  (void)gr;
+void CMp3Decoder::Synthesize(int outCh, uint8_t* pcm) {
   kWindowRoutines[variant_](subbandSamples_, ring_[outCh], ringPos_[outCh], pcm, outCh);
 }
