@@ -1,0 +1,23 @@
+// Helpers shared by the decoder's tests: decoding a whole stream frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Mp3Decoder.h"
+
+struct DecodedFrame {
+  int ok = 0;
+  int pcmBytes = 0;
+  std::vector<uint8_t> pcm;  // pcmBytes bytes
+};
+
+struct DecodeOptions {
+  int reduction = 0;
+  int convert = 0;
+};
+
+// Steps from frame to frame by the bytes each takes, as the playback stream does.
+std::vector<DecodedFrame> DecodeStream(const std::vector<uint8_t>& stream, DecodeOptions options = {});
+// The 16-bit samples of all frames that gave PCM.
+std::vector<int16_t> Samples16(const std::vector<DecodedFrame>& frames);
