@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i) frames.push_back(Frame(s.version, s.rate, s.mode, s.extension, s.blockType, s.mixed, i));
     std::vector<uint8_t> stream = BuildStream(frames);
     size_t frameBytes = size_t(BuiltFrameBytes(frames[0]));
-    Write(folder + "/seed-" + std::to_string(n++), 0, stream, frameBytes);
-    Write(folder + "/seed-" + std::to_string(n++), uint8_t(n * 37), stream, frameBytes);
+    Write(folder + "/seed-" + std::to_string(n), 0, stream, frameBytes);
+    Write(folder + "/seed-" + std::to_string(n + 1), uint8_t((n + 1) * 37), stream, frameBytes);
+    n += 2;
   }
   return 0;
 }

@@ -143,6 +143,9 @@ TEST_P(EncodedStream, MatchesLibmpg123) {
   Comparison result = Compare(facts.samples, reference);
   std::printf("%-32s frames %4d short granules %4d  rms %.4f (against float %.4f)  max %.0f\n", c.name,
               facts.frames, facts.shortGranules, result.rms, result.rmsFloat, result.maxSteps);
+  // Full accuracy: both against libmpg123's float output as it stands and against the same
+  // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
+  EXPECT_LT(result.rmsFloat, 0.289);
   EXPECT_LT(result.rms, 0.289);
   EXPECT_LE(result.maxSteps, 2.0);
 }
