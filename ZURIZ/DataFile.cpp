@@ -2,6 +2,7 @@
 // past the next LF. No reader looks beyond the end of the data.
 #include "DataFile.h"
 
+#include "StringHelpers.h"
 #include "TextNumbers.h"
 
 #include <cstdio>
@@ -14,19 +15,6 @@ namespace {
 constexpr size_t kPathLimit = 259;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb + 32);
-        if (ca != cb || !ca)
-            return ca - cb;
-    }
-}
 
 void CopyCut(char* buffer, size_t size, const char* text, size_t length)
 {
@@ -168,10 +156,10 @@ const CDataFile::DataEntry* CDataFile::Find(const char* section, const char* key
     if (!section || !key)
         return nullptr;
     for (const DataSection& s : sections) {
-        if (CompareNoCase(s.name.c_str(), section) != 0)
+        if (!StrEqualNoCase(s.name.c_str(), section))
             continue;
         for (const DataEntry& e : s.entries)
-            if (e.hasKey && CompareNoCase(e.key.c_str(), key) == 0)
+            if (e.hasKey && StrEqualNoCase(e.key.c_str(), key))
                 return &e;
         return nullptr; // only the first section of that name counts
     }

@@ -2,6 +2,7 @@
 // comparisons fold ASCII case as _stricmp does.
 #include "IniFile.h"
 
+#include "StringHelpers.h"
 #include "TextNumbers.h"
 
 #include <cerrno>
@@ -10,19 +11,6 @@
 #include <new>
 
 namespace {
-
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb + 32);
-        if (ca != cb || !ca)
-            return ca - cb;
-    }
-}
 
 // Only spaces are trimmed in this file format; tabs are part of the text.
 std::string TrimSpaces(const char* begin, const char* end)
@@ -175,7 +163,7 @@ void CIniFile::ParseLine(const char* p, const char* end, IniSection*& current)
 CIniFile::IniSection* CIniFile::FindSection(const char* name)
 {
     for (auto& s : sections) {
-        if (!name ? !s->named : (s->named && CompareNoCase(s->name.c_str(), name) == 0))
+        if (!name ? !s->named : (s->named && StrEqualNoCase(s->name.c_str(), name)))
             return s.get();
     }
     return nullptr;
@@ -200,7 +188,7 @@ CIniFile::IniSection& CIniFile::FindOrAddSection(const char* name)
 void CIniFile::SetEntry(IniSection& section, const std::string& key, const std::string& value)
 {
     for (IniEntry& e : section.entries) {
-        if (CompareNoCase(e.key.c_str(), key.c_str()) == 0) {
+        if (StrEqualNoCase(e.key.c_str(), key.c_str())) {
             e.value = value;
             return;
         }
@@ -215,7 +203,7 @@ int CIniFile::GetString(const char* section, const char* key, const char* def, c
     std::lock_guard<std::recursive_mutex> hold(lock);
     if (IniSection* s = FindSection(section); s && key) {
         for (const IniEntry& e : s->entries)
-            if (CompareNoCase(e.key.c_str(), key) == 0)
+            if (StrEqualNoCase(e.key.c_str(), key))
                 return CopyOut(buffer, size, e.value);
     }
     return def ? CopyOut(buffer, size, def) : 0;
@@ -226,7 +214,7 @@ int CIniFile::GetInt(const char* section, const char* key, int def)
     std::lock_guard<std::recursive_mutex> hold(lock);
     if (IniSection* s = FindSection(section); s && key) {
         for (const IniEntry& e : s->entries)
-            if (CompareNoCase(e.key.c_str(), key) == 0)
+            if (StrEqualNoCase(e.key.c_str(), key))
                 return SaturateToInt(ParseDecimal(e.value.c_str()).value);
     }
     return def;
