@@ -1,15 +1,10 @@
-// Whole files and module resources as bytes, for the loaders of images. Rests on Win32.
+// Module resources or whole files as bytes, for the loaders of images. Rests on Win32.
 #pragma once
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// The bytes of an existing file, opened for reading with others allowed to read. False when
-// it cannot be opened, is larger than an int can count, or reads short; the file is closed on
-// every path.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
 
 // Image bytes from a module's resource (type, name, language) or, with no module, from the
 // file that name gives. Resource bytes stay in the module; file bytes are held here.

@@ -9,6 +9,8 @@
 // in place of the offset.
 #include "IconUtils.h"
 
+#include "GdiHandles.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -62,11 +64,6 @@ struct ModuleFreer {
     void operator()(HMODULE m) const { ::FreeLibrary(m); }
 };
 using DataModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
-
-struct GdiDeleter {
-    void operator()(HGDIOBJ h) const { ::DeleteObject(h); }
-};
-using GdiHandle = std::unique_ptr<void, GdiDeleter>;
 
 FileHandle CreateOutputFile(const char* path)
 {
@@ -131,7 +128,7 @@ bool MakeIconImage(HICON icon, IconImage& out)
 {
     ICONINFO info = {};
     if (!icon || !::GetIconInfo(icon, &info)) return false;
-    GdiHandle colour(info.hbmColor), mask(info.hbmMask);
+    GdiObject<HBITMAP> colour(info.hbmColor), mask(info.hbmMask);
     Dib colourDib, maskDib;
     if (!ReadDib(info.hbmColor, colourDib) || !ReadDib(info.hbmMask, maskDib)) return false;
 

@@ -1,38 +1,12 @@
 // New icons from old ones and from bitmaps: the grey copy and the icon of a 16-bit bitmap.
 #include "IconUtils.h"
 
+#include "GdiHandles.h"
+
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace {
-
-struct GdiDeleter {
-    void operator()(HGDIOBJ h) const { ::DeleteObject(h); }
-};
-using GdiHandle = std::unique_ptr<void, GdiDeleter>;
-
-// A memory DC compatible with the screen with one bitmap selected; both are put back.
-class SelectedBitmap {
-public:
-    explicit SelectedBitmap(HBITMAP bitmap) : dc(::CreateCompatibleDC(nullptr))
-    {
-        if (dc) previous = ::SelectObject(dc, bitmap);
-    }
-    ~SelectedBitmap()
-    {
-        if (!dc) return;
-        if (previous) ::SelectObject(dc, previous);
-        ::DeleteDC(dc);
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    bool Ok() const { return dc && previous; }
-    HDC dc;
-
-private:
-    HGDIOBJ previous = nullptr;
-};
 
 // A top-down DIB section of width x height at 16 bits (RGB565) or 1 bit (black, white).
 HBITMAP CreateIconSection(int width, int height, int bitCount, void** bits)
@@ -63,27 +37,27 @@ HICON CreateGrayIcon(HICON icon)
 {
     ICONINFO info = {};
     if (!icon || !::GetIconInfo(icon, &info)) return nullptr;
-    GdiHandle colour(info.hbmColor), mask(info.hbmMask);
+    GdiObject<HBITMAP> colour(info.hbmColor), mask(info.hbmMask);
     BITMAP bm = {};
     // A monochrome icon has no colour bitmap to turn grey.
     if (!info.hbmColor || !::GetObjectA(info.hbmColor, sizeof bm, &bm)) return nullptr;
     int width = int(info.xHotspot) * 2, height = int(info.yHotspot) * 2;
     if (width <= 0 || height <= 0) return nullptr;
-    GdiHandle grey(::CreateBitmap(width, height, bm.bmPlanes, bm.bmBitsPixel, nullptr));
-    if (!grey) return nullptr;
+    GdiObject<HBITMAP> grey(::CreateBitmap(width, height, bm.bmPlanes, bm.bmBitsPixel, nullptr));
+    if (!grey.Get()) return nullptr;
     {
-        SelectedBitmap from(info.hbmColor), to(HBITMAP(grey.get()));
-        if (!from.Ok() || !to.Ok()) return nullptr;
+        MemoryDC from(nullptr, info.hbmColor), to(nullptr, grey.Get());
+        if (!from.Ready() || !to.Ready()) return nullptr;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                COLORREF c = ::GetPixel(from.dc, x, y);
+                COLORREF c = ::GetPixel(from, x, y);
                 if (c == CLR_INVALID) c = 0;
                 int g = c == 0 ? 0 : int(0.587 * GetGValue(c) + 0.114 * GetBValue(c) + 0.299 * GetRValue(c));
-                ::SetPixel(to.dc, x, y, RGB(g, g, g));  // black too: a new bitmap's pixels are undefined
+                ::SetPixel(to, x, y, RGB(g, g, g));  // black too: a new bitmap's pixels are undefined
             }
         }
     }
-    ICONINFO made = {TRUE, 0, 0, info.hbmMask, HBITMAP(grey.get())};
+    ICONINFO made = {TRUE, 0, 0, info.hbmMask, grey.Get()};
     return ::CreateIconIndirect(&made);
 }
 
@@ -94,12 +68,12 @@ HICON CreateIconFromBitmap16(HBITMAP bitmap)
     int width = bm.bmWidth, height = bm.bmHeight;
     void* colourBits = nullptr;
     void* maskBits = nullptr;
-    GdiHandle colour(CreateIconSection(width, height, 16, &colourBits));
-    GdiHandle mask(CreateIconSection(width, height, 1, &maskBits));
-    if (!colour || !mask) return nullptr;
+    GdiObject<HBITMAP> colour(CreateIconSection(width, height, 16, &colourBits));
+    GdiObject<HBITMAP> mask(CreateIconSection(width, height, 1, &maskBits));
+    if (!colour.Get() || !mask.Get()) return nullptr;
     {
-        SelectedBitmap from(bitmap), to(HBITMAP(colour.get()));
-        if (!from.Ok() || !to.Ok() || !::BitBlt(to.dc, 0, 0, width, height, from.dc, 0, 0, SRCCOPY)) return nullptr;
+        MemoryDC from(nullptr, bitmap), to(nullptr, colour.Get());
+        if (!from.Ready() || !to.Ready() || !::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY)) return nullptr;
     }
     ::GdiFlush();
     const size_t colourRow = size_t(width * 2 + 3) & ~size_t(3);
@@ -118,6 +92,6 @@ HICON CreateIconFromBitmap16(HBITMAP bitmap)
             maskLine[x / 8] |= BYTE(0x80 >> (x % 8));
         }
     }
-    ICONINFO made = {TRUE, DWORD(width / 2), DWORD(height / 2), HBITMAP(mask.get()), HBITMAP(colour.get())};
+    ICONINFO made = {TRUE, DWORD(width / 2), DWORD(height / 2), mask.Get(), colour.Get()};
     return ::CreateIconIndirect(&made);
 }

@@ -7,7 +7,7 @@
 
 #include "BitmapUtil.h"
 #include "CodecBinding.h"
-#include "FileBytes.h"
+#include "FileHandle.h"
 
 #include <type_traits>
 
@@ -32,7 +32,7 @@ int WINAPI LoadPNGFromMem(const void* data, int size, HBITMAP* bitmap, HPALETTE*
 int WINAPI LoadPNGFile(const char* path, HBITMAP* bitmap, HPALETTE* palette, int* width, int* height)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return 0;
+    if (!ReadWholeFile(path, &bytes)) return 0;
     return LoadPNGFromMem(bytes.data(), int(bytes.size()), bitmap, palette, width, height);
 }
 
