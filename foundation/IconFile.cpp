@@ -9,6 +9,7 @@
 // in place of the offset.
 #include "IconUtils.h"
 
+#include "FileHandle.h"
 #include "GdiHandles.h"
 
 #include <cstdint>
@@ -55,32 +56,28 @@ constexpr uint16_t kIconType = 1;
 constexpr DWORD kIconVersion = 0x30000;
 constexpr size_t kInfoHeaderSize = sizeof(BITMAPINFOHEADER);
 
-struct HandleCloser {
-    void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
-
 struct ModuleFreer {
     void operator()(HMODULE m) const { ::FreeLibrary(m); }
 };
 using DataModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
-FileHandle CreateOutputFile(const char* path)
+// Files are assembled in memory and written in one piece through WriteFileReplacing, so a
+// failed write never leaves a half-written icon file.
+void AppendBytes(std::vector<BYTE>& out, const void* data, size_t size)
 {
-    HANDLE h = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return FileHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
-}
-
-bool WriteAll(HANDLE file, const void* data, size_t size)
-{
-    DWORD written = 0;
-    return size <= MAXDWORD && ::WriteFile(file, data, DWORD(size), &written, nullptr) && written == size;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    out.insert(out.end(), bytes, bytes + size);
 }
 
 template <class T>
-bool WriteRecord(HANDLE file, const T& record)
+void AppendRecord(std::vector<BYTE>& out, const T& record)
 {
-    return WriteAll(file, &record, sizeof record);
+    AppendBytes(out, &record, sizeof record);
+}
+
+BOOL WriteWhole(const char* path, const std::vector<BYTE>& bytes)
+{
+    return bytes.size() <= MAXDWORD && WriteFileReplacing(path, bytes.data(), DWORD(bytes.size()));
 }
 
 // A bitmap as a packed DIB in the display's terms: the header with room for its colour
@@ -158,15 +155,9 @@ enum class ReadResult { Missing, Read, Failed };
 
 ReadResult ReadExistingIcons(const char* path, ExistingIcons& out)
 {
-    HANDLE h = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND ? ReadResult::Missing : ReadResult::Failed;
-    FileHandle file(h);
-    LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(h, &size) || size.QuadPart > 0x7FFFFFFF) return ReadResult::Failed;
-    std::vector<BYTE> data(size_t(size.QuadPart));
-    DWORD got = 0;
-    if (!data.empty() && (!::ReadFile(h, data.data(), DWORD(data.size()), &got, nullptr) || got != data.size()))
-        return ReadResult::Failed;
+    if (!FileExists(path)) return ReadResult::Missing;
+    std::vector<BYTE> data;
+    if (!ReadWholeFile(path, &data)) return ReadResult::Failed;
     // A file of six bytes or less holds no image and is started afresh.
     if (data.size() <= sizeof(IconDirHeader)) return ReadResult::Read;
 
@@ -180,29 +171,22 @@ ReadResult ReadExistingIcons(const char* path, ExistingIcons& out)
     return ReadResult::Read;
 }
 
-// A file beside path for the new contents, so the old one stays whole until the new one is.
-std::string TemporaryBeside(const char* path)
+// The old file's icons with one more: its directory, the old images, then the new one.
+std::vector<BYTE> AppendedIconFile(const ExistingIcons& old, IconImage& added)
 {
-    std::string folder(path);
-    size_t slash = folder.find_last_of("\\/");
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
-    char name[MAX_PATH] = {};
-    if (!::GetTempFileNameA(folder.c_str(), "ico", 0, name)) return std::string();
-    return name;
-}
-
-bool WriteAppended(HANDLE file, const ExistingIcons& old, IconImage& added)
-{
+    std::vector<BYTE> out;
     IconDirHeader header = {0, kIconType, uint16_t(old.entries.size() + 1)};
-    if (!WriteRecord(file, header)) return false;
+    AppendRecord(out, header);
     for (IconDirEntry e : old.entries) {
         e.offset += sizeof(IconDirEntry);  // the directory grows by one entry
-        if (!WriteRecord(file, e)) return false;
+        AppendRecord(out, e);
     }
     // The new image goes where it is really written: after all the old image data.
     added.entry.offset = uint32_t(sizeof header + header.count * sizeof(IconDirEntry) + old.images.size());
-    return WriteRecord(file, added.entry) && WriteAll(file, old.images.data(), old.images.size()) &&
-           WriteAll(file, added.bytes.data(), added.bytes.size());
+    AppendRecord(out, added.entry);
+    AppendBytes(out, old.images.data(), old.images.size());
+    AppendBytes(out, added.bytes.data(), added.bytes.size());
+    return out;
 }
 
 } // namespace
@@ -234,12 +218,13 @@ BOOL WriteIconFile(HICON icon, const char* path)
 {
     IconImage image;
     if (!path || !MakeIconImage(icon, image)) return FALSE;
-    FileHandle file = CreateOutputFile(path);
-    if (!file) return FALSE;
     IconDirHeader header = {0, kIconType, 1};
     image.entry.offset = sizeof header + sizeof(IconDirEntry);
-    return WriteRecord(file.get(), header) && WriteRecord(file.get(), image.entry) &&
-           WriteAll(file.get(), image.bytes.data(), image.bytes.size());
+    std::vector<BYTE> out;
+    AppendRecord(out, header);
+    AppendRecord(out, image.entry);
+    AppendBytes(out, image.bytes.data(), image.bytes.size());
+    return WriteWhole(path, out);
 }
 
 BOOL SaveIconToFile(HICON icon, const char* path, BOOL append)
@@ -249,17 +234,7 @@ BOOL SaveIconToFile(HICON icon, const char* path, BOOL append)
     if (!path || !MakeIconImage(icon, image)) return FALSE;
     ExistingIcons old;
     if (ReadExistingIcons(path, old) == ReadResult::Failed || old.entries.size() >= 0xFFFF) return FALSE;
-
-    std::string temporary = TemporaryBeside(path);
-    if (temporary.empty()) return FALSE;
-    bool written;
-    {
-        FileHandle file = CreateOutputFile(temporary.c_str());
-        written = file && WriteAppended(file.get(), old, image);
-    }
-    if (written && ::MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return TRUE;
-    ::DeleteFileA(temporary.c_str());
-    return FALSE;
+    return WriteWhole(path, AppendedIconFile(old, image));
 }
 
 BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* outPath)
@@ -298,13 +273,11 @@ BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* out
         offset += imageSize;
     }
 
-    FileHandle file = CreateOutputFile(outPath);
-    if (!file || !WriteRecord(file.get(), header)) return FALSE;
-    for (const IconDirEntry& e : entries)
-        if (!WriteRecord(file.get(), e)) return FALSE;
-    for (size_t i = 0; i < images.size(); ++i)
-        if (!WriteAll(file.get(), images[i], entries[i].bytes)) return FALSE;
-    return TRUE;
+    std::vector<BYTE> out;
+    AppendRecord(out, header);
+    for (const IconDirEntry& e : entries) AppendRecord(out, e);
+    for (size_t i = 0; i < images.size(); ++i) AppendBytes(out, images[i], entries[i].bytes);
+    return WriteWhole(outPath, out);
 }
 
 BOOL CALLBACK CollectResourceName(HMODULE, LPCSTR, LPSTR name, LONG_PTR param)
