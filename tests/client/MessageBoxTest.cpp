@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CPlainMsgDlg.h"
+#include "LinkOpener.h"
 #include "CStatusDlg.h"
 #include "ClassLib.h"
 #include "MessageFunctions.h"
@@ -47,6 +48,7 @@ class ProbeBox : public CPlainMsgDlg {
 public:
     using CPlainMsgDlg::CPlainMsgDlg;
     bool endAtOnce = true;
+    bool probeLinks = false;  // once shown: paint the label, click its first link, end
     int clickButton = -1;
     const char* typeFirst = nullptr;
     const char* typeSecond = nullptr;
@@ -55,8 +57,38 @@ public:
     bool answer1Visible = false, answer2Visible = false;
     UINT defId = 0;
     std::string captions[3];
+    int links = 0;
+    HyperLinkRecord firstLink = {};
+    bool hoverOpens = false;
 
 protected:
+    // Paints the label, then points at its first link and clicks it.
+    void ProbeLabel()
+    {
+        CWnd* wnd = GetDlgItem(kMessageId);
+        auto* label = dynamic_cast<CHyperLinkStatic*>(CWnd::FromHandlePermanent(wnd->GetSafeHwnd()));
+        if (!label) return;
+        wnd->ShowWindow(SW_SHOW);
+        wnd->RedrawWindow();
+        links = label->LinkCount();
+        if (links == 0) return;
+        firstLink = *label->Link(0);
+        POINT p = {firstLink.left + 1, firstLink.top + 1};
+        wnd->ClientToScreen(&p);
+        wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(firstLink.left + 1, firstLink.top + 1));
+        ::ReleaseCapture();
+    }
+
+    static const UINT kProbeMessage = WM_APP + 1;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != kProbeMessage) return CPlainMsgDlg::WindowProc(message, wParam, lParam);
+        ProbeLabel();
+        EndDialog(9999);
+        return 0;
+    }
+
     BOOL OnInitDialog() override
     {
         const BOOL r = CPlainMsgDlg::OnInitDialog();
@@ -80,6 +112,8 @@ protected:
         if (clickButton >= 0)
             PostMessage(WM_COMMAND, MAKEWPARAM(kFirstButtonId + clickButton, BN_CLICKED),
                         LPARAM(GetDlgItem(kFirstButtonId + clickButton)->GetSafeHwnd()));
+        else if (probeLinks)
+            PostMessage(kProbeMessage);
         else if (endAtOnce)
             EndDialog(9999);
         return r;
@@ -235,4 +269,29 @@ TEST_F(ZurizResources, StatusWindowSizesToItsText)
     status.SendMessage(WM_COMMAND, MAKEWPARAM(CStatusDlg::kCancelId, BN_CLICKED), LPARAM(cancel->GetSafeHwnd()));
     EXPECT_TRUE(status.IsCancelled());
     EXPECT_TRUE(status.IsWindowVisible());
+}
+
+namespace {
+std::string openedLink;
+void RecordLink(LPCSTR address) { openedLink = address; }
+}  // namespace
+
+TEST_F(ZurizResources, MessageLabelDrawsAndOpensLinks)
+{
+    const LinkOpener previous = SetLinkOpener(RecordLink);
+    ProbeBox box("see <a href=\"www.a.cn\">here</a> or http://b.cn", MB_OK, 0);
+    box.probeLinks = true;
+    box.DoModal();
+    SetLinkOpener(previous);
+    EXPECT_EQ(box.links, 2);
+    EXPECT_STREQ(box.firstLink.address, "www.a.cn");
+    EXPECT_GT(box.firstLink.left, 0);
+    EXPECT_GT(box.firstLink.right, box.firstLink.left);
+    EXPECT_EQ(openedLink, "http://www.a.cn");
+
+    // A server text with another scheme is drawn as text: nothing to click.
+    ProbeBox plain("<a href=\"file://c:/x.exe\">x</a>", MB_OK, 0);
+    plain.probeLinks = true;
+    plain.DoModal();
+    EXPECT_EQ(plain.links, 0);
 }
