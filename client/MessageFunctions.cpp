@@ -3,7 +3,6 @@
 
 #include "CPlainMsgDlg.h"
 #include "CWinApp.h"
-#include "ClientEnv.h"
 
 namespace {
 
@@ -13,13 +12,9 @@ BOOL CALLBACK PostCancelMode(HWND child, LPARAM)
     return TRUE;
 }
 
-int RunBox(CPlainMsgDlg& box)
-{
-    // The skinned message box takes over here once the skin flag is set and it exists;
-    // until then every box is the plain one.
-    (void)SkinFlag();
-    return int(box.DoModal());
-}
+// The one place where the box is run: when SkinFlag() is set the skinned message box
+// belongs here; until it exists every box is the plain one.
+int RunBox(CPlainMsgDlg& box) { return int(box.DoModal()); }
 
 }  // namespace
 

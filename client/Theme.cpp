@@ -126,5 +126,5 @@ CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin)
 BOOL IsMainWindowVisible()
 {
     CWnd* main = AfxGetMainWnd();
-    return main && main->GetSafeHwnd() && main->IsWindowVisible();
+    return main && main->GetSafeHwnd() && (main->GetStyle() & WS_VISIBLE);
 }
