@@ -96,18 +96,7 @@ int LookupP80Port(int port)
 {
     // Beside a program in ...\share\<game> the file is ...\Share\LangRsc.ini; otherwise the
     // program's sibling folder Share holds it.
-    CString folder = ProgramFolder();
-    folder.MakeLower();
-    const int share = FindLastSubstring(folder, "\\share", 0);
-    CString base;
-    if (share > 0) {
-        base = folder.Left(share);
-    } else {
-        const int slash = folder.ReverseFind('\\');
-        base = slash >= 0 ? folder.Left(slash) : CString();
-    }
-    CString path;
-    path.Format("%s\\Share\\LangRsc.ini", base.GetString());
+    CString path(ProgramLangRscPath(ProgramFolder().str()));
     if (!FileIsThere(path)) {
         path = LangRscIn(ShareFolder());
         if (path.IsEmpty() || !FileIsThere(path)) return 0;

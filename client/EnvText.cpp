@@ -93,3 +93,20 @@ void ParseSkinPair(const char* text, int* first, int* second)
     const char* comma = std::strchr(text, ',');
     if (comma && second) *second = std::atoi(comma + 1);
 }
+
+std::string ProgramLangRscPath(const std::string& folder)
+{
+    std::string lower = folder;
+    for (char& c : lower) c = LowerAscii(c);
+    const int share = FindLastSubstring(lower.c_str(), "\\share", 0);
+    std::string base;
+    // The base keeps the folder's own bytes: lower-casing would change the trail bytes of
+    // double-byte characters.
+    if (share > 0) {
+        base = folder.substr(0, size_t(share));
+    } else {
+        const size_t slash = folder.rfind('\\');
+        if (slash != std::string::npos) base = folder.substr(0, slash);
+    }
+    return base + "\\Share\\LangRsc.ini";
+}

@@ -19,3 +19,7 @@ long ParseIntAuto(const char* text);
 uint32_t ParseSkinColor(const char* text, uint32_t fallback);
 // "a" or "a,b": sets first (and second after a comma); an empty text sets nothing.
 void ParseSkinPair(const char* text, int* first, int* second);
+// Where the port-80 table lies for a program in folder: "<x>\Share\LangRsc.ini" with x the
+// part before the folder's last "\share" (matched in lower case, not at position 0), else
+// the part before its last backslash (the sibling Share folder).
+std::string ProgramLangRscPath(const std::string& folder);

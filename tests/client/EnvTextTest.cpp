@@ -18,6 +18,13 @@ TEST(EnvText, SubstringsAndReplacement)
     EXPECT_FALSE(ReplaceAllNoCase(path, "%game%", "x"));
 }
 
+TEST(EnvText, PortTableBesideTheProgram)
+{
+    EXPECT_EQ(ProgramLangRscPath("C:\\Orv\\game\\share\\zuriz"), "C:\\Orv\\game\\Share\\LangRsc.ini");
+    EXPECT_EQ(ProgramLangRscPath("C:\\Orv\\Games\\Zuriz"), "C:\\Orv\\Games\\Share\\LangRsc.ini");
+    EXPECT_EQ(ProgramLangRscPath("C:\\a\\Share\\b\\SHARE\\zuriz"), "C:\\a\\Share\\b\\Share\\LangRsc.ini");
+}
+
 TEST(EnvText, SkinColoursAndPairs)
 {
     struct Case {
