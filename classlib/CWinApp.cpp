@@ -28,6 +28,7 @@ CWinApp::CWinApp(LPCSTR appName)
             if (*p == '.') *p = 0;
     }
     m_pszAppName = m_appName;
+    m_pszProfileName = m_appName;
     m_hInstance = ::GetModuleHandleA(nullptr);
 }
 

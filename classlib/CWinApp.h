@@ -4,6 +4,7 @@
 // ExitInstance, whose result is the exit code.
 #pragma once
 #include "CObject.h"
+#include "CString.h"
 
 class CWnd;
 
@@ -23,6 +24,15 @@ public:
     // Registry key under HKEY_CURRENT_USER\Software for the program's settings.
     void SetRegistryKey(LPCSTR key);
 
+    // The registry profile: HKEY_CURRENT_USER\Software\<registry key>\<profile name>, one
+    // subkey per section; an empty section is the profile key itself. The profile name is
+    // the application's name until m_pszProfileName is pointed elsewhere. Without a
+    // registry key the reads give their defaults and the writes fail.
+    CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr) const;
+    UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) const;
+    BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+    BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+
     // From the resource module (AfxGetResourceHandle).
     HICON LoadIcon(UINT id) const;
     HCURSOR LoadCursor(UINT id) const;
@@ -31,6 +41,7 @@ public:
     HINSTANCE m_hInstance = nullptr;
     LPCSTR m_pszAppName = nullptr;
     LPCSTR m_pszRegistryKey = nullptr;
+    LPCSTR m_pszProfileName = nullptr;
     LPSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     // The main window: when it is destroyed while Run loops, the loop ends.

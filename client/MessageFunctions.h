@@ -1,0 +1,21 @@
+// The framework's message functions: plain message boxes with an optional countdown,
+// links and answers (CPlainMsgDlg), and CancelModes before a box that may appear in the
+// middle of the user's work. Each returns the dialog result of the button (or -1 when the
+// box could not be made).
+#pragma once
+#include <windows.h>
+
+#include "CString.h"
+
+int ShowTextMessage(LPCSTR text, UINT style, int seconds);
+int ShowIdMessage(UINT textId, UINT style, int seconds);
+// outAnswer (may be NULL) receives the first answer followed by the second; empty when both
+// are. Bit 31 of style hides the first answer field.
+int AskMessage(LPCSTR text, UINT style, int seconds, CString* outAnswer);
+int SafeTextMessage(LPCSTR text, UINT style, int seconds);
+int SafeIdMessage(UINT textId, UINT style, int seconds);
+inline int ShowTextBox(LPCSTR text, UINT style) { return ShowTextMessage(text, style, 0); }
+inline int ShowIdBox(UINT textId, UINT style) { return ShowIdMessage(textId, style, 0); }
+
+// Posts WM_CANCELMODE to every child window of the main window: menus close, captures end.
+void CancelModes();
