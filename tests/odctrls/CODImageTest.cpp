@@ -3,11 +3,16 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "BitmapUtil.h"
 #include "CODImage.h"
 #include "CWnd.h"
 #include "GdiObjects.h"
+#include "GifTestStream.h"
 #include "PixelCanvas.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -183,6 +188,47 @@ TEST(CODImage, AnimationOnTheOwnersTimer)
     EXPECT_EQ(image.GetFrame(), 1);
     EXPECT_TRUE(image.StopAnimation(FALSE));
     owner.DestroyWindow();
+}
+
+TEST(CODImage, GifFramesDrawOverTheirBackground)
+{
+    // 8 x 8, background white: a red frame with no delay, then a green 4 x 4 square at (2, 2).
+    const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    giftest::FrameSpec whole;
+    whole.width = whole.height = 8;
+    whole.indices.assign(64, 0);
+    whole.control = true;
+    whole.minCodeSize = 2;
+    giftest::FrameSpec square;
+    square.left = square.top = 2;
+    square.width = square.height = 4;
+    square.indices.assign(16, 1);
+    square.control = true;
+    square.delayCs = 7;
+    square.minCodeSize = 2;
+    giftest::Builder gif;
+    gif.bytes.reserve(256);  // GCC 12 warns falsely on the first insert into an empty vector
+    gif.Header("GIF89a", 8, 8, palette, 3).Frame(whole).Frame(square).Trailer();
+
+    TempFolder folder;
+    const std::string path = folder / "two frames.gif";
+    ASSERT_TRUE(WriteFileText(path, std::string(gif.bytes.begin(), gif.bytes.end())));
+    CODImage image;
+    ASSERT_TRUE(image.LoadGIF((" " + path + " ").c_str()));
+    ASSERT_EQ(image.GetKind(), 2);
+    EXPECT_EQ(image.GetFrameCount(), 2);
+    EXPECT_EQ(image.GetSize(), CSize(8, 8));
+
+    PixelCanvas canvas(20, 20);
+    const RECT at = {4, 4, 12, 12};
+    image.Draw(canvas.Dc(), &at, 0);
+    EXPECT_TRUE(PixelCanvas::Near(canvas.At(4, 4), RGB(255, 0, 0)));
+    image.Tick();
+    image.Draw(canvas.Dc(), &at, 0);
+    EXPECT_TRUE(PixelCanvas::Near(canvas.At(4, 4), RGB(255, 255, 255)));
+    EXPECT_TRUE(PixelCanvas::Near(canvas.At(7, 7), RGB(0, 255, 0)));
+    image.Release();
+    EXPECT_TRUE(image.IsEmpty());
 }
 
 }  // namespace
