@@ -119,6 +119,8 @@ BOOL CODSkinRes::Load(LPCSTR path, int newMode)
         return FALSE;
     Unload();
     mode = newMode;
+    if (mode)
+        package.Close();  // a package of an earlier load is not needed in DLL mode
     return mode ? LoadFromIniFile(path) : LoadFromPackage(path);
 }
 

@@ -17,9 +17,10 @@ namespace {
 
 class SkinResTest : public ::testing::Test {
 protected:
+    // The library ends before its folder goes, so that no file of it is still in use.
     MessageBoxRecorder boxes;
-    LibraryGuard library;
     TempFolder folder;
+    LibraryGuard library;
     std::vector<std::string>& Shown() { return MessageBoxRecorder::Texts(); }
 };
 
@@ -59,6 +60,18 @@ TEST_F(SkinResTest, AMissingIniIsReportedAndTheLibraryIsLookedForInItsFolder)
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "无法找到配置文件，初始化自绘控件类库失败！");
     EXPECT_NE(ODGetResourceModule(), nullptr);
+}
+
+TEST_F(SkinResTest, AResFileWithAFolderIsTakenAsItIs)
+{
+    const std::string skin = folder / "elsewhere.ini";
+    ASSERT_TRUE(WriteFileText(skin, "[Resource]\r\nResFile=" + StandInFolder() + "\\ODCtrlRes.dll\r\n"));
+    EXPECT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
+    EXPECT_TRUE(Shown().empty());
+    // The type name compares without regard to case.
+    HBITMAP image = ODGetSkinBitmap(101, "KOIMAGE");
+    EXPECT_NE(image, nullptr);
+    DeleteObject(image);
 }
 
 TEST_F(SkinResTest, PackageModeStartsOnThePackedSkin)

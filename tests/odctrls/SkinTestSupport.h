@@ -101,7 +101,14 @@ inline bool PackStandInSkin(const TempFolder& work, const std::string& package)
     return RunKosPack({"pack", staging, package}) == 0;
 }
 
-// Ends the library after each test, whatever state the test left it in.
+// Ends the library after each test, whatever state the test left it in. The package of a
+// package-mode test stays open until the next load, so a last load of the stand-in skin in
+// DLL mode lets the test's folder go.
 struct LibraryGuard {
-    ~LibraryGuard() { ODExitCtrlLib(); }
+    ~LibraryGuard()
+    {
+        ODExitCtrlLib();
+        if (ODInitCtrlLib(StandInSkin().c_str(), 1))
+            ODExitCtrlLib();
+    }
 };

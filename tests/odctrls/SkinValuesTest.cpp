@@ -32,9 +32,10 @@ protected:
                                   "point=(10,20)\r\nhalf=(10\r\ntext=hello\r\n"));
         ASSERT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
     }
+    // The library ends before its folder goes, so that no file of it is still in use.
     MessageBoxRecorder boxes;
-    LibraryGuard library;
     TempFolder folder;
+    LibraryGuard library;
 };
 
 TEST_F(SkinValuesTest, ColoursAndIntegersShareOneFormat)
