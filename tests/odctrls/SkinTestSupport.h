@@ -1,0 +1,114 @@
+// Shared pieces of the control library's tests: the stand-in skin beside the test program,
+// scratch skin folders, a package packed by kospack, and a message box recorder, so that
+// no test waits on a box.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "MessageBox.h"
+#include "ODCtrlLib.h"
+#include "TempFolder.h"
+
+inline std::string ProgramFolder()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+// bin\odctrls: the skin, ODCtrlRes.dll and the pictures the package is packed from.
+inline std::string StandInFolder() { return ProgramFolder() + "\\odctrls"; }
+inline std::string StandInSkin() { return StandInFolder() + "\\zuriz_skn.ini"; }
+
+// Texts of the message boxes shown while it lives; each box answers IDOK at once.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() { previous = SetMessageBoxHandler(&Record); }
+    ~MessageBoxRecorder()
+    {
+        SetMessageBoxHandler(previous);
+        Texts().clear();
+    }
+    static std::vector<std::string>& Texts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+private:
+    static int Record(HWND, LPCSTR text, LPCSTR, UINT)
+    {
+        Texts().push_back(text ? text : "");
+        return IDOK;
+    }
+    MessageBoxHandler previous;
+};
+
+inline bool CopyStandIn(const std::string& name, const TempFolder& folder)
+{
+    return CopyFileA((StandInFolder() + "\\" + name).c_str(), (folder / name).c_str(), FALSE) != 0;
+}
+
+// kospack.exe beside the program; its exit code, or -1 when it could not be run in time.
+inline int RunKosPack(const std::vector<std::string>& arguments)
+{
+    std::string commandLine("\"");
+    commandLine.append(ProgramFolder());
+    commandLine.append("\\kospack.exe\"");
+    for (const std::string& argument : arguments) {
+        commandLine.append(" \"");
+        commandLine.append(argument);
+        commandLine.push_back('"');
+    }
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        return -1;
+    DWORD code = DWORD(-1);
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+// The stand-in skin as a resource package: its INI as "KOTheme.ini" and every picture.
+inline bool PackStandInSkin(const TempFolder& work, const std::string& package)
+{
+    const std::string staging = work / "staging";
+    CreateDirectoryA(staging.c_str(), nullptr);
+    if (!CopyFileA(StandInSkin().c_str(), (staging + "\\KOTheme.ini").c_str(), FALSE))
+        return false;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((StandInFolder() + "\\images\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            CopyFileA((StandInFolder() + "\\images\\" + found.cFileName).c_str(), (staging + "\\" + found.cFileName).c_str(),
+                      FALSE);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return RunKosPack({"pack", staging, package}) == 0;
+}
+
+// Ends the library after each test, whatever state the test left it in. The package of a
+// package-mode test stays open until the next load, so a last load of the stand-in skin in
+// DLL mode lets the test's folder go.
+struct LibraryGuard {
+    ~LibraryGuard()
+    {
+        ODExitCtrlLib();
+        if (ODInitCtrlLib(StandInSkin().c_str(), 1))
+            ODExitCtrlLib();
+    }
+};
