@@ -127,7 +127,7 @@ BOOL CODSkinRes::Load(LPCSTR path, int newMode)
 BOOL CODSkinRes::LoadFromIniFile(LPCSTR path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || !ini.LoadFromMemory(bytes.data(), int(bytes.size()), FALSE, nullptr)) {
+    if (!ReadWholeFile(path, &bytes) || !ini.LoadFromMemory(bytes.data(), int(bytes.size()), FALSE, nullptr)) {
         ShowFailure("无法找到配置文件，初始化自绘控件类库失败！");
         ini.Clear();
     }
