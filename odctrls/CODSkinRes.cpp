@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CODImage.h"
-#include "FileBytes.h"
+#include "FileHandle.h"
 #include "GdiObjects.h"
 #include "ImageDecode.h"
 #include "IconUtils.h"
