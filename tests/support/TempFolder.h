@@ -12,7 +12,8 @@ public:
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
         static int counter = 0;
-        path = std::string(base) + "zuriz_data_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        path = std::string(base) + "zuriz_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        RemoveTree(path);  // left over by an earlier run of a process of the same id
         CreateDirectoryA(path.c_str(), nullptr);
     }
     ~TempFolder() { RemoveTree(path); }
