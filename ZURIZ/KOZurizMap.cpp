@@ -117,7 +117,8 @@ bool CKOZuriz::ParseMapData(const char* data, size_t size)
     if (!map.Parse(data, size))
         return false;
 
-    map.GetString("Maps", "Name", "未知", mapName, sizeof mapName);
+    // The default name is GBK bytes written out, the same under every compiler: 未知 (unknown).
+    map.GetString("Maps", "Name", "\xCE\xB4\xD6\xAA", mapName, sizeof mapName);
     normalBeanRun = map.GetInt("Props", "NormBean", 1);
     if (!ParseMapGrid(map) || !ParseMapZuriz(map))
         return false;

@@ -20,11 +20,11 @@ DecimalValue ParseDecimal(const char* begin, const char* end)
     DecimalValue result{0, false};
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
         result.hasDigits = true;
-        if (result.value < kLimit)
-            result.value = result.value * 10 + (*p - '0');
+        // Saturate before the step that would pass the limit: the step itself must never
+        // overflow, however many digits follow.
+        const int digit = *p - '0';
+        result.value = result.value > (kLimit - digit) / 10 ? kLimit : result.value * 10 + digit;
     }
-    if (result.value > kLimit)
-        result.value = kLimit;
     if (negative)
         result.value = -result.value;
     return result;
