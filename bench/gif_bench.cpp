@@ -1,8 +1,7 @@
 // Decodes one set of GIF files with the project's GIF reader and with stb_image's GIF decoder
 // and prints megapixels per second for each and their ratio. The files are made here: small
 // animated ones and one large still image. Both decoders deliver RGBA pixels of every frame.
-#include "GifReader.h"
-#include "GifTestStream.h"
+#include "GifBenchFiles.h"
 
 #include <stb_image.h>
 #include <windows.h>
@@ -14,78 +13,7 @@
 
 namespace {
 
-struct GifFile {
-    std::vector<uint8_t> bytes;
-    uint64_t pixels;  // of all frames
-};
-
-// Scenes with flat areas and noise, as pictures have: what LZW sees in practice.
-std::vector<uint8_t> Scene(uint32_t w, uint32_t h, uint32_t seed)
-{
-    std::vector<uint8_t> v(size_t(w) * h);
-    uint32_t s = seed * 2654435761u + 1;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            s = s * 1103515245 + 12345;
-            const uint32_t base = ((x + seed * 3) / 16 + (y / 12) * 5) % 200;
-            v[size_t(y) * w + x] = uint8_t((s >> 28) == 0 ? (s >> 16) % 256 : base);
-        }
-    return v;
-}
-
-GifFile Animated(uint32_t seed)
-{
-    const uint16_t w = 96, h = 96;
-    giftest::Builder b;
-    b.Header("GIF89a", w, h, giftest::Ramp(256)).Loop();
-    for (uint32_t f = 0; f < 12; ++f) {
-        giftest::FrameSpec frame;
-        frame.width = w;
-        frame.height = h;
-        frame.control = true;
-        frame.delayCs = 5;
-        frame.disposal = 1;
-        frame.indices = Scene(w, h, seed * 31 + f);
-        b.Frame(frame);
-    }
-    b.Trailer();
-    return {b.bytes, uint64_t(w) * h * 12};
-}
-
-GifFile Still()
-{
-    const uint16_t w = 2048, h = 1536;
-    giftest::FrameSpec frame;
-    frame.width = w;
-    frame.height = h;
-    frame.indices = Scene(w, h, 7);
-    giftest::Builder b;
-    b.Header("GIF89a", w, h, giftest::Ramp(256)).Frame(frame).Trailer();
-    return {b.bytes, uint64_t(w) * h};
-}
-
-// The project's reader, each frame's index rows turned into RGBA through its colour table.
-uint64_t DecodeOurs(const GifFile& file, std::vector<uint8_t>& rgba)
-{
-    CGifReader reader;
-    if (!reader.Open(file.bytes.data(), file.bytes.size(), true)) return 0;
-    uint64_t checksum = 0;
-    GifFrame frame;
-    while (reader.ReadFrame(frame) == GifStep::frame) {
-        const GifPalette& table = frame.localTable.count ? frame.localTable : reader.GlobalTable();
-        uint32_t colours[256] = {};
-        for (uint32_t i = 0; i < table.count; ++i)
-            colours[i] = table.rgb[3 * i] | (table.rgb[3 * i + 1] << 8) | (table.rgb[3 * i + 2] << 16) | 0xFF000000u;
-        rgba.resize(size_t(frame.width) * frame.height * 4);
-        auto* out = reinterpret_cast<uint32_t*>(rgba.data());
-        for (uint32_t y = 0; y < frame.height; ++y) {
-            const uint8_t* row = frame.pixels.get() + size_t(y) * frame.stride;
-            for (uint32_t x = 0; x < frame.width; ++x) *out++ = colours[row[x]];
-        }
-        checksum += rgba[rgba.size() / 2];
-    }
-    return checksum;
-}
+using namespace gifbench;
 
 uint64_t DecodeStb(const GifFile& file)
 {
