@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PackFile.h"
+#include "RunProgram.h"
 #include "TempFolder.h"
 
 namespace {
@@ -22,34 +23,7 @@ std::string ToolPath()
 }
 
 // The tool's exit code, or -1 when it could not be run or did not end in time.
-// Arguments are quoted and joined by appending (GCC 12 warns falsely on "literal" + string).
-int RunTool(const std::vector<std::string>& arguments)
-{
-    std::string commandLine(1, '"');
-    commandLine.append(ToolPath());
-    commandLine.push_back('"');
-    for (const std::string& argument : arguments) {
-        commandLine.append(" \"");
-        commandLine.append(argument);
-        commandLine.push_back('"');
-    }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    DWORD code = DWORD(-1);
-    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return int(code);
-}
+int RunTool(const std::vector<std::string>& arguments) { return RunProgram(ToolPath(), arguments); }
 
 std::string Read(CPackFile& pack, const char* name)
 {

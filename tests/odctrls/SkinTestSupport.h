@@ -9,6 +9,7 @@
 
 #include "MessageBox.h"
 #include "ODCtrlLib.h"
+#include "RunProgram.h"
 #include "TempFolder.h"
 
 inline std::string ProgramFolder()
@@ -55,30 +56,7 @@ inline bool CopyStandIn(const std::string& name, const TempFolder& folder)
 // kospack.exe beside the program; its exit code, or -1 when it could not be run in time.
 inline int RunKosPack(const std::vector<std::string>& arguments)
 {
-    std::string commandLine("\"");
-    commandLine.append(ProgramFolder());
-    commandLine.append("\\kospack.exe\"");
-    for (const std::string& argument : arguments) {
-        commandLine.append(" \"");
-        commandLine.append(argument);
-        commandLine.push_back('"');
-    }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    DWORD code = DWORD(-1);
-    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return int(code);
+    return RunProgram(ProgramFolder() + "\\kospack.exe", arguments);
 }
 
 // The stand-in skin as a resource package: its INI as "KOTheme.ini" and every picture.
