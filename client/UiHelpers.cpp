@@ -1,31 +1,10 @@
 // The framework's small drawing and display helpers, over GDI.
 #include "UiHelpers.h"
 
-#include <vector>
-
+#include "GdiHandles.h"
 #include "LinkOpener.h"
 
-namespace {
-
-// A memory DC with a bitmap selected, both released when it goes.
-struct MemorySurface {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    MemorySurface(HDC like, HBITMAP made) : dc(::CreateCompatibleDC(like)), bitmap(made)
-    {
-        if (dc && bitmap) old = ::SelectObject(dc, bitmap);
-    }
-    ~MemorySurface()
-    {
-        if (old) ::SelectObject(dc, old);
-        if (bitmap) ::DeleteObject(bitmap);
-        if (dc) ::DeleteDC(dc);
-    }
-    bool Ok() const { return dc && bitmap; }
-};
-
-}  // namespace
+#include <vector>
 
 BOOL OpenUrl(LPCSTR text) { return OpenWebAddress(text); }
 
@@ -47,26 +26,26 @@ void TransparentBltDC(HDC dest, int x, int y, int width, int height, HDC source,
                       COLORREF key)
 {
     if (!dest || !source || width <= 0 || height <= 0) return;
-    MemorySurface mask(dest, ::CreateBitmap(width, height, 1, 1, nullptr));
-    MemorySurface work(dest, ::CreateCompatibleBitmap(dest, width, height));
-    if (!mask.Ok() || !work.Ok()) return;
+    BitmapDC mask(dest, ::CreateBitmap(width, height, 1, 1, nullptr));
+    BitmapDC work(dest, ::CreateCompatibleBitmap(dest, width, height));
+    if (!mask.Ready() || !work.Ready()) return;
     // Mask: white where the source has the key colour.
     const COLORREF oldBack = ::SetBkColor(source, key);
-    ::BitBlt(mask.dc, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
+    ::BitBlt(mask, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
     ::SetBkColor(source, oldBack);
     // Work = (destination AND mask) OR (source AND NOT mask), copied back once.
-    ::BitBlt(work.dc, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
-    ::SetBkColor(work.dc, RGB(255, 255, 255));
-    ::SetTextColor(work.dc, RGB(0, 0, 0));
-    ::BitBlt(work.dc, 0, 0, width, height, mask.dc, 0, 0, 0x00220326);  // source AND NOT mask
-    MemorySurface back(dest, ::CreateCompatibleBitmap(dest, width, height));
-    if (!back.Ok()) return;
-    ::BitBlt(back.dc, 0, 0, width, height, dest, x, y, SRCCOPY);
-    ::SetBkColor(back.dc, RGB(255, 255, 255));
-    ::SetTextColor(back.dc, RGB(0, 0, 0));
-    ::BitBlt(back.dc, 0, 0, width, height, mask.dc, 0, 0, SRCAND);
-    ::BitBlt(back.dc, 0, 0, width, height, work.dc, 0, 0, SRCPAINT);
-    ::BitBlt(dest, x, y, width, height, back.dc, 0, 0, SRCCOPY);
+    ::BitBlt(work, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
+    ::SetBkColor(work, RGB(255, 255, 255));
+    ::SetTextColor(work, RGB(0, 0, 0));
+    ::BitBlt(work, 0, 0, width, height, mask, 0, 0, 0x00220326);  // source AND NOT mask
+    BitmapDC back(dest, ::CreateCompatibleBitmap(dest, width, height));
+    if (!back.Ready()) return;
+    ::BitBlt(back, 0, 0, width, height, dest, x, y, SRCCOPY);
+    ::SetBkColor(back, RGB(255, 255, 255));
+    ::SetTextColor(back, RGB(0, 0, 0));
+    ::BitBlt(back, 0, 0, width, height, mask, 0, 0, SRCAND);
+    ::BitBlt(back, 0, 0, width, height, work, 0, 0, SRCPAINT);
+    ::BitBlt(dest, x, y, width, height, back, 0, 0, SRCCOPY);
 }
 
 uint8_t BlendByte(uint8_t dest, uint8_t source, int percent)
@@ -97,17 +76,17 @@ void BlendBltDC(HDC dest, int x, int y, int width, int height, HDC source, int s
     const int evenWidth = (width + 1) & ~1;
     void* destBits = nullptr;
     void* sourceBits = nullptr;
-    MemorySurface d(dest, CreateDib32(dest, evenWidth, height, nullptr, &destBits));
-    MemorySurface s(dest, CreateDib32(dest, evenWidth, height, nullptr, &sourceBits));
-    if (!d.Ok() || !s.Ok()) return;
-    ::BitBlt(d.dc, 0, 0, width, height, dest, x, y, SRCCOPY);
-    ::BitBlt(s.dc, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
+    BitmapDC d(dest, CreateDib32(dest, evenWidth, height, nullptr, &destBits));
+    BitmapDC s(dest, CreateDib32(dest, evenWidth, height, nullptr, &sourceBits));
+    if (!d.Ready() || !s.Ready()) return;
+    ::BitBlt(d, 0, 0, width, height, dest, x, y, SRCCOPY);
+    ::BitBlt(s, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
     ::GdiFlush();
     uint8_t* out = static_cast<uint8_t*>(destBits);
     const uint8_t* in = static_cast<const uint8_t*>(sourceBits);
     const size_t bytes = size_t(evenWidth) * size_t(height) * 4;
     for (size_t i = 0; i < bytes; ++i) out[i] = BlendByte(out[i], in[i], percent);
-    ::BitBlt(dest, x, y, width, height, d.dc, 0, 0, SRCCOPY);
+    ::BitBlt(dest, x, y, width, height, d, 0, 0, SRCCOPY);
 }
 
 HFONT CreateUiFont()

@@ -70,3 +70,17 @@ public:
 private:
     Handle handle;
 };
+
+// A memory DC compatible with `like` that owns its bitmap: selected while the DC lives, deleted
+// after it.
+class BitmapDC {
+public:
+    BitmapDC(HDC like, HBITMAP owned) : bitmap(owned), dc(like, owned) {}
+    operator HDC() const { return dc; }
+    // False when the DC or the bitmap could not be made.
+    bool Ready() const { return bitmap.Get() && dc.Ready(); }
+
+private:
+    GdiObject<HBITMAP> bitmap;  // declared first, so it outlives the DC that holds it
+    MemoryDC dc;
+};

@@ -1,5 +1,7 @@
 // CKOMemBitmap: storage, colour keys, pixel access, clipping and the bridges to GDI.
 #include "KOMemBitmap.h"
+
+#include "GdiHandles.h"
 #include "RectMath.h"
 
 #include <algorithm>
@@ -10,16 +12,6 @@ namespace {
 
 // Larger surfaces would overflow the 32-bit image size of the DIB header.
 constexpr int64_t kMaxImageBytes = 0x7FFFFFFF;
-
-
-// The DC of the whole screen, released when it goes out of scope.
-struct ScreenDC {
-    HDC hdc = ::GetWindowDC(nullptr);
-    ~ScreenDC()
-    {
-        if (hdc) ::ReleaseDC(nullptr, hdc);
-    }
-};
 
 }  // namespace
 
@@ -172,15 +164,15 @@ BOOL CKOMemBitmap::CreateFromBitmap(HBITMAP bitmap)
     if (!bitmap || !::GetObject(bitmap, sizeof(info), &info)) return FALSE;
     if (!Create(info.bmWidth, info.bmHeight)) return FALSE;
     ScreenDC screen;
-    if (!screen.hdc) return FALSE;
+    if (!screen) return FALSE;
     void* bits = nullptr;
-    HBITMAP section = ::CreateDIBSection(screen.hdc, GetHeader(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section = ::CreateDIBSection(screen, GetHeader(), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section || !bits) {
         if (section) ::DeleteObject(section);
         return FALSE;
     }
-    HDC from = ::CreateCompatibleDC(screen.hdc);
-    HDC to = ::CreateCompatibleDC(screen.hdc);
+    HDC from = ::CreateCompatibleDC(screen);
+    HDC to = ::CreateCompatibleDC(screen);
     BOOL ok = FALSE;
     if (from && to) {
         HGDIOBJ oldFrom = ::SelectObject(from, bitmap);
@@ -202,10 +194,10 @@ HBITMAP CKOMemBitmap::CreateBitmap()
 {
     if (!pixels) return nullptr;
     ScreenDC screen;
-    if (!screen.hdc) return nullptr;
-    HDC mem = ::CreateCompatibleDC(screen.hdc);
+    if (!screen) return nullptr;
+    HDC mem = ::CreateCompatibleDC(screen);
     if (!mem) return nullptr;
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen.hdc, width, height);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
     if (bitmap) {
         HGDIOBJ old = ::SelectObject(mem, bitmap);
         Draw(mem, nullptr, 0, 0);
@@ -253,24 +245,6 @@ BOOL CKOMemBitmap::StretchDraw(HDC hdc, const RECT* src, const RECT* dst)
 
 namespace {
 
-// A memory DC holding a bitmap, both freed when it goes out of scope.
-struct MemoryDC {
-    HDC hdc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    MemoryDC(HDC like, HBITMAP bmp) : hdc(::CreateCompatibleDC(like)), bitmap(bmp)
-    {
-        if (hdc && bitmap) old = ::SelectObject(hdc, bitmap);
-    }
-    ~MemoryDC()
-    {
-        if (old) ::SelectObject(hdc, old);
-        if (bitmap) ::DeleteObject(bitmap);
-        if (hdc) ::DeleteDC(hdc);
-    }
-    bool Ok() const { return hdc && bitmap && old; }
-};
-
 // Restores a device's background and text colours when it goes out of scope.
 struct SavedColours {
     HDC hdc;
@@ -300,9 +274,9 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
         void* bits = nullptr;
         HBITMAP section = ::CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO*>(&areaHeader), DIB_RGB_COLORS,
                                              &bits, nullptr, 0);
-        MemoryDC area(hdc, section);
-        if (!area.Ok() || !bits) return FALSE;
-        ::BitBlt(area.hdc, 0, 0, w, h, hdc, x, y, SRCCOPY);
+        BitmapDC area(hdc, section);
+        if (!area.Ready() || !bits) return FALSE;
+        ::BitBlt(area, 0, 0, w, h, hdc, x, y, SRCCOPY);
         ::GdiFlush();
         const WORD key = Key565();
         const DWORD areaStride = (static_cast<DWORD>(w) * 2 + 3) & ~3u;
@@ -312,23 +286,23 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
             for (int col = 0; col < w; ++col)
                 if (from[col] != key) to[col] = from[col];
         }
-        ::BitBlt(hdc, x, y, w, h, area.hdc, 0, 0, SRCCOPY);
+        ::BitBlt(hdc, x, y, w, h, area, 0, 0, SRCCOPY);
         return TRUE;
     }
 
     // Any other depth: a monochrome mask of the key colour as the device shows it.
     SavedColours deviceColours(hdc, RGB(255, 255, 255), RGB(0, 0, 0));
-    MemoryDC image(hdc, ::CreateCompatibleBitmap(hdc, width, height));
-    if (!image.Ok() || !Draw(image.hdc, nullptr, 0, 0)) return FALSE;
+    BitmapDC image(hdc, ::CreateCompatibleBitmap(hdc, width, height));
+    if (!image.Ready() || !Draw(image, nullptr, 0, 0)) return FALSE;
     COLORREF maskColour = keyColour;
     if (keyMode == 2) {
-        maskColour = ::GetPixel(image.hdc, 0, 0);
+        maskColour = ::GetPixel(image, 0, 0);
     } else {
         // The device may have made the key a slightly different colour: take the nearest one.
         int64_t best = -1;
         for (int row = r.top; row < r.bottom && best != 0; ++row) {
             for (int col = r.left; col < r.right; ++col) {
-                const COLORREF c = ::GetPixel(image.hdc, col, row);
+                const COLORREF c = ::GetPixel(image, col, row);
                 const int64_t distance = c > keyColour ? int64_t(c) - keyColour : int64_t(keyColour) - c;
                 if (best < 0 || distance < best) {
                     best = distance;
@@ -338,18 +312,18 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
             }
         }
     }
-    MemoryDC mask(hdc, ::CreateBitmap(width, height, 1, 1, nullptr));
-    if (!mask.Ok()) return FALSE;
-    ::SetMapMode(image.hdc, MM_TEXT);
-    ::SetMapMode(mask.hdc, MM_TEXT);
-    ::SetBkColor(image.hdc, maskColour);
-    ::SetTextColor(image.hdc, RGB(0, 0, 0));
-    ::BitBlt(mask.hdc, 0, 0, width, height, image.hdc, 0, 0, SRCCOPY);
-    ::SetBkColor(image.hdc, RGB(0, 0, 0));
-    ::SetTextColor(image.hdc, RGB(255, 255, 255));
-    ::BitBlt(image.hdc, 0, 0, width, height, mask.hdc, 0, 0, SRCAND);
-    ::BitBlt(hdc, x, y, w, h, mask.hdc, r.left, r.top, SRCAND);
-    ::BitBlt(hdc, x, y, w, h, image.hdc, r.left, r.top, SRCPAINT);
+    BitmapDC mask(hdc, ::CreateBitmap(width, height, 1, 1, nullptr));
+    if (!mask.Ready()) return FALSE;
+    ::SetMapMode(image, MM_TEXT);
+    ::SetMapMode(mask, MM_TEXT);
+    ::SetBkColor(image, maskColour);
+    ::SetTextColor(image, RGB(0, 0, 0));
+    ::BitBlt(mask, 0, 0, width, height, image, 0, 0, SRCCOPY);
+    ::SetBkColor(image, RGB(0, 0, 0));
+    ::SetTextColor(image, RGB(255, 255, 255));
+    ::BitBlt(image, 0, 0, width, height, mask, 0, 0, SRCAND);
+    ::BitBlt(hdc, x, y, w, h, mask, r.left, r.top, SRCAND);
+    ::BitBlt(hdc, x, y, w, h, image, r.left, r.top, SRCPAINT);
     return TRUE;
 }
 
@@ -362,7 +336,7 @@ HDC CKOMemBitmap::GetDC()
     if (!pixels) return nullptr;
     {
         ScreenDC screen;
-        dc = ::CreateCompatibleDC(screen.hdc);
+        dc = ::CreateCompatibleDC(screen);
     }
     if (!dc) return nullptr;
     HBITMAP section = ::CreateDIBSection(dc, GetHeader(), DIB_RGB_COLORS, &dcBits, nullptr, 0);
