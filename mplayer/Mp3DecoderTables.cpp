@@ -6,6 +6,8 @@
 #include "Mp3DecoderTables.h"
 #include "Mp3Tables.h"
 
+// The tables keep their rows as laid out by hand.
+// clang-format off
 namespace mp3 {
 
 float GainPow[258];
@@ -108,3 +110,4 @@ void InitDecoderTables() {
   }
   built = true;
 }
+// clang-format on

@@ -35,23 +35,23 @@ extern float SynthesisWindow16[3][512];
 // Boundaries of the scale-factor bands, for the nine sample rates in the order
 // 44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000.
 struct ScaleFactorBands {
-  int16_t longBands[23];
-  int16_t shortBands[14];
+    int16_t longBands[23];
+    int16_t shortBands[14];
 };
 extern const ScaleFactorBands ScaleFactorBandTable[9];
 extern const uint8_t Pretab[22];
 
-}  // namespace mp3
+} // namespace mp3
 
 namespace mp3 {
 
 // Lookup tables of the Huffman codes, built by InitDecoderTables.
 struct HuffmanLookup {
-  const uint32_t* entries;  // null for the tables without codes
-  int primaryBits;
-  int linbits;
+    const uint32_t* entries; // null for the tables without codes
+    int primaryBits;
+    int linbits;
 };
 extern HuffmanLookup HuffmanLookups[34];
 void BuildHuffmanLookups();
 
-}  // namespace mp3
+} // namespace mp3

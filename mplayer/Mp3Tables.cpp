@@ -3,6 +3,8 @@
 // Table 3-B.3 in units of 1/65536. Written by native/tools/emit_tables.py.
 #include "Mp3Tables.h"
 
+// The tables keep their rows as laid out by hand.
+// clang-format off
 namespace mp3 {
 
 static const HuffmanCode kCodes1[4] = {
@@ -329,3 +331,4 @@ const int32_t SynthesisWindow[512] = {
 };
 
 }  // namespace mp3
+// clang-format on
