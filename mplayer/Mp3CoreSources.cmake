@@ -2,6 +2,7 @@
 # (mplayer/CMakeLists.txt) and the native build (native/CMakeLists.txt).
 set(MP3CORE_SOURCES
   Mp3Decoder.cpp
+  Mp3FrameWalk.cpp
   Mp3DecoderTables.cpp
   Mp3Granule.cpp
   Mp3Huffman.cpp
