@@ -6,6 +6,7 @@
 
 namespace {
 CWinApp* theApp = nullptr;
+BOOL processEnding = FALSE;
 }
 
 CWinApp* AfxGetApp() { return theApp; }
@@ -68,3 +69,23 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
 }
+
+BOOL AfxDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    CWinApp* app = AfxGetApp();
+    if (reason == DLL_PROCESS_ATTACH) {
+        ::DisableThreadLibraryCalls(instance);
+        AfxSetInstanceHandle(instance);
+        if (!app) return TRUE;
+        app->m_hInstance = instance;
+        return app->InitInstance();
+    }
+    if (reason == DLL_PROCESS_DETACH) {
+        // A null reserved means FreeLibrary; otherwise the process is ending.
+        processEnding = reserved != nullptr;
+        if (app) app->ExitInstance();
+    }
+    return TRUE;
+}
+
+BOOL AfxIsProcessEnding() { return processEnding; }

@@ -62,3 +62,10 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // The body of the layer's WinMain.
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+// The DLL form of the application object: a library with one links DllEntry.cpp, whose
+// DllMain calls this. At the attach the object's instance is the library and its
+// InitInstance runs (FALSE fails the load); at the detach its ExitInstance runs.
+BOOL AfxDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+// TRUE while a library's detach runs because the process ends: its other threads are gone,
+// so nothing may wait for them.
+BOOL AfxIsProcessEnding();

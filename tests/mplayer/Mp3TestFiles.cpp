@@ -109,6 +109,8 @@ TestStream ToneStream(int frames) { return Stream(frames, 1, 0, 9, 0, 200); }
 TestStream Mpeg25Stream(int frames) { return Stream(frames, 3, 2, 8, 3, 200); }
 TestStream LowRateStream(int frames) { return Stream(frames, 1, 0, 1, 3, 40); }
 
+TestStream SilentStream(int frames) { return Stream(frames, 1, 0, 9, 0, 0); }
+
 TestStream XingVbrStream()
 {
     // A silent first frame whose main data holds the tag, then frames at rising bitrates.

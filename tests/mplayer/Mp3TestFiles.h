@@ -34,6 +34,8 @@ TestStream ToneStream(int frames);
 TestStream Mpeg25Stream(int frames);
 TestStream LowRateStream(int frames);
 TestStream XingVbrStream();
+// MPEG-1 stereo frames of silence: their decoding reads no Huffman code.
+TestStream SilentStream(int frames);
 
 // The PCM the decoder gives for the stream, frame after frame, with a frame of zeros for
 // each frame that gives none.

@@ -1,0 +1,149 @@
+// The player manager; see CMusicManager.h.
+#include "CMusicManager.h"
+
+#include <new>
+
+namespace {
+
+// The pause between CloseAll's looks at the list.
+constexpr DWORD kCloseAllPauseMs = 10;
+
+} // namespace
+
+CMusicManager::CMusicManager() = default;
+
+CMusicManager::~CMusicManager()
+{
+    CloseAll();
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i) delete entries_[i];
+}
+
+int CMusicManager::PlayFile(LPCSTR path, int loop)
+{
+    if (!path)
+        return 0;
+    CSingleLock hold(&lock_, TRUE);
+    MusicEntry* entry = new (std::nothrow) MusicEntry{nullptr, CString(), 0};
+    CMusicStream* stream = new (std::nothrow) CMusicStream;
+    if (!entry || !stream) {
+        delete entry;
+        delete stream;
+        return 0;
+    }
+    int id = ++nextId_;
+    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, this, id, defaultVolume_, mute_)) {
+        delete stream;
+        delete entry;
+        return 0;
+    }
+    entry->stream = stream;
+    entry->id = id;
+    try {
+        entry->name = path;
+        entries_.Add(entry);
+    } catch (const CException&) {
+        // Unlisted, it could be neither stopped nor waited for: it ends now and frees itself.
+        stream->Stop();
+        delete entry;
+        return 0;
+    }
+    return id;
+}
+
+MusicEntry* CMusicManager::Find(LPCSTR path)
+{
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
+        if (entries_[i]->name.CompareNoCase(path) == 0)
+            return entries_[i];
+    return nullptr;
+}
+
+MusicEntry* CMusicManager::Find(int id)
+{
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
+        if (entries_[i]->id == id)
+            return entries_[i];
+    return nullptr;
+}
+
+void CMusicManager::StopPlayName(LPCSTR path)
+{
+    if (!path)
+        return;
+    CSingleLock hold(&lock_, TRUE);
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
+        if (entries_[i]->name.CompareNoCase(path) == 0)
+            entries_[i]->stream->Stop();
+}
+
+void CMusicManager::StopPlayID(int id)
+{
+    CSingleLock hold(&lock_, TRUE);
+    if (MusicEntry* entry = Find(id))
+        entry->stream->Stop();
+}
+
+void CMusicManager::CloseAll()
+{
+    {
+        CSingleLock hold(&lock_, TRUE);
+        if (entries_.IsEmpty())
+            return;
+        for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->Stop();
+    }
+    while (Count() > 0) ::Sleep(kCloseAllPauseMs);
+}
+
+int CMusicManager::Count()
+{
+    CSingleLock hold(&lock_, TRUE);
+    return int(entries_.GetSize());
+}
+
+void CMusicManager::DeleteMusic(int id)
+{
+    CSingleLock hold(&lock_, TRUE);
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
+        if (entries_[i]->id == id) {
+            delete entries_[i];
+            entries_.RemoveAt(i);
+            return;
+        }
+}
+
+void CMusicManager::SetVolume(int volume)
+{
+    int v = volume % 100;
+    defaultVolume_ = v;
+    CSingleLock hold(&lock_, TRUE);
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetVolume(v);
+}
+
+void CMusicManager::SetVolumeF(LPCSTR path, int volume)
+{
+    int v = volume % 100;
+    defaultVolume_ = v;
+    if (!path)
+        return;
+    CSingleLock hold(&lock_, TRUE);
+    if (MusicEntry* entry = Find(path))
+        entry->stream->SetVolume(v);
+}
+
+void CMusicManager::SetVolumeD(int id, int volume)
+{
+    int v = volume % 100;
+    defaultVolume_ = v;
+    CSingleLock hold(&lock_, TRUE);
+    if (MusicEntry* entry = Find(id))
+        entry->stream->SetVolume(v);
+}
+
+void CMusicManager::SetMute(int mute)
+{
+    mute_ = mute;
+    CSingleLock hold(&lock_, TRUE);
+    for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetMute(mute);
+}
+
+void CMusicManager::OnMusicDone(void* manager, int id) { static_cast<CMusicManager*>(manager)->DeleteMusic(id); }

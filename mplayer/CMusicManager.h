@@ -1,0 +1,56 @@
+// CMusicManager: the music library's list of playing sounds. It gives each sound its id,
+// passes stop, volume and mute requests on to the sounds, and takes a sound off the list
+// when its output thread reports the end (OnMusicDone). Rests on classlib (locks, array,
+// strings) and CMusicStream.
+#pragma once
+#include "CMusicStream.h"
+#include "CString.h"
+#include "Containers.h"
+#include "Synchronization.h"
+
+struct MusicEntry {
+    CMusicStream* stream; // frees itself; not owned by the entry
+    CString name;         // the path as the caller gave it
+    int id;
+};
+typedef CArray<MusicEntry*, MusicEntry*> CMusicEntryArray;
+
+class CMusicManager {
+public:
+    CMusicManager();
+    // Stops every sound and waits until all have ended.
+    virtual ~CMusicManager();
+    CMusicManager(const CMusicManager&) = delete;
+    CMusicManager& operator=(const CMusicManager&) = delete;
+
+    // The new sound's id (1, 2, 3, ... in call order, also used up by a failure), or 0.
+    int PlayFile(LPCSTR path, int loop);
+    // Every sound of that file name, compared without case and double-byte aware.
+    void StopPlayName(LPCSTR path);
+    void StopPlayID(int id);
+    // Stops every sound and waits, pausing between looks, until the list is empty.
+    void CloseAll();
+    // Takes the sound off the list; it plays on and frees itself.
+    void DeleteMusic(int id);
+    // Volumes are reduced modulo 100 (the sign kept) and become the default of new sounds.
+    void SetVolume(int volume);
+    void SetVolumeF(LPCSTR path, int volume);
+    void SetVolumeD(int id, int volume);
+    // Also the mute flag of sounds started later.
+    void SetMute(int mute);
+    int GetMute() const { return mute_; }
+    int Count();
+
+    // The completion function every sound gets: takes the sound's entry off the list.
+    static void OnMusicDone(void* manager, int id);
+
+private:
+    MusicEntry* Find(LPCSTR path);
+    MusicEntry* Find(int id);
+
+    CMutex lock_;
+    CMusicEntryArray entries_;
+    int nextId_ = 0;
+    int mute_ = 0;
+    int defaultVolume_ = 100;
+};

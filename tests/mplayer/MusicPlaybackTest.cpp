@@ -1,0 +1,144 @@
+// Playing files through the library to the recording device: the PCM written is the
+// decoder's for the file's frames, the device's format and volumes, muting, and files that
+// do not play (nothing opened, no handle left open).
+#include "PlaybackFixture.h"
+
+#include "Mp3TestFiles.h"
+
+namespace {
+
+// A file that no handle holds can be opened exclusively.
+bool NothingHolds(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+std::vector<uint8_t> Fixture(const char* name)
+{
+    std::string path = ZURIZ_MPLAYER_FIXTURES; // appended: GCC 12 warns falsely on "literal" + string chains
+    path.append("/").append(name);
+    std::string text = ReadFileText(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
+
+TEST_F(PlaybackTest, WritesTheDecodersPcmForEveryKindOfFile)
+{
+    TestStream tone = ToneStream(6);
+    const struct {
+        std::vector<uint8_t> file;
+        std::vector<uint8_t> pcm;
+        const char* name;
+    } cases[] = {
+        {Wrap(Wrapping::kPlain, tone.bytes).bytes, DecodedPcm(tone.bytes), "plain"},
+        {Wrap(Wrapping::kId3v2, tone.bytes).bytes, DecodedPcm(tone.bytes), "ID3v2 whose tag holds 0xFF 0xFB"},
+        {Wrap(Wrapping::kId3v1, tone.bytes).bytes, DecodedPcm(tone.bytes), "ID3v1"},
+        {Wrap(Wrapping::kRiffFact, tone.bytes).bytes, DecodedPcm(tone.bytes), "RIFF with fact"},
+        {Wrap(Wrapping::kRiffData, tone.bytes).bytes, DecodedPcm(tone.bytes), "RIFF with data"},
+        {Wrap(Wrapping::kRmp3, tone.bytes).bytes, DecodedPcm(tone.bytes), "RMP3"},
+        {Mpeg25Stream(4).bytes, DecodedPcm(Mpeg25Stream(4).bytes), "MPEG 2.5 at 8 kHz mono"},
+        {LowRateStream(5).bytes, DecodedPcm(LowRateStream(5).bytes), "32 kbit/s"},
+        {XingVbrStream().bytes, DecodedPcm(XingVbrStream().bytes), "VBR with a Xing frame"},
+        {WithBrokenFrame(tone, 3), PcmWithLostFrame(tone, 3), "a corrupted middle frame"},
+        {Fixture("tone-440hz-lame.mp3"), DecodedPcm(Fixture("tone-440hz-lame.mp3")), "lame"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string path = Write(std::to_string(i).append(".mp3"), cases[i].file);
+        ASSERT_NE(PlayToEnd(path), 0) << cases[i].name;
+        RecordedDevice played = device.Device(device.Count() - 1);
+        EXPECT_TRUE(played.closed) << cases[i].name;
+        EXPECT_EQ(played.pcm.size(), cases[i].pcm.size()) << cases[i].name;
+        EXPECT_TRUE(played.pcm == cases[i].pcm) << cases[i].name;
+        EXPECT_TRUE(NothingHolds(path)) << cases[i].name;
+    }
+}
+
+TEST_F(PlaybackTest, FilesThatDoNotPlay)
+{
+    TestStream tone = ToneStream(2);
+    std::vector<uint8_t> cutRiff = Wrap(Wrapping::kRiffFact, tone.bytes).bytes;
+    cutRiff.resize(60);
+    const struct {
+        std::vector<uint8_t> file;
+        const char* name;
+    } cases[] = {
+        {PcmWave(5000), "PCM WAVE"},
+        {cutRiff, "cut RIFF"},
+        {{}, "empty"},
+        {RandomText(20000, 3), "random text"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string path = Write(std::to_string(i).append("-bad.mp3"), cases[i].file);
+        EXPECT_EQ(KOMPPlayFile(path.c_str(), 0), 0) << cases[i].name;
+        EXPECT_TRUE(NothingHolds(path)) << cases[i].name;
+    }
+    EXPECT_EQ(KOMPPlayFile((folder / "missing.mp3").c_str(), 0), 0);
+    EXPECT_EQ(KOMPPlayFile(nullptr, 0), 0);
+    EXPECT_EQ(device.Count(), 0u);
+    EXPECT_EQ(Listed(), 0);
+}
+
+TEST_F(PlaybackTest, DeviceFormatFollowsTheStream)
+{
+    const struct {
+        std::vector<uint8_t> file;
+        WORD channels;
+        DWORD rate;
+    } cases[] = {{ToneStream(2).bytes, 2, 44100}, {Mpeg25Stream(2).bytes, 1, 8000}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_NE(PlayToEnd(Write(std::to_string(i).append(".mp3"), cases[i].file)), 0);
+        WAVEFORMATEX format = device.Device(i).format;
+        EXPECT_EQ(format.wFormatTag, WAVE_FORMAT_PCM);
+        EXPECT_EQ(format.nChannels, cases[i].channels);
+        EXPECT_EQ(format.nSamplesPerSec, cases[i].rate);
+        EXPECT_EQ(format.wBitsPerSample, 16);
+        EXPECT_EQ(format.nBlockAlign, 2 * cases[i].channels);
+        EXPECT_EQ(format.nAvgBytesPerSec, cases[i].rate * 2 * cases[i].channels);
+        EXPECT_EQ(format.cbSize, 0);
+    }
+}
+
+TEST_F(PlaybackTest, VolumesReachTheDevice)
+{
+    std::string path = Write("tone.mp3", ToneStream(3).bytes);
+    device.HoldBuffers(true); // the looping sound waits on its full ring meanwhile
+    ASSERT_NE(KOMPPlayFile(path.c_str(), 1), 0);
+    EXPECT_EQ(device.Device(0).volumes.back(), 0xFFFFFFFFu) << "the start";
+    const struct {
+        int volume;
+        DWORD level;
+    } cases[] = {{50, 32767}, {99, 64879}, {100, 0}, {150, 32767}, {-30, 0}};
+    for (const auto& c : cases) {
+        KOMPSetVolume(c.volume);
+        EXPECT_EQ(device.Device(0).volumes.back(), c.level | c.level << 16) << c.volume;
+    }
+    device.HoldBuffers(false);
+    device.Release();
+    KOMPCloseAll();
+    // A new sound opens at the last default: -30 opens it muted and silent.
+    ASSERT_NE(PlayToEnd(path), 0);
+    RecordedDevice muted = device.Device(1);
+    EXPECT_EQ(muted.volumes.back(), 0u);
+    EXPECT_EQ(muted.pcm, std::vector<uint8_t>(muted.pcm.size(), 0));
+    EXPECT_EQ(muted.pcm.size(), 3u * 4608);
+}
+
+TEST_F(PlaybackTest, MuteBeforePlayGivesSilenceAsLong)
+{
+    std::vector<uint8_t> tone = ToneStream(5).bytes;
+    std::string path = Write("tone.mp3", tone);
+    KOMPSetMute(1);
+    EXPECT_EQ(KOMPGetMute(), 1);
+    ASSERT_NE(PlayToEnd(path), 0);
+    RecordedDevice muted = device.Device(0);
+    EXPECT_EQ(muted.pcm.size(), DecodedPcm(tone).size());
+    EXPECT_EQ(muted.pcm, std::vector<uint8_t>(muted.pcm.size(), 0));
+    KOMPSetMute(0);
+    ASSERT_NE(PlayToEnd(path), 0);
+    EXPECT_TRUE(device.Device(1).pcm == DecodedPcm(tone));
+}

@@ -1,0 +1,48 @@
+// The playback tests' fixture: the recording device in the wave-out table, a fresh player
+// manager, a scratch folder for the files, and plays that wait (bounded) for their end.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CMusicManager.h"
+#include "KOMPExports.h"
+#include "Mp3Decoder.h"
+#include "RecordingDevice.h"
+#include "TempFolder.h"
+
+class PlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitDecoderTables(); // the decoder of this tree still wants its tables set up first
+        ASSERT_EQ(KOMPInit(), 1);
+    }
+    void TearDown() override
+    {
+        device.HoldBuffers(false);
+        device.Release();
+        KOMPCloseAll();
+        EndMusicManager();
+    }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::string path = folder / name;
+        EXPECT_TRUE(WriteFileText(path, std::string(bytes.begin(), bytes.end())));
+        return path;
+    }
+    static int Listed() { return MusicManager() ? MusicManager()->Count() : 0; }
+    static bool AllEnded() { return WaitUntil([] { return Listed() == 0; }); }
+    // Plays the file to its end; the id, 0 when it did not play.
+    int PlayToEnd(const std::string& path)
+    {
+        int id = KOMPPlayFile(path.c_str(), 0);
+        EXPECT_TRUE(AllEnded());
+        return id;
+    }
+
+    RecordingDevice device;
+    TempFolder folder;
+};
