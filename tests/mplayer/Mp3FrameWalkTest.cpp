@@ -34,7 +34,8 @@ Walked WalkFile(const std::vector<uint8_t>& file)
         return walked;
     walked.opened = true;
     std::vector<uint8_t> frame(size_t(walk.PcmBytes()));
-    while (walk.Next(frame.data())) {
+    // Every byte is written each time: nothing of the frame before may stay.
+    while (std::memset(frame.data(), 0xAA, frame.size()), walk.Next(frame.data())) {
         walked.pcm.insert(walked.pcm.end(), frame.begin(), frame.end());
         ++walked.frames;
     }
@@ -81,6 +82,7 @@ TEST(Mp3FrameWalk, StreamKindsGiveTheDecodersPcm)
         {Mpeg25Stream(5), "MPEG 2.5 at 8 kHz mono"},
         {LowRateStream(5), "32 kbit/s, frames shorter than the decoder's look-ahead"},
         {XingVbrStream(), "VBR opening with a Xing frame"},
+        {CutInStream(4), "cut in the middle: the first frame gives no PCM"},
     };
     for (const auto& c : cases) {
         Walked walked = WalkFile(c.stream.bytes);

@@ -109,6 +109,16 @@ TestStream ToneStream(int frames) { return Stream(frames, 1, 0, 9, 0, 200); }
 TestStream Mpeg25Stream(int frames) { return Stream(frames, 3, 2, 8, 3, 200); }
 TestStream LowRateStream(int frames) { return Stream(frames, 1, 0, 1, 3, 40); }
 
+TestStream CutInStream(int frames)
+{
+    std::vector<BuiltFrame> built;
+    for (int i = 0; i < frames; ++i) {
+        built.push_back(Tone(1, 0, 9, 0, i, 200));
+        built.back().mainDataBegin = 60;
+    }
+    return Build(built);
+}
+
 TestStream SilentStream(int frames) { return Stream(frames, 1, 0, 9, 0, 0); }
 
 TestStream XingVbrStream()

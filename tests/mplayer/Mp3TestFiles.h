@@ -34,6 +34,9 @@ TestStream ToneStream(int frames);
 TestStream Mpeg25Stream(int frames);
 TestStream LowRateStream(int frames);
 TestStream XingVbrStream();
+// The tone's frames each with 60 bytes of main data in the frame before: the first frame
+// refers to data the file does not hold, so the decoder gives no PCM for it.
+TestStream CutInStream(int frames);
 // MPEG-1 stereo frames of silence: their decoding reads no Huffman code.
 TestStream SilentStream(int frames);
 

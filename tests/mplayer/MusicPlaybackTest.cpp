@@ -45,6 +45,7 @@ TEST_F(PlaybackTest, WritesTheDecodersPcmForEveryKindOfFile)
         {LowRateStream(5).bytes, DecodedPcm(LowRateStream(5).bytes), "32 kbit/s"},
         {XingVbrStream().bytes, DecodedPcm(XingVbrStream().bytes), "VBR with a Xing frame"},
         {WithBrokenFrame(tone, 3), PcmWithLostFrame(tone, 3), "a corrupted middle frame"},
+        {CutInStream(4).bytes, DecodedPcm(CutInStream(4).bytes), "cut in the middle"},
         {Fixture("tone-440hz-lame.mp3"), DecodedPcm(Fixture("tone-440hz-lame.mp3")), "lame"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
