@@ -1,19 +1,15 @@
 // Reading the link mark-up of a hyperlink static's text.
 #include "LinkText.h"
 
+#include "StringHelpers.h"
+
 #include <cstring>
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 bool StartsNoCase(const char* text, int length, int pos, const char* word)
 {
-    const int n = int(std::strlen(word));
-    if (pos + n > length) return false;
-    for (int i = 0; i < n; ++i)
-        if (LowerAscii(text[pos + i]) != LowerAscii(word[i])) return false;
-    return true;
+    return pos <= length && StrStartsNoCase(text + pos, size_t(length - pos), word);
 }
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }

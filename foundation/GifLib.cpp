@@ -74,7 +74,7 @@ GifContext* GifLoadFromMem(const uint8_t* data, int size, int withSignature)
 GifContext* GifLoadFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.empty()) return nullptr;
+    if (!ReadFileBytes(path, &bytes) || bytes.empty()) return nullptr;
     return GifLoadFromMem(bytes.data(), int(bytes.size()), 1);
 }
 

@@ -319,7 +319,7 @@ bool CGifReader::Open(const uint8_t* data, size_t size, bool withSignature)
     if (withSignature) {
         size_t got = 0;
         const uint8_t* sig = in.Take(6, &got);
-        if (got < 6 || std::memcmp(sig, "GIF8", 4) != 0 || (sig[4] != '7' && sig[4] != '9') || sig[5] != 'a')
+        if (!IsGifSignature(sig, got))
             return false;
     }
     const uint32_t width = in.Word();

@@ -9,6 +9,13 @@
 #include <memory>
 #include <vector>
 
+// "GIF87a" or "GIF89a" at the start of size bytes.
+inline bool IsGifSignature(const uint8_t* data, size_t size)
+{
+    return size >= 6 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F' && data[3] == '8' &&
+           (data[4] == '7' || data[4] == '9') && data[5] == 'a';
+}
+
 // A colour table as the stream stores it: red, green, blue per entry.
 struct GifPalette {
     uint32_t count = 0;
