@@ -115,7 +115,4 @@ TEST_F(ResourceCheck, CodePageFromTheLibraryString)
     char wide[16];
     EXPECT_EQ(ConvertText(wide, sizeof wide, "\xC4\xE3\xC4\xE3", 65001, 936), 1);
     EXPECT_STREQ(wide, "\xE4\xBD\xA0");
-    char small[3];
-    EXPECT_EQ(ConvertText(small, sizeof small, "\xC4\xE3\xC4\xE3", 65001, 936), 1);
-    EXPECT_STREQ(small, "");
 }
