@@ -2,6 +2,7 @@
 // past the next LF. No reader looks beyond the end of the data.
 #include "DataFile.h"
 
+#include "FileReplace.h"
 #include "StringHelpers.h"
 #include "TextNumbers.h"
 
@@ -197,7 +198,8 @@ BOOL CDataFile::Load(const char* filePath, BOOL createIfMissing)
     if (!file) {
         if (!createIfMissing)
             return FALSE;
-        FileHandle created(fopen(filePath, "wb"));
+        // Appending creates a missing file and never empties one that only refused reading.
+        FileHandle created(fopen(filePath, "ab"));
         return created != nullptr;
     }
     if (fseek(file.get(), 0, SEEK_END) != 0)
@@ -221,9 +223,6 @@ BOOL CDataFile::Save(const char* filePath)
         filePath = path.empty() ? nullptr : path.c_str();
     if (!filePath)
         return FALSE;
-    FileHandle file(fopen(filePath, "wb"));
-    if (!file)
-        return FALSE;
     std::string text;
     for (const DataSection& s : sections) {
         text += "[" + s.name + "]\r\n";
@@ -234,7 +233,6 @@ BOOL CDataFile::Save(const char* filePath)
             text += "\r\n";
         }
     }
-    if (fwrite(text.data(), 1, text.size(), file.get()) != text.size())
-        return FALSE;
-    return fclose(file.release()) == 0;
+    // Written whole beside the file and then put in its place, so a failure keeps the old file.
+    return DWORD(text.size()) == text.size() && WriteFileReplacing(filePath, text.data(), DWORD(text.size()));
 }
