@@ -2,8 +2,8 @@
 // past the next LF. No reader looks beyond the end of the data.
 #include "DataFile.h"
 
-#include "IniFile.h"
 #include "IniLineScanner.h"
+#include "FileReplace.h"
 #include "StringHelpers.h"
 #include "WholeFile.h"
 
@@ -147,5 +147,6 @@ BOOL CDataFile::Save(const char* filePath)
             text += "\r\n";
         }
     }
-    return ReplaceFileSafely(filePath, text.data(), text.size(), false);
+    // Written whole beside the file and then put in its place, so a failure keeps the old file.
+    return DWORD(text.size()) == text.size() && WriteFileReplacing(filePath, text.data(), DWORD(text.size()));
 }

@@ -25,8 +25,8 @@ public:
     // The found value read as atol reads it (an empty value gives 0); def when not found.
     int GetInt(const char* section, const char* key, int def) const;
 
-    // Whole-file forms; nothing in the game calls them. Save replaces the file only once the
-    // new text is written whole.
+    // Whole-file forms; nothing in the game calls them. Load creates a missing file only when
+    // asked and never empties one; Save replaces the file whole or leaves it as it was.
     BOOL Load(const char* path, BOOL createIfMissing);
     BOOL Save(const char* path);
 

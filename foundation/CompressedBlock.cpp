@@ -44,7 +44,8 @@ BYTE* RestoreCompressedBlock(const BYTE* data, int* size, BlockUncompressFn unco
     if (!data || !size || !uncompress || *size < kLengthFieldSize)
         return nullptr;
     const DWORD declared = LoadU32(data);
-    if (declared == 0 || declared > kMaxRestoredLength)
+    const long long streamLength = *size - kLengthFieldSize;
+    if (declared == 0 || declared > kMaxRestoredLength || declared > streamLength * kMaxExpansion + kExpansionSlack)
         return nullptr;
     BYTE* block = static_cast<BYTE*>(std::malloc(declared));
     if (!block)

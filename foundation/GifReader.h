@@ -70,6 +70,8 @@ public:
     GifStep ReadFrame(GifFrame& frame);
     void Rewind() { readPos = 0; }
     bool AtEnd() const { return readPos >= stream.size(); }
+    // False when nothing follows the header and global table.
+    bool HasData() const { return !stream.empty(); }
 
 private:
     std::vector<uint8_t> stream;  // the data behind the header and global table

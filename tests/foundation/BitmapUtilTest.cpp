@@ -4,6 +4,7 @@
 #include "BitmapUtil.h"
 
 #include "BitmapTestUtil.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,49 @@ TEST(BitmapRegion, MoreRectanglesThanOneBlockHolds)
         ASSERT_TRUE(::EqualRect(&want, &rects[i])) << i;
     }
     ::DeleteObject(region);
+}
+
+// A .bmp that cannot be replaced keeps its old bytes, and no temporary is left beside it; once
+// it can be, the new file replaces it whole.
+TEST(DibFiles, FailedWriteKeepsTheOldFile)
+{
+    HBITMAP bitmap24 = CreateTopDownDIBSection(2, 2, 24, nullptr);
+    HGLOBAL dib = BitmapToPackedDib(bitmap24, BI_RGB, nullptr);
+    ASSERT_TRUE(dib);
+    struct Case {
+        const char* what;
+        std::function<HANDLE(const std::string&)> hold;  // what stands in the way; released after
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const std::string& path) {
+             ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+             return INVALID_HANDLE_VALUE;
+         }},
+        {"file held open by another program",
+         [](const std::string& path) {
+             return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+         }},
+    };
+    const std::string old(500, 'o');
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "picture.bmp";
+        ASSERT_TRUE(WriteFileText(path, old));
+        const HANDLE held = c.hold(path);
+        EXPECT_FALSE(WriteDibFile(path.c_str(), dib)) << c.what;
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(ReadFileText(path), old) << c.what;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"picture.bmp"}) << c.what;
+
+        ASSERT_TRUE(WriteDibFile(path.c_str(), dib)) << c.what;
+        EXPECT_EQ(ReadFileText(path).size(), 14u + 40u + 16u) << c.what;
+    }
+    FreeGlobal(dib);
+    ::DeleteObject(bitmap24);
 }
 
 TEST(DibFiles, PackedDibWrittenAndReadBack)

@@ -175,6 +175,17 @@ TEST(GifLib, DecoderWithoutHandleAndBadData)
     EXPECT_FALSE(gif.GetNextRawFrameData());
     const uint8_t garbage[] = "GIF89a\x01";
     EXPECT_EQ(3, gif.OpenFromMemory(garbage, 7, 1));
+
+    // A stream that ends right behind its header has nothing to size; one more byte (the
+    // trailer) is data.
+    const uint8_t headerOnly[] = {'G', 'I', 'F', '8', '9', 'a', 6, 0, 4, 0, 0, 0, 0, 0x3B};
+    for (const size_t size : {sizeof headerOnly - 1, sizeof headerOnly}) {
+        ASSERT_EQ(0, gif.OpenFromMemory(headerOnly, int(size), 1)) << size;
+        uint32_t w = 0, h = 0;
+        EXPECT_EQ(BOOL(size == sizeof headerOnly), gif.GetImageSize(&w, &h, nullptr)) << size;
+        EXPECT_EQ(size == sizeof headerOnly ? 6u : 0u, w) << size;
+        gif.Close();
+    }
     EXPECT_EQ(3, gif.OpenFile("C:\\no such folder\\x.gif"));
 }
 

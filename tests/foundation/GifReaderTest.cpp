@@ -255,6 +255,32 @@ TEST(GifReader, TruncatedStreams)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// A frame that declares far more rows than its data holds comes whole: the decoded rows, then
+// rows of 0 down to the last one declared.
+TEST(GifReader, FrameLargerThanItsDataComesWhole)
+{
+    const FrameSpec f = PlainFrame(1024, 2, 4);
+    Builder b;
+    b.Header("GIF89a", 1024, 2, giftest::Ramp(4)).Frame(f).Trailer();
+    std::vector<uint8_t> bytes = b.bytes;
+    const size_t heightField = 13 + 12 + 7;  // header, global table, then the descriptor's height
+    ASSERT_EQ(2, bytes[heightField]);
+    bytes[heightField] = bytes[heightField + 1] = 0xFF;  // 65535 rows of 1024: the most allowed
+
+    CGifReader reader;
+    ASSERT_TRUE(reader.Open(bytes.data(), bytes.size(), true));
+    GifFrame frame;
+    ASSERT_EQ(GifStep::frame, reader.ReadFrame(frame));
+    ASSERT_EQ(65535u, frame.height);
+    ASSERT_EQ(1024u, frame.stride);
+    const uint8_t* rows = frame.pixels.get();
+    EXPECT_EQ(0, std::memcmp(rows, f.indices.data(), 2 * 1024));
+    const size_t lastRow = size_t(65534) * 1024;
+    EXPECT_TRUE(std::all_of(rows + 2 * 1024, rows + 3 * 1024, [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(rows + lastRow, rows + lastRow + 1024, [](uint8_t v) { return v == 0; }));
+    EXPECT_EQ(GifStep::end, reader.ReadFrame(frame));
+}
+
 TEST(GifReader, HeaderForms)
 {
     Builder b;

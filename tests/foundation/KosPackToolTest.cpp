@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,6 +61,29 @@ TEST(KosPackTool, PacksAFolderAndListsThePackage)
     EXPECT_EQ(RunTool({"list", package}), 0);
     EXPECT_EQ(RunTool({"list", folder / "none.kor"}), 1);
     EXPECT_EQ(RunTool({"pack", "only-one-argument"}), 2);
+}
+
+// A pack that fails part-way (here at an empty file, which makes no entry) leaves the package
+// it was to replace as it was, and nothing beside it.
+TEST(KosPackTool, FailedPackKeepsTheOldPackage)
+{
+    TempFolder folder;
+    const std::string skin = folder / "skin";
+    ASSERT_TRUE(CreateDirectoryA(skin.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(skin + "\\a.ini", "[A]\r\n"));
+    const std::string package = folder / "stand.kor";
+    ASSERT_EQ(RunTool({"pack", skin, package}), 0);
+    const std::string before = ReadFileText(package);
+
+    ASSERT_TRUE(WriteFileText(skin + "\\b.ini", ""));
+    EXPECT_EQ(RunTool({"pack", skin, package}), 1);
+    EXPECT_EQ(ReadFileText(package), before);
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"skin", "stand.kor"}));
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(package.c_str(), FALSE));
+    EXPECT_EQ(Read(pack, "a.ini"), "[A]\r\n");
 }
 
 }  // namespace
