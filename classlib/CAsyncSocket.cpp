@@ -6,7 +6,6 @@
 #include "CAsyncSocket.h"
 
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -39,16 +38,22 @@ BOOL AfxSocketInit(WSADATA* data)
 // The thread's hidden window and the attachments it serves.
 class CSocketNotifier : public CWnd {
 public:
+    // The thread's notifier, made on first use. It is never deleted: a socket may still be
+    // closed from a destructor after the thread's other objects have gone, and the system
+    // destroys the window with its thread.
     static CSocketNotifier* ForThread()
     {
-        thread_local std::unique_ptr<CSocketNotifier> notifier;
-        if (!notifier) {
-            auto made = std::make_unique<CSocketNotifier>();
-            if (!made->CreateEx(0, nullptr, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)) return nullptr;
-            notifier = std::move(made);
+        if (!current) {
+            auto* made = new CSocketNotifier;
+            if (!made->CreateEx(0, nullptr, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)) {
+                delete made;
+                return nullptr;
+            }
+            current = made;
         }
-        return notifier.get();
+        return current;
     }
+    static CSocketNotifier* Existing() { return current; }
 
     // A fresh message id for the socket; 0 when every id is taken.
     UINT Register(CAsyncSocket* socket)
@@ -107,10 +112,13 @@ private:
         }
     }
 
+    static thread_local CSocketNotifier* current;
     std::unordered_map<UINT, Attachment> m_live;
     std::set<UINT> m_fenced;
     UINT m_next = kFirstEventMessage;
 };
+
+thread_local CSocketNotifier* CSocketNotifier::current = nullptr;
 
 CAsyncSocket::~CAsyncSocket() { CAsyncSocket::Close(); }
 
@@ -179,7 +187,7 @@ SOCKET CAsyncSocket::Detach()
 {
     const SOCKET socket = m_hSocket;
     if (socket == INVALID_SOCKET) return socket;
-    CSocketNotifier* notifier = CSocketNotifier::ForThread();
+    CSocketNotifier* notifier = CSocketNotifier::Existing();
     if (notifier) ::WSAAsyncSelect(socket, notifier->GetSafeHwnd(), 0, 0);
     if (notifier && m_eventMessage) notifier->Retire(m_eventMessage);
     m_eventMessage = 0;
@@ -189,7 +197,7 @@ SOCKET CAsyncSocket::Detach()
 
 BOOL CAsyncSocket::AsyncSelect(long events)
 {
-    CSocketNotifier* notifier = CSocketNotifier::ForThread();
+    CSocketNotifier* notifier = CSocketNotifier::Existing();
     if (m_hSocket == INVALID_SOCKET || !notifier || !m_eventMessage) {
         ::WSASetLastError(WSAENOTSOCK);
         return FALSE;

@@ -88,6 +88,7 @@ int Dial(SOCKET socket, const ConnectAttempt& attempt)
     target.sin_family = AF_INET;
     target.sin_port = htons(u_short(attempt.port));
     if (const int error = ResolveTarget(attempt.host, &target.sin_addr)) return error;
+    if (attempt.abandoned.load(std::memory_order_acquire)) return kAbandoned;  // a slow look-up
     // Non-blocking, so that an abandoned worker stops instead of waiting out the system's
     // own connect time-out.
     u_long nonBlocking = 1;
