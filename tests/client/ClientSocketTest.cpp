@@ -179,6 +179,7 @@ TEST_F(ClientSocket, ConnectTimeOutAsksOnceAndAbandonsTheWorker)
     EXPECT_EQ(client.closes, std::vector<int>{WSAETIMEDOUT});
     EXPECT_TRUE(client.IsWaitAborted());
     EXPECT_EQ(client.m_connectThread, nullptr);
+    EXPECT_EQ(client.StopConnect(), 1);  // nothing runs any more
     for (DWORD start = ::GetTickCount(); CKOClientSocket::LiveConnectAttempts() && ::GetTickCount() - start < 10000;)
         ::Sleep(10);
     EXPECT_EQ(CKOClientSocket::LiveConnectAttempts(), 0);
@@ -203,6 +204,24 @@ TEST_F(ClientSocket, CancelFlagEndsTheWaitWithoutABox)
     EXPECT_EQ(client.closes, std::vector<int>{CKOClientSocket::kErrorCancelled});
     EXPECT_TRUE(BoxRecorder::boxes.empty());
     ::closesocket(filler);
+}
+
+// With WinSock started through the socket, the graceful close hands the socket back to the
+// system with its linger, and what was queued still goes out before the close.
+TEST_F(ClientSocket, GracefulCloseLetsQueuedBytesGo)
+{
+    Listener server;
+    RecordingClient client;
+    ASSERT_TRUE(client.StartWinSock());
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    const std::string data(256 << 10, 'q');
+    ASSERT_EQ(client.Send(data.data(), int(data.size())), int(data.size()));
+    client.GracefulClose();
+    EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(ReadToClose(peer).size(), data.size());
+    EXPECT_TRUE(client.closes.empty());
 }
 
 TEST_F(ClientSocket, IdleSecondsFromTheShareKey)
