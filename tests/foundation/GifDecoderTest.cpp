@@ -4,6 +4,7 @@
 
 #include "BitmapTestUtil.h"
 #include "GifTestStream.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,8 +192,10 @@ TEST(GifOrBmp, GifFirstFrameBecomesAScreenBitmap)
     ExpectRampPixels(bitmap, f);
     ::DeleteObject(bitmap);
 
-    bmptest::TempFile file("first.gif", b.bytes);
-    bitmap = LoadGifBitmap(nullptr, file.path.c_str(), nullptr, 0);
+    const TempFolder folder;
+    const std::string file = folder / "first.gif";
+    ASSERT_TRUE(WriteFileData(file, b.bytes));
+    bitmap = LoadGifBitmap(nullptr, file.c_str(), nullptr, 0);
     ExpectRampPixels(bitmap, f);
     ::DeleteObject(bitmap);
 }
