@@ -10,23 +10,10 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from image_files import CURSOR, bmp24, dib_header, icon_file  # noqa: E402
+
 MAGENTA = (255, 0, 255)
-
-
-def bmp24(width, height, pixel):
-    """A 24-bit BMP file image; pixel(x, y) gives (r, g, b) with y counted from the top."""
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in reversed(range(height)):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += bytes(stride - len(row))
-        rows.append(bytes(row))
-    bits = b"".join(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    return struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(bits), 0, 0, 14 + len(header)) + header + bits
 
 
 def mix(a, b, t):
@@ -229,10 +216,9 @@ def arrow_cursor():
                 xor_bits |= bit  # white body, black outline
         xor_rows.append(struct.pack(">I", xor_bits))
         and_rows.append(struct.pack(">I", and_bits))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
+    header = dib_header(size, size * 2, 1, colours=2)
     image = header + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 1, len(image), 22)
-    return directory + image
+    return icon_file(CURSOR, [(size, size, 1, 1, image)])
 
 
 def dialog_template(title, items):

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ChildProcess.h"
+#include "TestProgram.h"
 #include "ClientEnv.h"
 #include "CodecvtProbe.h"
 #include "EnvFixture.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ChildProcess.h"
+#include "TestProgram.h"
 #include "ClientEnv.h"
 #include "EnvFixture.h"
 #include "MessageBox.h"

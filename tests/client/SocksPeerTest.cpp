@@ -2,7 +2,7 @@
 // password), danted (SOCKS 4 and 5; it refuses 4a) and ssh -D (4, 4a, 5). The proxies are
 // started on free 127.0.0.1 ports by the test fixture (tools/socks-peers), which writes their
 // ports beside the test program; a proxy that is not there fails its case.
-#include "ChildProcess.h"
+#include "TestProgram.h"
 #include "SocketFixture.h"
 
 namespace {

@@ -324,18 +324,10 @@ TEST(DibFiles, PackedDibWrittenAndReadBack)
     EXPECT_EQ(SIZE_T(40 + 16), ::GlobalSize(dib));
     EXPECT_FALSE(BitmapToPackedDib(bitmap24, BI_BITFIELDS, nullptr));
 
-    bmptest::TempFile file("written.bmp");
-    ASSERT_TRUE(WriteDibFile(file.path.c_str(), dib));
-    std::vector<uint8_t> bytes;
-    {
-        HANDLE h = ::CreateFileA(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
-        bytes.resize(100);
-        DWORD got = 0;
-        ::ReadFile(h, bytes.data(), 100, &got, nullptr);
-        ::CloseHandle(h);
-        bytes.resize(got);
-    }
+    const TempFolder folder;
+    const std::string file = folder / "written.bmp";
+    ASSERT_TRUE(WriteDibFile(file.c_str(), dib));
+    const std::vector<uint8_t> bytes = ReadFileData(file);
     ASSERT_EQ(70u, bytes.size());
     BITMAPFILEHEADER header;
     std::memcpy(&header, bytes.data(), sizeof(header));
@@ -344,11 +336,11 @@ TEST(DibFiles, PackedDibWrittenAndReadBack)
     EXPECT_EQ(54u, header.bfOffBits);
     HBITMAP back = CreateBitmapFromBmpData(bytes.data(), bytes.size());
     EXPECT_EQ(bmptest::ReadPixels(source), bmptest::ReadPixels(back));
-    HBITMAP loaded = LoadBitmapFile(nullptr, file.path.c_str());
+    HBITMAP loaded = LoadBitmapFile(nullptr, file.c_str());
     EXPECT_TRUE(loaded);
 
     EXPECT_FALSE(WriteDibFile("C:\\no such folder\\x.bmp", dib));
-    EXPECT_FALSE(WriteDibFile(file.path.c_str(), nullptr));
+    EXPECT_FALSE(WriteDibFile(file.c_str(), nullptr));
 
     BITMAPINFO* info = nullptr;
     void* bits = nullptr;

@@ -12,19 +12,12 @@
 #include "PackFile.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "TestProgram.h"
 
 namespace {
 
-std::string ToolPath()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\')) + "\\kospack.exe";
-}
-
 // The tool's exit code, or -1 when it could not be run or did not end in time.
-int RunTool(const std::vector<std::string>& arguments) { return RunProgram(ToolPath(), arguments); }
+int RunTool(const std::vector<std::string>& arguments) { return RunProgram(TestBinFolder() + "\\kospack.exe", arguments); }
 
 std::string Read(CPackFile& pack, const char* name)
 {
