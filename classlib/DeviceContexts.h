@@ -17,6 +17,11 @@ public:
     ~CDC() override;
 
     HDC m_hDC = nullptr;
+    // The DC that attribute queries go to; the output DC unless a printing DC sets another.
+    HDC m_hAttribDC = nullptr;
+    // Set by whoever attaches a printer DC; drawing helpers then draw straight through.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     BOOL Attach(HDC dc);
@@ -84,6 +89,9 @@ public:
     int SetROP2(int mode) { return ::SetROP2(m_hDC, mode); }
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
+    CPoint GetWindowOrg() const;
     CPoint SetBrushOrg(int x, int y);
 
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
