@@ -9,6 +9,7 @@
 #include "CDataExchange.h"
 #include "CODSkinRes.h"
 #include "CODThemeWnd.h"
+#include "CODTooltip.h"
 #include "CString.h"
 #include "Exceptions.h"
 #include "ListControlSkins.h"
@@ -48,7 +49,7 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODNcMgrWnd", &CODNcMgrWndSkin::LoadSkin},
     {"CODButton", nullptr},
     {"CODListBox", &CODListBoxSkin::LoadSkin},
-    {"CODTooltip", nullptr},
+    {"CODTooltip", &CODTooltip::LoadSkin},
     {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
     {"CODComboBox", &CODComboBoxSkin::LoadSkin},
     {"CSBContainerWnd", &CSBContainerWndSkin::LoadSkin},

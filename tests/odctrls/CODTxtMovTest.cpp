@@ -219,16 +219,7 @@ int CountColour(const PixelCanvas& canvas, RECT r, COLORREF colour)
     return n;
 }
 
-LOGFONTA SharpFont()
-{
-    LOGFONTA f = {};
-    f.lfHeight = -14;
-    f.lfWeight = 700;
-    f.lfCharSet = GB2312_CHARSET;
-    f.lfQuality = NONANTIALIASED_QUALITY;
-    std::strcpy(f.lfFaceName, "宋体");
-    return f;
-}
+LOGFONTA SharpFont() { return SharpTestFont(700); }
 
 TEST(CODTxtMov, HotAndVisitedColoursOfALink)
 {
