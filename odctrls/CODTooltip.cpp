@@ -290,7 +290,7 @@ int CODTooltip::HitTest(POINT p) const
     HWND under = WindowFromPoint(screen);
     if (under == parent->GetSafeHwnd()) {
         const UINT skip = (defaultStyles & kDisabledChildren) ? CWP_ALL : CWP_SKIPDISABLED;
-        under = ChildWindowFromPointEx(parent->GetSafeHwnd(), p, skip);
+        under = SafeHwnd(parent->ChildWindowFromPoint(p, skip));
     }
     for (size_t i = 0; i < tools.size(); ++i) {
         const ODToolInfo& tool = tools[i];
@@ -870,8 +870,7 @@ void CODTooltip::DrawContent(CDC* dc, RECT r)
             y = r.top + (r.bottom - iconSize.cy - r.top) / 2;
         else if (styles & kIconBottom)
             y = r.bottom - iconSize.cy;
-        ::DrawStateA(*dc, nullptr, nullptr, LPARAM(currentTool.hIcon), 0, r.left, y, iconSize.cx, iconSize.cy,
-                     DST_ICON | DSS_NORMAL);
+        dc->DrawState(CPoint(r.left, y), CSize(iconSize), currentTool.hIcon, DSS_NORMAL);
         r.left += sizes[kMarginX] + iconSize.cx;
     }
     if (styles & kTextBottom)

@@ -219,7 +219,7 @@ struct InlineImage {
     {
         switch (kind) {
         case kIcon:
-            DrawStateA(dc, nullptr, nullptr, LPARAM(icon), 0, x, bottom - size.cy, size.cx, size.cy, DST_ICON | DSS_NORMAL);
+            CDC::FromHandle(dc)->DrawState(CPoint(x, bottom - size.cy), CSize(size), icon, DSS_NORMAL);
             break;
         case kBitmap: {
             const int y = bottom - size.cy;
