@@ -8,6 +8,7 @@
 
 #include "CDataExchange.h"
 #include "CODSkinRes.h"
+#include "CODStatic.h"
 #include "CODThemeWnd.h"
 #include "CODTooltip.h"
 #include "CString.h"
@@ -41,7 +42,7 @@ struct LoaderPlace {
 LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODEdit", nullptr},
     {"CODProgressCtrl", nullptr},
-    {"CODStatic", nullptr},
+    {"CODStatic", &CODStatic::LoadSkin},
     {"CODDialog", nullptr},
     {"CODMsgDlg", nullptr},
     {"CODWaitDlg", nullptr},

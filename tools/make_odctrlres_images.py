@@ -2,7 +2,7 @@
 """Draws the pictures of the stand-in control skin (ODCtrlRes.dll and its resource package):
 button faces, check and radio marks, caption pieces and buttons, drop buttons, header, scroll,
 progress bar and blocks, wait animation, message icons, edit backgrounds, the dialog frame
-pieces, a cursor and a dialog template of the package. Plain shapes and gradients in code, so
+pieces, the arrow and hand cursors and a dialog template of the package. Plain shapes and gradients in code, so
 every picture is our own. Magenta (255, 0, 255) is the transparent colour.
 Usage: make_odctrlres_images.py [output folder]  (default: outside/ODCtrlRes/images)."""
 import math
@@ -301,11 +301,44 @@ def progress_blocks(vertical):
     return bmp24(width * 2, height, px)
 
 
+def monochrome_cursor(inside, hotspot):
+    """A 32 x 32 .cur file: white where inside(x, y), black on its outline, clear elsewhere."""
+    size = 32
+    edge = lambda x, y: inside(x, y) and not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+    xor_rows, and_rows = [], []
+    for y in reversed(range(size)):
+        xor_bits = and_bits = 0
+        for x in range(size):
+            bit = 1 << (31 - x)
+            if not inside(x, y):
+                and_bits |= bit
+            elif not edge(x, y):
+                xor_bits |= bit
+        xor_rows.append(struct.pack(">I", xor_bits))
+        and_rows.append(struct.pack(">I", and_bits))
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
+    image = header + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + b"".join(xor_rows) + b"".join(and_rows)
+    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, hotspot[0], hotspot[1],
+                                                            len(image), 22)
+    return directory + image
+
+
+def hand_cursor():
+    """The link cursor: a hand with its forefinger up, the hot spot at the fingertip (6, 1)."""
+    def inside(x, y):
+        finger = 5 <= x <= 8 and 1 <= y <= 10
+        knuckles = 5 <= x <= 15 and 8 <= y <= 12
+        palm = 3 <= x <= 15 and 12 <= y <= 20 and not (x <= 4 and y <= 14)
+        return finger or knuckles or palm
+    return monochrome_cursor(inside, (6, 1))
+
+
 def frame_and_block_images():
     files = {"frame_%s.bmp" % side: frame_edge(side) for side in ("left", "right", "top", "bottom")}
     files.update({"frame_%s.bmp" % corner: frame_corner(corner) for corner in ("lt", "rt", "lb", "rb")})
     files["progress_block.bmp"] = progress_blocks(False)
     files["progress_block_vert.bmp"] = progress_blocks(True)
+    files["hand.cur"] = hand_cursor()
     return files
 
 

@@ -14,39 +14,9 @@
 #include "PixelCanvas.h"
 #include "SkinTestSupport.h"
 #include "TextHost.h"
+#include "ToolHost.h"
 
 namespace {
-
-// A visible parent with two child windows as tools; it records the tooltip's notification
-// and moves the display point 40 pixels right when told to.
-class ToolHost : public CWnd {
-public:
-    ToolHost()
-    {
-        CreateEx(WS_EX_TOOLWINDOW, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr);
-        for (int i = 0; i < 2; ++i)
-            children[i] = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20 + 150 * i, 20, 100, 100, m_hWnd,
-                                          HMENU(INT_PTR(10 + i)), nullptr, nullptr);
-        SetForegroundWindow();
-    }
-    ~ToolHost() override { DestroyWindow(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == kODTooltipShowCode) {
-            auto* record = reinterpret_cast<ODTooltipNotify*>(lParam);
-            ++notifications;
-            if (movePoint)
-                record->point->x += 40;
-            record->tool->text = "changed";
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    CWnd* Child(int i) { return CWnd::FromHandle(children[i]); }
-    HWND children[2] = {};
-    int notifications = 0;
-    bool movePoint = false;
-};
 
 // The cursor at a point of a child's client area, and that move relayed.
 POINT MoveOnto(CODTooltip& tip, HWND child, POINT local)
