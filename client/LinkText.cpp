@@ -96,22 +96,3 @@ std::vector<LinkUnit> ParseLinkText(const char* text, int length)
     }
     return units;
 }
-
-bool WebAddressToOpen(const std::string& address, std::string& out)
-{
-    const char* a = address.c_str();
-    const int n = int(address.size());
-    // Nothing that a shell would read as more than one address.
-    for (unsigned char c : address)
-        if (c <= ' ' || c == '"') return false;
-    if (StartsNoCase(a, n, 0, "http://") || StartsNoCase(a, n, 0, "https://")) {
-        if (n <= (a[4] == ':' ? 7 : 8)) return false;
-        out = address;
-        return true;
-    }
-    if (StartsNoCase(a, n, 0, "www.") && n > 4) {
-        out = "http://" + address;
-        return true;
-    }
-    return false;
-}
