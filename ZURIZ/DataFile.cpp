@@ -2,8 +2,10 @@
 // past the next LF. No reader looks beyond the end of the data.
 #include "DataFile.h"
 
+#include "IniLineScanner.h"
+#include "FileReplace.h"
 #include "StringHelpers.h"
-#include "TextNumbers.h"
+#include "WholeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,8 +15,6 @@
 namespace {
 
 constexpr size_t kPathLimit = 259;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 void CopyCut(char* buffer, size_t size, const char* text, size_t length)
 {
@@ -26,125 +26,52 @@ void CopyCut(char* buffer, size_t size, const char* text, size_t length)
     buffer[length] = '\0';
 }
 
-struct FileCloser {
-    void operator()(FILE* f) const { fclose(f); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
-
 } // namespace
 
-// Walks the data with one cursor; both line readers of the syntax live here.
-class CDataFile::Reader {
-public:
-    Reader(const char* data, size_t size, std::vector<DataSection>& out) : p(data), end(data + size), sections(out) {}
-
-    void Run()
-    {
-        while (ReadHeader())
-            ReadEntries();
-    }
-
-private:
-    const char* p;
-    const char* end;
-    std::vector<DataSection>& sections;
-
-    void SkipBlanks()
-    {
-        while (p < end && IsBlank(*p))
-            ++p;
-    }
-    const char* LineEnd(const char* from) const
-    {
-        const char* cr = static_cast<const char*>(memchr(from, '\r', static_cast<size_t>(end - from)));
-        return cr ? cr : end;
-    }
-    // Moves past the CR of the current line and then past the next LF.
-    void NextLine()
-    {
-        p = LineEnd(p);
-        if (p == end)
-            return;
-        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        p = lf ? lf + 1 : end;
-    }
-    // "[" with a "]" before the line's CR and at least one byte between them.
-    bool AtHeader() const
-    {
-        if (p >= end || *p != '[')
-            return false;
-        const char* lineEnd = LineEnd(p);
-        const char* close = static_cast<const char*>(memchr(p + 1, ']', static_cast<size_t>(lineEnd - (p + 1))));
-        return close && close > p + 1;
-    }
-
-    bool ReadHeader()
-    {
-        SkipBlanks();
-        if (p >= end || *p != '[')
-            return false;
-        ++p;
-        SkipBlanks();
-        const char* nameStart = p;
-        while (p < end && *p != ']' && *p != '\r')
-            ++p;
-        if (p >= end || *p != ']' || p == nameStart)
-            return false;
-        const char* nameEnd = p;
-        while (nameEnd > nameStart && IsBlank(nameEnd[-1]))
-            --nameEnd;
-        sections.push_back(DataSection{std::string(nameStart, nameEnd), {}});
-        NextLine();
-        return true;
-    }
-
-    void ReadEntries()
-    {
-        for (;;) {
-            SkipBlanks();
-            if (p >= end || AtHeader())
+// The text must begin with a header; a header whose name is blank ends the reading, and so
+// does a first line that is not a header. "[]" after the first header is an ordinary line.
+void CDataFile::ParseLines(const char* data, size_t size)
+{
+    IniLineOptions options;
+    options.lineEnd = IniLineOptions::LineEnd::kCrThenLf;
+    options.tabsAreBlanks = true;
+    options.comments = false;
+    IniLineScanner scanner(data, size, options);
+    bool inSection = false;
+    for (IniLine line; scanner.Next(&line);) {
+        const bool emptyBrackets = line.text.substr(0, 2) == "[]";
+        if (line.kind == IniLine::Kind::kHeader && !(inSection && emptyBrackets)) {
+            if (line.name.empty())
                 return;
-            ReadEntry();
-            NextLine();
+            sections.push_back(DataSection{std::string(line.name), {}});
+            inSection = true;
+            continue;
         }
-    }
-
-    void ReadEntry()
-    {
-        const char* lineEnd = LineEnd(p);
-        if (p == lineEnd)
-            return; // empty after its blanks: no entry
+        if (!inSection)
+            return;
+        if (line.kind == IniLine::Kind::kEmpty)
+            continue;
         DataEntry entry;
-        const char* equals = static_cast<const char*>(memchr(p, '=', static_cast<size_t>(lineEnd - p)));
-        if (equals && equals > p) {
-            const char* keyEnd = equals;
-            while (keyEnd > p && IsBlank(keyEnd[-1]))
-                --keyEnd;
+        if (line.hasEquals && !line.key.empty()) {
             entry.hasKey = true;
-            entry.key.assign(p, keyEnd);
-            const char* value = equals + 1;
-            while (value < lineEnd && IsBlank(*value))
-                ++value;
-            const char* valueEnd = lineEnd;
-            while (valueEnd > value && IsBlank(valueEnd[-1]))
-                --valueEnd;
-            entry.hasValue = valueEnd > value;
-            entry.value.assign(value, valueEnd);
+            entry.key.assign(line.key);
+            entry.hasValue = !line.value.empty();
+            entry.value.assign(line.value);
         } else {
             // A line without "=" (or starting with it) is kept whole as a keyless entry.
             entry.hasValue = true;
-            entry.value.assign(p, lineEnd);
+            entry.value.assign(line.text);
         }
         sections.back().entries.push_back(std::move(entry));
     }
-};
+}
 
 BOOL CDataFile::Parse(const char* data, size_t size)
 {
     if (!data)
         return size == 0;
     try {
-        Reader(data, size, sections).Run();
+        ParseLines(data, size);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
@@ -193,26 +120,15 @@ BOOL CDataFile::Load(const char* filePath, BOOL createIfMissing)
     if (!filePath || strlen(filePath) > kPathLimit)
         return FALSE;
     path = filePath;
-    FileHandle file(fopen(filePath, "rb"));
-    if (!file) {
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(filePath, &bytes)) {
         if (!createIfMissing)
             return FALSE;
-        FileHandle created(fopen(filePath, "wb"));
-        return created != nullptr;
+        // Appending creates a missing file and leaves one that exists (but cannot be read) whole.
+        FILE* created = fopen(filePath, "ab");
+        return created && fclose(created) == 0;
     }
-    if (fseek(file.get(), 0, SEEK_END) != 0)
-        return FALSE;
-    long size = ftell(file.get());
-    if (size < 0 || fseek(file.get(), 0, SEEK_SET) != 0)
-        return FALSE;
-    if (size == 0)
-        return TRUE;
-    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (!data)
-        return FALSE;
-    if (fread(data.get(), 1, static_cast<size_t>(size), file.get()) != static_cast<size_t>(size))
-        return FALSE;
-    return Parse(data.get(), static_cast<size_t>(size));
+    return Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 BOOL CDataFile::Save(const char* filePath)
@@ -220,9 +136,6 @@ BOOL CDataFile::Save(const char* filePath)
     if (!filePath)
         filePath = path.empty() ? nullptr : path.c_str();
     if (!filePath)
-        return FALSE;
-    FileHandle file(fopen(filePath, "wb"));
-    if (!file)
         return FALSE;
     std::string text;
     for (const DataSection& s : sections) {
@@ -234,7 +147,6 @@ BOOL CDataFile::Save(const char* filePath)
             text += "\r\n";
         }
     }
-    if (fwrite(text.data(), 1, text.size(), file.get()) != text.size())
-        return FALSE;
-    return fclose(file.release()) == 0;
+    // Written whole beside the file and then put in its place, so a failure keeps the old file.
+    return DWORD(text.size()) == text.size() && WriteFileReplacing(filePath, text.data(), DWORD(text.size()));
 }

@@ -25,7 +25,8 @@ public:
     // The found value read as atol reads it (an empty value gives 0); def when not found.
     int GetInt(const char* section, const char* key, int def) const;
 
-    // Whole-file forms; nothing in the game calls them.
+    // Whole-file forms; nothing in the game calls them. Load creates a missing file only when
+    // asked and never empties one; Save replaces the file whole or leaves it as it was.
     BOOL Load(const char* path, BOOL createIfMissing);
     BOOL Save(const char* path);
 
@@ -40,7 +41,7 @@ private:
         std::string name;
         std::vector<DataEntry> entries;
     };
-    class Reader;
+    void ParseLines(const char* data, size_t size);
 
     const DataEntry* Find(const char* section, const char* key) const;
 

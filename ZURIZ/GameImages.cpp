@@ -2,6 +2,7 @@
 #include "GameImages.h"
 
 #include "GameLog.h"
+#include "GdiHandles.h"
 #include "ImageDecode.h"
 #include "KOMemBitmap.h"
 
@@ -27,19 +28,14 @@ BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const
 {
     const int w = dstRect->right - dstRect->left, h = dstRect->bottom - dstRect->top;
     if (w <= 0 || h <= 0) return FALSE;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
-    ::ReleaseDC(nullptr, screen);
-    BOOL ok = FALSE;
-    if (memory && bitmap) {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ScreenDC screen;
+    GdiObject<HBITMAP> bitmap(::CreateCompatibleBitmap(screen, w, h));
+    if (!bitmap.Get()) return FALSE;
+    {
+        // The bitmap leaves the memory DC before the copy selects it into one of its own.
+        MemoryDC memory(screen, bitmap.Get());
         const RECT target = {0, 0, w, h};
-        ok = source->StretchDraw(memory, srcRect, &target);
-        ::SelectObject(memory, old);
-        if (ok) ok = destination->CreateFromBitmap(bitmap);
+        if (!memory.Ready() || !source->StretchDraw(memory, srcRect, &target)) return FALSE;
     }
-    if (bitmap) ::DeleteObject(bitmap);
-    if (memory) ::DeleteDC(memory);
-    return ok;
+    return destination->CreateFromBitmap(bitmap.Get());
 }

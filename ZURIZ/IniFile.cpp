@@ -2,8 +2,9 @@
 // comparisons fold ASCII case as _stricmp does.
 #include "IniFile.h"
 
+#include "IniLineScanner.h"
 #include "StringHelpers.h"
-#include "TextNumbers.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,16 +12,6 @@
 #include <new>
 
 namespace {
-
-// Only spaces are trimmed in this file format; tabs are part of the text.
-std::string TrimSpaces(const char* begin, const char* end)
-{
-    while (begin < end && *begin == ' ')
-        ++begin;
-    while (end > begin && end[-1] == ' ')
-        --end;
-    return std::string(begin, end);
-}
 
 int CopyOut(char* buffer, int size, const std::string& text)
 {
@@ -34,22 +25,12 @@ int CopyOut(char* buffer, int size, const std::string& text)
 
 bool RemoveIfPresent(const std::string& file) { return remove(file.c_str()) == 0 || errno == ENOENT; }
 
-bool WriteWhole(const std::string& file, const char* data, size_t size)
-{
-    FILE* f = fopen(file.c_str(), "wb");
-    if (!f)
-        return false;
-    bool written = fwrite(data, 1, size, f) == size;
-    bool closed = fclose(f) == 0;
-    return written && closed;
-}
-
 } // namespace
 
-BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size)
+BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size, bool keepPrevious)
 {
     const std::string next = path + ".x", previous = path + ".y";
-    if (!WriteWhole(next, data, size)) {
+    if (!WriteNewFileBytes(next.c_str(), data, size)) {
         remove(next.c_str());
         return FALSE;
     }
@@ -68,96 +49,56 @@ BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size)
         remove(next.c_str());
         return FALSE;
     }
+    if (!keepPrevious)
+        remove(previous.c_str());
     return TRUE;
 }
 
 CIniFile::~CIniFile() { Clear(); }
-
-namespace {
-
-// The whole file, or false when it cannot be opened or read whole.
-bool ReadWhole(const char* filePath, std::string& text)
-{
-    FILE* f = fopen(filePath, "rb");
-    if (!f)
-        return false;
-    bool whole = false;
-    if (fseek(f, 0, SEEK_END) == 0) {
-        long size = ftell(f);
-        if (size >= 0 && fseek(f, 0, SEEK_SET) == 0) {
-            std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
-            if (data && fread(data.get(), 1, static_cast<size_t>(size), f) == static_cast<size_t>(size)) {
-                text.assign(data.get(), static_cast<size_t>(size));
-                whole = true;
-            }
-        }
-    }
-    fclose(f);
-    return whole;
-}
-
-} // namespace
 
 BOOL CIniFile::LoadFromFile(const char* filePath)
 {
     if (!filePath)
         return FALSE;
     std::lock_guard<std::recursive_mutex> hold(lock);
-    std::string text;
-    bool whole = ReadWhole(filePath, text);
+    std::vector<BYTE> bytes;
+    const BOOL whole = ReadFileBytes(filePath, &bytes);
     // Pending changes belong to the file they were loaded from: save them before the path moves.
-    ClearLocked();
+    ReplaceContentLocked();
     if (!whole)
         return FALSE;
     path = filePath;
-    return LoadFromMemory(text.data(), text.size());
+    ParseLocked(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return TRUE;
 }
 
 BOOL CIniFile::LoadFromMemory(const char* data, size_t size)
 {
     std::lock_guard<std::recursive_mutex> hold(lock);
-    ClearLocked();
-    dirty = false;
-    if (!data)
-        return TRUE;
-    IniSection* current = nullptr;
-    const char* end = data + size;
-    for (const char* line = data; line < end;) {
-        const char* lineEnd = line;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
-            ++lineEnd;
-        ParseLine(line, lineEnd, current);
-        line = lineEnd + 1;
-    }
+    ReplaceContentLocked();
+    if (data)
+        ParseLocked(data, size);
     return TRUE;
 }
 
-void CIniFile::ParseLine(const char* p, const char* end, IniSection*& current)
+// Only spaces are trimmed in this file format (tabs are text), and lines have no length limit.
+void CIniFile::ParseLocked(const char* data, size_t size)
 {
-    while (p < end && *p == ' ')
-        ++p;
-    if (p == end || *p == ';')
-        return;
-    if (*p == '[') {
-        const char* close = static_cast<const char*>(memchr(p + 1, ']', static_cast<size_t>(end - p - 1)));
-        if (!close)
-            return;
-        std::string name = TrimSpaces(p + 1, close);
-        if (!name.empty())
-            current = &FindOrAddSection(name.c_str());
-        return;
+    IniLineScanner scanner(data, size, IniLineOptions{});
+    IniSection* current = nullptr;
+    for (IniLine line; scanner.Next(&line);) {
+        if (line.kind == IniLine::Kind::kHeader) {
+            if (!line.name.empty())
+                current = &FindOrAddSection(std::string(line.name).c_str());
+            continue;
+        }
+        // A "[" line without "]" is a broken header, not a key.
+        if (line.kind != IniLine::Kind::kText || line.text.front() == '[' || line.key.empty() || line.value.empty())
+            continue;
+        if (!current)
+            current = &FindOrAddSection(nullptr);
+        SetEntry(*current, std::string(line.key), std::string(line.value));
     }
-    const char* equals = static_cast<const char*>(memchr(p, '=', static_cast<size_t>(end - p)));
-    if (!equals)
-        return;
-    const char* valueEnd = static_cast<const char*>(memchr(equals + 1, ';', static_cast<size_t>(end - equals - 1)));
-    std::string key = TrimSpaces(p, equals);
-    std::string value = TrimSpaces(equals + 1, valueEnd ? valueEnd : end);
-    if (key.empty() || value.empty())
-        return;
-    if (!current)
-        current = &FindOrAddSection(nullptr);
-    SetEntry(*current, key, value);
 }
 
 CIniFile::IniSection* CIniFile::FindSection(const char* name)
@@ -289,10 +230,21 @@ BOOL CIniFile::SaveNow()
     return saved;
 }
 
+// A save that fails leaves the content and the dirty flag as they were, so that a later save
+// writes the changes instead of an empty file. Without a file the changes have nowhere to go.
 void CIniFile::ClearLocked()
+{
+    if (!SaveLocked() && !path.empty())
+        return;
+    sections.clear();
+    dirty = false;
+}
+
+void CIniFile::ReplaceContentLocked()
 {
     SaveLocked();
     sections.clear();
+    dirty = false;
 }
 
 void CIniFile::Clear()

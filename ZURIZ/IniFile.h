@@ -39,7 +39,8 @@ public:
     BOOL Save();
     // Writes the file now whatever the changes; the dirty flag is then what it was before.
     BOOL SaveNow();
-    // Save, then forget every section.
+    // Save, then forget every section. When the save to the file fails, nothing is forgotten:
+    // the content stays with its dirty flag for a later save.
     void Clear();
 
     // NUL-separated name lists ending in a second NUL; the result counts the bytes written.
@@ -61,11 +62,14 @@ private:
         std::vector<IniEntry> entries;
     };
 
-    void ParseLine(const char* begin, const char* end, IniSection*& current);
+    void ParseLocked(const char* data, size_t size);
     IniSection* FindSection(const char* name);
     IniSection& FindOrAddSection(const char* name);
     static void SetEntry(IniSection& section, const std::string& key, const std::string& value);
     void ClearLocked();
+    // Saves pending changes, then empties the object whether or not that save succeeded:
+    // the start of every load, whose content replaces the old.
+    void ReplaceContentLocked();
     BOOL SaveLocked();
     std::string FormatLocked() const;
     static int WriteNameList(const std::vector<const std::string*>& names, char* buffer, int size);
@@ -78,5 +82,6 @@ private:
 
 // Replaces the file at path by size bytes of data: writes path.x, deletes path.y, renames path to
 // path.y and path.x to path, checking each step. On any failure it removes path.x, puts the
-// previous file back at path and returns FALSE.
-BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size);
+// previous file back at path and returns FALSE. Without keepPrevious the path.y copy is
+// removed once the new file is in place.
+BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size, bool keepPrevious = true);

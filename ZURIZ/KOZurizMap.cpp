@@ -6,9 +6,11 @@
 // (5 per body node), then G grid bytes, B obstacle bytes, S node bytes from head to tail.
 #include "KOZuriz.h"
 
+#include "ByteOrder.h"
 #include "DataFile.h"
 #include "NameTables.h"
-#include "TextNumbers.h"
+#include "StringHelpers.h"
+#include "WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,24 +32,6 @@ enum : size_t {
     SB_KIND = 0, SB_ORIENT = 1, SB_MIN = 2, SB_MAX = 3, SB_ACTIVE = 4, SB_X = 8, SB_Y = 9, SB_COUNTDOWN = 12,
     SB_STATE = 16, SB_NUMBER = 17,
 };
-
-WORD ReadU16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-int32_t ReadI32(const BYTE* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-void WriteU16(BYTE* p, size_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
-void WriteI32(BYTE* p, int32_t v)
-{
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(u >> (8 * i));
-}
 
 // Up to max comma-separated numbers of a line; returns how many pieces held digits before the
 // first that did not.
@@ -89,22 +73,10 @@ bool IsDoor(int kind) { return kind == BALK_DOOR || kind == BALK_DOOR_ALWAYS; }
 
 bool CKOZuriz::LoadMap(const char* path)
 {
-    if (!path)
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(path, &bytes) || bytes.empty())
         return false;
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return false;
-    std::unique_ptr<char[]> data;
-    long size = -1;
-    if (fseek(file, 0, SEEK_END) == 0 && (size = ftell(file)) > 0 && fseek(file, 0, SEEK_SET) == 0) {
-        data.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
-        if (data && fread(data.get(), 1, static_cast<size_t>(size), file) != static_cast<size_t>(size))
-            data.reset();
-    }
-    fclose(file);
-    if (size <= 0 || !data)
-        return false;
-    return ParseMapData(data.get(), static_cast<size_t>(size));
+    return ParseMapData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 bool CKOZuriz::ParseMapData(const char* data, size_t size)
@@ -260,9 +232,9 @@ bool CheckSnapshotLayout(const BYTE* data, size_t length, SnapshotLayout& layout
 {
     if (!data || length < kSnapshotHeaderBytes)
         return false;
-    size_t gridBytes = ReadU16(data + 2);
-    layout.balkBytes = ReadU16(data + 4);
-    layout.nodeBytes = ReadU16(data + 6);
+    size_t gridBytes = LoadU16(data + 2);
+    layout.balkBytes = LoadU16(data + 4);
+    layout.nodeBytes = LoadU16(data + 6);
     return gridBytes == kGridBytes && layout.balkBytes % kSnapshotBalkBytes == 0 &&
            layout.nodeBytes % kSnapshotNodeBytes == 0 &&
            kSnapshotHeaderBytes + gridBytes + layout.balkBytes + layout.nodeBytes <= length;
@@ -290,10 +262,10 @@ bool CKOZuriz::AppendSnapshotBalk(const BYTE* r)
     balk->orientation = r[SB_ORIENT];
     balk->minWait = r[SB_MIN];
     balk->maxWait = r[SB_MAX];
-    balk->activeTime = ReadI32(r + SB_ACTIVE);
+    balk->activeTime = LoadI32(r + SB_ACTIVE);
     balk->x = r[SB_X];
     balk->y = r[SB_Y];
-    balk->countdown = ReadI32(r + SB_COUNTDOWN);
+    balk->countdown = LoadI32(r + SB_COUNTDOWN);
     balk->state = r[SB_STATE];
     balk->number = r[SB_NUMBER];
     balks.emplace_back(balk);
@@ -318,7 +290,7 @@ bool CKOZuriz::ReadSnapshot(const BYTE* data, size_t length)
     if (state != ZS_EMPTY)
         state = ZS_SEATED;
     ClearBoard();
-    flags = ReadU16(data);
+    flags = LoadU16(data);
     memcpy(grid, data + kSnapshotHeaderBytes, kGridBytes);
     for (size_t i = 0; i < layout.balkBytes; i += kSnapshotBalkBytes)
         if (!AppendSnapshotBalk(balkData + i))
@@ -351,10 +323,10 @@ std::unique_ptr<BYTE[]> CKOZuriz::WriteSnapshot(size_t* size)
     if (!out)
         return nullptr;
     BYTE* p = out.get();
-    WriteU16(p, flags);
-    WriteU16(p + 2, kGridBytes);
-    WriteU16(p + 4, balkBytes);
-    WriteU16(p + 6, nodeBytes);
+    StoreU16(p, flags);
+    StoreU16(p + 2, kGridBytes);
+    StoreU16(p + 4, balkBytes);
+    StoreU16(p + 6, nodeBytes);
     p += kSnapshotHeaderBytes;
     memcpy(p, grid, kGridBytes);
     p += kGridBytes;
@@ -364,10 +336,10 @@ std::unique_ptr<BYTE[]> CKOZuriz::WriteSnapshot(size_t* size)
         p[SB_ORIENT] = balk->orientation;
         p[SB_MIN] = balk->minWait;
         p[SB_MAX] = balk->maxWait;
-        WriteI32(p + SB_ACTIVE, balk->activeTime);
+        StoreI32(p + SB_ACTIVE, balk->activeTime);
         p[SB_X] = balk->x;
         p[SB_Y] = balk->y;
-        WriteI32(p + SB_COUNTDOWN, balk->countdown);
+        StoreI32(p + SB_COUNTDOWN, balk->countdown);
         p[SB_STATE] = balk->state;
         p[SB_NUMBER] = balk->number;
         p += kSnapshotBalkBytes;

@@ -3,6 +3,7 @@
 #include "SkinValues.h"
 
 #include "GameLog.h"
+#include "StringHelpers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,14 +13,15 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// atol of one piece after cutting spaces and tabs from both ends.
+// atol of one piece after cutting spaces and tabs from both ends, saturated as the Windows
+// runtime's atol is.
 long PieceValue(const char* begin, const char* end)
 {
     while (begin < end && IsBlank(*begin))
         ++begin;
     while (end > begin && IsBlank(end[-1]))
         --end;
-    return atol(std::string(begin, end).c_str());
+    return SaturateToInt(ParseDecimal(begin, end).value);
 }
 
 } // namespace

@@ -8,5 +8,4 @@ set(ZURIZ_CORE_SOURCES
   KOZurizItems.cpp
   KOZurizMap.cpp
   NameTables.cpp
-  TextNumbers.cpp
 )

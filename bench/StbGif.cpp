@@ -1,4 +1,5 @@
-// stb_image's GIF decoder (Debian's libstb-dev), compiled once for the GIF benchmark.
+// stb_image's GIF decoder (Debian's libstb-dev), compiled once into each GIF benchmark: the one
+// under Wine and the native one.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO

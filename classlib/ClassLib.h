@@ -1,10 +1,12 @@
 // The whole class-library layer in one include.
 #pragma once
+#include "CAsyncSocket.h"
 #include "CDataExchange.h"
 #include "CDialog.h"
 #include "CImageList.h"
 #include "CMenu.h"
 #include "CObject.h"
+#include "CSocket.h"
 #include "CString.h"
 #include "CWinApp.h"
 #include "CWinThread.h"

@@ -27,7 +27,7 @@ BOOL CDC::Attach(HDC dc)
 {
     if (!dc) return FALSE;
     DeleteDC();
-    m_hDC = dc;
+    m_hDC = m_hAttribDC = dc;
     m_release = Release::None;
     return TRUE;
 }
@@ -35,7 +35,8 @@ BOOL CDC::Attach(HDC dc)
 HDC CDC::Detach()
 {
     HDC dc = m_hDC;
-    m_hDC = nullptr;
+    m_hDC = m_hAttribDC = nullptr;
+    m_bPrinting = FALSE;
     m_release = Release::None;
     for (HGDIOBJ& o : m_original) o = nullptr;
     return dc;
@@ -85,7 +86,7 @@ CDC* CDC::FromHandle(HDC dc)
     std::unique_ptr<CDC>& slot = wrappers[dc];
     if (!slot) {
         slot = std::make_unique<CDC>();
-        slot->m_hDC = dc;
+        slot->m_hDC = slot->m_hAttribDC = dc;
     }
     return slot.get();
 }
@@ -174,6 +175,20 @@ CPoint CDC::GetViewportOrg() const
     return p;
 }
 
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    POINT old = {};
+    ::SetWindowOrgEx(m_hDC, x, y, &old);
+    return old;
+}
+
+CPoint CDC::GetWindowOrg() const
+{
+    POINT p = {};
+    ::GetWindowOrgEx(m_hDC, &p);
+    return p;
+}
+
 CPoint CDC::SetBrushOrg(int x, int y)
 {
     POINT old = {};
@@ -184,7 +199,7 @@ CPoint CDC::SetBrushOrg(int x, int y)
 CPaintDC::CPaintDC(CWnd* wnd)
 {
     m_hReleaseWnd = wnd->GetSafeHwnd();
-    m_hDC = ::BeginPaint(m_hReleaseWnd, &m_ps);
+    m_hDC = m_hAttribDC = ::BeginPaint(m_hReleaseWnd, &m_ps);
     m_release = Release::EndPaint;
 }
 
@@ -198,7 +213,7 @@ CPaintDC::~CPaintDC()
 CClientDC::CClientDC(CWnd* wnd)
 {
     m_hReleaseWnd = wnd ? wnd->GetSafeHwnd() : nullptr;
-    m_hDC = ::GetDC(m_hReleaseWnd);
+    m_hDC = m_hAttribDC = ::GetDC(m_hReleaseWnd);
     m_release = Release::ReleaseDC;
 }
 
@@ -207,7 +222,7 @@ CClientDC::~CClientDC() { DeleteDC(); }
 CWindowDC::CWindowDC(CWnd* wnd)
 {
     m_hReleaseWnd = wnd ? wnd->GetSafeHwnd() : nullptr;
-    m_hDC = ::GetWindowDC(m_hReleaseWnd);
+    m_hDC = m_hAttribDC = ::GetWindowDC(m_hReleaseWnd);
     m_release = Release::ReleaseDC;
 }
 

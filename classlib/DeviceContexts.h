@@ -17,6 +17,11 @@ public:
     ~CDC() override;
 
     HDC m_hDC = nullptr;
+    // The DC that attribute queries go to; the output DC unless a printing DC sets another.
+    HDC m_hAttribDC = nullptr;
+    // Set by whoever attaches a printer DC; drawing helpers then draw straight through.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     BOOL Attach(HDC dc);
@@ -66,6 +71,11 @@ public:
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
+    // The icon at size (0, 0: its own) in a state of DSS_ flags.
+    BOOL DrawState(CPoint at, CSize size, HICON icon, UINT flags, HBRUSH brush = nullptr)
+    {
+        return ::DrawStateA(m_hDC, brush, nullptr, LPARAM(icon), 0, at.x, at.y, size.cx, size.cy, flags | DST_ICON);
+    }
 
     BOOL TextOut(int x, int y, const char* text, int length) { return ::TextOutA(m_hDC, x, y, text, length); }
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
@@ -84,6 +94,9 @@ public:
     int SetROP2(int mode) { return ::SetROP2(m_hDC, mode); }
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
+    CPoint GetWindowOrg() const;
     CPoint SetBrushOrg(int x, int y);
 
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }

@@ -20,6 +20,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
     return previous;
 }
 
+BOOL IsMessageBoxRedirected() { return currentHandler != SystemMessageBox; }
+
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     return currentHandler(owner, text, caption, type);

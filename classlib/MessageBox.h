@@ -8,6 +8,8 @@ using MessageBoxHandler = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT 
 // Returns the handler that was in place; NULL restores the system's MessageBox.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// TRUE while a handler of the program's own is in place (a test's recorder, say).
+BOOL IsMessageBoxRedirected();
 
 // Owned by the main window (or the active one), titled with the application's name.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);

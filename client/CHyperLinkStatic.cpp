@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "FileBytes.h"
 #include "LinkOpener.h"
 #include "LinkText.h"
 
@@ -36,11 +37,9 @@ void CHyperLinkStatic::EnsureHandCursor()
 {
     if (m_handCursor) return;
     HMODULE module = AfxGetResourceHandle();
-    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(kHandCursorId), "HANDCURSOR");
-    if (!found || ::SizeofResource(module, found) < 256) return;
-    const BYTE* bits = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
-    if (!bits) return;
-    m_handCursor = ::CreateCursor(AfxGetInstanceHandle(), 6, 0, 32, 32, bits + 128, bits);
+    const ResourceBytes bytes = ResourceBytesOf(module, ::FindResourceA(module, MAKEINTRESOURCEA(kHandCursorId), "HANDCURSOR"));
+    if (!bytes.data || bytes.size < 256) return;
+    m_handCursor = ::CreateCursor(AfxGetInstanceHandle(), 6, 0, 32, 32, bytes.data + 128, bytes.data);
 }
 
 void CHyperLinkStatic::RecordLink(int index, const RECT& r, const std::string& address)

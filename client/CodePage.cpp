@@ -1,82 +1,96 @@
 // The client code page and the code-page converter codecvt.dll, bound by name when present.
+// Only TranStrCodePage is called (source, destination, source code page, destination code
+// page, replacement); the other two exports must be present but are never called. It takes
+// no destination size, so it converts into a scratch buffer with room for the largest growth
+// and the result is then cut into the caller's buffer.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ClientEnv.h"
-#include "codecvt.h"
+#include "DllBinding.h"
+#include "StringHelpers.h"
 
 namespace {
 
 const UINT kDefaultCodePage = 936;
-
-template <typename Fn>
-Fn Bind(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
-}
 const UINT kCodePageStringId = 29936;
 
-struct CodePageLibrary {
-    UINT codePage = kDefaultCodePage;
-    HMODULE module = nullptr;
-    TranCodePageFn tranCodePage = nullptr;
-    TranDatCodePageFn tranDatCodePage = nullptr;
-    TranStrCodePageFn tranStrCodePage = nullptr;
-};
-CodePageLibrary library;
+using TranStrCodePageFn = int(WINAPI*)(const char* source, char* dest, UINT sourceCodePage, UINT destCodePage,
+                                       WORD replacement);
 
-// Copies as much of source as fits, never ending inside a double-byte character of codePage.
-void CopyCut(LPSTR dest, int destSize, LPCSTR source, UINT codePage)
+// Bound in this order, stopping at the first one missing.
+enum CodePageExport { kTranCodePage, kTranDatCodePage, kTranStrCodePage };
+const char* const kCodePageExports[] = {"TranCodePage", "TranDatCodePage", "TranStrCodePage"};
+
+CDllBinding& CodePageLibrary()
 {
-    int n = 0;
-    while (source[n]) {
-        const int unit = (::IsDBCSLeadByteEx(codePage, BYTE(source[n])) && source[n + 1]) ? 2 : 1;
-        if (n + unit > destSize - 1) break;
+    static CDllBinding library("codecvt.dll", kCodePageExports, 3, 0);
+    return library;
+}
+UINT clientCodePage = kDefaultCodePage;
+
+// A conversion grows a text by at most half again (GBK to UTF-8); twice the source's length
+// leaves room to spare, and the converter's own cut stays within the source's length.
+size_t ScratchSize(size_t sourceLength) { return 2 * sourceLength + 1; }
+
+// The length of the longest whole-character prefix of text (length bytes) of at most limit
+// bytes: a UTF-8 text is not cut inside a sequence, a double-byte text not after a lead byte.
+size_t WholeCharacterCut(const char* text, size_t length, size_t limit, UINT codePage)
+{
+    if (length <= limit)
+        return length;
+    if (codePage == CP_UTF8) {
+        size_t n = limit;
+        while (n > 0 && (BYTE(text[n]) & 0xC0) == 0x80)
+            --n;
+        return n;
+    }
+    size_t n = 0;
+    while (n < length) {
+        const size_t unit = (::IsDBCSLeadByteEx(codePage, BYTE(text[n])) && n + 1 < length) ? 2 : 1;
+        if (n + unit > limit)
+            break;
         n += unit;
     }
-    std::memcpy(dest, source, size_t(n));
+    return n;
+}
+
+void CopyCut(LPSTR dest, int destSize, const char* source, UINT codePage)
+{
+    const size_t length = std::strlen(source);
+    const size_t n = WholeCharacterCut(source, length, size_t(destSize - 1), codePage);
+    std::memcpy(dest, source, n);
     dest[n] = 0;
 }
 
 }  // namespace
 
-UINT ClientCodePage() { return library.codePage; }
+UINT ClientCodePage() { return clientCodePage; }
 
 BOOL LoadCodePageLibrary()
 {
     CString text;
     if (!text.LoadString(kCodePageStringId) || text.IsEmpty()) return FALSE;
     UnloadCodePageLibrary();
-    library.codePage = UINT(std::atoi(text));
-    library.module = ::LoadLibraryA("codecvt.dll");
-    if (!library.module) return FALSE;
-    library.tranCodePage = Bind<TranCodePageFn>(library.module, "TranCodePage");
-    if (!library.tranCodePage) return FALSE;
-    library.tranDatCodePage = Bind<TranDatCodePageFn>(library.module, "TranDatCodePage");
-    if (!library.tranDatCodePage) return FALSE;
-    library.tranStrCodePage = Bind<TranStrCodePageFn>(library.module, "TranStrCodePage");
-    return library.tranStrCodePage != nullptr;
+    clientCodePage = UINT(ParseIntSaturating(text));
+    return CodePageLibrary().Bind();
 }
 
-void UnloadCodePageLibrary()
-{
-    if (library.module) ::FreeLibrary(library.module);
-    const UINT codePage = library.codePage;
-    library = CodePageLibrary{};
-    library.codePage = codePage;
-}
+void UnloadCodePageLibrary() { CodePageLibrary().Unload(); }
 
 int ConvertText(LPSTR dest, int destSize, LPCSTR source, UINT destCodePage, UINT sourceCodePage, WORD replacement)
 {
     if (!dest || destSize < 1) return 0;
     if (!source) source = "";
-    // The sized entry point: a text that grows (GBK to UTF-8 by half again) is cut at the
-    // destination's end instead of at the source's length.
-    if (library.tranStrCodePage && library.tranCodePage) {
-        library.tranCodePage(source, dest, destSize, sourceCodePage, destCodePage, replacement);
-        dest[destSize - 1] = 0;
-        return 1;
+    const auto convert = CodePageLibrary().Export<TranStrCodePageFn>(kTranStrCodePage);
+    if (!convert) {
+        CopyCut(dest, destSize, source, sourceCodePage);
+        return 0;
     }
-    CopyCut(dest, destSize, source, sourceCodePage);
-    return 0;
+    std::vector<char> scratch(ScratchSize(std::strlen(source)), 0);
+    convert(source, scratch.data(), sourceCodePage, destCodePage, replacement);
+    scratch.back() = 0;
+    CopyCut(dest, destSize, scratch.data(), destCodePage);
+    return 1;
 }

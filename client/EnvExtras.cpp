@@ -5,6 +5,7 @@
 
 #include "CWinApp.h"
 #include "ClientEnv.h"
+#include "DllBinding.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ BOOL WriteFileType(LPCSTR suffix, LPCSTR gameName, LPCSTR description, LPCSTR ex
 }
 
 typedef HICON(WINAPI* GetIconFn)(int);
+const char* const kPeopleExports[] = {"GetIcon"};
 
 }  // namespace
 
@@ -125,21 +127,21 @@ CString AdvertFileName(const void* message, int size, DWORD* outValue)
 }
 
 namespace {
-// The icon of people.dll in the share folder, handed to use while the library is loaded.
+// The icon of people.dll in the share folder, handed to use while the library is loaded; the
+// library is loaded for each icon and freed after it.
 template <typename Use>
 void WithPlayerIcon(int index, Use use)
 {
     if (index < 0) return;
     const CString path = ShareFolder() + "\\people.dll";
-    HMODULE library = ::LoadLibraryA(path);
-    if (!library) return;
-    GetIconFn getIcon = reinterpret_cast<GetIconFn>(reinterpret_cast<void (*)()>(::GetProcAddress(library, "GetIcon")));
-    HICON icon = getIcon ? getIcon(index) : nullptr;
+    CDllBinding people(path, kPeopleExports, 1, 0);
+    if (!people.Bind()) return;
+    HICON icon = people.Export<GetIconFn>(0)(index);
     if (icon) {
         use(icon);
         ::DestroyIcon(icon);
     }
-    ::FreeLibrary(library);
+    people.Unload();
 }
 }  // namespace
 

@@ -104,5 +104,5 @@ int LookupP80Port(int port)
     char key[16];
     wsprintfA(key, "%d", port);
     const CString value = IniValue(path, "P80Port", key, 63);
-    return value.IsEmpty() ? 0 : std::atoi(value);
+    return value.IsEmpty() ? 0 : ParseIntSaturating(value);
 }

@@ -1,18 +1,14 @@
-// Text helpers of the client environment: substring search, case-blind replacement, the
-// numbers and colours of skin values. Portable: no Windows header.
+// Text helpers of the client environment: the last-substring search, the numbers and colours
+// of skin values, the port-80 table's path. Case-blind search and replacement are the
+// foundation's (StringHelpers.h). Portable: no Windows header.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "StringHelpers.h"
+
 // Index of the last occurrence of pattern at or after start, or -1.
 int FindLastSubstring(const char* text, const char* pattern, int start);
-// Index of the first occurrence of pattern compared without regard to (ASCII) case, or -1.
-int FindNoCase(const std::string& text, const char* pattern);
-// Replaces every occurrence of pattern, found without regard to case; false when none was.
-bool ReplaceAllNoCase(std::string& text, const char* pattern, const std::string& replacement);
-// Hexadecimal after "0x" or "0X", else decimal; leading blanks skipped, stops at the first
-// character that is not a digit of its base.
-long ParseIntAuto(const char* text);
 // A skin colour value as the skinned dialogs write it: "" gives fallback; one character its
 // integer; without a comma a number holding red in bits 16-23, green 8-15, blue 0-7; with
 // commas "r,g,b" (missing parts 0). The result is a Windows colour value (red in the low byte).

@@ -1,19 +1,12 @@
 // The argument form of the launch record: thirteen or fourteen values in a fixed order.
-// Portable: rests only on LaunchRecord.h and the C library.
+// Portable: rests only on LaunchRecord.h and the foundation's number readers.
 #include "LaunchRecord.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
+#include "StringHelpers.h"
 
-int32_t ParseLaunchNumber(const char* text)
-{
-    if (!text) return 0;
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
+#include <cstdint>
+
+int32_t ParseLaunchNumber(const char* text) { return ParseIntSaturating(text); }
 
 namespace {
 

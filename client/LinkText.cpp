@@ -1,19 +1,15 @@
 // Reading the link mark-up of a hyperlink static's text.
 #include "LinkText.h"
 
+#include "StringHelpers.h"
+
 #include <cstring>
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 bool StartsNoCase(const char* text, int length, int pos, const char* word)
 {
-    const int n = int(std::strlen(word));
-    if (pos + n > length) return false;
-    for (int i = 0; i < n; ++i)
-        if (LowerAscii(text[pos + i]) != LowerAscii(word[i])) return false;
-    return true;
+    return pos <= length && StrStartsNoCase(text + pos, size_t(length - pos), word);
 }
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
@@ -99,23 +95,4 @@ std::vector<LinkUnit> ParseLinkText(const char* text, int length)
         pos = next > pos ? next : pos + 1;
     }
     return units;
-}
-
-bool WebAddressToOpen(const std::string& address, std::string& out)
-{
-    const char* a = address.c_str();
-    const int n = int(address.size());
-    // Nothing that a shell would read as more than one address.
-    for (unsigned char c : address)
-        if (c <= ' ' || c == '"') return false;
-    if (StartsNoCase(a, n, 0, "http://") || StartsNoCase(a, n, 0, "https://")) {
-        if (n <= (a[4] == ':' ? 7 : 8)) return false;
-        out = address;
-        return true;
-    }
-    if (StartsNoCase(a, n, 0, "www.") && n > 4) {
-        out = "http://" + address;
-        return true;
-    }
-    return false;
 }

@@ -17,8 +17,3 @@ struct LinkUnit {
 LinkUnit ReadLinkUnit(const char* text, int length, int pos, int* next);
 // Every unit of the text, in order.
 std::vector<LinkUnit> ParseLinkText(const char* text, int length);
-
-// An address from outside may be opened only when it is a web address: "http://",
-// "https://" or "www." (without regard to case). The address to open goes to out, "www."
-// with "http://" before it; false for anything else.
-bool WebAddressToOpen(const std::string& address, std::string& out);

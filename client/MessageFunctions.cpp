@@ -3,6 +3,7 @@
 
 #include "CPlainMsgDlg.h"
 #include "CWinApp.h"
+#include "MessageBox.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ void CancelModes()
 
 int ShowTextMessage(LPCSTR text, UINT style, int seconds)
 {
+    // A redirected box (a test's recorder) gets the text and style instead of the dialog.
+    if (IsMessageBoxRedirected()) return AfxMessageBox(text, style);
     CPlainMsgDlg box(text, style, seconds);
     return RunBox(box);
 }

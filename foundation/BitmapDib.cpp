@@ -1,6 +1,7 @@
 // DIB sections and packed DIBs: the one DIB-section maker, top-down sections, bitmap copies
 // and sizes, the BMP-file reader, and the conversion of bitmaps to DIB blocks.
 #include "BitmapUtil.h"
+#include "ByteOrder.h"
 #include "GdiHandles.h"
 
 #include <cstdint>
@@ -26,8 +27,6 @@ bool IsDibDepth(int bitCount)
     default: return false;
     }
 }
-
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
 }  // namespace
 
@@ -154,8 +153,8 @@ HBITMAP CreateBitmapFromBmpData(const void* data, size_t size)
     constexpr size_t kFileHeader = 14;
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (!bytes || size < kFileHeader + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
-    if (ReadU32(bytes + 2) != size) return nullptr;
-    const size_t offBits = ReadU32(bytes + 10);
+    if (LoadU32(bytes + 2) != size) return nullptr;
+    const size_t offBits = LoadU32(bytes + 10);
     if (offBits > size || offBits < kFileHeader + sizeof(BITMAPINFOHEADER)) return nullptr;
     const size_t headerBytes = offBits - kFileHeader;
 

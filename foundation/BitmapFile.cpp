@@ -1,7 +1,11 @@
-// .bmp files: loading one as a bitmap, writing a packed DIB with its file header.
+// .bmp files: loading one as a bitmap, writing a packed DIB with its file header (through the
+// safe replace of FileHandle.h).
 #include "BitmapUtil.h"
 
 #include <cstring>
+#include <vector>
+
+#include "FileHandle.h"
 
 namespace {
 
@@ -40,6 +44,8 @@ void FreeGlobal(HGLOBAL block)
     if (block) ::GlobalFree(block);
 }
 
+// The file is assembled in memory and put in place through WriteFileReplacing, so a failed
+// write leaves the old file of that name whole.
 BOOL WriteDibFile(const char* path, HGLOBAL dib)
 {
     if (!path || !dib) return FALSE;
@@ -54,16 +60,9 @@ BOOL WriteDibFile(const char* path, HGLOBAL dib)
     header.bfType = 0x4D42;  // "BM"
     header.bfSize = DWORD(size + sizeof(BITMAPFILEHEADER));
     header.bfOffBits = DWORD(sizeof(BITMAPFILEHEADER) + info->biSize + DibPaletteSize(info));
-    OFSTRUCT of{};
-    const HFILE file = ::OpenFile(path, &of, OF_CREATE | OF_WRITE);
-    bool ok = file != HFILE_ERROR;
-    if (ok) {
-        ok = WriteBitmapFileHeader(file, &header) == sizeof(BITMAPFILEHEADER) - 2 &&
-             WriteLarge(file, info, DWORD(size)) == size;
-        ok = ::_lclose(file) != HFILE_ERROR && ok;
-        // A short write leaves no half file behind.
-        if (!ok) ::DeleteFileA(path);
-    }
+    std::vector<BYTE> bytes(header.bfSize);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, info, size);
     ::GlobalUnlock(dib);
-    return ok;
+    return WriteFileReplacing(path, bytes.data(), DWORD(bytes.size()));
 }

@@ -2,6 +2,7 @@
 // read and written as four little-endian words.
 #include "BlockCipher.h"
 
+#include "ByteOrder.h"
 #include "KOKeySettings.h"
 
 namespace {
@@ -25,17 +26,6 @@ DWORD Ror(DWORD x, DWORD n)
     return DWORD((x >> n) | (x << ((32 - n) & 31)));
 }
 
-DWORD LoadWord(const BYTE* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-
-void StoreWord(BYTE* p, DWORD w)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = BYTE(w >> (8 * i));
-}
-
 DWORD Mix(DWORD x)
 {
     return Rol(DWORD(x * (2 * x + 1)), 5);
@@ -55,7 +45,7 @@ void CBlockCipher::SetKey(const void* key, int bits)
         count = kMaxKeyWords;
     const BYTE* bytes = static_cast<const BYTE*>(key);
     for (int i = 0; i < count; ++i)
-        words[i] = LoadWord(bytes + 4 * i);
+        words[i] = LoadU32(bytes + 4 * i);
     if (count == 0)
         count = 1;  // the published schedule's empty key: one zero word
 
@@ -76,7 +66,7 @@ void CBlockCipher::SetKey(const void* key, int bits)
 
 void CBlockCipher::EncryptBlock(const BYTE* in, BYTE* out) const
 {
-    DWORD a = LoadWord(in), b = LoadWord(in + 4), c = LoadWord(in + 8), d = LoadWord(in + 12);
+    DWORD a = LoadU32(in), b = LoadU32(in + 4), c = LoadU32(in + 8), d = LoadU32(in + 12);
     b = DWORD(b + roundKeys[0]);
     d = DWORD(d + roundKeys[1]);
     for (int round = 1; round <= kRounds; ++round) {
@@ -92,15 +82,15 @@ void CBlockCipher::EncryptBlock(const BYTE* in, BYTE* out) const
     }
     a = DWORD(a + roundKeys[2 * kRounds + 2]);
     c = DWORD(c + roundKeys[2 * kRounds + 3]);
-    StoreWord(out, a);
-    StoreWord(out + 4, b);
-    StoreWord(out + 8, c);
-    StoreWord(out + 12, d);
+    StoreU32(out, a);
+    StoreU32(out + 4, b);
+    StoreU32(out + 8, c);
+    StoreU32(out + 12, d);
 }
 
 void CBlockCipher::DecryptBlock(const BYTE* in, BYTE* out) const
 {
-    DWORD a = LoadWord(in), b = LoadWord(in + 4), c = LoadWord(in + 8), d = LoadWord(in + 12);
+    DWORD a = LoadU32(in), b = LoadU32(in + 4), c = LoadU32(in + 8), d = LoadU32(in + 12);
     c = DWORD(c - roundKeys[2 * kRounds + 3]);
     a = DWORD(a - roundKeys[2 * kRounds + 2]);
     for (int round = kRounds; round >= 1; --round) {
@@ -116,10 +106,10 @@ void CBlockCipher::DecryptBlock(const BYTE* in, BYTE* out) const
     }
     d = DWORD(d - roundKeys[1]);
     b = DWORD(b - roundKeys[0]);
-    StoreWord(out, a);
-    StoreWord(out + 4, b);
-    StoreWord(out + 8, c);
-    StoreWord(out + 12, d);
+    StoreU32(out, a);
+    StoreU32(out + 4, b);
+    StoreU32(out + 8, c);
+    StoreU32(out + 12, d);
 }
 
 void CBlockCipher::EnsureKey()

@@ -1,14 +1,11 @@
 // The outside codec libraries KOGIFTGA.dll, DODOR.dll and KOPNG.dll: their exports, their
-// binding by name at most once per run, and the forwarding functions of the JPEG and PNG
-// exports. Rests on Win32 (LoadLibrary, GetProcAddress).
+// binding by name at most once per run (CDllBinding), and the forwarding functions of the
+// JPEG and PNG exports. Rests on Win32.
 #pragma once
 #include <windows.h>
 
+#include "DllBinding.h"
 #include "GifLib.h"
-
-#include <atomic>
-#include <cstddef>
-#include <mutex>
 
 // The GIF library's handle: an opaque value, 0 for none (32 bits on the 32-bit platform).
 using GifHandle = DWORD_PTR;
@@ -40,36 +37,8 @@ using Pass8Fn = DWORD_PTR(WINAPI*)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, D
 using Pass9Fn = DWORD_PTR(WINAPI*)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR,
                                    DWORD_PTR, DWORD_PTR);
 
-// One library bound by name on first use. A library that cannot be loaded, or lacks one of
-// its required exports, is unloaded and counts as missing for the rest of the run. Once
-// bound it stays loaded. Any thread may bind; the first binding is serialised.
-class CCodecLibrary {
-public:
-    // names: the required exports, then `optional` more that are looked up but may be absent.
-    CCodecLibrary(const char* fileName, const char* const* names, size_t required, size_t optional);
-    CCodecLibrary(const CCodecLibrary&) = delete;
-    CCodecLibrary& operator=(const CCodecLibrary&) = delete;
-
-    BOOL Bind();
-    // The export of names[index], NULL while unbound.
-    template <class Fn>
-    Fn Export(size_t index) const
-    {
-        if (!module.load(std::memory_order_acquire) || index >= count) return nullptr;
-        return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(procs[index]));
-    }
-
-private:
-    static constexpr size_t kMaxExports = 24;
-    const char* fileName;
-    const char* const* names;
-    size_t required;
-    size_t count;
-    FARPROC procs[kMaxExports] = {};
-    std::atomic<HMODULE> module{nullptr};
-    std::atomic<bool> failed{false};
-    std::mutex bindLock;
-};
+// The codec libraries are bound once per run: nothing unloads them.
+using CCodecLibrary = CDllBinding;
 
 // The export indices of each library, in the order of its name table.
 enum GifExport {

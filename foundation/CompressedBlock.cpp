@@ -1,6 +1,8 @@
 // The compressed block form around a compressor given by the caller; no library of its own.
 #include "CompressedBlock.h"
 
+#include "ByteOrder.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -8,17 +10,6 @@
 namespace {
 
 constexpr int kLengthFieldSize = 4;
-
-void StoreU32(BYTE* at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = BYTE(value >> (8 * i));
-}
-
-DWORD LoadU32(const BYTE* at)
-{
-    return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
-}
 
 }  // namespace
 
@@ -43,7 +34,7 @@ BYTE* MakeCompressedBlock(const BYTE* data, int* size, int level, int prefix, Bl
         std::free(block);
         return nullptr;
     }
-    StoreU32(block + prefix, DWORD(length));
+    StoreU32(block + prefix, uint32_t(length));
     *size = n + kLengthFieldSize;
     return block;
 }
@@ -53,7 +44,8 @@ BYTE* RestoreCompressedBlock(const BYTE* data, int* size, BlockUncompressFn unco
     if (!data || !size || !uncompress || *size < kLengthFieldSize)
         return nullptr;
     const DWORD declared = LoadU32(data);
-    if (declared == 0 || declared > kMaxRestoredLength)
+    const long long streamLength = *size - kLengthFieldSize;
+    if (declared == 0 || declared > kMaxRestoredLength || declared > streamLength * kMaxExpansion + kExpansionSlack)
         return nullptr;
     BYTE* block = static_cast<BYTE*>(std::malloc(declared));
     if (!block)

@@ -1,4 +1,4 @@
-// Reading whole files and resources for the image loaders.
+// Reading whole files and resources for the image loaders and resource copies.
 #include "FileBytes.h"
 
 #include "FileHandle.h"
@@ -8,18 +8,24 @@ bool LoadSourceBytes(HMODULE module, const char* name, const char* type, WORD la
 {
     out = SourceBytes{};
     if (!module) {
-        if (!ReadWholeFile(name, &out.file)) return false;
+        if (!ReadFileBytes(name, &out.file)) return false;
         out.data = out.file.data();
         out.size = out.file.size();
         return true;
     }
-    HRSRC resource = ::FindResourceExA(module, type, name, language);
-    if (!resource) return false;
-    const DWORD size = ::SizeofResource(module, resource);
-    HGLOBAL loaded = ::LoadResource(module, resource);
-    const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    if (!data || size == 0) return false;
-    out.data = static_cast<const uint8_t*>(data);
-    out.size = size;
+    const ResourceBytes bytes = ResourceBytesOf(module, ::FindResourceExA(module, type, name, language));
+    if (!bytes.data) return false;
+    out.data = bytes.data;
+    out.size = bytes.size;
     return true;
+}
+
+ResourceBytes ResourceBytesOf(HMODULE module, HRSRC found)
+{
+    if (!found) return {};
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    const DWORD size = ::SizeofResource(module, found);
+    if (!data || size == 0) return {};
+    return {static_cast<const BYTE*>(data), size};
 }

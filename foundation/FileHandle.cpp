@@ -1,4 +1,4 @@
-// CFileHandle and the whole-file helpers over CreateFile, ReadFile, WriteFile and MoveFileEx.
+// CFileHandle and the safe replacement over CreateFile, ReadFile, WriteFile and MoveFileEx.
 #include "FileHandle.h"
 
 namespace {
@@ -94,18 +94,6 @@ BOOL CFileHandle::Flush()
 BOOL FileExists(const char* path)
 {
     return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-BOOL ReadWholeFile(const char* path, std::vector<BYTE>* contents)
-{
-    CFileHandle file;
-    if (!file.Open(path, CFileHandle::Mode::kRead))
-        return FALSE;
-    const long long length = file.Length();
-    if (length < 0 || length > 0x7FFFFFFF)
-        return FALSE;
-    contents->resize(size_t(length));
-    return length == 0 || file.ReadAt(0, contents->data(), DWORD(length));
 }
 
 BOOL WriteFileReplacing(const char* path, const void* data, DWORD size)

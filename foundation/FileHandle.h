@@ -1,8 +1,10 @@
-// CFileHandle: an owned Win32 file handle with positioned reads and writes, and the whole-file
-// helpers the INI class and the package rest on (read all, replace safely through a
-// temporary). Rests on Win32 files.
+// CFileHandle: an owned Win32 file handle with positioned reads and writes, and the safe
+// replacement of a whole file through a temporary that the INI class, the icon files and the
+// package rest on. Rests on Win32 files; whole files are read with WholeFile.h.
 #pragma once
 #include <windows.h>
+
+#include "WholeFile.h"
 
 #include <string>
 #include <vector>
@@ -39,8 +41,8 @@ private:
 };
 
 BOOL FileExists(const char* path);
-// The whole file; FALSE when it cannot be opened or read.
-BOOL ReadWholeFile(const char* path, std::vector<BYTE>* contents);
+// The package code's name of ReadFileBytes.
+inline BOOL ReadWholeFile(const char* path, std::vector<BYTE>* contents) { return ReadFileBytes(path, contents); }
 // Writes the bytes to a temporary file beside path and puts it in place of path only when
 // every write succeeded, so a failure leaves the old file whole.
 BOOL WriteFileReplacing(const char* path, const void* data, DWORD size);

@@ -3,6 +3,7 @@
 
 #include "BitmapUtil.h"
 #include "FileBytes.h"
+#include "GifReader.h"
 
 #include <cstring>
 
@@ -59,26 +60,14 @@ void CGifDecoder::Reset()
     if (handle) GifReset(handle);
 }
 
-namespace {
-
-bool IsGifSignature(const uint8_t* d) { return std::memcmp(d, "GIF8", 4) == 0 && (d[4] == '7' || d[4] == '9') && d[5] == 'a'; }
-
-}  // namespace
-
 HBITMAP CreateBitmapFromGifOrBmp(const uint8_t* data, uint32_t size)
 {
     if (!data || size < 6) return nullptr;
-    if (IsGifSignature(data)) {
+    if (IsGifSignature(data, size)) {
         if (size > 0x7FFFFFFF) return nullptr;
         CGifDecoder gif;
         if (gif.OpenFromMemory(data, int(size), 1) != 0) return nullptr;
-        uint32_t left, top, width = 0, height = 0, flag, transparent, disposal, delay;
-        HBITMAP bitmap = nullptr;
-        HPALETTE palette = nullptr;
-        if (gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent, &palette, &disposal, &delay) != 1) {
-            return nullptr;
-        }
-        return ToScreenBitmap(bitmap, palette, int(width), int(height));
+        return FirstGifFrameBitmap<uint32_t>(gif);
     }
     if (data[0] == 'B' && data[1] == 'M') return CreateBitmapFromBmpData(data, size);
     return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "BitmapUtil.h"
 #include "GifLib.h"
 
 class CGifDecoder {
@@ -31,6 +32,23 @@ public:
 private:
     GifContext* handle = nullptr;
 };
+
+// The first frame of an opened GIF of either GIF library (CGifDecoder in the process, CGifFile
+// through KOGIFTGA.dll; Int is the integer type of its GetNextImage) as a screen-compatible
+// bitmap; NULL when there is none. What the library made is freed on every path.
+template <class Int, class Decoder>
+HBITMAP FirstGifFrameBitmap(Decoder& gif)
+{
+    Int left, top, width = 0, height = 0, flag, transparent, disposal, delay;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+    if (gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent, &palette, &disposal, &delay) != 1) {
+        if (bitmap) ::DeleteObject(bitmap);
+        if (palette) ::DeleteObject(palette);
+        return nullptr;
+    }
+    return ToScreenBitmap(bitmap, palette, int(width), int(height));
+}
 
 // The first frame of a GIF, or a .bmp file image, as one bitmap; NULL for anything else.
 HBITMAP CreateBitmapFromGifOrBmp(const uint8_t* data, uint32_t size);

@@ -74,7 +74,7 @@ GifContext* GifLoadFromMem(const uint8_t* data, int size, int withSignature)
 GifContext* GifLoadFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.empty()) return nullptr;
+    if (!ReadFileBytes(path, &bytes) || bytes.empty()) return nullptr;
     return GifLoadFromMem(bytes.data(), int(bytes.size()), 1);
 }
 
@@ -82,7 +82,8 @@ void GifClose(GifContext* context) { delete context; }
 
 BOOL GifGetImageSize(GifContext* context, uint32_t* width, uint32_t* height, COLORREF* colour)
 {
-    if (!context) return FALSE;
+    // A stream that ends behind its screen descriptor and colour table has no image to size.
+    if (!context || !context->reader.HasData()) return FALSE;
     const CGifReader& reader = context->reader;
     if (width) *width = reader.ScreenWidth();
     if (height) *height = reader.ScreenHeight();

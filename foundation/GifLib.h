@@ -31,6 +31,8 @@ GifContext* GifLoadFromMem(const uint8_t* data, int size, int withSignature);
 GifContext* GifLoadFile(const char* path);
 // Frees the context; bitmaps, palettes and records already handed out stay with their owners.
 void GifClose(GifContext* context);
+// The logical screen size and background colour; FALSE, with nothing written, when the stream
+// holds no data behind its header and global table.
 BOOL GifGetImageSize(GifContext* context, uint32_t* width, uint32_t* height, COLORREF* colour);
 int GifGetGlobalColorIndexTotal(GifContext* context, uint32_t* backgroundIndex);
 BOOL GifGetGlobalColorIndexData(GifContext* context, uint8_t* buffer, int bytes);

@@ -64,6 +64,7 @@ public:
         }
     }
     size_t Pos() const { return pos; }
+    size_t Left() const { return size - pos; }
     bool Overrun() const { return overrun; }
 
 private:
@@ -160,9 +161,38 @@ private:
 
 constexpr uint32_t kMaxCodes = 4096;  // 12-bit codes
 
-// Decodes the code stream into out (total bytes, one frame line after another). Returns
-// false on a corrupt code; *produced says how many bytes were written.
-bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, uint8_t* out, size_t total, size_t* produced)
+// The decoded bytes of one frame, grown as the code stream delivers them: a frame that declares
+// more pixels than its data holds costs only what the data gives. Never larger than the frame.
+class DecodedLines {
+public:
+    DecodedLines(size_t total, size_t expected) : total(total), expected(std::min(total, expected)) {}
+
+    // Room for the bytes before end (end <= total); false when memory runs out.
+    bool Reserve(size_t end)
+    {
+        if (end <= capacity) return true;
+        const size_t grown = std::min(total, std::max({end, capacity * 2, expected}));
+        auto* moved = static_cast<uint8_t*>(std::realloc(block.get(), grown));
+        if (!moved) return false;
+        block.release();
+        block.reset(moved);
+        capacity = grown;
+        return true;
+    }
+    uint8_t* Data() const { return block.get(); }
+    GifPixels Release() { return std::move(block); }
+
+private:
+    GifPixels block;
+    size_t capacity = 0;
+    size_t total;
+    size_t expected;
+};
+
+// Decodes the code stream into out (at most total bytes, one frame line after another).
+// Returns false on a corrupt code or when memory runs out; *produced says how many bytes were
+// written.
+bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, DecodedLines& out, size_t total, size_t* produced)
 {
     uint16_t prefix[kMaxCodes];
     uint16_t length[kMaxCodes];
@@ -206,13 +236,18 @@ bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, uint8_t* out, size_t tot
         if (pos < total) {
             // The string is unwound from its last byte; what would run past the frame is dropped.
             const size_t n = std::min<size_t>(length[code], total - pos);
+            if (!out.Reserve(pos + n)) {
+                corrupt = true;
+                break;
+            }
+            uint8_t* const lines = out.Data();
             uint32_t k = code;
             for (size_t drop = length[code] - n; drop; --drop) k = prefix[k];
             for (size_t i = n - 1; i > 0; --i) {
-                out[pos + i] = suffix[k];
+                lines[pos + i] = suffix[k];
                 k = prefix[k];
             }
-            out[pos] = suffix[k];
+            lines[pos] = suffix[k];
             pos += n;
         }
         prev = code;
@@ -227,8 +262,8 @@ bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, uint8_t* out, size_t tot
     return !corrupt;
 }
 
-// Copies the first `lines` decoded lines into their rows: in order, or in the four passes of
-// an interlaced image (rows 0, 8, 16...; 4, 12...; 2, 6...; 1, 3, 5...).
+// Copies the first `count` decoded lines into the frame's cleared rows: in order, or in the
+// four passes of an interlaced image (rows 0, 8, 16...; 4, 12...; 2, 6...; 1, 3, 5...).
 void PlaceLines(const uint8_t* lines, size_t count, GifFrame& frame)
 {
     uint8_t* rows = frame.pixels.get();
@@ -246,32 +281,32 @@ void PlaceLines(const uint8_t* lines, size_t count, GifFrame& frame)
     }
 }
 
-// The frame's index rows from its LZW data. False only for a corrupt code; data that ends
-// early leaves the rest of the frame 0.
+// The frame's index rows from its LZW data. False only for a corrupt code or when memory runs
+// out; data that ends early leaves the rest of the frame 0. The rows are allocated once the
+// data is decoded, cleared by the allocator, so rows the data never reaches are not touched.
 bool DecodePixels(ByteReader& in, GifFrame& frame)
 {
     const uint32_t minCodeSize = in.Byte();
     CodeReader codes(in);
-    // Only 2 to 9 make sense with 12-bit codes; other values leave the frame blank.
-    if (in.Overrun() || minCodeSize < 2 || minCodeSize > 9 || !frame.pixels) {
-        codes.SkipRest();
-        return true;
-    }
     const size_t total = size_t(frame.width) * frame.height;
-    // Plain rows that need no padding are decoded in place; others through one line buffer.
-    const bool direct = !frame.interlaced && frame.stride == frame.width;
-    std::vector<uint8_t> lineBuffer(direct ? 0 : total);
-    uint8_t* out = direct ? frame.pixels.get() : lineBuffer.data();
+    // A first guess at the frame's bytes from the data left: LZW rarely packs more than this.
+    DecodedLines lines(total, std::min(in.Left(), total) * 4);
     size_t produced = 0;
-    const bool ok = DecodeLzw(codes, minCodeSize, out, total, &produced);
+    // Only 2 to 9 make sense with 12-bit codes; other values leave the frame blank.
+    const bool decodable = total != 0 && !in.Overrun() && minCodeSize >= 2 && minCodeSize <= 9;
+    const bool ok = !decodable || DecodeLzw(codes, minCodeSize, lines, total, &produced);
     codes.SkipRest();
     if (!ok) return false;
+    if (total == 0) return true;  // a frame of no pixels has no rows
     // A line that the stream leaves unfinished is dropped, as if never decoded.
-    const size_t lines = produced / frame.width;
-    if (direct)
-        std::memset(out + lines * frame.width, 0, produced - lines * frame.width);
-    else
-        PlaceLines(out, lines, frame);
+    const size_t count = produced / frame.width;
+    if (count == frame.height && !frame.interlaced && frame.stride == frame.width) {
+        frame.pixels = lines.Release();  // whole, and already in place
+        return true;
+    }
+    frame.pixels.reset(static_cast<uint8_t*>(std::calloc(size_t(frame.stride) * frame.height, 1)));
+    if (!frame.pixels) return false;
+    PlaceLines(lines.Data(), count, frame);
     return true;
 }
 
@@ -289,13 +324,6 @@ bool ReadImage(ByteReader& in, GifFrame& frame)
     if (frame.delay == 0) frame.delay = CGifReader::kDefaultDelayMs;
 
     if (uint64_t(frame.width) * frame.height > CGifReader::kMaxFramePixels) {
-        in.Byte();
-        in.SkipSubBlocks();
-        return false;
-    }
-    const size_t bytes = size_t(frame.stride) * frame.height;
-    if (bytes) frame.pixels.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
-    if (bytes && !frame.pixels) {
         in.Byte();
         in.SkipSubBlocks();
         return false;
@@ -319,7 +347,7 @@ bool CGifReader::Open(const uint8_t* data, size_t size, bool withSignature)
     if (withSignature) {
         size_t got = 0;
         const uint8_t* sig = in.Take(6, &got);
-        if (got < 6 || std::memcmp(sig, "GIF8", 4) != 0 || (sig[4] != '7' && sig[4] != '9') || sig[5] != 'a')
+        if (!IsGifSignature(sig, got))
             return false;
     }
     const uint32_t width = in.Word();

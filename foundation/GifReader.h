@@ -9,6 +9,13 @@
 #include <memory>
 #include <vector>
 
+// "GIF87a" or "GIF89a" at the start of size bytes.
+inline bool IsGifSignature(const uint8_t* data, size_t size)
+{
+    return size >= 6 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F' && data[3] == '8' &&
+           (data[4] == '7' || data[4] == '9') && data[5] == 'a';
+}
+
 // A colour table as the stream stores it: red, green, blue per entry.
 struct GifPalette {
     uint32_t count = 0;
@@ -63,6 +70,8 @@ public:
     GifStep ReadFrame(GifFrame& frame);
     void Rewind() { readPos = 0; }
     bool AtEnd() const { return readPos >= stream.size(); }
+    // False when nothing follows the header and global table.
+    bool HasData() const { return !stream.empty(); }
 
 private:
     std::vector<uint8_t> stream;  // the data behind the header and global table

@@ -9,6 +9,7 @@
 // in place of the offset.
 #include "IconUtils.h"
 
+#include "FileBytes.h"
 #include "FileHandle.h"
 #include "GdiHandles.h"
 
@@ -52,7 +53,7 @@ static_assert(sizeof(IconDirHeader) == 6);
 static_assert(sizeof(IconDirEntry) == 16);
 static_assert(sizeof(GroupIconEntry) == 14);
 
-constexpr uint16_t kIconType = 1;
+constexpr uint16_t kIconType = kIconFileType;
 constexpr DWORD kIconVersion = 0x30000;
 constexpr size_t kInfoHeaderSize = sizeof(BITMAPINFOHEADER);
 
@@ -157,7 +158,7 @@ ReadResult ReadExistingIcons(const char* path, ExistingIcons& out)
 {
     if (!FileExists(path)) return ReadResult::Missing;
     std::vector<BYTE> data;
-    if (!ReadWholeFile(path, &data)) return ReadResult::Failed;
+    if (!ReadFileBytes(path, &data)) return ReadResult::Failed;
     // A file of six bytes or less holds no image and is started afresh.
     if (data.size() <= sizeof(IconDirHeader)) return ReadResult::Read;
 
@@ -191,26 +192,33 @@ std::vector<BYTE> AppendedIconFile(const ExistingIcons& old, IconImage& added)
 
 } // namespace
 
-HICON CreateIconFromIcoData(const BYTE* data, DWORD size)
+bool FirstIconFileImage(const BYTE* data, DWORD size, WORD type, IconFileImage* image)
 {
-    if (!data || size < sizeof(IconDirHeader)) return nullptr;
+    if (!data || size < sizeof(IconDirHeader) + sizeof(IconDirEntry)) return false;
     IconDirHeader header;
     std::memcpy(&header, data, sizeof header);
-    if (header.reserved != 0 || header.type != kIconType || header.count == 0) return nullptr;
-    if (sizeof header + sizeof(IconDirEntry) > size) return nullptr;
+    if (header.reserved != 0 || header.type != type || header.count == 0) return false;
     IconDirEntry first;
     std::memcpy(&first, data + sizeof header, sizeof first);
-    if (first.offset > size || first.bytes > size - first.offset || first.bytes < kInfoHeaderSize) return nullptr;
+    if (first.offset > size || first.bytes > size - first.offset || first.bytes < kInfoHeaderSize) return false;
+    *image = IconFileImage{data + first.offset, first.bytes, first.width, first.height, first.planes, first.bitCount};
+    return true;
+}
 
-    BYTE* image = const_cast<BYTE*>(data + first.offset);
+HICON CreateIconFromIcoData(const BYTE* data, DWORD size)
+{
+    IconFileImage first;
+    if (!FirstIconFileImage(data, size, kIconType, &first)) return nullptr;
+
+    BYTE* image = const_cast<BYTE*>(first.bytes);
     BITMAPINFOHEADER imageHeader;
     std::memcpy(&imageHeader, image, sizeof imageHeader);
     // A PNG image has no bitmap header to take the size from; its entry has it (0 = 256).
     bool bitmapImage = imageHeader.biSize == kInfoHeaderSize;
     int width = bitmapImage ? imageHeader.biWidth : (first.width ? first.width : 256);
     int height = bitmapImage ? imageHeader.biHeight / 2 : (first.height ? first.height : 256);
-    HICON icon = ::CreateIconFromResourceEx(image, first.bytes, TRUE, kIconVersion, width, height, LR_DEFAULTCOLOR);
-    if (!icon && imageHeader.biBitCount != 16) icon = ::CreateIconFromResource(image, first.bytes, TRUE, kIconVersion);
+    HICON icon = ::CreateIconFromResourceEx(image, first.size, TRUE, kIconVersion, width, height, LR_DEFAULTCOLOR);
+    if (!icon && imageHeader.biBitCount != 16) icon = ::CreateIconFromResource(image, first.size, TRUE, kIconVersion);
     return icon;
 }
 
@@ -244,10 +252,9 @@ BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* out
     if (!module) return FALSE;
     HMODULE m = module.get();
     auto resourceBytes = [m](LPCSTR resName, LPCSTR type, DWORD* size) -> const BYTE* {
-        HRSRC found = ::FindResourceA(m, resName, type);
-        HGLOBAL loaded = found ? ::LoadResource(m, found) : nullptr;
-        *size = found ? ::SizeofResource(m, found) : 0;
-        return loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+        const ResourceBytes bytes = ResourceBytesOf(m, ::FindResourceA(m, resName, type));
+        *size = bytes.size;
+        return bytes.data;
     };
 
     DWORD groupSize = 0;

@@ -24,6 +24,19 @@ DWORD LoadResourceCopy(void** out, HMODULE module, LPCSTR nameOrId, BOOL isStrin
 // NULL on failure. The caller frees *out.
 DWORD LoadDialogResource(void** out, HMODULE module, LPCSTR name);
 
+// The first image of .ico or .cur file bytes (the directory's type: 1 icon, 2 cursor), checked
+// against size: its bytes (at least a BITMAPINFOHEADER long), and from its directory entry
+// the width and height (0 for 256) and the two words that are planes and bit count in an icon
+// and the hot spot's x and y in a cursor. false for anything that is not such a file.
+struct IconFileImage {
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    BYTE width = 0, height = 0;
+    WORD word1 = 0, word2 = 0;
+};
+enum : WORD { kIconFileType = 1, kCursorFileType = 2 };
+bool FirstIconFileImage(const BYTE* data, DWORD size, WORD type, IconFileImage* image);
+
 // The first image of .ico file bytes; NULL for anything that is not a sound icon file.
 HICON CreateIconFromIcoData(const BYTE* data, DWORD size);
 // A one-image .ico file of the icon, created or truncated.

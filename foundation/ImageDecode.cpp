@@ -4,7 +4,9 @@
 #include "BitmapUtil.h"
 #include "CodecBinding.h"
 #include "FileBytes.h"
+#include "GifDecoder.h"
 #include "GifFile.h"
+#include "GifReader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +18,7 @@ enum class ImageFormat { gif, png, bmp, jpeg };
 // In this order; anything unrecognised is offered to the JPEG library.
 ImageFormat SniffFormat(const uint8_t* d)
 {
-    if (std::memcmp(d, "GIF8", 4) == 0 && (d[4] == '7' || d[4] == '9') && d[5] == 'a') return ImageFormat::gif;
+    if (IsGifSignature(d, 6)) return ImageFormat::gif;
     if (std::memcmp(d + 1, "PNG\r\n", 5) == 0) return ImageFormat::png;
     if (d[0] == 'B' && d[1] == 'M') return ImageFormat::bmp;
     return ImageFormat::jpeg;
@@ -26,15 +28,7 @@ HBITMAP FirstGifFrame(const void* data, int size)
 {
     CGifFile gif;
     if (gif.OpenFromMemory(data, size, 1) != 0) return nullptr;
-    int left, top, width = 0, height = 0, flag, transparent, disposal, delay;
-    HBITMAP bitmap = nullptr;
-    HPALETTE palette = nullptr;
-    if (gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent, &palette, &disposal, &delay) != 1) {
-        if (bitmap) ::DeleteObject(bitmap);
-        if (palette) ::DeleteObject(palette);
-        return nullptr;
-    }
-    return ToScreenBitmap(bitmap, palette, width, height);
+    return FirstGifFrameBitmap<int>(gif);
 }
 
 HBITMAP FromCodec(decltype(&CallLoadPNGFromMem) load, const void* data, int size)

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "BlockCipher.h"
+#include "ByteOrder.h"
+#include "IniLineScanner.h"
 #include "StringHelpers.h"
 
 namespace {
@@ -13,12 +15,6 @@ bool NameMatches(const IniSection& section, const char* name)
     if (!name)
         return !section.named;
     return section.named && StrEqualNoCase(section.name.c_str(), name);
-}
-
-// Trims the spaces (and only spaces) around a text in place.
-char* TrimSpaces(char* text)
-{
-    return StrTrimRightChar(const_cast<char*>(StrSkipChar(text, ' ')), ' ');
 }
 
 int WriteNameList(const std::vector<const std::string*>& names, char* buffer, int size)
@@ -47,51 +43,36 @@ int WriteNameList(const std::vector<const std::string*>& names, char* buffer, in
 
 IniDocument::ParseResult IniDocument::Parse(const char* text, size_t length)
 {
-    std::string line;
+    IniLineOptions options;
+    options.maxLineLength = kMaxLineLength;
+    IniLineScanner scanner(text, length, options);
     IniSection* current = nullptr;
-    size_t at = 0;
-    while (at < length) {
-        size_t end = at;
-        while (end < length && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        if (end - at > kMaxLineLength)
+    for (IniLine line; scanner.Next(&line);) {
+        if (line.kind == IniLine::Kind::kTooLong)
             return ParseResult::kLineTooLong;
-        line.assign(text + at, end - at);
-        ParseLine(line.data(), &current);
-        at = end + 1;  // the one terminator character is consumed
+        ApplyLine(line, &current);
     }
     return ParseResult::kOk;
 }
 
-void IniDocument::ParseLine(char* line, IniSection** current)
+// A header without a name, a "[" line without "]", and a key or value left empty are dropped.
+void IniDocument::ApplyLine(const IniLine& line, IniSection** current)
 {
-    char* start = const_cast<char*>(StrSkipSet(line, " \r\n"));
-    if (!*start || *start == ';')
-        return;
-    if (*start == '[') {
-        char* name = StrExtractBetween(start, '[', ']');
-        if (!name)
+    if (line.kind == IniLine::Kind::kHeader) {
+        if (line.name.empty())
             return;
-        name = TrimSpaces(name);
-        if (!*name)
-            return;
-        IniSection* section = FindSection(name);
-        *current = section ? section : AddSection(name);
+        const std::string name(line.name);
+        IniSection* section = FindSection(name.c_str());
+        *current = section ? section : AddSection(name.c_str());
         return;
     }
-    char* equals = std::strchr(start, '=');
-    if (!equals || equals == start)
-        return;
-    *equals = '\0';
-    const char* key = StrTrimRightChar(start, ' ');
-    char* value = TrimSpaces(StrCutAt(equals + 1, ';'));
-    if (!*key || !*value)
+    if (line.kind != IniLine::Kind::kText || line.text.front() == '[' || line.key.empty() || line.value.empty())
         return;
     if (!*current) {
         IniSection* unnamed = FindSection(nullptr);
         *current = unnamed ? unnamed : AddSection(nullptr);
     }
-    SetValue(*current, key, value);
+    SetValue(*current, std::string(line.key).c_str(), std::string(line.value).c_str());
 }
 
 std::string IniDocument::Serialize() const
@@ -230,7 +211,7 @@ IniStoredText DecodeIniStoredForm(const BYTE* data, size_t size, const char* key
     IniStoredText stored;
     if (!data || size == 0)
         return stored;
-    const DWORD magic = size >= 4 ? DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24 : 0;
+    const DWORD magic = size >= 4 ? LoadU32(data) : 0;
     stored.encrypted = size >= 4 && magic == kIniEncryptedMagic;
     if (!stored.encrypted) {
         stored.text.assign(reinterpret_cast<const char*>(data), size);

@@ -10,6 +10,8 @@
 
 #include "KOBaseTypes.h"
 
+struct IniLine;
+
 struct IniKey {
     std::string key;
     std::string value;
@@ -58,7 +60,7 @@ public:
 private:
     IniSection* AddSection(const char* name);
     static void SetValue(IniSection* section, const char* key, const char* value);
-    void ParseLine(char* line, IniSection** current);
+    void ApplyLine(const IniLine& line, IniSection** current);
 
     std::vector<std::unique_ptr<IniSection>> sections;
 };

@@ -171,22 +171,17 @@ BOOL CKOMemBitmap::CreateFromBitmap(HBITMAP bitmap)
         if (section) ::DeleteObject(section);
         return FALSE;
     }
-    HDC from = ::CreateCompatibleDC(screen);
-    HDC to = ::CreateCompatibleDC(screen);
     BOOL ok = FALSE;
-    if (from && to) {
-        HGDIOBJ oldFrom = ::SelectObject(from, bitmap);
-        HGDIOBJ oldTo = ::SelectObject(to, section);
-        ok = ::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        ::SelectObject(to, oldTo);
-        ::SelectObject(from, oldFrom);
-        // GDI has converted the bitmap's format into the section's RGB565 rows.
-        if (ok) std::memcpy(pixels.get(), bits, static_cast<size_t>(stride) * height);
+    {
+        BitmapDC to(screen, section);  // owns the section
+        MemoryDC from(screen, bitmap);
+        if (to.Ready() && from.Ready()) {
+            ok = ::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+            ::GdiFlush();
+            // GDI has converted the bitmap's format into the section's RGB565 rows.
+            if (ok) std::memcpy(pixels.get(), bits, static_cast<size_t>(stride) * height);
+        }
     }
-    if (from) ::DeleteDC(from);
-    if (to) ::DeleteDC(to);
-    ::DeleteObject(section);
     return ok;
 }
 
@@ -195,15 +190,14 @@ HBITMAP CKOMemBitmap::CreateBitmap()
     if (!pixels) return nullptr;
     ScreenDC screen;
     if (!screen) return nullptr;
-    HDC mem = ::CreateCompatibleDC(screen);
-    if (!mem) return nullptr;
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    if (bitmap) {
-        HGDIOBJ old = ::SelectObject(mem, bitmap);
-        Draw(mem, nullptr, 0, 0);
-        ::SelectObject(mem, old);
+    if (!bitmap) return nullptr;
+    MemoryDC mem(screen, bitmap);
+    if (!mem.Ready()) {
+        ::DeleteObject(bitmap);
+        return nullptr;
     }
-    ::DeleteDC(mem);
+    Draw(mem, nullptr, 0, 0);
     return bitmap;
 }
 
@@ -222,14 +216,8 @@ BOOL CKOMemBitmap::Draw(HDC hdc, const RECT* src, int x, int y)
 BOOL CKOMemBitmap::StretchDraw(HDC hdc, const RECT* src, const RECT* dst)
 {
     if (!pixels || !src || !dst) return FALSE;
-    HDC mem = ::CreateCompatibleDC(hdc);
-    if (!mem) return FALSE;
-    HBITMAP bitmap = ::CreateCompatibleBitmap(hdc, width, height);
-    if (!bitmap) {
-        ::DeleteDC(mem);
-        return FALSE;
-    }
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    BitmapDC mem(hdc, ::CreateCompatibleBitmap(hdc, width, height));
+    if (!mem.Ready()) return FALSE;
     const BOOL drawn = Draw(mem, nullptr, 0, 0);
     if (drawn) {
         ::SetStretchBltMode(hdc, COLORONCOLOR);
@@ -237,9 +225,6 @@ BOOL CKOMemBitmap::StretchDraw(HDC hdc, const RECT* src, const RECT* dst)
         ::StretchBlt(hdc, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, mem, src->left,
                      src->top, src->right - src->left, src->bottom - src->top, SRCCOPY);
     }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
     return drawn;
 }
 

@@ -305,8 +305,9 @@ BOOL CPackFile::AddEntry(const char* name, const void* data, DWORD size, int rep
         return FALSE;
     if (replaceMode == 0 && FindEntry(name))
         return FALSE;
-    if (replaceMode != 0)
-        DeleteEntry(name, replaceMode);
+    // The entry a replacing mode takes the place of. It stays live until the new one is whole,
+    // and lookups find it first until then, so a failed write leaves the package as it was.
+    const bool replacing = replaceMode >= 1 && replaceMode <= 3 && FindNode(name, false);
 
     const void* stored = data;
     DWORD storedSize = size;
@@ -331,9 +332,27 @@ BOOL CPackFile::AddEntry(const char* name, const void* data, DWORD size, int rep
 
     // The mark first: in a package that was never changed it is the byte the entry follows.
     BOOL written = SetMark(1) && AppendEntry(entry, stored, extra);
+    if (written && replacing)
+        written = DeleteReplaced(name);
     written = SetMark(0) && written;
     std::free(packed);
     return written;
+}
+
+// Marks the first entry of that name deleted after a replacing AddEntry wrote its successor;
+// when the mark cannot be written the successor is cut away again, leaving the old entry.
+BOOL CPackFile::DeleteReplaced(const char* name)
+{
+    PackIndexNode* old = const_cast<PackIndexNode*>(FindNode(name, false));
+    const BYTE deleted = kPackEntryDeleted;
+    if (old && old != &index.back() && file.WriteAt(old->offset, &deleted, 1)) {
+        old->state = kPackEntryDeleted;
+        return TRUE;
+    }
+    const DWORD successor = index.back().offset;
+    index.pop_back();
+    file.Truncate(successor);
+    return FALSE;
 }
 
 BOOL CPackFile::AppendEntry(const PackEntryHeader& entry, const void* data, const void* extra)
@@ -382,9 +401,11 @@ BOOL CPackFile::DeleteEntry(const char* name, int mode)
 
 BOOL CPackFile::RebuildTo(const std::string& target)
 {
-    // Rebuilding onto the package itself would destroy what it copies.
-    if (!IsOpen() || target.empty() || StrEqualNoCase(target.c_str(), path.c_str()))
+    if (!IsOpen() || target.empty())
         return FALSE;
+    // The package already is that file; rebuilding onto it would destroy what it copies.
+    if (StrEqualNoCase(target.c_str(), path.c_str()))
+        return TRUE;
     CFileHandle out;
     if (!out.Open(target.c_str(), CFileHandle::Mode::kCreateAlways))
         return FALSE;

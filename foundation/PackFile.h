@@ -57,8 +57,9 @@ public:
     int SetTitle(const char* title);
     BOOL IsOldVersion() const { return header.version < kPackVersion; }
 
-    // replaceMode 0 refuses an existing name; 1 to 3 replace the entry; other modes append
-    // a second entry of the name. Names longer than kPackMaxNameLength are refused.
+    // replaceMode 0 refuses an existing name; 1 to 3 replace the entry (the old one is marked
+    // deleted only once the new one is written whole, so a failure keeps it); other modes
+    // append a second entry of the name. Names longer than kPackMaxNameLength are refused.
     // compress: store the compressed form when it is smaller.
     BOOL AddEntry(const char* name, const void* data, DWORD size, int replaceMode, const void* extra, DWORD extraSize,
                   BOOL compress);
@@ -78,6 +79,7 @@ private:
     BOOL WriteHeader(CFileHandle* target);
     BOOL SetMark(BYTE value);
     BOOL AppendEntry(const PackEntryHeader& entry, const void* data, const void* extra);
+    BOOL DeleteReplaced(const char* name);
     BOOL RebuildTo(const std::string& target);
     BOOL ReplaceWithRebuilt(const std::string& rebuilt);
     const PackIndexNode* FindNode(const char* name, bool liveOnly) const;

@@ -1,6 +1,7 @@
 // Animated cursors and copies of string and dialog resources.
 #include "IconUtils.h"
 
+#include "FileBytes.h"
 #include "ModuleState.h"
 
 #include <cstdlib>
@@ -10,22 +11,6 @@ namespace {
 
 const char* const kAnimatedCursorType = "ANICURSORS";
 constexpr int kStringBufferSize = 1024;
-
-// A resource's bytes in its module; valid while the module is loaded.
-struct ResourceBytes {
-    const BYTE* data = nullptr;
-    DWORD size = 0;
-};
-
-ResourceBytes FindBytes(HMODULE module, HRSRC found)
-{
-    if (!found) return {};
-    HGLOBAL loaded = ::LoadResource(module, found);
-    const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    DWORD size = ::SizeofResource(module, found);
-    if (!data || size == 0) return {};
-    return {static_cast<const BYTE*>(data), size};
-}
 
 DWORD CopyToHeap(void** out, ResourceBytes bytes)
 {
@@ -42,7 +27,7 @@ DWORD CopyToHeap(void** out, ResourceBytes bytes)
 HCURSOR LoadAnimatedCursor(WORD id)
 {
     HMODULE module = AfxGetResourceHandle();
-    ResourceBytes bytes = FindBytes(module, ::FindResourceA(module, MAKEINTRESOURCEA(id), kAnimatedCursorType));
+    ResourceBytes bytes = ResourceBytesOf(module, ::FindResourceA(module, MAKEINTRESOURCEA(id), kAnimatedCursorType));
     if (!bytes.data) return nullptr;
     return HCURSOR(::CreateIconFromResource(const_cast<BYTE*>(bytes.data), bytes.size, FALSE, 0x30000));
 }
@@ -62,12 +47,12 @@ DWORD LoadResourceCopy(void** out, HMODULE module, LPCSTR nameOrId, BOOL isStrin
         *out = buffer;
         return DWORD(length);
     }
-    return CopyToHeap(out, FindBytes(module, ::FindResourceExA(module, MAKEINTRESOURCEA(5) /* RT_DIALOG */, nameOrId, language)));
+    return CopyToHeap(out, ResourceBytesOf(module, ::FindResourceExA(module, MAKEINTRESOURCEA(5) /* RT_DIALOG */, nameOrId, language)));
 }
 
 DWORD LoadDialogResource(void** out, HMODULE module, LPCSTR name)
 {
     if (!out) return 0;
     *out = nullptr;
-    return CopyToHeap(out, FindBytes(module, ::FindResourceA(module, name, MAKEINTRESOURCEA(5) /* RT_DIALOG */)));
+    return CopyToHeap(out, ResourceBytesOf(module, ::FindResourceA(module, name, MAKEINTRESOURCEA(5) /* RT_DIALOG */)));
 }

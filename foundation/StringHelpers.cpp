@@ -1,6 +1,7 @@
 // The string helpers; standard C library only.
 #include "StringHelpers.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -125,6 +126,49 @@ BOOL StrInsertAt(char* text, int position, const char* insert)
     return TRUE;
 }
 
+int StrFindNoCase(const std::string& text, const char* pattern)
+{
+    const char* hit = StrSearchNoCase(text.c_str(), pattern);
+    return hit ? int(hit - text.c_str()) : -1;
+}
+
+bool StrReplaceAllNoCase(std::string& text, const char* pattern, const std::string& replacement)
+{
+    if (!pattern || !*pattern)
+        return false;
+    const size_t patternLength = std::strlen(pattern);
+    bool replaced = false;
+    for (size_t from = 0; from < text.size();) {
+        const char* hit = StrSearchNoCase(text.c_str() + from, pattern);
+        if (!hit)
+            break;
+        const size_t at = size_t(hit - text.c_str());
+        text.replace(at, patternLength, replacement);
+        from = at + replacement.size();
+        replaced = true;
+    }
+    return replaced;
+}
+
+BOOL StrStartsNoCase(const char* text, size_t length, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (n > length)
+        return FALSE;
+    for (size_t i = 0; i < n; ++i)
+        if (FoldAscii(text[i]) != FoldAscii(prefix[i]))
+            return FALSE;
+    return TRUE;
+}
+
+std::string StrLowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 const char* StrSkipChar(const char* text, char c)
 {
     while (*text && *text == c)
@@ -214,6 +258,62 @@ int ParseAtoi(const char* text)
         ++text;
     const DWORD magnitude = DWORD(DecimalAt(text));
     return int(negative ? 0u - magnitude : magnitude);
+}
+
+namespace {
+constexpr int64_t kDecimalLimit = INT64_C(1) << 62;
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+}  // namespace
+
+DecimalValue ParseDecimal(const char* begin, const char* end)
+{
+    const char* p = begin;
+    while (p < end && IsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    DecimalValue result{0, false};
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        result.hasDigits = true;
+        // Saturate before the step that would pass the limit: the step itself must never
+        // overflow, however many digits follow.
+        const int digit = *p - '0';
+        result.value = result.value > (kDecimalLimit - digit) / 10 ? kDecimalLimit : result.value * 10 + digit;
+    }
+    if (negative)
+        result.value = -result.value;
+    return result;
+}
+
+DecimalValue ParseDecimal(const char* text) { return ParseDecimal(text, text + strlen(text)); }
+
+int SaturateToInt(int64_t value)
+{
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int ParseIntAuto(const char* text)
+{
+    if (!text)
+        return 0;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return SaturateToInt(ParseDecimal(text).value);
+    uint64_t value = 0;
+    for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p)
+        value = value >= 0x100000000u ? value : value * 16 + uint64_t(HexDigitValue(*p));
+    return int(uint32_t(value > 0xFFFFFFFFu ? 0xFFFFFFFFu : value));
+}
+
+int ParseIntSaturating(const char* text)
+{
+    return text ? SaturateToInt(ParseDecimal(text).value) : 0;
 }
 
 int ParseIntSkip(const char* text)

@@ -7,6 +7,9 @@
 #pragma once
 #include "KOBaseTypes.h"
 
+#include <cstddef>
+#include <string>
+
 // Searching, replacing, inserting.
 const char* StrSearchNoCase(const char* text, const char* pattern);  // NULL for an empty text or pattern
 BOOL StrEqualNoCase(const char* a, const char* b);
@@ -16,6 +19,14 @@ BOOL StrReplaceFirstNoCase(char* text, const char* pattern, const char* replacem
 BOOL StrReplaceAllForward(char* text, const char* pattern, const char* replacement);
 BOOL StrReplaceAllForwardNoCase(char* text, const char* pattern, const char* replacement);
 BOOL StrInsertAt(char* text, int position, const char* insert);
+// The same searches on std::string and counted texts.
+int StrFindNoCase(const std::string& text, const char* pattern);  // index of the first, or -1
+// Every occurrence, searching on behind each replacement; false when none was replaced.
+bool StrReplaceAllNoCase(std::string& text, const char* pattern, const std::string& replacement);
+// TRUE when the length bytes at text begin with prefix.
+BOOL StrStartsNoCase(const char* text, size_t length, const char* prefix);
+// The text with its ASCII capitals made small; other bytes stay as they are.
+std::string StrLowerAscii(std::string text);
 
 // Spans.
 const char* StrSkipChar(const char* text, char c);
@@ -30,8 +41,32 @@ char* StrExtractAfter(char* text, char open, char close);
 // The same, but NULL when close is nonzero and no close byte follows.
 char* StrExtractBetween(char* text, char open, char close);
 
-// Numbers; overflow wraps at 32 bits.
-// The C runtime's atoi: white space, an optional sign, decimal digits.
+// Numbers: the one family of number readers. Each reads a prefix of its text (what follows the
+// digits is ignored; no digits give 0) and never fails. How a value that does not fit ends
+// is the caller's choice, by the reader it takes:
+// - wrapping at 32 bits, as the stored forms that were written that way are read back:
+//   ParseAtoi, ParseIntSkip;
+// - saturating (the largest or smallest value instead): ParseDecimal with SaturateToInt,
+//   ParseIntAuto. These are how the Windows C runtime documents atoi, atol and strtol.
+
+// The C runtime's atoi: white space, an optional sign, decimal digits. Wraps.
 int ParseAtoi(const char* text);
-// Skips to the first decimal digit (a sign is lost); "0x" starts hexadecimal digits.
+// Skips to the first decimal digit (a sign is lost); "0x" starts hexadecimal digits. Wraps.
 int ParseIntSkip(const char* text);
+
+// atol's reading (white space, an optional sign, decimal digits) bounded by end, never past
+// it, saturated at plus or minus 2^62, with whether any digit was seen.
+struct DecimalValue {
+    int64_t value;
+    bool hasDigits;
+};
+DecimalValue ParseDecimal(const char* begin, const char* end);
+DecimalValue ParseDecimal(const char* text);  // up to the terminating zero
+// The value held in an int: saturated at the int range.
+int SaturateToInt(int64_t value);
+// Leading spaces and tabs skipped, then hexadecimal digits after "0x" or "0X", else a decimal
+// number as ParseDecimal reads it. Saturated: at the int range, and hexadecimal at 0xFFFFFFFF
+// (returned as its bits, -1).
+int ParseIntAuto(const char* text);
+// ParseDecimal of a whole text held in an int, saturated: atoi as the Windows runtime does it.
+int ParseIntSaturating(const char* text);

@@ -260,19 +260,17 @@ void CODImage::Draw(CDC* dc, const RECT* rect, int state)
         }
     } else {
         const int w = std::max(width, cellWidth), h = std::max(height, cellHeight);
-        HDC memory = CreateCompatibleDC(hdc);
-        HBITMAP canvas = CreateCompatibleBitmap(hdc, w, h);
-        if (memory && canvas) {
-            HGDIOBJ old = SelectObject(memory, canvas);
+        CDC target;
+        target.Attach(hdc);  // borrowed: left to its owner
+        CBitmap canvas;      // declared before the DC that holds it, so it outlives it
+        CDC memory;
+        if (memory.CreateCompatibleDC(&target) && canvas.CreateCompatibleBitmap(&target, w, h)) {
+            memory.SelectObject(&canvas);
             BitBlt(memory, 0, 0, w, h, hdc, rect->left, rect->top, SRCCOPY);
             DrawCell(memory, state, atFrame, 0, 0);
             StretchBlt(hdc, rect->left, rect->top, w, h, memory, 0, 0, cellWidth, cellHeight, SRCCOPY);
-            SelectObject(memory, old);
         }
-        if (canvas)
-            DeleteObject(canvas);
-        if (memory)
-            DeleteDC(memory);
+        target.Detach();
     }
 }
 

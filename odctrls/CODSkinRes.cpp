@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "CODImage.h"
 #include "FileHandle.h"
 #include "GdiObjects.h"
@@ -16,6 +17,7 @@
 #include "MessageBox.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
+#include "StringHelpers.h"
 
 namespace {
 
@@ -45,30 +47,20 @@ int ParseSkinNumber(const char* value, int defaultValue)
         sscanf(value, "#%d#%d#%d", &parts[0], &parts[1], &parts[2]);
         return int(RGB(parts[0] & 0xFF, parts[1] & 0xFF, parts[2] & 0xFF));
     }
-    return int(strtol(value, nullptr, 10));
+    return ParseIntSaturating(value);
 }
 
 // A cursor from the bytes of a .cur file, made in memory from its first image: the system's
 // cursor resource form is the hot spot (two words) followed by the image's DIB.
 HCURSOR CreateCursorFromCurData(const BYTE* data, DWORD size)
 {
-    const DWORD kDirectory = 6, kEntry = 16;
-    if (!data || size < kDirectory + kEntry)
+    IconFileImage first;
+    if (!FirstIconFileImage(data, size, kCursorFileType, &first))
         return nullptr;
-    auto word = [data](DWORD at) { return DWORD(data[at] | data[at + 1] << 8); };
-    auto dword = [data](DWORD at) { return DWORD(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | DWORD(data[at + 3]) << 24); };
-    if (word(0) != 0 || word(2) != 2 || word(4) < 1)
-        return nullptr;
-    const DWORD hotX = word(kDirectory + 4), hotY = word(kDirectory + 6);
-    const DWORD imageSize = dword(kDirectory + 8), offset = dword(kDirectory + 12);
-    if (offset > size || imageSize > size - offset || imageSize < sizeof(BITMAPINFOHEADER))
-        return nullptr;
-    std::vector<BYTE> resource(4 + imageSize);
-    resource[0] = BYTE(hotX);
-    resource[1] = BYTE(hotX >> 8);
-    resource[2] = BYTE(hotY);
-    resource[3] = BYTE(hotY >> 8);
-    memcpy(resource.data() + 4, data + offset, imageSize);
+    std::vector<BYTE> resource(4 + first.size);
+    StoreU16(resource.data(), first.word1);  // the hot spot
+    StoreU16(resource.data() + 2, first.word2);
+    memcpy(resource.data() + 4, first.bytes, first.size);
     return HCURSOR(CreateIconFromResourceEx(resource.data(), DWORD(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
 }
 
@@ -127,7 +119,7 @@ BOOL CODSkinRes::Load(LPCSTR path, int newMode)
 BOOL CODSkinRes::LoadFromIniFile(LPCSTR path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes) || !ini.LoadFromMemory(bytes.data(), int(bytes.size()), FALSE, nullptr)) {
+    if (!ReadFileBytes(path, &bytes) || !ini.LoadFromMemory(bytes.data(), int(bytes.size()), FALSE, nullptr)) {
         ShowFailure("无法找到配置文件，初始化自绘控件类库失败！");
         ini.Clear();
     }
@@ -206,14 +198,14 @@ void CODSkinRes::ApplyImageSpec(LPCSTR spec, CODImage* image)
     const int count = ODSplitString(',', spec, 7, out);
     if (count < 2)
         return;
-    const int kind = atoi(fields[0]);
+    const int kind = ParseIntSaturating(fields[0]);
     if (kind == 1) {
         image->LoadGIF(fields[1]);
         return;
     }
     if (kind != 0)
         return;
-    auto field = [&](int i, int defaultValue) { return i < count ? atoi(fields[i]) : defaultValue; };
+    auto field = [&](int i, int defaultValue) { return i < count ? ParseIntSaturating(fields[i]) : defaultValue; };
     HBITMAP bitmap = LoadImageById(field(1, 0), "KOImage");
     if (!bitmap)
         return;

@@ -8,7 +8,9 @@
 
 #include "CDataExchange.h"
 #include "CODSkinRes.h"
+#include "CODStatic.h"
 #include "CODThemeWnd.h"
+#include "CODTooltip.h"
 #include "CString.h"
 #include "Exceptions.h"
 #include "ListControlSkins.h"
@@ -40,7 +42,7 @@ struct LoaderPlace {
 LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODEdit", nullptr},
     {"CODProgressCtrl", nullptr},
-    {"CODStatic", nullptr},
+    {"CODStatic", &CODStatic::LoadSkin},
     {"CODDialog", nullptr},
     {"CODMsgDlg", nullptr},
     {"CODWaitDlg", nullptr},
@@ -48,7 +50,7 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODNcMgrWnd", &CODNcMgrWndSkin::LoadSkin},
     {"CODButton", nullptr},
     {"CODListBox", &CODListBoxSkin::LoadSkin},
-    {"CODTooltip", nullptr},
+    {"CODTooltip", &CODTooltip::LoadSkin},
     {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
     {"CODComboBox", &CODComboBoxSkin::LoadSkin},
     {"CSBContainerWnd", &CSBContainerWndSkin::LoadSkin},

@@ -52,8 +52,8 @@ void ODDrawBitmap(CDC* dc, const RECT* rect, HBITMAP bitmap, int mode)
     BITMAP info = {};
     if (!GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return;
-    HDC memory = CreateCompatibleDC(dc->GetSafeHdc());
-    if (!memory)
+    CDC memory;
+    if (!memory.CreateCompatibleDC(dc))
         return;
     HGDIOBJ old = SelectObject(memory, bitmap);
     const HDC target = dc->GetSafeHdc();
@@ -68,7 +68,6 @@ void ODDrawBitmap(CDC* dc, const RECT* rect, HBITMAP bitmap, int mode)
         StretchBlt(target, rect->left, rect->top, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     }
     SelectObject(memory, old);
-    DeleteDC(memory);
 }
 
 UINT ODParseHex(LPSTR text)

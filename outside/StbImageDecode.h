@@ -27,6 +27,6 @@ inline int DecodeWithStb(const void* data, int size, HBITMAP* bitmap, HPALETTE* 
 inline int DecodeFileWithStb(const char* path, HBITMAP* bitmap, HPALETTE* palette, int* width, int* height)
 {
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, &bytes)) return 0;
+    if (!ReadFileBytes(path, &bytes)) return 0;
     return DecodeWithStb(bytes.data(), int(bytes.size()), bitmap, palette, width, height);
 }

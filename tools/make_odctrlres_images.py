@@ -1,32 +1,19 @@
 #!/usr/bin/env python3
 """Draws the pictures of the stand-in control skin (ODCtrlRes.dll and its resource package):
 button faces, check and radio marks, caption pieces and buttons, drop buttons, header, scroll,
-progress, wait animation, message icons, edit backgrounds, a cursor and a dialog template of
-the package. Plain shapes and gradients in code, so every picture is our own. Magenta
-(255, 0, 255) is the transparent colour.
+progress bar and blocks, wait animation, message icons, edit backgrounds, the dialog frame
+pieces, the arrow and hand cursors and a dialog template of the package. Plain shapes and gradients in code, so
+every picture is our own. Magenta (255, 0, 255) is the transparent colour.
 Usage: make_odctrlres_images.py [output folder]  (default: outside/ODCtrlRes/images)."""
 import math
 import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from image_files import CURSOR, bmp24, dib_header, icon_file  # noqa: E402
+
 MAGENTA = (255, 0, 255)
-
-
-def bmp24(width, height, pixel):
-    """A 24-bit BMP file image; pixel(x, y) gives (r, g, b) with y counted from the top."""
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in reversed(range(height)):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += bytes(stride - len(row))
-        rows.append(bytes(row))
-    bits = b"".join(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    return struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(bits), 0, 0, 14 + len(header)) + header + bits
 
 
 def mix(a, b, t):
@@ -229,10 +216,9 @@ def arrow_cursor():
                 xor_bits |= bit  # white body, black outline
         xor_rows.append(struct.pack(">I", xor_bits))
         and_rows.append(struct.pack(">I", and_bits))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
+    header = dib_header(size, size * 2, 1, colours=2)
     image = header + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 1, len(image), 22)
-    return directory + image
+    return icon_file(CURSOR, [(size, size, 1, 1, image)])
 
 
 def dialog_template(title, items):
@@ -251,6 +237,95 @@ def dialog_template(title, items):
         data += struct.pack("<IIhhhhH", 0x50000000 | item_style, 0, x, y, cx, cy, item_id)
         data += struct.pack("<HH", 0xFFFF, class_atom) + text(caption) + b"\0\0"
     return data
+
+
+# Dialog frame pieces, four pixels thick: a dark outer line and a light inside; the bottom
+# corners are rounded, with magenta outside. Both colours are exact in RGB565.
+FRAME_DARK, FRAME_LIGHT = (40, 88, 168), (96, 144, 216)
+FRAME = 4
+FRAME_CORNER = 6
+
+
+def frame_edge(side):
+    """An edge tile: 4 x 8 for the left and right edges, 8 x 4 for the top and bottom."""
+    across = side in ("left", "right")
+    width, height = (FRAME, 8) if across else (8, FRAME)
+
+    def px(x, y):
+        depth = {"left": x, "right": width - 1 - x, "top": y, "bottom": height - 1 - y}[side]
+        return FRAME_DARK if depth == 0 else FRAME_LIGHT
+    return bmp24(width, height, px)
+
+
+def frame_corner(corner):
+    """A 6 x 6 corner piece; "lb" and "rb" (the bottom ones) are rounded off with magenta."""
+    size = FRAME_CORNER
+
+    def px(x, y):
+        u = x if corner[0] == "l" else size - 1 - x
+        v = y if corner[1] == "t" else size - 1 - y
+        if corner[1] == "b" and math.hypot(size - 0.5 - u, size - 0.5 - v) > size - 0.2:
+            return MAGENTA
+        if corner[1] == "b" and math.hypot(size - 0.5 - u, size - 0.5 - v) > size - 1.2:
+            return FRAME_DARK
+        return FRAME_DARK if min(u, v) == 0 else FRAME_LIGHT
+    return bmp24(size, size, px)
+
+
+BLOCK_EDGE, BLOCK_EMPTY, BLOCK_LIT = (80, 120, 168), (160, 188, 216), (56, 112, 200)
+
+
+def progress_blocks(vertical):
+    """Two cells side by side, an empty block and a lit one: 8 x 14 each, or 14 x 8 upright."""
+    width, height = (14, 8) if vertical else (8, 14)
+
+    def px(x, y):
+        u = x % width
+        if u in (0, width - 1) or y in (0, height - 1):
+            return BLOCK_EDGE
+        return BLOCK_LIT if x >= width else BLOCK_EMPTY
+    return bmp24(width * 2, height, px)
+
+
+def monochrome_cursor(inside, hotspot):
+    """A 32 x 32 .cur file: white where inside(x, y), black on its outline, clear elsewhere."""
+    size = 32
+    edge = lambda x, y: inside(x, y) and not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+    xor_rows, and_rows = [], []
+    for y in reversed(range(size)):
+        xor_bits = and_bits = 0
+        for x in range(size):
+            bit = 1 << (31 - x)
+            if not inside(x, y):
+                and_bits |= bit
+            elif not edge(x, y):
+                xor_bits |= bit
+        xor_rows.append(struct.pack(">I", xor_bits))
+        and_rows.append(struct.pack(">I", and_bits))
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
+    image = header + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + b"".join(xor_rows) + b"".join(and_rows)
+    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, hotspot[0], hotspot[1],
+                                                            len(image), 22)
+    return directory + image
+
+
+def hand_cursor():
+    """The link cursor: a hand with its forefinger up, the hot spot at the fingertip (6, 1)."""
+    def inside(x, y):
+        finger = 5 <= x <= 8 and 1 <= y <= 10
+        knuckles = 5 <= x <= 15 and 8 <= y <= 12
+        palm = 3 <= x <= 15 and 12 <= y <= 20 and not (x <= 4 and y <= 14)
+        return finger or knuckles or palm
+    return monochrome_cursor(inside, (6, 1))
+
+
+def frame_and_block_images():
+    files = {"frame_%s.bmp" % side: frame_edge(side) for side in ("left", "right", "top", "bottom")}
+    files.update({"frame_%s.bmp" % corner: frame_corner(corner) for corner in ("lt", "rt", "lb", "rb")})
+    files["progress_block.bmp"] = progress_blocks(False)
+    files["progress_block_vert.bmp"] = progress_blocks(True)
+    files["hand.cur"] = hand_cursor()
+    return files
 
 
 def main():
@@ -278,7 +353,6 @@ def main():
         "header_shadow.bmp": strip(4, 20, (150, 160, 180), (110, 120, 140)),
         "scroll.bmp": scroll_cells(),
         "progress_bar.bmp": strip(8, 14, (120, 200, 120), (40, 140, 60)),
-        "progress_block.bmp": strip(8, 14, (160, 190, 220), (80, 120, 170)),
         "wait.bmp": wait_frames(),
         "icon_warning.bmp": message_icon((224, 168, 32), MARKS["warning"]),
         "icon_information.bmp": message_icon((48, 104, 200), MARKS["information"]),
@@ -303,6 +377,7 @@ def main():
             (0x80, 0x10000, 166, 58, 46, 14, 7, "否"),
         ]),
     }
+    files.update(frame_and_block_images())
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)

@@ -31,10 +31,11 @@ std::vector<FrameSum> ReadAll(CGifReader& reader)
         FUZZ_CHECK(frame.localTable.count <= 256);
         if (frame.pixels) {
             const uint8_t* p = frame.pixels.get();
-            // The ends of the rows let the sanitizer see a frame smaller than it claims, at a
-            // cost that stays small for the largest frames.
-            for (size_t row = 0; row < frame.height; ++row)
-                sum.pixelSum += p[row * frame.stride] + p[row * frame.stride + frame.stride - 1];
+            // The first and the last byte let the sanitizer see a frame smaller than it claims;
+            // rows the data never reached are left untouched, as a caller showing only the
+            // decoded part of a frame would.
+            const size_t last = size_t(frame.stride) * frame.height - 1;
+            sum.pixelSum += p[0] + p[last] + p[last / 2];
         }
         sums.push_back(sum);
     }

@@ -15,10 +15,7 @@ namespace {
 
 FrameSpec Spec(uint16_t w, uint16_t h, uint32_t colours)
 {
-    FrameSpec f;
-    f.width = w;
-    f.height = h;
-    f.indices = Pattern(w, h, colours);
+    FrameSpec f = PatternFrame(w, h, colours);
     uint32_t bits = 1;
     while ((1u << bits) < colours) ++bits;
     f.minCodeSize = bits < 2 ? 2 : bits;

@@ -77,3 +77,18 @@ TEST(CompressedBlockZlib, DamagedBlocksRestoreToNothing)
         EXPECT_FALSE(restored) << c.name;
     }
 }
+
+// The densest streams zlib makes restore: the refusal of declared lengths beyond what a stream
+// can expand to must never refuse a true one.
+TEST(CompressedBlockZlib, DensestStreamsRestore)
+{
+    const std::vector<BYTE> zeros(size_t(4) << 20, 0);
+    for (int level : {1, 6, 9}) {
+        int size = int(zeros.size());
+        Block made(MakeCompressedBlock(zeros.data(), &size, level, 0, ZlibCompress));
+        ASSERT_TRUE(made) << level;
+        Block restored(RestoreCompressedBlock(made.get(), &size, ZlibUncompress));
+        ASSERT_TRUE(restored) << level;
+        EXPECT_EQ(size_t(size), zeros.size()) << level;
+    }
+}

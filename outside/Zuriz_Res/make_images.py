@@ -4,26 +4,12 @@ marks and the hand cursor. Plain shapes in code, so every picture is our own.
 Usage: make_images.py [output folder]  (default: images/ beside this script)."""
 import math
 import os
-import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "lib"))
+from image_files import ICON, bmp24, dib_header, icon_file  # noqa: E402
+
 MAGENTA = (255, 0, 255)  # the skins' transparent colour
-
-
-def bmp24(width, height, pixel):
-    """A 24-bit BMP file image; pixel(x, y) gives (r, g, b) with y counted from the top."""
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in reversed(range(height)):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += bytes(stride - len(row))
-        rows.append(bytes(row))
-    bits = b"".join(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    return struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(bits), 0, 0, 14 + len(header)) + header + bits
 
 
 def outside_round_corner(x, y, cx, cy, radius):
@@ -137,14 +123,9 @@ def ico(sizes):
                 if pixels[y * size + x][3] == 0:
                     row[x // 8] |= 0x80 >> (x % 8)
             mask += row
-        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-        images.append((size, header + bytes(xor) + bytes(mask)))
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in images:
-        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    return out + b"".join(data for _, data in images)
+        header = dib_header(size, size * 2, 32, len(xor) + len(mask))
+        images.append((size, size, 1, 32, header + bytes(xor) + bytes(mask)))
+    return icon_file(ICON, images)
 
 
 HAND = [

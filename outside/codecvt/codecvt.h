@@ -1,4 +1,6 @@
-// The exports of codecvt.dll, the code-page converter, as the client binds them by name.
+// The exports of codecvt.dll, the code-page converter. The client binds all three by name and
+// calls only TranStrCodePage, in the form below; TranCodePage and TranDatCodePage must be
+// present, and their sized forms are this stand-in's own, which no caller may rely on.
 // Every conversion goes through UTF-16 and never writes past its destination: the output is
 // cut at the last whole character that fits, and a text output is always NUL-terminated.
 #pragma once
@@ -25,8 +27,9 @@ CODECVT_API int WINAPI TranCodePage(const char* source, char* dest, int destSize
 CODECVT_API int WINAPI TranDatCodePage(const char* source, int sourceLength, char* dest, int destSize,
                            UINT sourceCodePage, UINT destCodePage, WORD replacement);
 
-// TranCodePage with the destination size that every caller gives: the source's length
-// plus one. A text that grows in the conversion is cut to fit that size.
+// The client's conversion: the destination holds at least the source's length plus one, and
+// the output is cut to that size (a text that grows in the conversion is cut to fit). The
+// replacement the client passes is 0x5F5F. Returns the output's length; the client ignores it.
 CODECVT_API int WINAPI TranStrCodePage(const char* source, char* dest, UINT sourceCodePage, UINT destCodePage,
                            WORD replacement);
 

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "TempFolder.h"
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -124,5 +130,43 @@ TEST(DataFile, LoadOfMissingFileFailsOrCreates)
     remove(path);
     EXPECT_FALSE(file.Load(nullptr, TRUE));
 }
+
+#ifdef _WIN32
+// A file that another program holds open is neither emptied by a load that may create it nor
+// rewritten in place by a save: it keeps its bytes, and no temporary is left beside it.
+TEST(DataFile, FileHeldOpenKeepsItsBytes)
+{
+    const std::string original = "[Maps]\r\nName=Lake\r\n";
+    struct Case {
+        const char* what;
+        DWORD sharing;  // of the other program's handle, which reads the file
+        BOOL (*act)(CDataFile& file, const char* path);
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"load that may create, file not shared for reading", FILE_SHARE_WRITE,
+         [](CDataFile& file, const char* path) { return file.Load(path, TRUE); }, TRUE},
+        {"save, file not shared for renaming", FILE_SHARE_READ | FILE_SHARE_WRITE,
+         [](CDataFile& file, const char* path) {
+             const char text[] = "[Maps]\r\nName=Sea\r\n";
+             file.Parse(text, strlen(text));
+             return file.Save(path);
+         },
+         FALSE},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "0001.map";
+        ASSERT_TRUE(WriteFileText(path, original));
+        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, c.sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held) << c.what;
+        CDataFile file;
+        EXPECT_EQ(c.result, c.act(file, path.c_str())) << c.what;
+        CloseHandle(held);
+        EXPECT_EQ(original, ReadFileText(path)) << c.what;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"0001.map"}) << c.what;
+    }
+}
+#endif
 
 } // namespace

@@ -255,6 +255,55 @@ const SaveFailure kSaveFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, IniSaveFailure, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<SaveFailure>& i) { return std::string(i.param.name); });
 
+// A folder (not empty) where path.x must go makes every save fail. After a save that failed,
+// neither the destructor nor the load of another file may write an emptied object over a file: both keep what they held, and the changes stay pending.
+TEST_F(IniFileOnDisk, FailedSaveKeepsContentUntilALaterSaveWrites)
+{
+    const std::string other = (dir / "other.ini").string();
+    const std::string original = "[A]\r\nk=1\r\n", otherText = "[B]\r\nk=2\r\n";
+    const std::string blocked = path + ".x";
+    struct Step {
+        const char* name;
+        bool loadOther;  // else the object is cleared and destroyed
+    };
+    for (const Step step : {Step{"Destructor", false}, Step{"LoadOfAnotherFile", true}}) {
+        Write(path, original);
+        Write(other, otherText);
+        ASSERT_TRUE(std::filesystem::create_directory(blocked));
+        Write(blocked + "/inside", "x"); // not empty, so a failed save cannot remove it
+        {
+            CIniFile ini;
+            ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
+            ini.SetInt("A", "k", 2);
+            EXPECT_FALSE(ini.Save()) << step.name;
+            if (step.loadOther) {
+                ASSERT_TRUE(ini.LoadFromFile(other.c_str()));
+                EXPECT_EQ(2, ini.GetInt("B", "k", 0)) << step.name;
+                EXPECT_FALSE(ini.IsDirty()) << step.name;
+            } else {
+                ini.Clear();
+                EXPECT_TRUE(ini.IsDirty()) << step.name;
+                EXPECT_EQ(2, ini.GetInt("A", "k", 0)) << step.name;
+            }
+        }
+        EXPECT_EQ(original, Read(path)) << step.name;
+        EXPECT_EQ(otherText, Read(other)) << step.name;
+        std::filesystem::remove_all(blocked);
+    }
+
+    // Once the way is clear again, the kept changes are what the next save writes.
+    Write(path, original);
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    Write(blocked + "/inside", "x");
+    CIniFile ini;
+    ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
+    ini.SetInt("A", "k", 3);
+    ini.Clear();
+    std::filesystem::remove_all(blocked);
+    EXPECT_TRUE(ini.Save());
+    EXPECT_EQ("\r\n[A]\r\nk=3\r\n", Read(path));
+}
+
 #ifdef _WIN32
 TEST_F(IniFileOnDisk, OriginalHeldOpenCannotBeMovedAndStaysWhole)
 {

@@ -1,6 +1,6 @@
 // ParseDecimal and SaturateToInt: atol's reading of the game's text numbers, bounded in both
 // the bytes it reads and the values it yields.
-#include "TextNumbers.h"
+#include "StringHelpers.h"
 
 #include <gtest/gtest.h>
 

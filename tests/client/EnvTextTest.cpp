@@ -13,9 +13,9 @@ TEST(EnvText, SubstringsAndReplacement)
     EXPECT_EQ(FindLastSubstring("c:\\game\\share\\zuriz\\share", "\\share", 0), 19);
     EXPECT_EQ(FindLastSubstring("abc", "x", 0), -1);
     std::string path = "%ROOM%\\a;%room%\\b";
-    EXPECT_TRUE(ReplaceAllNoCase(path, "%Room%", "D:\\r"));
+    EXPECT_TRUE(StrReplaceAllNoCase(path, "%Room%", "D:\\r"));
     EXPECT_EQ(path, "D:\\r\\a;D:\\r\\b");
-    EXPECT_FALSE(ReplaceAllNoCase(path, "%game%", "x"));
+    EXPECT_FALSE(StrReplaceAllNoCase(path, "%game%", "x"));
 }
 
 TEST(EnvText, PortTableBesideTheProgram)

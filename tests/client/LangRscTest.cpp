@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "ChildProcess.h"
+#include "TestProgram.h"
 #include "ClientEnv.h"
 #include "EnvFixture.h"
 

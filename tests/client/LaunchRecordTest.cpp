@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReadLaunchRecord.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -120,14 +121,12 @@ namespace {
 // A named block of the given size holding the start of a record, as the lobby makes it:
 // in a temporary file, since Wine rounds a page-file block up to a whole page.
 struct Block {
+    const TempFolder folder;  // outlives the handles
     HANDLE file = INVALID_HANDLE_VALUE;
     HANDLE h = nullptr;
     Block(const char* name, DWORD size, const LaunchRecord& record)
     {
-        char folder[MAX_PATH], path[MAX_PATH];
-        GetTempPathA(MAX_PATH, folder);
-        GetTempFileNameA(folder, "zlt", 0, path);
-        file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        file = CreateFileA((folder / "block").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file == INVALID_HANDLE_VALUE) return;
         h = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, size, name);

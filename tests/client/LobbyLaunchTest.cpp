@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "ChildProcess.h"
 #include "LaunchRecord.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
+#include "TestProgram.h"
 
 namespace {
 
@@ -24,13 +26,9 @@ class LobbyLaunch : public testing::Test {
 protected:
     void SetUp() override
     {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        out_ = std::string(temp) + "zuriz_launch_" + std::to_string(GetCurrentProcessId()) + ".bin";
         SetEnvironmentVariableA("ZURIZ_LAUNCH_OUT", out_.c_str());
         SetEnvironmentVariableA("ZURIZ_LAUNCH_AS_GIVEN", nullptr);
     }
-    void TearDown() override { DeleteFileA(out_.c_str()); }
 
     // Runs the lobby with the reader as its client; the registry is left alone.
     ReaderReport Launch(const std::string& options)
@@ -38,8 +36,8 @@ protected:
         DeleteFileA(out_.c_str());
         const std::string bin = TestBinFolder();
         ReaderReport report;
-        report.exitCode = RunAndWait("\"" + bin + "\\lobby.exe\" --no-registry --client \"" + bin +
-                                     "\\launch_reader.exe\" " + options);
+        report.exitCode = RunCommandLine("\"" + bin + "\\lobby.exe\" --no-registry --client \"" + bin +
+                                         "\\launch_reader.exe\" " + options);
         if (FILE* f = std::fopen(out_.c_str(), "rb")) {
             int32_t head[2];
             if (std::fread(head, sizeof head, 1, f) == 1 &&
@@ -52,7 +50,8 @@ protected:
         return report;
     }
 
-    std::string out_;
+    TempFolder folder_;
+    const std::string out_ = folder_ / "launch.bin";
 };
 
 const char kThirteen[] = "3 carol Carol lt 9 acct 127.0.0.1 7002 spare chat 5 extra 77";
@@ -148,19 +147,13 @@ TEST_F(LobbyLaunch, AQuotedArgumentWithBlanksArrivesWhole)
 
 TEST_F(LobbyLaunch, AClientInAFolderWithBlanksGetsTheBlockNameAsItsOnlyArgument)
 {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "zuriz client " + std::to_string(GetCurrentProcessId());
-    const std::string client = folder + "\\launch_reader.exe";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileA((TestBinFolder() + "\\launch_reader.exe").c_str(), client.c_str(), FALSE));
+    const TempFolder folder("client folder");
+    const std::string client = folder / "launch_reader.exe";
+    ASSERT_TRUE(folder.CopyIn(TestBinFolder() + "\\launch_reader.exe", "launch_reader.exe"));
     std::string command = Quoted(TestBinFolder() + "\\lobby.exe");
     command += " --no-registry --seat 2 --client ";
     command += Quoted(client);
-    const int exitCode = RunAndWait(command);
-    DeleteFileA(client.c_str());
-    RemoveDirectoryA(folder.c_str());
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(RunCommandLine(command), 0);
 }
 
 namespace {
@@ -178,8 +171,8 @@ protected:
     int RunLobby(const std::string& options)
     {
         const std::string bin = TestBinFolder();
-        return RunAndWait("\"" + bin + "\\lobby.exe\" --registry-base " + base_ + " --client \"" + bin +
-                          "\\launch_reader.exe\" " + options);
+        return RunCommandLine("\"" + bin + "\\lobby.exe\" --registry-base " + base_ + " --client \"" + bin +
+                              "\\launch_reader.exe\" " + options);
     }
 
     std::string Text(const std::string& subkey, const char* name)
@@ -240,5 +233,5 @@ TEST_F(LobbyRegistry, BadOptionsAndAMissingClientAreTheLobbysOwnFailures)
     EXPECT_EQ(RunLobby("--no-registry --no-such-option 1"), 90);
     EXPECT_EQ(RunLobby("--no-registry --proxy no-port"), 90);
     const std::string bin = TestBinFolder();
-    EXPECT_EQ(RunAndWait("\"" + bin + "\\lobby.exe\" --no-registry --client \"" + bin + "\\no_such.exe\""), 93);
+    EXPECT_EQ(RunCommandLine("\"" + bin + "\\lobby.exe\" --no-registry --client \"" + bin + "\\no_such.exe\""), 93);
 }

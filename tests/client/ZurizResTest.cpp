@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "TestProgram.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ VersionFacts ReadVersion(const std::string& path)
     return facts;
 }
 
-std::string ProgramPath()
-{
-    char path[MAX_PATH];
-    return std::string(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-}
-
 class ZurizRes : public testing::Test {
 protected:
     static void SetUpTestSuite() { module_ = LoadLibraryA("Zuriz_Res.dll"); }
@@ -79,7 +73,7 @@ TEST_F(ZurizRes, VersionBlockPassesTheStartUpCheck)
     EXPECT_EQ(library.internalName, "ZurizResource");
 
     // This program carries the version information meant for Zuriz.exe.
-    const VersionFacts program = ReadVersion(ProgramPath());
+    const VersionFacts program = ReadVersion(TestProgramPath());
     ASSERT_TRUE(program.found);
     EXPECT_EQ(program.fileType, static_cast<DWORD>(VFT_APP));
     EXPECT_EQ(program.internalName, "Zuriz");

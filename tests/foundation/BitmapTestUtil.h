@@ -1,12 +1,11 @@
-// Helpers of the bitmap tests: pixels of a bitmap read back as RGB, .bmp files built in
-// memory, temporary files. Rests on Win32 GDI.
+// Helpers of the bitmap tests: pixels of a bitmap read back as RGB and .bmp files built in
+// memory. Rests on Win32 GDI.
 #pragma once
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace bmptest {
@@ -54,22 +53,5 @@ std::vector<uint8_t> BmpFile(int width, int height, int bits, const std::vector<
     }
     return f;
 }
-
-// A file in the temporary folder, deleted with the object.
-struct TempFile {
-    std::string path;
-    explicit TempFile(const std::string& name, const std::vector<uint8_t>& bytes = {})
-    {
-        char dir[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, dir);
-        path = std::string(dir) + "zuriz-" + std::to_string(::GetCurrentProcessId()) + "-" + name;
-        if (bytes.empty()) return;
-        HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD done = 0;
-        ::WriteFile(h, bytes.data(), DWORD(bytes.size()), &done, nullptr);
-        ::CloseHandle(h);
-    }
-    ~TempFile() { ::DeleteFileA(path.c_str()); }
-};
 
 }  // namespace bmptest

@@ -4,6 +4,7 @@
 #include "BitmapUtil.h"
 
 #include "BitmapTestUtil.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,49 @@ TEST(BitmapRegion, MoreRectanglesThanOneBlockHolds)
     ::DeleteObject(region);
 }
 
+// A .bmp that cannot be replaced keeps its old bytes, and no temporary is left beside it; once
+// it can be, the new file replaces it whole.
+TEST(DibFiles, FailedWriteKeepsTheOldFile)
+{
+    HBITMAP bitmap24 = CreateTopDownDIBSection(2, 2, 24, nullptr);
+    HGLOBAL dib = BitmapToPackedDib(bitmap24, BI_RGB, nullptr);
+    ASSERT_TRUE(dib);
+    struct Case {
+        const char* what;
+        std::function<HANDLE(const std::string&)> hold;  // what stands in the way; released after
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const std::string& path) {
+             ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+             return INVALID_HANDLE_VALUE;
+         }},
+        {"file held open by another program",
+         [](const std::string& path) {
+             return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+         }},
+    };
+    const std::string old(500, 'o');
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "picture.bmp";
+        ASSERT_TRUE(WriteFileText(path, old));
+        const HANDLE held = c.hold(path);
+        EXPECT_FALSE(WriteDibFile(path.c_str(), dib)) << c.what;
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(ReadFileText(path), old) << c.what;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"picture.bmp"}) << c.what;
+
+        ASSERT_TRUE(WriteDibFile(path.c_str(), dib)) << c.what;
+        EXPECT_EQ(ReadFileText(path).size(), 14u + 40u + 16u) << c.what;
+    }
+    FreeGlobal(dib);
+    ::DeleteObject(bitmap24);
+}
+
 TEST(DibFiles, PackedDibWrittenAndReadBack)
 {
     Dib32 picture(2, 2, [](int x, int y) { return Rgb(uint8_t(40 * x + 8), uint8_t(80 * y + 8), 200); });
@@ -280,18 +324,10 @@ TEST(DibFiles, PackedDibWrittenAndReadBack)
     EXPECT_EQ(SIZE_T(40 + 16), ::GlobalSize(dib));
     EXPECT_FALSE(BitmapToPackedDib(bitmap24, BI_BITFIELDS, nullptr));
 
-    bmptest::TempFile file("written.bmp");
-    ASSERT_TRUE(WriteDibFile(file.path.c_str(), dib));
-    std::vector<uint8_t> bytes;
-    {
-        HANDLE h = ::CreateFileA(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
-        bytes.resize(100);
-        DWORD got = 0;
-        ::ReadFile(h, bytes.data(), 100, &got, nullptr);
-        ::CloseHandle(h);
-        bytes.resize(got);
-    }
+    const TempFolder folder;
+    const std::string file = folder / "written.bmp";
+    ASSERT_TRUE(WriteDibFile(file.c_str(), dib));
+    const std::vector<uint8_t> bytes = ReadFileData(file);
     ASSERT_EQ(70u, bytes.size());
     BITMAPFILEHEADER header;
     std::memcpy(&header, bytes.data(), sizeof(header));
@@ -300,11 +336,11 @@ TEST(DibFiles, PackedDibWrittenAndReadBack)
     EXPECT_EQ(54u, header.bfOffBits);
     HBITMAP back = CreateBitmapFromBmpData(bytes.data(), bytes.size());
     EXPECT_EQ(bmptest::ReadPixels(source), bmptest::ReadPixels(back));
-    HBITMAP loaded = LoadBitmapFile(nullptr, file.path.c_str());
+    HBITMAP loaded = LoadBitmapFile(nullptr, file.c_str());
     EXPECT_TRUE(loaded);
 
     EXPECT_FALSE(WriteDibFile("C:\\no such folder\\x.bmp", dib));
-    EXPECT_FALSE(WriteDibFile(file.path.c_str(), nullptr));
+    EXPECT_FALSE(WriteDibFile(file.c_str(), nullptr));
 
     BITMAPINFO* info = nullptr;
     void* bits = nullptr;

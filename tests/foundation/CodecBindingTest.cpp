@@ -8,6 +8,9 @@
 #include "BitmapTestUtil.h"
 #include "CodecTestImages.h"
 #include "GifTestStream.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
+#include "TestProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -17,61 +20,15 @@ namespace {
 
 constexpr const char* kChildVariable = "ZURIZ_CODEC_CHILD_DLLS";
 
-std::string ProgramPath()
-{
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-
-// A fresh folder under the temporary folder, emptied and removed with the object.
-struct Folder {
-    std::string path;
-    std::vector<std::string> files;
-    explicit Folder(const std::string& name)
-    {
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        path = std::string(temp) + "zuriz-codecs-" + std::to_string(::GetCurrentProcessId()) + "-" + name;
-        ::CreateDirectoryA(path.c_str(), nullptr);
-    }
-    std::string File(const std::string& name)
-    {
-        files.push_back(path + "\\" + name);
-        return files.back();
-    }
-    bool Copy(const std::string& from, const std::string& name) { return ::CopyFileA(from.c_str(), File(name).c_str(), FALSE); }
-    ~Folder()
-    {
-        for (const std::string& f : files) ::DeleteFileA(f.c_str());
-        ::RemoveDirectoryA(path.c_str());
-    }
-};
-
 // Runs this program's child cases from a copy in `folder`; the exit code, or -1.
-int RunChild(Folder& folder)
+int RunChild(const TempFolder& folder)
 {
-    const std::string program = folder.File("codec_tests.exe");
-    if (!::CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE)) return -1;
-    folder.File("done");
-    for (const char* name : {"KOGIFTGA.dll", "KOPNG.dll", "DODOR.dll"}) folder.File(name);  // the child copies these in
-    ::SetEnvironmentVariableA(kChildVariable, FolderOf(ProgramPath()).c_str());
-    std::string command = "\"" + program + "\" --gtest_filter=CodecChild.*";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                          folder.path.c_str(), &startup, &process);
+    const std::string program = folder / "codec_tests.exe";
+    if (!folder.CopyIn(TestProgramPath(), "codec_tests.exe")) return -1;
+    ::SetEnvironmentVariableA(kChildVariable, TestBinFolder().c_str());
+    const int code = RunCommandLine("\"" + program + "\" --gtest_filter=CodecChild.*", 60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);
-    if (!started) return -1;
-    DWORD code = DWORD(-1);
-    if (::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) ::GetExitCodeProcess(process.hProcess, &code);
-    else ::TerminateProcess(process.hProcess, 1);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return int(code);
+    return code;
 }
 
 bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -120,7 +77,7 @@ const char* const kPngNames[] = {"LoadPNGFromMem", "LoadPNGFile", "WriteBmpToPNG
 
 TEST(CodecLibrary, LackingOneExportCountsAsMissingAndIsUnloaded)
 {
-    const std::string lacking = FolderOf(ProgramPath()) + "\\KOPNG_lacking.dll";
+    const std::string lacking = TestBinFolder() + "\\KOPNG_lacking.dll";
     ASSERT_TRUE(FileExists(lacking));
     CCodecLibrary library(lacking.c_str(), kPngNames, 5, 0);
     EXPECT_FALSE(library.Bind());
@@ -138,11 +95,11 @@ TEST(CodecLibrary, LackingOneExportCountsAsMissingAndIsUnloaded)
 
 TEST(CodecLibrary, AFailedLibraryIsNotTriedAgain)
 {
-    Folder folder("retry");
-    const std::string path = folder.File("KOPNG.dll");
+    const TempFolder folder;
+    const std::string path = folder / "KOPNG.dll";
     CCodecLibrary library(path.c_str(), kPngNames, 5, 0);
     EXPECT_FALSE(library.Bind());
-    ASSERT_TRUE(folder.Copy(FolderOf(ProgramPath()) + "\\KOPNG.dll", "KOPNG.dll"));
+    ASSERT_TRUE(folder.CopyIn(TestBinFolder() + "\\KOPNG.dll", "KOPNG.dll"));
     EXPECT_FALSE(library.Bind());
     CCodecLibrary fresh(path.c_str(), kPngNames, 5, 0);
     ASSERT_TRUE(fresh.Bind());
@@ -157,19 +114,19 @@ TEST(CodecLibrary, AFailedLibraryIsNotTriedAgain)
 
 TEST(CodecLibraries, AbsentFromTheProgramFolder)
 {
-    Folder folder("absent");
+    const TempFolder folder;
     EXPECT_EQ(0, RunChild(folder));
-    EXPECT_TRUE(FileExists(folder.path + "\\done"));
+    EXPECT_TRUE(FileExists(folder / "done"));
 }
 
 TEST(CodecLibraries, EachLackingOneExport)
 {
-    Folder folder("lacking");
-    const std::string bin = FolderOf(ProgramPath());
+    const TempFolder folder;
+    const std::string bin = TestBinFolder();
     for (const char* name : {"KOGIFTGA", "KOPNG", "DODOR"})
-        ASSERT_TRUE(folder.Copy(bin + "\\" + name + "_lacking.dll", std::string(name) + ".dll")) << name;
+        ASSERT_TRUE(folder.CopyIn(bin + "\\" + name + "_lacking.dll", std::string(name) + ".dll")) << name;
     EXPECT_EQ(0, RunChild(folder));
-    EXPECT_TRUE(FileExists(folder.path + "\\done"));
+    EXPECT_TRUE(FileExists(folder / "done"));
 }
 
 // Runs only as the child of the cases above, from a folder whose codec libraries are missing
@@ -180,7 +137,7 @@ TEST(CodecChild, FormatsWithALibraryFailAndStayFailed)
     if (!::GetEnvironmentVariableA(kChildVariable, goodDlls, MAX_PATH)) GTEST_SKIP() << "runs as a child only";
     ExpectOnlyBmpDecodes();
     // Working libraries in place now change nothing for the rest of the run.
-    const std::string here = FolderOf(ProgramPath());
+    const std::string here = TestBinFolder();
     for (const char* name : {"KOGIFTGA.dll", "KOPNG.dll", "DODOR.dll"})
         ASSERT_TRUE(::CopyFileA((std::string(goodDlls) + "\\" + name).c_str(), (here + "\\" + name).c_str(), FALSE));
     ExpectOnlyBmpDecodes();

@@ -12,25 +12,18 @@
 #include "KOCompress.h"
 #include "PackFile.h"
 #include "TempFolder.h"
+#include "TestProgram.h"
 
 namespace {
 
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\'));
-}
-
 TEST(CompressDllAbsent, FailsOnceAndIsNotRetried)
 {
-    const std::string copy = ProgramFolder() + "\\KOCompress.dll";
+    const std::string copy = TestBinFolder() + "\\KOCompress.dll";
     DeleteFileA(copy.c_str());
     EXPECT_FALSE(LoadCompressDll());
 
     // With the library in place now, a second attempt would succeed; there must be none.
-    const std::string original = ProgramFolder() + "\\..\\KOCompress.dll";
+    const std::string original = TestBinFolder() + "\\..\\KOCompress.dll";
     ASSERT_TRUE(CopyFileA(original.c_str(), copy.c_str(), FALSE));
     EXPECT_FALSE(LoadCompressDll());
     EXPECT_TRUE(DeleteFileA(copy.c_str()));

@@ -61,6 +61,48 @@ TEST(CompressedBlockForm, StoresLengthBehindPrefixAndCountsFieldButNotPrefix)
     EXPECT_EQ(std::memcmp(block.get() + 1, expected, sizeof expected), 0);
 }
 
+int restoreCalls;
+// Claims to restore any stream to as many bytes as it is asked for.
+int FillingUncompress(BYTE* dst, int dstLength, const BYTE*, int)
+{
+    ++restoreCalls;
+    std::memset(dst, 0x5A, size_t(dstLength));
+    return dstLength;
+}
+
+// A declared length that the stream behind it could not expand to is refused before the
+// restored block is allocated, so the restorer is never called for it.
+TEST(CompressedBlockForm, RefusesLengthsBeyondWhatTheStreamHolds)
+{
+    constexpr DWORD kDensest = 2 * kMaxExpansion + kExpansionSlack;  // for a 2-byte stream
+    struct Case {
+        const char* what;
+        size_t streamLength;
+        DWORD declared;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"6-byte block declaring the largest length", 2, kMaxRestoredLength, false},
+        {"one byte beyond the densest stream", 2, kDensest + 1, false},
+        {"as dense as a stream can be", 2, kDensest, true},
+        {"1 KiB restoring to 1 MiB", 1024, 1u << 20, true},
+        {"empty stream", 0, kExpansionSlack + 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> block(4 + c.streamLength, 0x78);
+        for (int i = 0; i < 4; ++i)
+            block[i] = BYTE(c.declared >> (8 * i));
+        int size = int(block.size());
+        restoreCalls = 0;
+        Block restored(RestoreCompressedBlock(block.data(), &size, FillingUncompress));
+        EXPECT_EQ(bool(restored), c.restored) << c.what;
+        EXPECT_EQ(restoreCalls, c.restored ? 1 : 0) << c.what;
+        if (restored) {
+            EXPECT_EQ(DWORD(size), c.declared) << c.what;
+        }
+    }
+}
+
 TEST(CompressDll, BindsOnceByName)
 {
     EXPECT_TRUE(LoadCompressDll());

@@ -4,22 +4,15 @@
 
 #include "BitmapTestUtil.h"
 #include "GifTestStream.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using giftest::Builder;
 using giftest::FrameSpec;
+using giftest::PatternFrame;
 
 namespace {
-
-FrameSpec Frame(uint16_t w, uint16_t h, uint32_t colours)
-{
-    FrameSpec f;
-    f.width = w;
-    f.height = h;
-    f.indices = giftest::Pattern(w, h, colours);
-    return f;
-}
 
 uint32_t RampColour(uint32_t i)
 {
@@ -58,12 +51,12 @@ struct Outputs {
 
 TEST(GifLib, FramesComeAsSectionsWithPalettesAndTransparentColour)
 {
-    FrameSpec first = Frame(5, 3, 8);
+    FrameSpec first = PatternFrame(5, 3, 8);
     first.control = true;
     first.delayCs = 10;
     first.transparent = true;
     first.transparentIndex = 5;
-    FrameSpec second = Frame(2, 2, 4);
+    FrameSpec second = PatternFrame(2, 2, 4);
     second.left = 3;
     second.top = 1;
     second.control = true;
@@ -119,7 +112,7 @@ TEST(GifLib, FramesComeAsSectionsWithPalettesAndTransparentColour)
 TEST(GifLib, FramesWithoutAnyColourTableFailOnATrueColourScreen)
 {
     Builder b;
-    b.Header("GIF87a", 3, 3, {}).Frame(Frame(3, 3, 2)).Trailer();
+    b.Header("GIF87a", 3, 3, {}).Frame(PatternFrame(3, 3, 2)).Trailer();
     CGifDecoder gif;
     ASSERT_EQ(0, gif.OpenFromMemory(b.bytes.data(), int(b.bytes.size()), 1));
     Outputs o;
@@ -130,14 +123,14 @@ TEST(GifLib, FramesWithoutAnyColourTableFailOnATrueColourScreen)
 
 TEST(GifLib, RawFramesCarryIndicesAndOnlyTheLocalTable)
 {
-    FrameSpec local = Frame(5, 2, 4);
+    FrameSpec local = PatternFrame(5, 2, 4);
     local.localRgb = giftest::Ramp(4);
     local.control = true;
     local.disposal = 3;
     local.transparent = true;
     local.transparentIndex = 2;
     Builder b;
-    b.Header("GIF89a", 5, 2, giftest::Ramp(4)).Frame(Frame(5, 2, 4)).Frame(local).Trailer();
+    b.Header("GIF89a", 5, 2, giftest::Ramp(4)).Frame(PatternFrame(5, 2, 4)).Frame(local).Trailer();
     CGifDecoder gif;
     ASSERT_EQ(0, gif.OpenFromMemory(b.bytes.data(), int(b.bytes.size()), 1));
 
@@ -175,15 +168,26 @@ TEST(GifLib, DecoderWithoutHandleAndBadData)
     EXPECT_FALSE(gif.GetNextRawFrameData());
     const uint8_t garbage[] = "GIF89a\x01";
     EXPECT_EQ(3, gif.OpenFromMemory(garbage, 7, 1));
+
+    // A stream that ends right behind its header has nothing to size; one more byte (the
+    // trailer) is data.
+    const uint8_t headerOnly[] = {'G', 'I', 'F', '8', '9', 'a', 6, 0, 4, 0, 0, 0, 0, 0x3B};
+    for (const size_t size : {sizeof headerOnly - 1, sizeof headerOnly}) {
+        ASSERT_EQ(0, gif.OpenFromMemory(headerOnly, int(size), 1)) << size;
+        uint32_t w = 0, h = 0;
+        EXPECT_EQ(BOOL(size == sizeof headerOnly), gif.GetImageSize(&w, &h, nullptr)) << size;
+        EXPECT_EQ(size == sizeof headerOnly ? 6u : 0u, w) << size;
+        gif.Close();
+    }
     EXPECT_EQ(3, gif.OpenFile("C:\\no such folder\\x.gif"));
 }
 
 TEST(GifOrBmp, GifFirstFrameBecomesAScreenBitmap)
 {
-    FrameSpec f = Frame(7, 5, 16);
+    FrameSpec f = PatternFrame(7, 5, 16);
     f.interlaced = true;
     Builder b;
-    b.Header("GIF87a", 9, 9, giftest::Ramp(16)).Frame(f).Frame(Frame(9, 9, 16)).Trailer();
+    b.Header("GIF87a", 9, 9, giftest::Ramp(16)).Frame(f).Frame(PatternFrame(9, 9, 16)).Trailer();
     HBITMAP bitmap = CreateBitmapFromGifOrBmp(b.bytes.data(), uint32_t(b.bytes.size()));
     ASSERT_TRUE(bitmap);
     DIBSECTION dib;
@@ -191,8 +195,10 @@ TEST(GifOrBmp, GifFirstFrameBecomesAScreenBitmap)
     ExpectRampPixels(bitmap, f);
     ::DeleteObject(bitmap);
 
-    bmptest::TempFile file("first.gif", b.bytes);
-    bitmap = LoadGifBitmap(nullptr, file.path.c_str(), nullptr, 0);
+    const TempFolder folder;
+    const std::string file = folder / "first.gif";
+    ASSERT_TRUE(WriteFileData(file, b.bytes));
+    bitmap = LoadGifBitmap(nullptr, file.c_str(), nullptr, 0);
     ExpectRampPixels(bitmap, f);
     ::DeleteObject(bitmap);
 }
@@ -200,7 +206,7 @@ TEST(GifOrBmp, GifFirstFrameBecomesAScreenBitmap)
 TEST(GifOrBmp, RejectsWhatIsNeitherGifNorBmp)
 {
     Builder b;
-    b.Header("GIF89a", 2, 2, giftest::Ramp(2)).Frame(Frame(2, 2, 2)).Trailer();
+    b.Header("GIF89a", 2, 2, giftest::Ramp(2)).Frame(PatternFrame(2, 2, 2)).Trailer();
     EXPECT_FALSE(CreateBitmapFromGifOrBmp(b.bytes.data(), 5));
     std::vector<uint8_t> png = b.bytes;
     std::memcpy(png.data(), "\x89PNG\r\n", 6);

@@ -11,17 +11,9 @@
 using giftest::Builder;
 using giftest::CodeWriter;
 using giftest::FrameSpec;
+using giftest::PatternFrame;
 
 namespace {
-
-FrameSpec PlainFrame(uint16_t w, uint16_t h, uint32_t colours)
-{
-    FrameSpec f;
-    f.width = w;
-    f.height = h;
-    f.indices = giftest::Pattern(w, h, colours);
-    return f;
-}
 
 // Row y of the frame must be expected's row y, and its padding 0.
 void ExpectRows(const GifFrame& frame, const std::vector<uint8_t>& expected)
@@ -117,19 +109,19 @@ TEST(GifReader, InterlacedRowsComeInTheFourPasses)
 
 TEST(GifReader, ControlExtensionsGiveDelayTransparencyAndDisposalPerFrame)
 {
-    FrameSpec first = PlainFrame(4, 4, 8);
+    FrameSpec first = PatternFrame(4, 4, 8);
     first.control = true;
     first.delayCs = 10;
     first.transparent = true;
     first.transparentIndex = 5;
     first.disposal = 2;
-    FrameSpec second = PlainFrame(2, 3, 8);
+    FrameSpec second = PatternFrame(2, 3, 8);
     second.left = 1;
     second.top = 1;
     second.control = true;
     second.disposal = 3;
     second.localRgb = giftest::Ramp(8);
-    FrameSpec third = PlainFrame(1, 1, 8);  // no control extension
+    FrameSpec third = PatternFrame(1, 1, 8);  // no control extension
     Builder b;
     b.Header("GIF89a", 4, 4, giftest::Ramp(8)).Loop().Comment("made by the tests").Frame(first);
     b.bytes.insert(b.bytes.end(), {0x21, 0x77, 2, 'x', 'y', 0});  // an extension nobody knows: skipped
@@ -192,7 +184,7 @@ TEST(GifReader, CodeStreams)
         f.minCodeSize = 2;
         f.data = w.SubBlocks();
         Builder b;
-        b.Header("GIF89a", 4, 1, giftest::Ramp(4)).Frame(f).Frame(PlainFrame(1, 1, 4)).Trailer();
+        b.Header("GIF89a", 4, 1, giftest::Ramp(4)).Frame(f).Frame(PatternFrame(1, 1, 4)).Trailer();
         CGifReader reader;
         ASSERT_TRUE(reader.Open(b.bytes.data(), b.bytes.size(), true));
         GifFrame frame;
@@ -206,7 +198,7 @@ TEST(GifReader, CodeStreams)
 TEST(GifReader, MinimumCodeSizeOutsideTwoToNineLeavesTheFrameBlank)
 {
     for (uint32_t size : {1u, 10u, 12u}) {
-        FrameSpec f = PlainFrame(3, 2, 2);
+        FrameSpec f = PatternFrame(3, 2, 2);
         f.minCodeSize = size;
         f.data = {2, 0xFF, 0xFF, 0};
         Builder b;
@@ -222,7 +214,7 @@ TEST(GifReader, MinimumCodeSizeOutsideTwoToNineLeavesTheFrameBlank)
 
 TEST(GifReader, TruncatedStreams)
 {
-    FrameSpec f = PlainFrame(40, 30, 16);
+    FrameSpec f = PatternFrame(40, 30, 16);
     f.indices = Noise(40 * 30, 16);
     f.minCodeSize = 4;
     Builder b;
@@ -255,10 +247,36 @@ TEST(GifReader, TruncatedStreams)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// A frame that declares far more rows than its data holds comes whole: the decoded rows, then
+// rows of 0 down to the last one declared.
+TEST(GifReader, FrameLargerThanItsDataComesWhole)
+{
+    const FrameSpec f = PatternFrame(1024, 2, 4);
+    Builder b;
+    b.Header("GIF89a", 1024, 2, giftest::Ramp(4)).Frame(f).Trailer();
+    std::vector<uint8_t> bytes = b.bytes;
+    const size_t heightField = 13 + 12 + 7;  // header, global table, then the descriptor's height
+    ASSERT_EQ(2, bytes[heightField]);
+    bytes[heightField] = bytes[heightField + 1] = 0xFF;  // 65535 rows of 1024: the most allowed
+
+    CGifReader reader;
+    ASSERT_TRUE(reader.Open(bytes.data(), bytes.size(), true));
+    GifFrame frame;
+    ASSERT_EQ(GifStep::frame, reader.ReadFrame(frame));
+    ASSERT_EQ(65535u, frame.height);
+    ASSERT_EQ(1024u, frame.stride);
+    const uint8_t* rows = frame.pixels.get();
+    EXPECT_EQ(0, std::memcmp(rows, f.indices.data(), 2 * 1024));
+    const size_t lastRow = size_t(65534) * 1024;
+    EXPECT_TRUE(std::all_of(rows + 2 * 1024, rows + 3 * 1024, [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(rows + lastRow, rows + lastRow + 1024, [](uint8_t v) { return v == 0; }));
+    EXPECT_EQ(GifStep::end, reader.ReadFrame(frame));
+}
+
 TEST(GifReader, HeaderForms)
 {
     Builder b;
-    b.Header("GIF89a", 7, 9, {}).Frame(PlainFrame(7, 9, 2)).Trailer();
+    b.Header("GIF89a", 7, 9, {}).Frame(PatternFrame(7, 9, 2)).Trailer();
     CGifReader reader;
     EXPECT_TRUE(reader.Open(b.bytes.data() + 6, b.bytes.size() - 6, false));  // from the screen descriptor
     EXPECT_EQ(9u, reader.ScreenHeight());
@@ -276,7 +294,7 @@ TEST(GifReader, BadExtensionsAndOversizedFramesFail)
     Builder bad;
     bad.Header("GIF89a", 2, 2, giftest::Ramp(2));
     bad.bytes.insert(bad.bytes.end(), {0x21, 0xF9, 3, 0, 0, 0, 0});  // graphic control of 3 bytes
-    bad.Frame(PlainFrame(2, 2, 2)).Trailer();
+    bad.Frame(PatternFrame(2, 2, 2)).Trailer();
     CGifReader reader;
     ASSERT_TRUE(reader.Open(bad.bytes.data(), bad.bytes.size(), true));
     GifFrame frame;

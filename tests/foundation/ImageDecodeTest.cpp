@@ -9,6 +9,7 @@
 #include "BitmapTestUtil.h"
 #include "CodecTestImages.h"
 #include "GifTestStream.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,10 @@ TEST(MemBitmapLoad, LoadersDecodeAndCopyIn)
 {
     const std::vector<uint8_t> png = codectest::Png(PictureRgba(), 3, 2);
     const std::vector<uint8_t> bmp = PictureBmp24(-2);
-    bmptest::TempFile pngFile("picture.png", png), bmpFile("picture.bmp", PictureBmp24(2));
+    const TempFolder folder;
+    const std::string pngFile = folder / "picture.png", bmpFile = folder / "picture.bmp";
+    ASSERT_TRUE(WriteFileData(pngFile, png));
+    ASSERT_TRUE(WriteFileData(bmpFile, PictureBmp24(2)));
     CKOMemBitmap surface;
     // Bitmaps compatible with a 16-bit screen may be RGB555: green's lowest bit is not compared.
     auto expectSurface = [&](const char* what) {
@@ -261,11 +265,11 @@ TEST(MemBitmapLoad, LoadersDecodeAndCopyIn)
     expectSurface("png data");
     ASSERT_TRUE(surface.CreateFromImageData(bmp.data(), int(bmp.size())));
     expectSurface("bmp data");
-    ASSERT_TRUE(surface.CreateFromImageFile(pngFile.path.c_str()));
+    ASSERT_TRUE(surface.CreateFromImageFile(pngFile.c_str()));
     expectSurface("png file");
-    ASSERT_TRUE(surface.CreateFromBitmapFile(nullptr, bmpFile.path.c_str()));
+    ASSERT_TRUE(surface.CreateFromBitmapFile(nullptr, bmpFile.c_str()));
     expectSurface("bmp file");
-    Bitmap fromFile(LoadImageBitmap(nullptr, bmpFile.path.c_str(), nullptr, 0));
+    Bitmap fromFile(LoadImageBitmap(nullptr, bmpFile.c_str(), nullptr, 0));
     ExpectPicture(fromFile.h);
 
     EXPECT_FALSE(surface.CreateFromImageFile("C:\\no such folder\\x.png"));

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,19 +12,12 @@
 #include "PackFile.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "TestProgram.h"
 
 namespace {
 
-std::string ToolPath()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\')) + "\\kospack.exe";
-}
-
 // The tool's exit code, or -1 when it could not be run or did not end in time.
-int RunTool(const std::vector<std::string>& arguments) { return RunProgram(ToolPath(), arguments); }
+int RunTool(const std::vector<std::string>& arguments) { return RunProgram(TestBinFolder() + "\\kospack.exe", arguments); }
 
 std::string Read(CPackFile& pack, const char* name)
 {
@@ -60,6 +54,29 @@ TEST(KosPackTool, PacksAFolderAndListsThePackage)
     EXPECT_EQ(RunTool({"list", package}), 0);
     EXPECT_EQ(RunTool({"list", folder / "none.kor"}), 1);
     EXPECT_EQ(RunTool({"pack", "only-one-argument"}), 2);
+}
+
+// A pack that fails part-way (here at an empty file, which makes no entry) leaves the package
+// it was to replace as it was, and nothing beside it.
+TEST(KosPackTool, FailedPackKeepsTheOldPackage)
+{
+    TempFolder folder;
+    const std::string skin = folder / "skin";
+    ASSERT_TRUE(CreateDirectoryA(skin.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(skin + "\\a.ini", "[A]\r\n"));
+    const std::string package = folder / "stand.kor";
+    ASSERT_EQ(RunTool({"pack", skin, package}), 0);
+    const std::string before = ReadFileText(package);
+
+    ASSERT_TRUE(WriteFileText(skin + "\\b.ini", ""));
+    EXPECT_EQ(RunTool({"pack", skin, package}), 1);
+    EXPECT_EQ(ReadFileText(package), before);
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"skin", "stand.kor"}));
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(package.c_str(), FALSE));
+    EXPECT_EQ(Read(pack, "a.ini"), "[A]\r\n");
 }
 
 }  // namespace

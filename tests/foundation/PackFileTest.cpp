@@ -178,6 +178,60 @@ TEST(PackFile, ReplaceAndDeleteModes)
     EXPECT_FALSE(Add(pack, std::string(260, 'n').c_str(), "too long a name"));
 }
 
+// Memory the system cannot read: a write from it fails, as a full disk fails a write part-way.
+class UnreadableMemory {
+public:
+    UnreadableMemory() : block(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_NOACCESS)) {}
+    ~UnreadableMemory() { VirtualFree(block, 0, MEM_RELEASE); }
+    const void* get() const { return block; }
+
+private:
+    void* block;
+};
+
+// A replace whose data or extra block cannot be written keeps the old entry readable and the
+// package as it was; the next replace then goes through.
+TEST(PackFile, FailedReplaceKeepsTheOldEntry)
+{
+    const UnreadableMemory unreadable;
+    ASSERT_TRUE(unreadable.get());
+    const std::string oldData = "old data", newData = "new data, longer", newExtra = "xx";
+    struct Case {
+        const char* what;
+        const void* data;
+        const void* extra;
+    };
+    const Case cases[] = {
+        {"data", unreadable.get(), newExtra.data()},
+        {"extra block", newData.data(), unreadable.get()},
+    };
+    for (int mode = 1; mode <= 3; ++mode) {
+        for (const Case& c : cases) {
+            TempFolder folder;
+            const std::string path = folder / "p.kor";
+            CPackFile pack;
+            ASSERT_TRUE(pack.Open(path.c_str(), TRUE));
+            ASSERT_TRUE(Add(pack, "a", oldData));
+            const std::string before = ReadFileText(path);
+
+            EXPECT_FALSE(pack.AddEntry("A", c.data, DWORD(newData.size()), mode, c.extra, DWORD(newExtra.size()), FALSE))
+                << c.what << " mode " << mode;
+            EXPECT_EQ(Read(pack, "a"), oldData) << c.what << " mode " << mode;
+            EXPECT_EQ(pack.GetEntryCount(), 1) << c.what << " mode " << mode;
+            EXPECT_EQ(ReadFileText(path), before) << c.what << " mode " << mode;
+
+            ASSERT_TRUE(pack.AddEntry("a", newData.data(), DWORD(newData.size()), mode, newExtra.data(),
+                                      DWORD(newExtra.size()), FALSE))
+                << c.what << " mode " << mode;
+            ASSERT_TRUE(pack.Open(path.c_str(), FALSE));
+            std::string extra;
+            EXPECT_EQ(Read(pack, "a", &extra), newData) << c.what << " mode " << mode;
+            EXPECT_EQ(extra, newExtra) << c.what << " mode " << mode;
+            EXPECT_EQ(pack.GetEntryCount(), 1) << c.what << " mode " << mode;
+        }
+    }
+}
+
 TEST(PackFile, ReadOnlyOpenNeverWrites)
 {
     TempFolder folder;

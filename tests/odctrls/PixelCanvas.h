@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "BitmapUtil.h"
 #include "DeviceContexts.h"
@@ -48,3 +49,15 @@ private:
     HGDIOBJ old = nullptr;
     DWORD* bits = nullptr;
 };
+
+// The skin's face drawn without smoothing, so that text colours read back exactly.
+inline LOGFONTA SharpTestFont(LONG weight = 400)
+{
+    LOGFONTA f = {};
+    f.lfHeight = -14;
+    f.lfWeight = weight;
+    f.lfCharSet = GB2312_CHARSET;
+    f.lfQuality = NONANTIALIASED_QUALITY;
+    std::strcpy(f.lfFaceName, "宋体");
+    return f;
+}

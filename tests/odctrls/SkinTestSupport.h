@@ -11,17 +11,10 @@
 #include "ODCtrlLib.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
-
-inline std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\'));
-}
+#include "TestProgram.h"
 
 // bin\odctrls: the skin, ODCtrlRes.dll and the pictures the package is packed from.
-inline std::string StandInFolder() { return ProgramFolder() + "\\odctrls"; }
+inline std::string StandInFolder() { return TestBinFolder() + "\\odctrls"; }
 inline std::string StandInSkin() { return StandInFolder() + "\\zuriz_skn.ini"; }
 
 // Texts of the message boxes shown while it lives; each box answers IDOK at once.
@@ -50,13 +43,13 @@ private:
 
 inline bool CopyStandIn(const std::string& name, const TempFolder& folder)
 {
-    return CopyFileA((StandInFolder() + "\\" + name).c_str(), (folder / name).c_str(), FALSE) != 0;
+    return folder.CopyIn(StandInFolder() + "\\" + name, name);
 }
 
 // kospack.exe beside the program; its exit code, or -1 when it could not be run in time.
 inline int RunKosPack(const std::vector<std::string>& arguments)
 {
-    return RunProgram(ProgramFolder() + "\\kospack.exe", arguments);
+    return RunProgram(TestBinFolder() + "\\kospack.exe", arguments);
 }
 
 // The stand-in skin as a resource package: its INI as "KOTheme.ini" and every picture.

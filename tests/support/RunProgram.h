@@ -1,13 +1,13 @@
-// Runs a program of the build as a child process, for tests of tools and stand-ins.
+// Runs a program of the build as a child process, for tests of tools, stand-ins and of this
+// test program's own copies. Every run is bounded.
 #pragma once
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-// The exit code of program run with the arguments (each quoted), or -1 when it could not be
-// started or did not end within the time-out, in which case it is ended.
-inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments, DWORD timeoutMs = 30000)
+// The program and its arguments, each quoted, as one command line.
+inline std::string QuotedCommandLine(const std::string& program, const std::vector<std::string>& arguments)
 {
     // Joined by appending: GCC 12 warns falsely on "literal" + string chains.
     std::string commandLine(1, '"');
@@ -18,20 +18,40 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
         commandLine.append(argument);
         commandLine.push_back('"');
     }
+    return commandLine;
+}
+
+// Runs a command line as given (the program first, quoted when its path has blanks) in
+// folder (empty: this program's current folder). The child gets no standard handles, so that
+// nothing it leaves running holds the pipes of the test runner. Returns its exit code, or -1
+// when it could not be started or did not end within the time-out, in which case it is ended
+// and waited for, so that its files are free again.
+inline int RunCommandLine(const std::string& commandLine, DWORD timeoutMs = 30000, const std::string& folder = {})
+{
+    std::string line = commandLine;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
         return -1;
     DWORD code = DWORD(-1);
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        if (!GetExitCodeProcess(process.hProcess, &code))
+            code = DWORD(-1);
+    } else {
         TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return int(code);
+}
+
+// The exit code of program run with the arguments (each quoted), or -1 as above.
+inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments, DWORD timeoutMs = 30000)
+{
+    return RunCommandLine(QuotedCommandLine(program, arguments), timeoutMs);
 }

@@ -1,18 +1,25 @@
-// A scratch folder of the test's own under %TEMP%, removed with everything in it at the end.
+// A scratch folder of the test's own under %TEMP%, removed with everything in it at the end,
+// and whole files written and read back as they are on disk.
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class TempFolder {
 public:
-    TempFolder()
+    TempFolder() : TempFolder(std::string()) {}
+    // With a label, which ends the folder's name (after a blank): for a test that needs, say,
+    // blanks in a path.
+    explicit TempFolder(const std::string& label)
     {
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
         static int counter = 0;
         path = std::string(base) + "zuriz_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        if (!label.empty())
+            path += " " + label;
         RemoveTree(path);  // left over by an earlier run of a process of the same id
         CreateDirectoryA(path.c_str(), nullptr);
     }
@@ -21,6 +28,12 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string operator/(const std::string& name) const { return path + "\\" + name; }
+
+    // Copies the file at from into this folder as name, replacing one there.
+    bool CopyIn(const std::string& from, const std::string& name) const
+    {
+        return CopyFileA(from.c_str(), (*this / name).c_str(), FALSE) != 0;
+    }
 
     std::vector<std::string> Names() const
     {
@@ -63,6 +76,7 @@ private:
     }
 };
 
+// The file's bytes; empty when it cannot be read.
 inline std::string ReadFileText(const std::string& path)
 {
     std::string text;
@@ -77,6 +91,7 @@ inline std::string ReadFileText(const std::string& path)
     return text;
 }
 
+// Creates or replaces the file with exactly these bytes.
 inline bool WriteFileText(const std::string& path, const std::string& text)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -86,4 +101,16 @@ inline bool WriteFileText(const std::string& path, const std::string& text)
     const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
     CloseHandle(file);
     return ok;
+}
+
+// The same for binary fixtures.
+inline std::vector<uint8_t> ReadFileData(const std::string& path)
+{
+    const std::string bytes = ReadFileText(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+inline bool WriteFileData(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return WriteFileText(path, std::string(bytes.begin(), bytes.end()));
 }

@@ -3,7 +3,7 @@
 //   kospack list <package>
 // Entries are named by their path below the folder ("images\\button.gif"); they are stored
 // compressed where that makes them smaller unless --plain is given. An existing package of
-// that name is replaced.
+// that name is replaced once the new one is whole.
 #include <windows.h>
 
 #include <cstdio>
@@ -53,6 +53,29 @@ bool CollectFiles(const std::string& folder, const std::string& relative, std::v
     return true;
 }
 
+// Adds every file to the open package; false, with the reason printed, at the first failure.
+bool AddFiles(CPackFile& pack, const std::string& folder, const std::vector<std::string>& files,
+              const std::string& packageFull, bool compress, int* added)
+{
+    for (const std::string& name : files) {
+        const std::string source = folder + "\\" + name;
+        if (StrEqualNoCase(FullPath(source).c_str(), packageFull.c_str()))
+            continue;  // the package itself, written into the folder it packs
+        if (name.size() > kPackMaxNameLength) {
+            std::fprintf(stderr, "kospack: name too long for an entry: %s\n", name.c_str());
+            return false;
+        }
+        if (!pack.AddFile(name.c_str(), source.c_str(), 0, nullptr, compress)) {
+            std::fprintf(stderr, "kospack: cannot add %s (empty, unreadable or a duplicate name)\n", name.c_str());
+            return false;
+        }
+        ++*added;
+    }
+    return true;
+}
+
+// The package is built under a temporary name beside it and takes the place of an existing
+// one only when it is whole, so a failed pack leaves the old package as it was.
 int Pack(const std::string& folder, const std::string& packagePath, bool compress, const char* title)
 {
     std::vector<std::string> files;
@@ -61,33 +84,32 @@ int Pack(const std::string& folder, const std::string& packagePath, bool compres
         return 1;
     }
     const std::string packageFull = FullPath(packagePath);
-    if (FileExists(packagePath.c_str()) && !DeleteFileA(packagePath.c_str())) {
+    const DWORD attributes = GetFileAttributesA(packagePath.c_str());
+    const size_t slash = packageFull.find_last_of('\\');
+    char temporary[MAX_PATH];
+    if ((attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) || slash == std::string::npos ||
+        !GetTempFileNameA(packageFull.substr(0, slash + 1).c_str(), "kos", 0, temporary)) {
         std::fprintf(stderr, "kospack: cannot replace %s\n", packagePath.c_str());
         return 1;
     }
-    CPackFile pack;
-    if (!pack.Open(packagePath.c_str(), TRUE)) {
-        std::fprintf(stderr, "kospack: cannot create %s\n", packagePath.c_str());
-        return 1;
-    }
-    if (title && !pack.SetTitle(title)) {
-        std::fprintf(stderr, "kospack: cannot write the title\n");
-        return 1;
-    }
     int added = 0;
-    for (const std::string& name : files) {
-        const std::string source = folder + "\\" + name;
-        if (StrEqualNoCase(FullPath(source).c_str(), packageFull.c_str()))
-            continue;  // the package itself, written into the folder it packs
-        if (name.size() > kPackMaxNameLength) {
-            std::fprintf(stderr, "kospack: name too long for an entry: %s\n", name.c_str());
-            return 1;
-        }
-        if (!pack.AddFile(name.c_str(), source.c_str(), 0, nullptr, compress)) {
-            std::fprintf(stderr, "kospack: cannot add %s (empty, unreadable or a duplicate name)\n", name.c_str());
-            return 1;
-        }
-        ++added;
+    bool packed = false;
+    {
+        CPackFile pack;
+        if (!pack.Open(temporary, TRUE))
+            std::fprintf(stderr, "kospack: cannot create %s\n", packagePath.c_str());
+        else if (title && !pack.SetTitle(title))
+            std::fprintf(stderr, "kospack: cannot write the title\n");
+        else
+            packed = AddFiles(pack, folder, files, packageFull, compress, &added);
+    }
+    if (packed && !MoveFileExA(temporary, packagePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        std::fprintf(stderr, "kospack: cannot replace %s\n", packagePath.c_str());
+        packed = false;
+    }
+    if (!packed) {
+        DeleteFileA(temporary);
+        return 1;
     }
     std::printf("%s: %d entries\n", packagePath.c_str(), added);
     return 0;

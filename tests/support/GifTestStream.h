@@ -203,4 +203,14 @@ inline std::vector<uint8_t> Pattern(uint32_t width, uint32_t height, uint32_t co
     return v;
 }
 
+// A frame at the picture's corner whose indices are the Pattern of that many colours.
+inline FrameSpec PatternFrame(uint16_t width, uint16_t height, uint32_t colours)
+{
+    FrameSpec f;
+    f.width = width;
+    f.height = height;
+    f.indices = Pattern(width, height, colours);
+    return f;
+}
+
 }  // namespace giftest

@@ -3,6 +3,8 @@
 #include "IconUtils.h"
 
 #include "ClassLib.h"
+#include "TempFolder.h"
+#include "TestProgram.h"
 #include "TestResources.h"
 #include "resources/TestRes.h"
 
@@ -36,36 +38,6 @@ Bytes ResourceData(UINT id)
     if (!found) return {};
     auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(m, found)));
     return Bytes(data, data + ::SizeofResource(m, found));
-}
-
-Bytes ReadFileBytes(const std::string& path)
-{
-    Bytes out;
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    out.resize(::GetFileSize(h, nullptr));
-    DWORD got = 0;
-    if (!out.empty()) ::ReadFile(h, out.data(), DWORD(out.size()), &got, nullptr);
-    ::CloseHandle(h);
-    out.resize(got);
-    return out;
-}
-
-void WriteFileBytes(const std::string& path, const Bytes& data)
-{
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(h, data.data(), DWORD(data.size()), &written, nullptr);
-    ::CloseHandle(h);
-}
-
-std::string TempPath(const char* name)
-{
-    char folder[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, folder);
-    std::string path = std::string(folder) + "icon_utils_" + name;
-    ::DeleteFileA(path.c_str());
-    return path;
 }
 
 uint16_t U16(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
@@ -108,6 +80,7 @@ protected:
         ASSERT_FALSE(two.empty());
     }
     Bytes one, two;
+    const TempFolder folder;
 };
 
 TEST_F(IconUtils, IcoDataGivesAnIconOnlyWhenSound)
@@ -165,9 +138,9 @@ TEST_F(IconUtils, WrittenIconFileRoundTrips)
 {
     Icon icon(CreateIconFromIcoData(one.data(), DWORD(one.size())));
     ASSERT_NE(nullptr, icon.h);
-    std::string path = TempPath("written.ico");
+    std::string path = folder / "written.ico";
     ASSERT_TRUE(WriteIconFile(icon.h, path.c_str()));
-    Bytes file = ReadFileBytes(path);
+    Bytes file = ReadFileData(path);
     CheckOneImageFile(file);
 
     Icon again(CreateIconFromIcoData(file.data(), DWORD(file.size())));
@@ -176,7 +149,6 @@ TEST_F(IconUtils, WrittenIconFileRoundTrips)
         EXPECT_EQ(Render(icon.h, background), Render(again.h, background));
     EXPECT_FALSE(WriteIconFile(nullptr, path.c_str()));
     EXPECT_FALSE(WriteIconFile(icon.h, "Z:\\no\\such\\folder\\x.ico"));
-    ::DeleteFileA(path.c_str());
 }
 
 TEST_F(IconUtils, AppendingAddsAnImageAndKeepsTheOldOnes)
@@ -185,16 +157,16 @@ TEST_F(IconUtils, AppendingAddsAnImageAndKeepsTheOldOnes)
     Icon second(CreateIconFromIcoData(two.data() + 0, DWORD(two.size())));  // its first image: 16 x 16
     ASSERT_NE(nullptr, first.h);
     ASSERT_NE(nullptr, second.h);
-    std::string written = TempPath("plain.ico"), appended = TempPath("appended.ico");
+    std::string written = folder / "plain.ico", appended = folder / "appended.ico";
 
     // Appending to a missing file writes what WriteIconFile writes.
     ASSERT_TRUE(WriteIconFile(first.h, written.c_str()));
     ASSERT_TRUE(SaveIconToFile(first.h, appended.c_str(), TRUE));
-    Bytes before = ReadFileBytes(appended);
-    EXPECT_EQ(ReadFileBytes(written), before);
+    Bytes before = ReadFileData(appended);
+    EXPECT_EQ(ReadFileData(written), before);
 
     ASSERT_TRUE(SaveIconToFile(second.h, appended.c_str(), TRUE));
-    Bytes after = ReadFileBytes(appended);
+    Bytes after = ReadFileData(appended);
     ASSERT_GT(after.size(), before.size() + 16);
     EXPECT_EQ(2, U16(after, 4));
     uint32_t firstBytes = U32(after, 14), firstOffset = U32(after, 18);
@@ -207,31 +179,28 @@ TEST_F(IconUtils, AppendingAddsAnImageAndKeepsTheOldOnes)
     Icon reread(CreateIconFromIcoData(after.data(), DWORD(after.size())));
     ASSERT_NE(nullptr, reread.h);
     EXPECT_EQ(Render(first.h, RGB(0, 0, 0)), Render(reread.h, RGB(0, 0, 0)));
-    ::DeleteFileA(written.c_str());
-    ::DeleteFileA(appended.c_str());
 }
 
 TEST_F(IconUtils, FailedAppendLeavesTheOldFileWhole)
 {
     Icon icon(CreateIconFromIcoData(one.data(), DWORD(one.size())));
-    std::string path = TempPath("kept.ico");
+    std::string path = folder / "kept.ico";
     const Bytes cases[] = {
         {0, 0, 2, 0, 1, 0, 1, 2, 3, 4},           // a cursor file, not icons
         {0, 0, 1, 0, 9, 0, 1, 2, 3, 4, 5, 6, 7},  // nine entries announced, none there
     };
     for (const Bytes& content : cases) {
-        WriteFileBytes(path, content);
+        WriteFileData(path, content);
         EXPECT_FALSE(SaveIconToFile(icon.h, path.c_str(), TRUE));
-        EXPECT_EQ(content, ReadFileBytes(path));
+        EXPECT_EQ(content, ReadFileData(path));
     }
     // A file another program holds open without sharing cannot be replaced.
-    WriteFileBytes(path, one);
+    WriteFileData(path, one);
     HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_FALSE(SaveIconToFile(icon.h, path.c_str(), TRUE));
     ::CloseHandle(held);
-    EXPECT_EQ(one, ReadFileBytes(path));
-    ::DeleteFileA(path.c_str());
+    EXPECT_EQ(one, ReadFileData(path));
 }
 
 TEST_F(IconUtils, GreyIconKeepsShapeAndBlack)
@@ -313,29 +282,21 @@ TEST_F(IconUtils, BitmapIconMakesTheCornerColourTransparent)
     EXPECT_EQ(nullptr, CreateIconFromBitmap16(nullptr));
 }
 
-std::string ModulePath()
-{
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(TestResourceModule(), path, MAX_PATH);
-    return path;
-}
-
 TEST_F(IconUtils, IconGroupsAreExtractedAsTheFilesTheyCameFrom)
 {
-    std::string module = ModulePath(), out = TempPath("extracted.ico");
+    std::string module = TestBinFolder() + "\\classlib_testres.dll", out = folder / "extracted.ico";
     ASSERT_TRUE(ExtractIconGroupToFile(module.c_str(), MAKEINTRESOURCEA(IDI_TWO), out.c_str()));
-    EXPECT_EQ(two, ReadFileBytes(out));
+    EXPECT_EQ(two, ReadFileData(out));
     ASSERT_TRUE(ExtractIconToFile(module.c_str(), 0, out.c_str()));  // groups in id order
-    EXPECT_EQ(one, ReadFileBytes(out));
+    EXPECT_EQ(one, ReadFileData(out));
     ASSERT_TRUE(ExtractIconToFile(module.c_str(), 1, out.c_str()));
-    EXPECT_EQ(two, ReadFileBytes(out));
+    EXPECT_EQ(two, ReadFileData(out));
 
     EXPECT_FALSE(ExtractIconToFile(module.c_str(), 2, out.c_str()));  // one past the groups
     EXPECT_FALSE(ExtractIconToFile(module.c_str(), -1, out.c_str()));
     EXPECT_FALSE(ExtractIconToFile(nullptr, 0, out.c_str()));
     EXPECT_FALSE(ExtractIconToFile("no_such_module.dll", 0, out.c_str()));
     EXPECT_FALSE(ExtractIconGroupToFile(module.c_str(), MAKEINTRESOURCEA(999), out.c_str()));
-    ::DeleteFileA(out.c_str());
 }
 
 TEST_F(IconUtils, ResourceNamesAreCollectedAsIdsOrCopies)

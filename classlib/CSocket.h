@@ -1,0 +1,21 @@
+// CSocket: the blocking socket over CAsyncSocket. Receive never blocks: with nothing there
+// it fails at once with WSAEWOULDBLOCK. Send sends every byte, dispatching the thread's
+// window messages while the socket would block, for at most the send time-out without
+// progress. Thread: as CAsyncSocket, the thread that attached it.
+#pragma once
+#include "CAsyncSocket.h"
+
+class CSocket : public CAsyncSocket {
+public:
+    static constexpr DWORD kDefaultSendTimeoutMs = 30000;
+
+    // length bytes sent: length. SOCKET_ERROR when the socket fails or goes meanwhile
+    // (WSAENOTSOCK), when no byte went out for the send time-out (WSAETIMEDOUT), or when
+    // the thread is told to quit (WSAEINTR; the quit message is posted again).
+    int Send(const void* buffer, int length, int flags = 0) override;
+    // Milliseconds without progress after which Send gives up; returns the old value.
+    DWORD SetSendTimeout(DWORD milliseconds);
+
+private:
+    DWORD m_sendTimeoutMs = kDefaultSendTimeoutMs;
+};

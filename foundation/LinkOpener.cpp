@@ -1,0 +1,47 @@
+// The one road by which links are opened, and its replaceable opener.
+#include "LinkOpener.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+void ShellOpen(LPCSTR address) { ::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL); }
+LinkOpener currentOpener = ShellOpen;
+bool StartsNoCase(const char* text, const char* word) { return _strnicmp(text, word, std::strlen(word)) == 0; }
+}  // namespace
+
+LinkOpener SetLinkOpener(LinkOpener opener)
+{
+    const LinkOpener previous = currentOpener;
+    currentOpener = opener ? opener : ShellOpen;
+    return previous;
+}
+
+BOOL OpenWebAddress(LPCSTR address)
+{
+    std::string target;
+    if (!address || !WebAddressToOpen(address, target)) return FALSE;
+    currentOpener(target.c_str());
+    return TRUE;
+}
+
+bool WebAddressToOpen(const std::string& address, std::string& out)
+{
+    const char* a = address.c_str();
+    const int n = int(address.size());
+    // Nothing that a shell would read as more than one address.
+    for (unsigned char c : address)
+        if (c <= ' ' || c == '"') return false;
+    if (StartsNoCase(a, "http://") || StartsNoCase(a, "https://")) {
+        if (n <= (a[4] == ':' ? 7 : 8)) return false;
+        out = address;
+        return true;
+    }
+    if (StartsNoCase(a, "www.") && n > 4) {
+        out = "http://" + address;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+// Opening a web address with the shell's "open". Everything the framework and the controls
+// open goes through OpenWebAddress; tests put their own opener in place so that no browser
+// starts. Rests on the shell.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+using LinkOpener = void (*)(LPCSTR address);
+
+// Returns the opener that was in place; NULL restores the shell's.
+LinkOpener SetLinkOpener(LinkOpener opener);
+// Opens the address only when it is an http, https or "www." address ("www." gets
+// "http://" before it); anything else is not run. TRUE when it was handed to the opener.
+BOOL OpenWebAddress(LPCSTR address);
+
+// An address from outside may be opened only when it is a web address: "http://",
+// "https://" or "www." (without regard to case). The address to open goes to out, "www."
+// with "http://" before it; false for anything else.
+bool WebAddressToOpen(const std::string& address, std::string& out);

@@ -1,0 +1,485 @@
+// The tooltip's mark-up, read left to right in one pass that measures (recording each line's
+// width and height) or draws (with the recorded lines). Runs of text end at '<', TAB, line
+// feed or the end ("<<" is a literal '<', as is a last '<'; CR is dropped). A tag is
+// '<' name ['=' value] [attribute '=' value ...] '>', "/name" closing; names compare without
+// case; numbers are read with strtoul base 0. TAB acts as <t>, line feed as <br>; the end of
+// the text closes the line as <br> does. Lines end only at breaks. Every read is bounded by
+// the text's length, so cut-off mark-up ends where the text ends.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CODTooltip.h"
+#include "ODCtrlLib.h"
+
+namespace {
+
+struct Tag {
+    std::string name;
+    bool closing = false;
+    bool hasValue = false;
+    std::string value;
+    std::string attributeNames[3];
+    std::string attributeValues[3];
+    bool attributeSet[3] = {};
+};
+
+bool IsSkipped(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// Reads one tag from s[p] == '<'; p ends behind it (or at the end of the text).
+Tag ReadTag(const std::string& s, size_t& p)
+{
+    const size_t n = s.size();
+    Tag tag;
+    ++p;
+    while (p < n && (s[p] == ' ' || s[p] == '\r'))
+        ++p;
+    if (p < n && (s[p] == '\t' || s[p] == '\n')) {
+        tag.name = s[p] == '\t' ? "t" : "br";
+        ++p;
+    } else {
+        while (p < n && s[p] != ' ' && s[p] != '=' && s[p] != '>') {
+            if (!IsSkipped(s[p]))
+                tag.name += s[p];
+            ++p;
+        }
+        if (p < n && s[p] == ' ')
+            ++p;
+    }
+    if (!tag.name.empty() && tag.name[0] == '/') {
+        tag.closing = true;
+        tag.name.erase(0, 1);
+    }
+    auto readValue = [&](std::string& out) {
+        while (p < n && (s[p] == ' ' || IsSkipped(s[p])))
+            ++p;
+        if (p >= n || s[p] != '=')
+            return false;
+        ++p;
+        while (p < n && (s[p] == ' ' || IsSkipped(s[p])))
+            ++p;
+        while (p < n && s[p] != ' ' && s[p] != '>') {
+            if (!IsSkipped(s[p]))
+                out += s[p];
+            ++p;
+        }
+        if (p < n && s[p] == ' ')
+            ++p;
+        return true;
+    };
+    tag.hasValue = readValue(tag.value);
+    for (int i = 0; i < 3; ++i) {
+        while (p < n && s[p] == ' ')
+            ++p;
+        if (p >= n || s[p] == '>')
+            break;
+        std::string name;
+        while (p < n && s[p] != ' ' && s[p] != '=' && s[p] != '>')
+            name += s[p++];
+        tag.attributeNames[i] = name;
+        tag.attributeSet[i] = readValue(tag.attributeValues[i]);
+    }
+    while (p < n) {
+        const char c = s[p++];
+        if (c == '>' || c == '\t' || c == '\n')
+            break;
+    }
+    return tag;
+}
+
+unsigned long Number(const std::string& value, unsigned long fallback)
+{
+    return value.empty() ? fallback : strtoul(value.c_str(), nullptr, 0);
+}
+
+// The tag's attributes by name, in the order given; an unknown name stops the reading.
+void ReadAttributes(const Tag& tag, const char* const* names, int count, unsigned long* values)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (tag.attributeNames[i].empty())
+            return;
+        int which = -1;
+        for (int k = 0; k < count; ++k)
+            if (_stricmp(tag.attributeNames[i].c_str(), names[k]) == 0)
+                which = k;
+        if (which < 0)
+            return;
+        values[which] = Number(tag.attributeValues[i], values[which]);
+    }
+}
+
+bool Is(const Tag& tag, const char* name) { return _stricmp(tag.name.c_str(), name) == 0; }
+
+
+}  // namespace
+
+void CODTooltip::AddNamedImage(const CString& name, UINT resourceId, BYTE kind, COLORREF maskColor)
+{
+    if (!name.IsEmpty() && resourceId != 0 && kind < 3)
+        namedImages.push_back(ODNamedImage{name, resourceId, kind, maskColor});
+}
+
+int CODTooltip::FindNamedImage(LPCSTR name) const
+{
+    if (!name)
+        return -1;
+    for (size_t i = 0; i < namedImages.size(); ++i)
+        if (namedImages[i].name.CompareNoCase(name) == 0)
+            return int(i);
+    return -1;
+}
+
+int CODTooltip::FindNamedImageById(UINT id) const
+{
+    for (size_t i = 0; i < namedImages.size(); ++i)
+        if (namedImages[i].resourceId == id)
+            return int(i);
+    return -1;
+}
+
+int CODTooltip::RemoveNamedImage(int index)
+{
+    if (index >= 0 && index < int(namedImages.size()))
+        namedImages.erase(namedImages.begin() + index);
+    return int(namedImages.size());
+}
+
+int CODTooltip::SetImageList(HBITMAP bitmap, int cx, int cy, int initialCount, COLORREF mask)
+{
+    imageList.DeleteImageList();
+    imageCell = SIZE{0, 0};
+    if (!imageList.Create(cx, cy, ILC_COLOR32 | ILC_MASK, initialCount, 1))
+        return -1;
+    imageCell = SIZE{cx, cy};
+    return bitmap ? ImageList_AddMasked(imageList, bitmap, mask) : -1;
+}
+
+int CODTooltip::SetImageList(UINT bitmapId, int cx, int cy, int initialCount, COLORREF mask)
+{
+    HBITMAP bitmap = HBITMAP(LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0));
+    const int first = SetImageList(bitmap, cx, cy, initialCount, mask);
+    if (bitmap)
+        DeleteObject(bitmap);
+    return first;
+}
+
+CImageList* CODTooltip::GetImageList(SIZE* cell)
+{
+    if (cell)
+        *cell = imageCell;
+    return &imageList;
+}
+
+namespace {
+
+// One inline image: its size, and its drawing with the bottom at `bottom` (or the top at y).
+struct InlineImage {
+    enum Kind { kNone, kIcon, kBitmap, kList } kind = kNone;
+    HICON icon = nullptr;
+    HBITMAP bitmap = nullptr;
+    bool masked = false;
+    COLORREF mask = 0;
+    int listIndex = 0;
+    SIZE size = {0, 0};
+    SIZE bitmapSize = {0, 0};
+
+    ~InlineImage()
+    {
+        if (icon)
+            DestroyIcon(icon);
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
+    void LoadIcon(UINT id, int cx, int cy)
+    {
+        if (!id)
+            return;
+        icon = HICON(LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(id), IMAGE_ICON, cx, cy, 0));
+        if (icon) {
+            kind = kIcon;
+            size = ODGetIconSize(icon);
+        }
+    }
+    void LoadBitmap(UINT id, bool withMask, COLORREF maskColour, int cx, int cy)
+    {
+        if (!id)
+            return;
+        bitmap = HBITMAP(LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+        BITMAP info = {};
+        if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
+            return;
+        kind = kBitmap;
+        masked = withMask;
+        mask = maskColour;
+        bitmapSize = SIZE{info.bmWidth, info.bmHeight};
+        size = SIZE{cx ? cx : info.bmWidth, cy ? cy : info.bmHeight};
+    }
+    void Draw(HDC dc, HIMAGELIST list, int x, int top, int bottom) const
+    {
+        switch (kind) {
+        case kIcon:
+            CDC::FromHandle(dc)->DrawState(CPoint(x, bottom - size.cy), CSize(size), icon, DSS_NORMAL);
+            break;
+        case kBitmap: {
+            const int y = bottom - size.cy;
+            if (masked) {
+                HIMAGELIST one = ImageList_Create(bitmapSize.cx, bitmapSize.cy, ILC_COLOR32 | ILC_MASK, 1, 1);
+                if (one) {
+                    ImageList_AddMasked(one, bitmap, mask);
+                    ImageList_Draw(one, 0, dc, x, y, ILD_TRANSPARENT);
+                    ImageList_Destroy(one);
+                }
+                break;
+            }
+            HDC source = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(source, bitmap);
+            if (size.cx != bitmapSize.cx || size.cy != bitmapSize.cy)
+                StretchBlt(dc, x, y, size.cx, size.cy, source, 0, 0, bitmapSize.cx, bitmapSize.cy, SRCCOPY);
+            else
+                BitBlt(dc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
+            SelectObject(source, old);
+            DeleteDC(source);
+            break;
+        }
+        case kList: ImageList_Draw(list, listIndex, dc, x, top, ILD_TRANSPARENT); break;
+        default: break;
+        }
+    }
+};
+
+}  // namespace
+
+SIZE CODTooltip::DrawMarkup(CDC* dc, RECT r, const CString& markup, BOOL measure)
+{
+    if (measure) {
+        lineWidths.clear();
+        lineHeights.clear();
+    }
+    if (!dc || markup.IsEmpty())
+        return SIZE{0, 0};
+    const std::string s = markup.str();
+    const size_t n = s.size();
+    LOGFONTA working = font;
+    CFont current;
+    current.CreateFontIndirect(&working);
+    const HGDIOBJ previousFont = ::SelectObject(*dc, current.GetSafeHandle());
+    TEXTMETRICA metrics = {};
+    dc->GetTextMetrics(&metrics);
+    const int H0 = metrics.tmHeight;
+    const int A = std::max<int>(metrics.tmAveCharWidth, 1);  // a font without width still has tab stops
+    int x = r.left, y = r.top, line = 0, widest = 0, align = 0;
+    int lineHeight = measure ? H0 : (lineHeights.empty() ? H0 : int(lineHeights[0]));
+    bool startOfLine = true;
+    std::vector<int> percents(1, 0);
+    auto recorded = [&](int l) {
+        if (measure)
+            return lineHeight;
+        return l < int(lineHeights.size()) ? int(lineHeights[size_t(l)]) : H0;
+    };
+    auto alignLine = [&] {
+        if (!startOfLine)
+            return;
+        startOfLine = false;
+        if (measure || line >= int(lineWidths.size()))
+            return;
+        const int width = int(lineWidths[size_t(line)]);
+        if (align == 1)
+            x = r.left + (r.right - r.left - width) / 2;
+        else if (align == 2)
+            x = r.right - width;
+    };
+    auto rebuildFont = [&] {
+        CFont next;
+        next.CreateFontIndirect(&working);
+        ::SelectObject(*dc, next.GetSafeHandle());
+        current.DeleteObject();
+        current.Attach(next.Detach());
+    };
+    auto breakLines = [&](unsigned long count) {
+        if (count == 0)
+            count = 1;
+        const int width = x - r.left;
+        widest = std::max(widest, width);
+        if (measure) {
+            lineWidths.push_back(UINT(std::max(width, 0)));
+            lineHeights.push_back(UINT(lineHeight));
+        }
+        y += recorded(line) * int(count);
+        line += 1;
+        percents.push_back(0);
+        x = r.left;
+        startOfLine = true;
+        lineHeight = H0;
+    };
+    auto place = [&](const InlineImage& image) {
+        alignLine();
+        if (measure)
+            lineHeight = std::max(lineHeight, int(image.size.cy));
+        else
+            image.Draw(*dc, imageList, x, y, y + recorded(line));
+        x += image.size.cx;
+    };
+
+    size_t p = 0;
+    std::string run;
+    while (p < n) {
+        const char c = s[p];
+        if (c == '\t' || c == '\n' || (c == '<' && p + 1 < n && s[p + 1] != '<')) {
+            Tag tag;
+            if (c == '\t') {
+                tag.name = "t";
+                ++p;
+            } else if (c == '\n') {
+                tag.name = "br";
+                ++p;
+            } else {
+                tag = ReadTag(s, p);
+            }
+            if (Is(tag, "b")) {
+                working.lfWeight = tag.closing ? font.lfWeight : std::min<LONG>(2 * font.lfWeight, 900);
+                rebuildFont();
+            } else if (Is(tag, "i") || Is(tag, "u") || Is(tag, "s")) {
+                BYTE& flag = Is(tag, "i") ? working.lfItalic : Is(tag, "u") ? working.lfUnderline : working.lfStrikeOut;
+                flag = tag.closing ? 0 : 1;
+                rebuildFont();
+            } else if (measure && (Is(tag, "ct") || Is(tag, "cti") || Is(tag, "cb") || Is(tag, "cbi"))) {
+                // Colours take no room: the measuring pass leaves the DC's colours alone.
+            } else if (Is(tag, "ct")) {
+                dc->SetTextColor(COLORREF(Number(tag.value, colours[16])));
+            } else if (Is(tag, "cti")) {
+                const unsigned long index = Number(tag.value, 16);
+                if (index < kColourCount)
+                    dc->SetTextColor(colours[index]);
+            } else if (Is(tag, "cb") || Is(tag, "cbi")) {
+                COLORREF colour = colours[17];
+                bool valid = true;
+                if (Is(tag, "cb")) {
+                    colour = COLORREF(Number(tag.value, colours[17]));
+                } else {
+                    const unsigned long index = Number(tag.value, 17);
+                    valid = index < kColourCount;
+                    if (valid)
+                        colour = colours[index];
+                }
+                if (valid) {
+                    dc->SetBkColor(colour);
+                    dc->SetBkMode(tag.closing ? TRANSPARENT : OPAQUE);
+                }
+            } else if (Is(tag, "br")) {
+                breakLines(Number(tag.value, 1));
+            } else if (Is(tag, "t")) {
+                unsigned long count = Number(tag.value, 1);
+                if (count == 0)
+                    count = 1;
+                const int tab = 4 * A;
+                const int rest = (x - r.left) % tab;
+                if (rest != 0) {
+                    x += tab - rest;
+                    --count;
+                }
+                x += int(count) * tab;
+            } else if (Is(tag, "al") || Is(tag, "al_l")) {
+                align = 0;
+            } else if (Is(tag, "al_c")) {
+                align = 1;
+            } else if (Is(tag, "al_r")) {
+                align = 2;
+            } else if (Is(tag, "hr")) {
+                const bool percent = !tag.value.empty() && tag.value.back() == '%';
+                const int amount = int(Number(tag.value, 100));
+                int w = amount;
+                if (percent && measure) {
+                    percents[size_t(line)] += amount;
+                    w = 0;
+                } else if (percent) {
+                    w = MulDiv(r.right - r.left, amount, 100);
+                }
+                if (!measure) {
+                    CPen pen(PS_SOLID, 1, dc->GetTextColor());
+                    CPen* old = dc->SelectObject(&pen);
+                    const int mid = y + recorded(line) / 2;
+                    dc->MoveTo(x, mid);
+                    dc->LineTo(x + w, mid);
+                    if (old)
+                        dc->SelectObject(old);
+                }
+                x += w;
+            } else if (Is(tag, "img") || Is(tag, "icon") || Is(tag, "bmp") || Is(tag, "ilst")) {
+                InlineImage image;
+                if (Is(tag, "ilst")) {
+                    const unsigned long index = Number(tag.value, 0);
+                    if (imageList.GetSafeHandle() && index < unsigned(imageList.GetImageCount())) {
+                        image.kind = InlineImage::kList;
+                        image.listIndex = int(index);
+                        image.size = imageCell;
+                    }
+                } else if (Is(tag, "bmp")) {
+                    static const char* const names[3] = {"mask", "cx", "cy"};
+                    unsigned long values[3] = {0xFF00FF, 0, 0};
+                    ReadAttributes(tag, names, 3, values);
+                    const bool masked = _stricmp(tag.attributeNames[0].c_str(), "mask") == 0 ||
+                                        _stricmp(tag.attributeNames[1].c_str(), "mask") == 0 ||
+                                        _stricmp(tag.attributeNames[2].c_str(), "mask") == 0;
+                    image.LoadBitmap(UINT(Number(tag.value, 0)), masked, COLORREF(values[0]), int(values[1]),
+                                     int(values[2]));
+                } else {
+                    static const char* const names[2] = {"cx", "cy"};
+                    unsigned long values[2] = {0, 0};
+                    ReadAttributes(tag, names, 2, values);
+                    if (Is(tag, "icon")) {
+                        image.LoadIcon(UINT(Number(tag.value, 0)), int(values[0]), int(values[1]));
+                    } else if (const int named = FindNamedImage(tag.value.c_str()); named >= 0) {
+                        const ODNamedImage& entry = namedImages[size_t(named)];
+                        if (entry.kind == 0)
+                            image.LoadIcon(entry.resourceId, int(values[0]), int(values[1]));
+                        else
+                            image.LoadBitmap(entry.resourceId, entry.kind == 2, entry.maskColor, int(values[0]),
+                                             int(values[1]));
+                    }
+                }
+                place(image);
+            }
+            continue;
+        }
+        // A run: up to the next tag, TAB, line feed or the end.
+        run.clear();
+        while (p < n) {
+            const char d = s[p];
+            if (d == '\t' || d == '\n')
+                break;
+            if (d == '<') {
+                if (p + 1 < n && s[p + 1] == '<') {
+                    run += '<';
+                    p += 2;
+                    continue;
+                }
+                if (p + 1 < n)
+                    break;
+                run += '<';  // a last '<' is literal
+                ++p;
+                continue;
+            }
+            if (d != '\r')
+                run += d;
+            ++p;
+        }
+        if (run.empty())
+            continue;
+        alignLine();
+        SIZE extent = {};
+        GetTextExtentPoint32A(*dc, run.data(), int(run.size()), &extent);
+        if (measure)
+            lineHeight = std::max(lineHeight, int(extent.cy));
+        else
+            dc->TextOut(x, y + recorded(line) - H0, run.data(), int(run.size()));
+        x += extent.cx;
+    }
+    breakLines(1);
+    ::SelectObject(*dc, previousFont);
+    if (measure)
+        for (size_t i = 0; i < lineWidths.size() && i < percents.size(); ++i)
+            if (percents[i] != 0)
+                lineWidths[i] += UINT(MulDiv(percents[i], widest, 100));
+    return SIZE{widest, y - r.top};
+}

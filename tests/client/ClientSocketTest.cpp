@@ -1,0 +1,240 @@
+// The session socket without a proxy: the proxy settings that leave it off, the direct
+// connect and its failures, the port-80 replacement with its notice, and the time-outs with
+// their one box and the abandoned connect worker.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "SocketFixture.h"
+#include "TempFolder.h"
+
+namespace {
+
+using ClientSocket = SocketTest;
+
+TEST_F(ClientSocket, ProxySettingsTable)
+{
+    const std::string unterminated(40, 'p');  // fills the field without an end
+    const std::string longUser(80, 'u');
+    const std::string longestServer(39, 's');
+    struct Case {
+        const char* name;
+        DWORD enable;
+        const char* server;  // nullptr: no value
+        bool rawServer;      // stored without its terminator
+        DWORD port, version;
+        BOOL proxyOn;
+    } cases[] = {
+        {"socks5", 1, "127.0.0.1", false, 1080, 5, TRUE},
+        {"socks4", 1, "proxy.example", false, 1080, 4, TRUE},
+        {"version6", 1, "127.0.0.1", false, 1080, 6, FALSE},
+        {"no server", 1, nullptr, false, 1080, 5, FALSE},
+        {"empty server", 1, "", true, 1080, 5, FALSE},
+        {"disabled", 0, "127.0.0.1", false, 1080, 5, FALSE},
+        {"port 0", 1, "127.0.0.1", false, 0, 5, FALSE},
+        {"port past 65535", 1, "127.0.0.1", false, 65536 + 1080, 5, FALSE},
+        {"unterminated server", 1, unterminated.c_str(), true, 1080, 5, FALSE},
+        {"short server without end", 1, "10.0.0.9", true, 1080, 5, TRUE},
+        {"39-character server", 1, longestServer.c_str(), false, 1080, 5, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, ProxyKey().c_str());
+        SetProxy(c.enable, "", c.port, c.version, longUser.c_str(), "secret");
+        if (c.server) {
+            const DWORD size = DWORD(std::strlen(c.server) + (c.rawServer ? 0 : 1));
+            SetProxyValue("SocksServer", c.server, size, REG_SZ);
+        }
+        RecordingClient client;
+        client.ReadProxySettings();
+        EXPECT_EQ(client.m_proxyOn, c.proxyOn);
+        if (c.proxyOn) {
+            EXPECT_EQ(std::strlen(client.m_socksServer), std::strlen(c.server));
+            EXPECT_EQ(std::string(client.m_socksUser), longUser.substr(0, 63));
+            EXPECT_EQ(std::string(client.m_socksPassword), "secret");
+        }
+    }
+}
+
+TEST_F(ClientSocket, ProxyOffConnectsDirectly)
+{
+    Listener server;
+    SetProxy(1, "127.0.0.1", DWORD(ClosedPort()), 6);
+    RecordingClient client;
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    EXPECT_FALSE(client.m_proxyOn);
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    EXPECT_TRUE(SendBytes(peer, "hello"));
+    char bytes[5] = {};
+    ASSERT_TRUE(client.ReceiveExact(bytes, 5));
+    EXPECT_EQ(std::string(bytes, 5), "hello");
+    EXPECT_TRUE(BoxRecorder::boxes.empty());
+}
+
+TEST_F(ClientSocket, ConnectFailuresShowTheirText)
+{
+    struct Case {
+        const char* name;
+        bool proxy;
+        std::string host;
+        UINT text;
+    } cases[] = {
+        {"nothing listening", false, "127.0.0.1", 29901},
+        {"proxy not listening", true, "127.0.0.1", 29904},
+        {"unknown name", false, "no-such-host.invalid", 29909},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder::boxes.clear();
+        const int closed = ClosedPort();
+        if (c.proxy) SetProxy(1, "127.0.0.1", DWORD(closed), 5);
+        else ::RegDeleteTreeA(HKEY_CURRENT_USER, ProxyKey().c_str());
+        RecordingClient client;
+        EXPECT_FALSE(client.ConnectServer(c.host.c_str(), closed, TRUE));
+        EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{c.text});
+        ASSERT_EQ(client.closes.size(), 1u);
+        EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
+        for (const RecordedBox& box : BoxRecorder::boxes) EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+}
+
+TEST_F(ClientSocket, FailureWithoutErrorsShownShowsNothing)
+{
+    RecordingClient client;
+    EXPECT_FALSE(client.ConnectServer("127.0.0.1", ClosedPort(), FALSE));
+    EXPECT_EQ(client.closes, std::vector<int>{WSAECONNREFUSED});
+    EXPECT_TRUE(BoxRecorder::boxes.empty());
+    EXPECT_TRUE(client.m_showErrors);  // the flag is the call's only
+}
+
+// The id hook stands in for the boxes.
+std::vector<std::pair<UINT, int>> hooked;
+int RecordHook(UINT textId, UINT, int seconds)
+{
+    hooked.push_back({textId, seconds});
+    return IDOK;
+}
+
+TEST_F(ClientSocket, MessageHookReplacesTheBox)
+{
+    hooked.clear();
+    RecordingClient client;
+    client.SetMessageHooks(nullptr, RecordHook);
+    EXPECT_FALSE(client.ConnectServer("127.0.0.1", ClosedPort(), TRUE));
+    EXPECT_EQ(hooked, (std::vector<std::pair<UINT, int>>{{29901, -1}}));
+    EXPECT_TRUE(BoxRecorder::boxes.empty());
+}
+
+TEST_F(ClientSocket, PeerCloseAfterConnectShowsTheLostConnection)
+{
+    Listener server;
+    RecordingClient client;
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    ::shutdown(peer, SD_BOTH);
+    PumpUntilClosed(client);
+    EXPECT_EQ(client.closes, std::vector<int>{0});
+    EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29900});
+    EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
+}
+
+// The language file's port-80 table sends the connect to the replacement port, and the
+// server hears which port was asked for.
+TEST_F(ClientSocket, PortEightyReplacementTable)
+{
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        TempFolder share;
+        Listener server;
+        const int requested = listed ? 80 : server.Port();
+        std::ofstream(share / "LangRsc.ini") << "[P80Port]\n80=" << server.Port() << "\n";
+        registry_.SetPath("share", share.path);
+        RecordingClient client;
+        ASSERT_TRUE(client.ConnectServer("127.0.0.1", requested, TRUE));
+        const SOCKET peer = server.Accept();
+        ASSERT_NE(peer, INVALID_SOCKET);
+        client.Close();
+        const std::string heard = ReadToClose(peer);
+        EXPECT_EQ(heard, listed ? Bin("\x63\x06\0\0\x08\0\0\0\x50\0\0\0\0\0\0\0", 16) : "");
+        EXPECT_EQ(client.m_portOverride, listed ? server.Port() : 0);
+    }
+}
+
+// A listener with a full backlog holds the next connect: the worker is abandoned at the
+// time-out and closes its socket by itself.
+TEST_F(ClientSocket, ConnectTimeOutAsksOnceAndAbandonsTheWorker)
+{
+    Listener server(0);
+    const SOCKET filler = FillBacklog(server);
+    ASSERT_NE(filler, INVALID_SOCKET);
+
+    RecordingClient client;
+    client.SetTimeout(1);
+    EXPECT_FALSE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29910});
+    ASSERT_FALSE(BoxRecorder::boxes.empty());
+    EXPECT_EQ(BoxRecorder::boxes[0].style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(client.closes, std::vector<int>{WSAETIMEDOUT});
+    EXPECT_TRUE(client.IsWaitAborted());
+    EXPECT_EQ(client.m_connectThread, nullptr);
+    EXPECT_EQ(client.StopConnect(), 1);  // nothing runs any more
+    for (DWORD start = ::GetTickCount(); CKOClientSocket::LiveConnectAttempts() && ::GetTickCount() - start < 10000;)
+        ::Sleep(10);
+    EXPECT_EQ(CKOClientSocket::LiveConnectAttempts(), 0);
+    ::closesocket(filler);
+}
+
+int cancelFlag = 0;
+void CALLBACK SetCancel(HWND, UINT, UINT_PTR, DWORD) { cancelFlag = 1; }
+
+TEST_F(ClientSocket, CancelFlagEndsTheWaitWithoutABox)
+{
+    Listener server(0);
+    const SOCKET filler = FillBacklog(server);
+    ASSERT_NE(filler, INVALID_SOCKET);
+
+    RecordingClient client;
+    client.SetCancelFlag(&cancelFlag);
+    // Set from a timer that the wait itself dispatches.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, SetCancel);
+    EXPECT_FALSE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(client.closes, std::vector<int>{CKOClientSocket::kErrorCancelled});
+    EXPECT_TRUE(BoxRecorder::boxes.empty());
+    ::closesocket(filler);
+}
+
+// With WinSock started through the socket, the graceful close hands the socket back to the
+// system with its linger, and what was queued still goes out before the close.
+TEST_F(ClientSocket, GracefulCloseLetsQueuedBytesGo)
+{
+    Listener server;
+    RecordingClient client;
+    ASSERT_TRUE(client.StartWinSock());
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    const std::string data(256 << 10, 'q');
+    ASSERT_EQ(client.Send(data.data(), int(data.size())), int(data.size()));
+    client.GracefulClose();
+    EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(ReadToClose(peer).size(), data.size());
+    EXPECT_TRUE(client.closes.empty());
+}
+
+TEST_F(ClientSocket, IdleSecondsFromTheShareKey)
+{
+    EXPECT_EQ(CKOClientSocket::ReadIdleSeconds(), 120u);
+    HKEY key = nullptr;
+    const std::string share = registry_.Base() + "\\Share";
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, share.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD seconds = 45;
+    ::RegSetValueExA(key, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
+    ::RegCloseKey(key);
+    EXPECT_EQ(CKOClientSocket::ReadIdleSeconds(), 45u);
+}
+
+}  // namespace
