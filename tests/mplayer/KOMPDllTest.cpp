@@ -18,20 +18,13 @@
 #include "RecordingDevice.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "TestProgram.h"
 
 namespace {
 
 const char* const kExports[12] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile", "KOMPStopPlayName", "KOMPStopPlayID",
     "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute", "KOMPGetMute", "KOMPSetVolumeF",
     "KOMPSetVolumeD"};
-
-std::string ProgramFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/"));
-}
 
 MMRESULT OpenWaveMapper()
 {
@@ -78,7 +71,7 @@ TEST(KOMPPlay, WithoutTheLibraryExitsThree)
 {
     TempFolder folder;
     std::string alone = folder / "kompplay.exe";
-    ASSERT_TRUE(CopyFileA((ProgramFolder() + "\\kompplay.exe").c_str(), alone.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((TestBinFolder() + "\\kompplay.exe").c_str(), alone.c_str(), FALSE));
     // The search order takes the current folder too: the child's is the test's.
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
@@ -96,7 +89,7 @@ TEST(RealDevice, NoneWithWinesOwnHome)
     EXPECT_EQ(KOMPPlayFile(WriteSilentFile(folder).c_str(), 0), 0);
     EndMusicManager();
     // kompplay then finds the library but no sound plays.
-    EXPECT_EQ(RunProgram(ProgramFolder() + "\\kompplay.exe", {WriteSilentFile(folder)}), 2);
+    EXPECT_EQ(RunProgram(TestBinFolder() + "\\kompplay.exe", {WriteSilentFile(folder)}), 2);
 }
 
 TEST(RealNullDevice, ASoundPlaysAndLeavesTheList)
@@ -128,6 +121,6 @@ TEST(RealNullDevice, KompplayPlaysThroughTheLibrary)
         {{file, "--loop", "--exit-early"}, "process ended while the sound plays"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RunProgram(ProgramFolder() + "\\kompplay.exe", c.arguments, 20000), 0) << c.name;
-    EXPECT_EQ(RunProgram(ProgramFolder() + "\\kompplay.exe", {folder / "missing.mp3"}), 2);
+        EXPECT_EQ(RunProgram(TestBinFolder() + "\\kompplay.exe", c.arguments, 20000), 0) << c.name;
+    EXPECT_EQ(RunProgram(TestBinFolder() + "\\kompplay.exe", {folder / "missing.mp3"}), 2);
 }
