@@ -43,7 +43,12 @@ bool HeaderFieldsValid(const MpegHeaderFields& h)
 
 } // namespace
 
-CMp3Decoder::CMp3Decoder() { Reset(); }
+CMp3Decoder::CMp3Decoder()
+{
+    // The shared tables are built with the first decoder, not in the middle of a frame.
+    mp3::Tables();
+    Reset();
+}
 
 void CMp3Decoder::Reset()
 {

@@ -7,9 +7,6 @@
 
 #include "Mp3BitReader.h"
 
-// Builds the shared computed tables once; call before the first decoder is used.
-void InitDecoderTables();
-
 enum Mp3Error : int32_t {
     kMp3NoError = 0,
     kMp3NoSync = 3,

@@ -32,7 +32,7 @@ bool IsShort(const CMp3Decoder::GranuleChannel& gc) { return gc.windowSwitching 
 inline float Pow43Of(int32_t x)
 {
     if (x >= -32 && x < 32)
-        return Pow43[x + 32];
+        return Tables().Pow43[x + 32];
     float a = float(x < 0 ? -x : x);
     float v = a * std::cbrt(a);
     return x < 0 ? -v : v;
@@ -150,8 +150,8 @@ void CMp3Decoder::Requantize(const GranuleChannel& gc, int ch, const int32_t* li
     int end = nonZero_[ch];
     if (end == 0)
         return;
-    float gain = GainPow[gc.globalGain + 2];
-    const float* sfPow = ScaleFactorPow[gc.scalefacScale];
+    float gain = Tables().GainPow[gc.globalGain + 2];
+    const float* sfPow = Tables().ScaleFactorPow[gc.scalefacScale];
     int line = 0;
     int longEnd = IsShort(gc) ? (gc.mixedBlock ? 36 : 0) : 576;
     for (int sfb = 0; sfb < 22 && line < end && line < longEnd; ++sfb) {
@@ -166,7 +166,7 @@ void CMp3Decoder::Requantize(const GranuleChannel& gc, int ch, const int32_t* li
         int start = 3 * shortBands_[sfb];
         for (; line < start && line < end; ++line) xr[line] = Pow43Of(lines[line]) * gain;
         for (int w = 0; w < 3; ++w) {
-            float factor = gain * SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
+            float factor = gain * Tables().SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
             int windowEnd = start + (w + 1) * width;
             for (; line < windowEnd && line < end; ++line) xr[line] = Pow43Of(lines[line]) * factor;
         }
@@ -193,16 +193,16 @@ void CMp3Decoder::IntensityBand(int gr, int from, int to, int position, const Fr
     float restore = layout.midSide ? kSqrt2 : 1.0f;
     float kl, kr;
     if (layout.version == 1) {
-        kl = IntensityMpeg1[position][0] * restore;
-        kr = IntensityMpeg1[position][1] * restore;
+        kl = Tables().IntensityMpeg1[position][0] * restore;
+        kr = Tables().IntensityMpeg1[position][1] * restore;
     } else if (position == 0) {
         kl = kr = restore;
     } else if (position & 1) {
-        kl = IntensityMpeg2[intensityScale_][(position + 1) / 2] * restore;
+        kl = Tables().IntensityMpeg2[intensityScale_][(position + 1) / 2] * restore;
         kr = restore;
     } else {
         kl = restore;
-        kr = IntensityMpeg2[intensityScale_][position / 2] * restore;
+        kr = Tables().IntensityMpeg2[intensityScale_][position / 2] * restore;
     }
     for (int i = from; i < to; ++i) {
         float l = left[i];
@@ -314,13 +314,15 @@ void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
     int nonZero = 576;
     while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
     int lastBoundary = IsShort(gc) ? (gc.mixedBlock ? 1 : 0) : 31;
+    const float* cs = Tables().AliasCs;
+    const float* ca = Tables().AliasCa;
     for (int sb = 1; sb <= lastBoundary && 18 * sb - 8 < nonZero; ++sb) {
         float* lower = xr + 18 * sb - 1;
         float* upper = xr + 18 * sb;
         for (int i = 0; i < 8; ++i) {
             float a = lower[-i], b = upper[i];
-            lower[-i] = a * AliasCs[i] - b * AliasCa[i];
-            upper[i] = b * AliasCs[i] + a * AliasCa[i];
+            lower[-i] = a * cs[i] - b * ca[i];
+            upper[i] = b * cs[i] + a * ca[i];
         }
     }
 }

@@ -1,6 +1,6 @@
 // Huffman decoding of the big values and the count1 quadruples of one granule and
 // channel (CMp3Decoder::DecodeHuffman, CMp3Decoder::DecodeCount1), over lookup tables
-// built once from the standard's code listings.
+// built once from the standard's code listings (DecoderTables::BuildHuffmanLookups).
 #include <cstring>
 
 #include "Mp3Decoder.h"
@@ -9,19 +9,15 @@
 
 namespace mp3 {
 
-HuffmanLookup HuffmanLookups[34];
-
 namespace {
 
 // Primary entries: a leaf is length << 16 | value; a longer code's prefix points to a
 // second-level table: kPointer | bits << 24 | offset. Second-level leaves hold the
 // length that remains after the primary bits.
 constexpr uint32_t kPointer = 0x80000000u;
-constexpr int kPoolSize = 16384;
-uint32_t pool[kPoolSize];
-int poolUsed = 0;
 
-int BuildLookup(const HuffmanCode* codes, int count, int size)
+// Builds one lookup at pool + poolUsed; returns its primary bits.
+int BuildLookup(uint32_t* pool, int& poolUsed, const HuffmanCode* codes, int count, int size)
 {
     int maxLength = 0;
     for (int i = 0; i < count; ++i)
@@ -67,7 +63,7 @@ int BuildLookup(const HuffmanCode* codes, int count, int size)
 }
 
 // The value of a lookup: the decoded symbol, consuming its code.
-inline uint32_t DecodeSymbol(Mp3BitReader& reader, const HuffmanLookup& table)
+inline uint32_t DecodeSymbol(Mp3BitReader& reader, const HuffmanLookup& table, const uint32_t* pool)
 {
     uint32_t entry = table.entries[reader.Peek(table.primaryBits)];
     if (entry & kPointer) {
@@ -81,15 +77,16 @@ inline uint32_t DecodeSymbol(Mp3BitReader& reader, const HuffmanLookup& table)
 
 } // namespace
 
-void BuildHuffmanLookups()
+void DecoderTables::BuildHuffmanLookups()
 {
-    std::memset(pool, 0, sizeof(pool));
-    poolUsed = 0;
+    uint32_t* pool = huffmanPool;
+    std::memset(huffmanPool, 0, sizeof(huffmanPool));
+    int poolUsed = 0;
     const HuffmanCode* built[34] = {};
     int builtPrimary[34] = {};
     for (int t = 0; t < 34; ++t) {
         const HuffmanTableSpec& spec = HuffmanTableSet[t];
-        HuffmanLookups[t] = {nullptr, 0, spec.linbits};
+        huffman[t] = {nullptr, 0, spec.linbits};
         if (!spec.codes)
             continue;
         int same = -1;
@@ -97,17 +94,18 @@ void BuildHuffmanLookups()
             if (built[u] == spec.codes)
                 same = u;
         if (same >= 0) {
-            HuffmanLookups[t].entries = HuffmanLookups[same].entries;
-            HuffmanLookups[t].primaryBits = builtPrimary[same];
+            huffman[t].entries = huffman[same].entries;
+            huffman[t].primaryBits = builtPrimary[same];
         } else {
             int start = poolUsed;
             bool quad = t >= 32;
-            int primary = BuildLookup(spec.codes, quad ? 16 : spec.size * spec.size, quad ? 0 : spec.size);
-            HuffmanLookups[t].entries = pool + start;
-            HuffmanLookups[t].primaryBits = primary;
+            int primary =
+                BuildLookup(pool, poolUsed, spec.codes, quad ? 16 : spec.size * spec.size, quad ? 0 : spec.size);
+            huffman[t].entries = pool + start;
+            huffman[t].primaryBits = primary;
         }
         built[t] = spec.codes;
-        builtPrimary[t] = HuffmanLookups[t].primaryBits;
+        builtPrimary[t] = huffman[t].primaryBits;
     }
 }
 
@@ -122,18 +120,19 @@ bool CMp3Decoder::DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, 
     int end = gc.bigValues * 2;
     if (end > lineLimit_)
         end = lineLimit_;
+    const DecoderTables& tables = Tables();
     int line = 0;
     for (int region = 0; region < 3 && line < end; ++region) {
         int regionEnd = region == 0 ? gc.region1Start : region == 1 ? gc.region2Start : 576;
         if (regionEnd > end)
             regionEnd = end;
-        const HuffmanLookup& table = HuffmanLookups[gc.tableSelect[region]];
+        const HuffmanLookup& table = tables.huffman[gc.tableSelect[region]];
         if (!table.entries) {
             for (; line < regionEnd; ++line) lines[line] = 0;
             continue;
         }
         for (; line < regionEnd; line += 2) {
-            uint32_t symbol = DecodeSymbol(reader, table);
+            uint32_t symbol = DecodeSymbol(reader, table, tables.huffmanPool);
             int x = int(symbol >> 4), y = int(symbol & 15);
             if (x == 15 && table.linbits)
                 x += int(reader.Read(table.linbits));
@@ -155,10 +154,11 @@ bool CMp3Decoder::DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, 
 // after the decoded ones.
 int CMp3Decoder::DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, int32_t* lines)
 {
-    const HuffmanLookup& table = HuffmanLookups[32 + gc.count1Table];
+    const DecoderTables& tables = Tables();
+    const HuffmanLookup& table = tables.huffman[32 + gc.count1Table];
     int line = start;
     while (line < lineLimit_ && !reader.AtEnd()) {
-        uint32_t q = DecodeSymbol(reader, table);
+        uint32_t q = DecodeSymbol(reader, table, tables.huffmanPool);
         int values[4] = {int(q >> 3) & 1, int(q >> 2) & 1, int(q >> 1) & 1, int(q) & 1};
         // One sign bit follows per non-zero value, in order.
         int count = values[0] + values[1] + values[2] + values[3];

@@ -17,7 +17,7 @@ void Imdct18(const float* in, const float* window, float* out)
     // Line by line over all 18 outputs, which the compiler can do several at a time.
     float sums[18] = {};
     for (int k = 0; k < 18; ++k) {
-        const float* c = ImdctCos36[k];
+        const float* c = Tables().ImdctCos36[k];
         float x = in[k];
         for (int r = 0; r < 18; ++r) sums[r] += x * c[r];
     }
@@ -36,8 +36,8 @@ void Imdct12x3(const float* in, float* out)
     for (int w = 0; w < 3; ++w) {
         for (int i = 0; i < 12; ++i) {
             float sum = 0;
-            for (int k = 0; k < 6; ++k) sum += in[3 * k + w] * ImdctCos12[i][k];
-            out[6 + 6 * w + i] += sum * ImdctWindow[2][i];
+            for (int k = 0; k < 6; ++k) sum += in[3 * k + w] * Tables().ImdctCos12[i][k];
+            out[6 + 6 * w + i] += sum * Tables().ImdctWindow[2][i];
         }
     }
 }
@@ -52,7 +52,7 @@ template <int N> void Fdct(const float* in, float* out)
         out[0] = in[0];
     } else {
         constexpr int H = N / 2;
-        const float* secant = DctSecant[Log2(N)];
+        const float* secant = Tables().DctSecant[Log2(N)];
         float sums[H], differences[H], even[H], odd[H];
         for (int n = 0; n < H; ++n) {
             sums[n] = in[n] + in[N - 1 - n];
@@ -88,7 +88,7 @@ void WindowOutput(const float (*subband)[32], float* ring, int& position, uint8_
 {
     constexpr int N = 32 >> Shift;
     constexpr int H = N / 2;
-    const float* window = SynthesisWindow16[Shift];
+    const float* window = Tables().SynthesisWindow16[Shift];
     for (int slot = 0; slot < 18; ++slot) {
         position = (position + 15) & 15;
         float dct[N];
@@ -163,7 +163,7 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
             Imdct12x3(in, z);
         } else {
             int type = gc.windowSwitching && !(gc.mixedBlock && sb < 2) ? gc.blockType : 0;
-            Imdct18(in, ImdctWindow[type], z);
+            Imdct18(in, Tables().ImdctWindow[type], z);
         }
         if (sb >= subbandLimit_)
             std::memset(overlap, 0, sizeof(float) * 18);

@@ -52,7 +52,6 @@ struct StreamFacts {
 };
 
 StreamFacts DecodeWithFacts(const std::vector<uint8_t>& stream) {
-  InitDecoderTables();
   StreamFacts facts;
   auto decoder = std::make_unique<CMp3Decoder>();
   if (!decoder->Init(stream.data(), int(stream.size()))) return facts;

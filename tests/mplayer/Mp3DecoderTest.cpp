@@ -28,7 +28,6 @@ std::vector<uint8_t> Header(int version, int layer, int bitrateIndex, int rateIn
 }
 
 std::unique_ptr<CMp3Decoder> NewDecoder() {
-  InitDecoderTables();
   return std::make_unique<CMp3Decoder>();
 }
 
