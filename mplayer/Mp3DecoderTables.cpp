@@ -100,8 +100,12 @@ DecoderTables::DecoderTables()
         double scale = (32768.0 / 65536.0) * (1 << shift);
         for (int m = 0; m < 8; ++m)
             for (int j = 0; j < n; ++j) {
-                SynthesisWindow16[shift][64 * m + j] = float(SynthesisWindow[64 * m + (j << shift)] * scale);
-                SynthesisWindow16[shift][64 * m + n + j] = float(SynthesisWindow[64 * m + 32 + (j << shift)] * scale);
+                float even = float(SynthesisWindow[64 * m + (j << shift)] * scale);
+                float odd = float(SynthesisWindow[64 * m + 32 + (j << shift)] * scale);
+                // The even slot's value is +dct below n / 2, none at n / 2, -dct above; the
+                // odd slot's is always -dct.
+                SynthesisCoefficients[shift][j][2 * m] = j < n / 2 ? even : j == n / 2 ? 0.0f : -even;
+                SynthesisCoefficients[shift][j][2 * m + 1] = -odd;
             }
     }
 }

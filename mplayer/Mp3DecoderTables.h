@@ -49,9 +49,10 @@ struct DecoderTables {
     float ImdctCos12[12][6];
     // 1 / (2 cos((2n + 1) pi / 2N)) for the DCT of N points, at DctSecant[log2 N] (N 2..32).
     float DctSecant[6][16];
-    // The synthesis window in 16-bit output units, per rate reduction: for each of the 8
-    // taps, the N coefficients of the even slot and then the N of the odd slot.
-    float SynthesisWindow16[3][512];
+    // The synthesis window in 16-bit output units with the signs of the matrixing, per rate
+    // reduction, for output j of N: for each of the 8 taps, the factor of the even slot's
+    // DCT value and that of the odd slot's (Mp3Synthesis.cpp).
+    float SynthesisCoefficients[3][32][16];
     // Huffman lookups for the big-value tables 0..31 and the count1 tables A and B, with
     // the pool of entries that they point into.
     static constexpr int kHuffmanPoolSize = 16384;
