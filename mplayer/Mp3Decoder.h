@@ -161,7 +161,7 @@ private:
 
     int32_t lines_[2][576];
     float spectrum_[2][2][576];
-    float overlap_[2][32][18];
+    float overlap_[2][18][32]; // [value][subband], as the hybrid filter reads it
     // Each subband's 18 time slots, padded for the widest vector of slots.
     alignas(32) float subbandSamples_[32][kSlotStride];
     // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18

@@ -80,11 +80,11 @@ DecoderTables::DecoderTables()
                 : i < 18                ? 1.0
                                         : longWindow);
         ImdctWindow[2][i] = float(i < 12 ? std::sin(pi / 12.0 * (i + 0.5)) : 0.0);
-        int row = i < 9 ? i : i >= 18 && i < 27 ? i - 9 : -1;
-        if (row >= 0)
-            for (int k = 0; k < 18; ++k)
-                ImdctCos36[k][row] = float(std::cos(pi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1)));
     }
+    for (int n = 0; n < 18; ++n) ImdctPre[n] = float(1.0 / (2.0 * std::cos((2 * n + 1) * pi / 72.0)));
+    for (int n = 0; n < 9; ++n) DctSecant18[n] = float(1.0 / (2.0 * std::cos((2 * n + 1) * pi / 36.0)));
+    for (int k = 0; k < 9; ++k)
+        for (int n = 0; n < 4; ++n) Dct9Cos[k][n] = float(std::cos((2 * n + 1) * k * pi / 18.0));
     for (int i = 0; i < 12; ++i)
         for (int k = 0; k < 6; ++k) ImdctCos12[i][k] = float(std::cos(pi / 24.0 * (2 * i + 1 + 6) * (2 * k + 1)));
     for (int level = 1; level < 6; ++level) {

@@ -43,9 +43,11 @@ struct DecoderTables {
     float IntensityMpeg2[2][64];
     // IMDCT windows per block type (type 2: the 12-point short window in the first 12).
     float ImdctWindow[4][36];
-    // The 36-point IMDCT's cosines [line][output] for its 18 independent outputs (0..8
-    // and 18..26).
-    float ImdctCos36[18][18];
+    // The long-block IMDCT (Mp3Synthesis.cpp): 1 / (2 cos((2n + 1) pi / 72)), 1 / (2 cos((2n
+    // + 1) pi / 36)) and cos((2n + 1) k pi / 18) for n < 4.
+    float ImdctPre[18];
+    float DctSecant18[9];
+    float Dct9Cos[9][4];
     float ImdctCos12[12][6];
     // 1 / (2 cos((2n + 1) pi / 2N)) for the DCT of N points, at DctSecant[log2 N] (N 2..32).
     float DctSecant[6][16];

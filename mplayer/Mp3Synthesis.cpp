@@ -15,38 +15,6 @@ namespace {
 constexpr int kSlotStride = CMp3Decoder::kSlotStride;
 constexpr int kHistorySlots = CMp3Decoder::kHistorySlots;
 
-// The 36 outputs of the 18-line IMDCT follow from 18 of them: x[17 - i] = -x[i] and
-// x[53 - i] = x[i].
-void Imdct18(const float* in, const float* window, float* out)
-{
-    // Line by line over all 18 outputs, which the compiler can do several at a time.
-    float sums[18] = {};
-    for (int k = 0; k < 18; ++k) {
-        const float* c = Tables().ImdctCos36[k];
-        float x = in[k];
-        for (int r = 0; r < 18; ++r) sums[r] += x * c[r];
-    }
-    for (int r = 0; r < 9; ++r) {
-        out[r] = sums[r] * window[r];
-        out[17 - r] = -sums[r] * window[17 - r];
-        out[18 + r] = sums[9 + r] * window[18 + r];
-        out[35 - r] = sums[9 + r] * window[35 - r];
-    }
-}
-
-// Three 6-line IMDCTs, each windowed and placed 6 samples after the one before.
-void Imdct12x3(const float* in, float* out)
-{
-    std::memset(out, 0, sizeof(float) * 36);
-    for (int w = 0; w < 3; ++w) {
-        for (int i = 0; i < 12; ++i) {
-            float sum = 0;
-            for (int k = 0; k < 6; ++k) sum += in[3 * k + w] * Tables().ImdctCos12[i][k];
-            out[6 + 6 * w + i] += sum * Tables().ImdctWindow[2][i];
-        }
-    }
-}
-
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 
 // The filter bank's arithmetic is written once over T: a float, or a vector of floats
@@ -97,6 +65,103 @@ template <class T> [[gnu::always_inline]] inline void Clip16Lanes(T v, int32_t* 
         I sign = I(v) & (I{} + int32_t(0x80000000u));
         I rounded = __builtin_convertvector(v + T(sign | I(half)), I);
         std::memcpy(out, &rounded, sizeof rounded);
+    }
+}
+
+// Three 6-line IMDCTs, each windowed and placed 6 samples after the one before.
+void Imdct12x3(const DecoderTables& tables, const float* in, float* out)
+{
+    std::memset(out, 0, sizeof(float) * 36);
+    for (int w = 0; w < 3; ++w) {
+        for (int i = 0; i < 12; ++i) {
+            float sum = 0;
+            for (int k = 0; k < 6; ++k) sum += in[3 * k + w] * tables.ImdctCos12[i][k];
+            out[6 + 6 * w + i] += sum * tables.ImdctWindow[2][i];
+        }
+    }
+}
+
+// The 9-point DCT, out[k] = sum of x[n] cos((2n + 1) k pi / 18), from the sums and
+// differences of x[n] and x[8 - n]: even outputs take the sums, odd ones the differences.
+template <class T> [[gnu::always_inline]] inline void Dct9(const T* x, T* out, const DecoderTables& tables)
+{
+    const float(*c)[4] = tables.Dct9Cos;
+    T p[4], q[4];
+    for (int n = 0; n < 4; ++n) {
+        p[n] = x[n] + x[8 - n];
+        q[n] = x[n] - x[8 - n];
+    }
+    out[0] = p[0] + p[1] + p[2] + p[3] + x[4];
+    for (int k = 2; k < 9; k += 2) {
+        T middle = k % 4 == 0 ? x[4] : -x[4];
+        out[k] = p[0] * c[k][0] + p[1] * c[k][1] + p[2] * c[k][2] + p[3] * c[k][3] + middle;
+    }
+    for (int k = 1; k < 9; k += 2) out[k] = q[0] * c[k][0] + q[1] * c[k][1] + q[2] * c[k][2] + q[3] * c[k][3];
+}
+
+// The 18-line IMDCT of a long block, windowed: its 18 independent outputs are those of
+// the 18-point DCT-IV y[m] = sum of x[k] cos((2m + 1)(2k + 1) pi / 72), as y[9 + r] and
+// -y[8 - r] for r < 9. The DCT-IV comes from an 18-point DCT-II D of x[n] / (2 cos((2n
+// + 1) pi / 72)) as y[m] = D[m] + D[m + 1]; that DCT-II from two 9-point ones of the
+// folded sums and scaled differences, D[2k] = even[k], D[2k + 1] = odd[k] + odd[k + 1].
+// The 36 outputs follow from the 18: z[17 - i] = -z[i] and z[53 - i] = z[i].
+template <class T>
+[[gnu::always_inline]] inline void Imdct36(const T* x, const float* window, T* z, const DecoderTables& tables)
+{
+    T sums[9], differences[9];
+    for (int n = 0; n < 9; ++n) {
+        T a = x[n] * tables.ImdctPre[n], b = x[17 - n] * tables.ImdctPre[17 - n];
+        sums[n] = a + b;
+        differences[n] = (a - b) * tables.DctSecant18[n];
+    }
+    T even[9], odd[9], d[19];
+    Dct9(sums, even, tables);
+    Dct9(differences, odd, tables);
+    for (int k = 0; k < 9; ++k) d[2 * k] = even[k];
+    for (int k = 0; k < 8; ++k) d[2 * k + 1] = odd[k] + odd[k + 1];
+    d[17] = odd[8];
+    T y[18];
+    for (int m = 0; m < 17; ++m) y[m] = d[m] + d[m + 1];
+    y[17] = d[17];
+    for (int r = 0; r < 9; ++r) {
+        T first = y[9 + r], second = -y[8 - r];
+        z[r] = first * window[r];
+        z[17 - r] = -first * window[17 - r];
+        z[18 + r] = second * window[18 + r];
+        z[35 - r] = second * window[35 - r];
+    }
+}
+
+// The long-block subbands [0, count) of a granule, kLanes<T> at a time: IMDCT, overlap-
+// add with the overlap (kept [value][subband] for this) and the frequency inversion
+// (odd samples of odd subbands negated).
+template <class T>
+[[gnu::always_inline]] inline void LongBlocks(const DecoderTables& tables, const float* xr, int count,
+    const float* window, float (*overlap)[32], float (*samples)[kSlotStride])
+{
+    constexpr int L = kLanes<T>;
+    for (int sb0 = 0; sb0 < count; sb0 += L) {
+        const int lanes = count - sb0 < L ? count - sb0 : L;
+        alignas(32) float in[18][L] = {};
+        for (int lane = 0; lane < lanes; ++lane)
+            for (int k = 0; k < 18; ++k) in[k][lane] = xr[18 * (sb0 + lane) + k];
+        alignas(32) float signs[L];
+        for (int lane = 0; lane < L; ++lane) signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
+        const T inversion = Load<T>(signs);
+        T x[18], z[36];
+        for (int k = 0; k < 18; ++k) x[k] = Load<T>(in[k]);
+        Imdct36(x, window, z, tables);
+        alignas(32) float out[18][L], next[18][L];
+        for (int i = 0; i < 18; ++i) {
+            T v = z[i] + Load<T>(&overlap[i][sb0]);
+            Store(out[i], (i & 1) ? v * inversion : v);
+            Store(next[i], z[18 + i]);
+        }
+        for (int lane = 0; lane < lanes; ++lane)
+            for (int i = 0; i < 18; ++i) {
+                samples[sb0 + lane][i] = out[i][lane];
+                overlap[i][sb0 + lane] = next[i][lane];
+            }
     }
 }
 
@@ -195,6 +260,30 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     for (int k = 0; k < N; ++k) std::memmove(history[k], history[k] + 18, sizeof(float) * kFirst);
 }
 
+using LongBlockRoutine = void (*)(
+    const DecoderTables&, const float*, int, const float*, float (*)[32], float (*)[kSlotStride]);
+
+void LongBlocksScalar(const DecoderTables& tables, const float* xr, int count, const float* window,
+    float (*overlap)[32], float (*samples)[kSlotStride])
+{
+    LongBlocks<float>(tables, xr, count, window, overlap, samples);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("sse2")]] void LongBlocksSse2(const DecoderTables& tables, const float* xr, int count,
+    const float* window, float (*overlap)[32], float (*samples)[kSlotStride])
+{
+    LongBlocks<F4>(tables, xr, count, window, overlap, samples);
+}
+#if !(defined(_WIN32) && !defined(__clang__))
+[[gnu::target("avx2")]] void LongBlocksAvx2(const DecoderTables& tables, const float* xr, int count,
+    const float* window, float (*overlap)[32], float (*samples)[kSlotStride])
+{
+    LongBlocks<F8>(tables, xr, count, window, overlap, samples);
+}
+#endif
+#endif
+
 using SynthesisRoutine = void (*)(
     const DecoderTables&, const float (*)[kSlotStride], float (*)[kHistorySlots], uint8_t*, int);
 
@@ -260,6 +349,19 @@ Mp3VectorPath BestVectorPath()
 
 std::atomic<int> forcedPath{-1};
 
+LongBlockRoutine LongBlockRoutines()
+{
+    switch (Mp3ActiveVectorPath()) {
+#ifdef MP3_HAS_AVX2_PATH
+    case Mp3VectorPath::Avx2: return LongBlocksAvx2;
+#endif
+#ifdef MP3_HAS_SSE2_PATH
+    case Mp3VectorPath::Sse2: return LongBlocksSse2;
+#endif
+    default: return LongBlocksScalar;
+    }
+}
+
 const SynthesisRoutine* SynthesisRoutines()
 {
     switch (Mp3ActiveVectorPath()) {
@@ -277,33 +379,33 @@ const SynthesisRoutine* SynthesisRoutines()
 
 void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
 {
+    const DecoderTables& tables = Tables();
+    float(*overlap)[32] = overlap_[outCh];
     bool shortBlock = gc.windowSwitching && gc.blockType == 2;
-    for (int sb = 0; sb < 32; ++sb) {
-        float* overlap = overlap_[outCh][sb];
-        const float* in = xr + 18 * sb;
-        bool silent = sb >= subbandLimit_;
-        if (!silent) {
-            silent = true;
-            for (int k = 0; k < 18; ++k)
-                if (in[k] != 0.0f) {
-                    silent = false;
-                    break;
-                }
-        }
+    // Subbands from the one that holds the last non-zero line on are silent.
+    int line = 18 * subbandLimit_;
+    while (line > 0 && xr[line - 1] == 0.0f) --line;
+    const int audible = (line + 17) / 18;
+    int longCount = shortBlock ? (gc.mixedBlock ? 2 : 0) : audible;
+    if (longCount > audible)
+        longCount = audible;
+    if (longCount > 0) {
+        int type = gc.windowSwitching && !shortBlock ? gc.blockType : 0;
+        LongBlockRoutines()(tables, xr, longCount, tables.ImdctWindow[type], overlap, subbandSamples_);
+    }
+    for (int sb = longCount; sb < 32; ++sb) {
         float z[36];
-        if (silent || sb >= subbandLimit_) {
-            std::memset(z, 0, sizeof(z));
-        } else if (shortBlock && !(gc.mixedBlock && sb < 2)) {
-            Imdct12x3(in, z);
+        if (sb < audible) {
+            Imdct12x3(tables, xr + 18 * sb, z);
         } else {
-            int type = gc.windowSwitching && !(gc.mixedBlock && sb < 2) ? gc.blockType : 0;
-            Imdct18(in, Tables().ImdctWindow[type], z);
+            std::memset(z, 0, sizeof(z));
         }
+        // Above the subband limit nothing is output, and nothing carries over.
         if (sb >= subbandLimit_)
-            std::memset(overlap, 0, sizeof(float) * 18);
+            for (int i = 0; i < 18; ++i) overlap[i][sb] = 0.0f;
         for (int i = 0; i < 18; ++i) {
-            float v = z[i] + overlap[i];
-            overlap[i] = z[i + 18];
+            float v = z[i] + overlap[i][sb];
+            overlap[i][sb] = z[i + 18];
             if ((sb & 1) && (i & 1))
                 v = -v;
             subbandSamples_[sb][i] = v;
