@@ -48,9 +48,8 @@ DecoderTables::DecoderTables()
         ScaleFactorPow[1][i] = float(std::pow(2.0, -1.0 * i));
         IntensityMpeg2[0][i] = float(std::pow(2.0, -0.25 * i));
         IntensityMpeg2[1][i] = float(std::pow(2.0, -0.5 * i));
-        int x = i - 32;
-        Pow43[i] = float((x < 0 ? -1.0 : 1.0) * std::pow(std::fabs(double(x)), 4.0 / 3.0));
     }
+    for (int i = 0; i < kPow43Size; ++i) Pow43[i] = float(std::pow(double(i), 4.0 / 3.0));
     for (int i = 0; i < 8; ++i) SubblockGainPow[i] = float(std::pow(2.0, -2.0 * i));
     const double ci[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {

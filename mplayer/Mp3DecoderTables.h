@@ -33,8 +33,9 @@ struct DecoderTables {
     float ScaleFactorPow[2][64];
     // 2^(-2 × subblock gain).
     float SubblockGainPow[8];
-    // sign · |x|^(4/3) for -32 <= x <= 31, at index x + 32.
-    float Pow43[64];
+    // x^(4/3) for every value that the Huffman codes give (15 + 13 linbits).
+    static constexpr int kPow43Size = 15 + (1 << 13);
+    float Pow43[kPow43Size];
     float AliasCs[8];
     float AliasCa[8];
     // MPEG-1 intensity ratios for positions 0..6: left and right factors.
@@ -60,6 +61,9 @@ struct DecoderTables {
     static constexpr int kHuffmanPoolSize = 16384;
     HuffmanLookup huffman[34];
     uint32_t huffmanPool[kHuffmanPoolSize];
+    // The count1 tables A and B over the bits of a code and its sign bits (Mp3Huffman.cpp).
+    static constexpr int kCount1Bits[2] = {10, 8};
+    uint32_t count1[2][1 << 10];
 
 private:
     void BuildHuffmanLookups();

@@ -29,11 +29,14 @@ constexpr float kSqrt2 = 1.41421356237f;
 
 bool IsShort(const CMp3Decoder::GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
 
-inline float Pow43Of(int32_t x)
+inline float Pow43Of(const float* pow43, int32_t x)
 {
-    if (x >= -32 && x < 32)
-        return Tables().Pow43[x + 32];
-    float a = float(x < 0 ? -x : x);
+    uint32_t magnitude = uint32_t(x < 0 ? -x : x);
+    if (magnitude < uint32_t(DecoderTables::kPow43Size)) {
+        float v = pow43[magnitude];
+        return x < 0 ? -v : v;
+    }
+    float a = float(magnitude);
     float v = a * std::cbrt(a);
     return x < 0 ? -v : v;
 }
@@ -150,25 +153,27 @@ void CMp3Decoder::Requantize(const GranuleChannel& gc, int ch, const int32_t* li
     int end = nonZero_[ch];
     if (end == 0)
         return;
-    float gain = Tables().GainPow[gc.globalGain + 2];
-    const float* sfPow = Tables().ScaleFactorPow[gc.scalefacScale];
+    const DecoderTables& tables = Tables();
+    const float* pow43 = tables.Pow43;
+    float gain = tables.GainPow[gc.globalGain + 2];
+    const float* sfPow = tables.ScaleFactorPow[gc.scalefacScale];
     int line = 0;
     int longEnd = IsShort(gc) ? (gc.mixedBlock ? 36 : 0) : 576;
     for (int sfb = 0; sfb < 22 && line < end && line < longEnd; ++sfb) {
         int bandEnd = longBands_[sfb + 1] < longEnd ? longBands_[sfb + 1] : longEnd;
         float factor = gain * sfPow[scaleLong_[ch][sfb] + (gc.preflag ? Pretab[sfb] : 0)];
-        for (; line < bandEnd && line < end; ++line) xr[line] = Pow43Of(lines[line]) * factor;
+        for (; line < bandEnd && line < end; ++line) xr[line] = Pow43Of(pow43, lines[line]) * factor;
     }
     if (longEnd == 576)
         return;
     for (int sfb = gc.mixedBlock ? 3 : 0; sfb < 13 && line < end; ++sfb) {
         int width = shortBands_[sfb + 1] - shortBands_[sfb];
         int start = 3 * shortBands_[sfb];
-        for (; line < start && line < end; ++line) xr[line] = Pow43Of(lines[line]) * gain;
+        for (; line < start && line < end; ++line) xr[line] = Pow43Of(pow43, lines[line]) * gain;
         for (int w = 0; w < 3; ++w) {
-            float factor = gain * Tables().SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
+            float factor = gain * tables.SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
             int windowEnd = start + (w + 1) * width;
-            for (; line < windowEnd && line < end; ++line) xr[line] = Pow43Of(lines[line]) * factor;
+            for (; line < windowEnd && line < end; ++line) xr[line] = Pow43Of(pow43, lines[line]) * factor;
         }
     }
 }
