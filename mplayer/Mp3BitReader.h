@@ -1,6 +1,8 @@
 // A bounded MSB-first bit reader over bytes in memory: reads past its limit give zero
 // bits and never touch memory beyond it, so the decoding stages need no bounds checks
 // of their own; Overrun() tells afterwards whether a stage asked for more than it had.
+// The bits ahead are kept in a 64-bit word that is refilled eight bytes at a time while
+// eight bytes remain before the limit's last byte, then byte by byte.
 #pragma once
 
 #include <cstddef>
@@ -8,40 +10,70 @@
 
 class Mp3BitReader {
 public:
+    // At least 56 bits are ahead after a refill, unless the data ends first.
+    static constexpr int kRefilledBits = 56;
+
     Mp3BitReader() = default;
     // data must hold at least (startBit + bitCount + 7) / 8 bytes.
     Mp3BitReader(const uint8_t* data, size_t startBit, size_t bitCount)
-        : data_(data), pos_(startBit), limit_(startBit + bitCount)
+        : next_(data + (startBit >> 3)),
+          end_(data + ((startBit + bitCount + 7) >> 3)),
+          pos_(startBit),
+          limit_(startBit + bitCount)
     {
+        Refill();
+        Drop(int(startBit & 7));
     }
 
-    // The next count (0..24) bits without consuming them.
-    uint32_t Peek(int count) const
+    // The next count (0..32) bits without consuming them.
+    uint32_t Peek(int count)
     {
         if (count == 0)
             return 0;
-        size_t byte = pos_ >> 3;
-        uint32_t window = 0;
-        size_t lastByte = (limit_ + 7) >> 3;
-        if (byte + 4 <= lastByte) {
-            window = uint32_t(data_[byte]) << 24 | uint32_t(data_[byte + 1]) << 16 | uint32_t(data_[byte + 2]) << 8 |
-                data_[byte + 3];
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                window <<= 8;
-                if (byte + i < lastByte)
-                    window |= data_[byte + i];
-            }
-        }
-        window <<= (pos_ & 7);
-        return window >> (32 - count);
+        if (bits_ < count)
+            Refill();
+        return PeekBuffered(count);
     }
-    void Skip(int count) { pos_ += size_t(count); }
+    void Skip(int count)
+    {
+        if (bits_ < count)
+            Refill();
+        Consume(count);
+    }
     uint32_t Read(int count)
     {
         uint32_t value = Peek(count);
-        Skip(count);
+        Consume(count);
         return value;
+    }
+
+    // For decoding loops: Refill when fewer than a code's bits are ahead, then Peek and
+    // Consume up to the bits that are ahead (kRefilledBits after a refill).
+    int Buffered() const { return bits_; }
+    void Refill()
+    {
+        if (end_ - next_ >= 8) {
+            uint64_t word = 0;
+            for (int i = 0; i < 8; ++i) word = word << 8 | next_[i];
+            // The bits below the whole bytes taken are those of the next bytes, so the next
+            // refill puts the same bits there again.
+            cache_ |= word >> bits_;
+            int bytes = (63 - bits_) >> 3;
+            next_ += bytes;
+            bits_ += 8 * bytes;
+            return;
+        }
+        while (bits_ <= 56 && next_ < end_) {
+            cache_ |= uint64_t(*next_++) << (56 - bits_);
+            bits_ += 8;
+        }
+    }
+    uint32_t PeekBuffered(int count) const { return uint32_t(cache_ >> (64 - count)); }
+    void Consume(int count)
+    {
+        cache_ <<= count;
+        bits_ -= count;
+        pos_ += size_t(count);
     }
 
     size_t Position() const { return pos_; }
@@ -50,7 +82,16 @@ public:
     bool Overrun() const { return pos_ > limit_; }
 
 private:
-    const uint8_t* data_ = nullptr;
+    void Drop(int count)
+    {
+        cache_ <<= count;
+        bits_ -= count;
+    }
+
+    const uint8_t* next_ = nullptr;
+    const uint8_t* end_ = nullptr;
+    uint64_t cache_ = 0; // the bits ahead, first in the top bit; zero past the data
+    int bits_ = 0;       // how many of them are the data's (negative once past its end)
     size_t pos_ = 0;
     size_t limit_ = 0;
 };

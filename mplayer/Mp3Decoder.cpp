@@ -43,7 +43,12 @@ bool HeaderFieldsValid(const MpegHeaderFields& h)
 
 } // namespace
 
-CMp3Decoder::CMp3Decoder() { Reset(); }
+CMp3Decoder::CMp3Decoder()
+{
+    // The shared tables are built with the first decoder, not in the middle of a frame.
+    mp3::Tables();
+    Reset();
+}
 
 void CMp3Decoder::Reset()
 {
@@ -59,8 +64,8 @@ void CMp3Decoder::Reset()
     std::memset(scaleLong_, 0, sizeof(scaleLong_));
     std::memset(scaleShort_, 0, sizeof(scaleShort_));
     std::memset(overlap_, 0, sizeof(overlap_));
-    std::memset(ring_, 0, sizeof(ring_));
-    ringPos_[0] = ringPos_[1] = 0;
+    std::memset(history_, 0, sizeof(history_));
+    std::memset(subbandSamples_, 0, sizeof(subbandSamples_));
 }
 
 void CMp3Decoder::Configure(int reduction, int convert, int frequencyLimit)
@@ -138,8 +143,7 @@ int CMp3Decoder::Init(const uint8_t* frame, int bytes)
     MpegFrameInfo info;
     if (!ParseFrameInfo(frame, bytes, &info, 1))
         return 0;
-    std::memset(ring_, 0, sizeof(ring_));
-    ringPos_[0] = ringPos_[1] = 0;
+    std::memset(history_, 0, sizeof(history_));
 
     int rate = storedSampleRate_;
     int table = (info.version - 1) * 3 + info.sampleRateIndex;

@@ -7,9 +7,6 @@
 
 #include "Mp3BitReader.h"
 
-// Builds the shared computed tables once; call before the first decoder is used.
-void InitDecoderTables();
-
 enum Mp3Error : int32_t {
     kMp3NoError = 0,
     kMp3NoSync = 3,
@@ -90,6 +87,10 @@ public:
     // The side information of the last frame decoded, for tests and diagnostics.
     const SideInfo& LastSideInfo() const { return side_; }
 
+    // Sizes of the filter bank's state.
+    static constexpr int kSlotStride = 24;
+    static constexpr int kHistorySlots = 40;
+
 private:
     // What the stages need to know of the frame at hand, from its header.
     struct FrameLayout {
@@ -160,8 +161,10 @@ private:
 
     int32_t lines_[2][576];
     float spectrum_[2][2][576];
-    float overlap_[2][32][18];
-    float subbandSamples_[18][32];
-    float ring_[2][16 * 64]; // 16 slots of the 64 matrixed values
-    int ringPos_[2];
+    float overlap_[2][18][32]; // [value][subband], as the hybrid filter reads it
+    // Each subband's 18 time slots, padded for the widest vector of slots.
+    alignas(32) float subbandSamples_[32][kSlotStride];
+    // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18
+    // (Mp3Synthesis.cpp), with room for the padding slots.
+    alignas(32) float history_[2][32][kHistorySlots];
 };

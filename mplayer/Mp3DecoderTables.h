@@ -1,36 +1,10 @@
-// The Layer III decoder's computed tables, built once by InitDecoderTables and only
+// The Layer III decoder's computed tables, built once on first use (Tables()) and only
 // read afterwards, and the standard's small constant tables that several stages share.
 #pragma once
 
 #include <cstdint>
 
 namespace mp3 {
-
-// 2^((g - 210) / 4) for g = index - 2, so that a gain lowered by 2 stays in range.
-extern float GainPow[258];
-// 2^(-m × v) for m = 1/2 (scalefac_scale 0) and m = 1 (scalefac_scale 1).
-extern float ScaleFactorPow[2][64];
-// 2^(-2 × subblock gain).
-extern float SubblockGainPow[8];
-// sign · |x|^(4/3) for -32 <= x <= 31, at index x + 32.
-extern float Pow43[64];
-extern float AliasCs[8];
-extern float AliasCa[8];
-// MPEG-1 intensity ratios for positions 0..6: left and right factors.
-extern float IntensityMpeg1[7][2];
-// MPEG-2 intensity factors io^n, io = 2^(-1/4) (scale 0) or 2^(-1/2) (scale 1).
-extern float IntensityMpeg2[2][64];
-// IMDCT windows per block type (type 2: the 12-point short window in the first 12).
-extern float ImdctWindow[4][36];
-// The 36-point IMDCT's cosines [line][output] for its 18 independent outputs (0..8
-// and 18..26).
-extern float ImdctCos36[18][18];
-extern float ImdctCos12[12][6];
-// 1 / (2 cos((2n + 1) pi / 2N)) for the DCT of N points, at DctSecant[log2 N] (N 2..32).
-extern float DctSecant[6][16];
-// The synthesis window in 16-bit output units, per rate reduction: for each of the 8
-// taps, the N coefficients of the even slot and then the N of the odd slot.
-extern float SynthesisWindow16[3][512];
 
 // Boundaries of the scale-factor bands, for the nine sample rates in the order
 // 44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000.
@@ -41,17 +15,61 @@ struct ScaleFactorBands {
 extern const ScaleFactorBands ScaleFactorBandTable[9];
 extern const uint8_t Pretab[22];
 
-} // namespace mp3
-
-namespace mp3 {
-
-// Lookup tables of the Huffman codes, built by InitDecoderTables.
+// Lookup tables of the Huffman codes: see Mp3Huffman.cpp.
 struct HuffmanLookup {
     const uint32_t* entries; // null for the tables without codes
     int primaryBits;
     int linbits;
 };
-extern HuffmanLookup HuffmanLookups[34];
-void BuildHuffmanLookups();
+
+struct DecoderTables {
+    DecoderTables();
+    DecoderTables(const DecoderTables&) = delete;
+    DecoderTables& operator=(const DecoderTables&) = delete;
+
+    // 2^((g - 210) / 4) for g = index - 2, so that a gain lowered by 2 stays in range.
+    float GainPow[258];
+    // 2^(-m × v) for m = 1/2 (scalefac_scale 0) and m = 1 (scalefac_scale 1).
+    float ScaleFactorPow[2][64];
+    // 2^(-2 × subblock gain).
+    float SubblockGainPow[8];
+    // x^(4/3) for every value that the Huffman codes give (15 + 13 linbits).
+    static constexpr int kPow43Size = 15 + (1 << 13);
+    float Pow43[kPow43Size];
+    float AliasCs[8];
+    float AliasCa[8];
+    // MPEG-1 intensity ratios for positions 0..6: left and right factors.
+    float IntensityMpeg1[7][2];
+    // MPEG-2 intensity factors io^n, io = 2^(-1/4) (scale 0) or 2^(-1/2) (scale 1).
+    float IntensityMpeg2[2][64];
+    // IMDCT windows per block type (type 2: the 12-point short window in the first 12).
+    float ImdctWindow[4][36];
+    // The long-block IMDCT (Mp3Synthesis.cpp): 1 / (2 cos((2n + 1) pi / 72)), 1 / (2 cos((2n
+    // + 1) pi / 36)) and cos((2n + 1) k pi / 18) for n < 4.
+    float ImdctPre[18];
+    float DctSecant18[9];
+    float Dct9Cos[9][4];
+    float ImdctCos12[12][6];
+    // 1 / (2 cos((2n + 1) pi / 2N)) for the DCT of N points, at DctSecant[log2 N] (N 2..32).
+    float DctSecant[6][16];
+    // The synthesis window in 16-bit output units with the signs of the matrixing, per rate
+    // reduction, for output j of N: for each of the 8 taps, the factor of the even slot's
+    // DCT value and that of the odd slot's (Mp3Synthesis.cpp).
+    float SynthesisCoefficients[3][32][16];
+    // Huffman lookups for the big-value tables 0..31 and the count1 tables A and B, with
+    // the pool of entries that they point into.
+    static constexpr int kHuffmanPoolSize = 16384;
+    HuffmanLookup huffman[34];
+    uint32_t huffmanPool[kHuffmanPoolSize];
+    // The count1 tables A and B over the bits of a code and its sign bits (Mp3Huffman.cpp).
+    static constexpr int kCount1Bits[2] = {10, 8};
+    uint32_t count1[2][1 << 10];
+
+private:
+    void BuildHuffmanLookups();
+};
+
+// The tables, built on the first call (thread-safe) and read-only afterwards.
+const DecoderTables& Tables();
 
 } // namespace mp3

@@ -1,7 +1,6 @@
 // CMp3Decoder's spectral stages for one granule: scale factors (MPEG-1 and MPEG-2
 // forms), requantisation, mid/side and intensity stereo, reordering of short blocks,
 // alias reduction, and the order in which DecodeGranule runs them.
-#include <cmath>
 #include <cstring>
 
 #include "Mp3Decoder.h"
@@ -29,13 +28,18 @@ constexpr float kSqrt2 = 1.41421356237f;
 
 bool IsShort(const CMp3Decoder::GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
 
-inline float Pow43Of(int32_t x)
+// xr = sign · |x|^(4/3) · factor over lines [from, to). The Huffman decoder gives no
+// magnitude beyond the table (15 + 13 linbits); the index is bounded all the same.
+void RequantizeRun(const float* pow43, const int32_t* lines, float* xr, int from, int to, float factor)
 {
-    if (x >= -32 && x < 32)
-        return Pow43[x + 32];
-    float a = float(x < 0 ? -x : x);
-    float v = a * std::cbrt(a);
-    return x < 0 ? -v : v;
+    for (int i = from; i < to; ++i) {
+        int32_t x = lines[i];
+        uint32_t magnitude = uint32_t(x < 0 ? -x : x);
+        if (magnitude >= uint32_t(DecoderTables::kPow43Size))
+            magnitude = DecoderTables::kPow43Size - 1;
+        float v = pow43[magnitude] * factor;
+        xr[i] = x < 0 ? -v : v;
+    }
 }
 
 } // namespace
@@ -146,31 +150,40 @@ void CMp3Decoder::ReadScaleFactorsMpeg2(Mp3BitReader& reader, int ch, bool inten
 // the other; mixed blocks have long bands below line 36.
 void CMp3Decoder::Requantize(const GranuleChannel& gc, int ch, const int32_t* lines, float* xr)
 {
-    std::memset(xr, 0, sizeof(float) * 576);
-    int end = nonZero_[ch];
-    if (end == 0)
-        return;
-    float gain = GainPow[gc.globalGain + 2];
-    const float* sfPow = ScaleFactorPow[gc.scalefacScale];
+    const int end = nonZero_[ch];
+    const DecoderTables& tables = Tables();
+    const float* pow43 = tables.Pow43;
+    float gain = tables.GainPow[gc.globalGain + 2];
+    const float* sfPow = tables.ScaleFactorPow[gc.scalefacScale];
+    auto upTo = [end](int limit) { return limit < end ? limit : end; };
+    // Lines are written in order from 0; the rest is zero.
     int line = 0;
     int longEnd = IsShort(gc) ? (gc.mixedBlock ? 36 : 0) : 576;
     for (int sfb = 0; sfb < 22 && line < end && line < longEnd; ++sfb) {
-        int bandEnd = longBands_[sfb + 1] < longEnd ? longBands_[sfb + 1] : longEnd;
+        int bandEnd = upTo(longBands_[sfb + 1] < longEnd ? longBands_[sfb + 1] : longEnd);
         float factor = gain * sfPow[scaleLong_[ch][sfb] + (gc.preflag ? Pretab[sfb] : 0)];
-        for (; line < bandEnd && line < end; ++line) xr[line] = Pow43Of(lines[line]) * factor;
+        RequantizeRun(pow43, lines, xr, line, bandEnd, factor);
+        line = bandEnd > line ? bandEnd : line;
     }
-    if (longEnd == 576)
-        return;
-    for (int sfb = gc.mixedBlock ? 3 : 0; sfb < 13 && line < end; ++sfb) {
-        int width = shortBands_[sfb + 1] - shortBands_[sfb];
-        int start = 3 * shortBands_[sfb];
-        for (; line < start && line < end; ++line) xr[line] = Pow43Of(lines[line]) * gain;
-        for (int w = 0; w < 3; ++w) {
-            float factor = gain * SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
-            int windowEnd = start + (w + 1) * width;
-            for (; line < windowEnd && line < end; ++line) xr[line] = Pow43Of(lines[line]) * factor;
+    if (longEnd != 576) {
+        for (int sfb = gc.mixedBlock ? 3 : 0; sfb < 13 && line < end; ++sfb) {
+            int width = shortBands_[sfb + 1] - shortBands_[sfb];
+            int start = 3 * shortBands_[sfb];
+            if (line < upTo(start)) {
+                RequantizeRun(pow43, lines, xr, line, upTo(start), gain);
+                line = upTo(start);
+            }
+            for (int w = 0; w < 3; ++w) {
+                float factor = gain * tables.SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
+                int windowEnd = upTo(start + (w + 1) * width);
+                if (line < windowEnd) {
+                    RequantizeRun(pow43, lines, xr, line, windowEnd, factor);
+                    line = windowEnd;
+                }
+            }
         }
     }
+    std::memset(xr + line, 0, sizeof(float) * size_t(576 - line));
 }
 
 void CMp3Decoder::MidSide(int gr, int from, int to)
@@ -193,16 +206,16 @@ void CMp3Decoder::IntensityBand(int gr, int from, int to, int position, const Fr
     float restore = layout.midSide ? kSqrt2 : 1.0f;
     float kl, kr;
     if (layout.version == 1) {
-        kl = IntensityMpeg1[position][0] * restore;
-        kr = IntensityMpeg1[position][1] * restore;
+        kl = Tables().IntensityMpeg1[position][0] * restore;
+        kr = Tables().IntensityMpeg1[position][1] * restore;
     } else if (position == 0) {
         kl = kr = restore;
     } else if (position & 1) {
-        kl = IntensityMpeg2[intensityScale_][(position + 1) / 2] * restore;
+        kl = Tables().IntensityMpeg2[intensityScale_][(position + 1) / 2] * restore;
         kr = restore;
     } else {
         kl = restore;
-        kr = IntensityMpeg2[intensityScale_][position / 2] * restore;
+        kr = Tables().IntensityMpeg2[intensityScale_][position / 2] * restore;
     }
     for (int i = from; i < to; ++i) {
         float l = left[i];
@@ -314,13 +327,15 @@ void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
     int nonZero = 576;
     while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
     int lastBoundary = IsShort(gc) ? (gc.mixedBlock ? 1 : 0) : 31;
+    const float* cs = Tables().AliasCs;
+    const float* ca = Tables().AliasCa;
     for (int sb = 1; sb <= lastBoundary && 18 * sb - 8 < nonZero; ++sb) {
         float* lower = xr + 18 * sb - 1;
         float* upper = xr + 18 * sb;
         for (int i = 0; i < 8; ++i) {
             float a = lower[-i], b = upper[i];
-            lower[-i] = a * AliasCs[i] - b * AliasCa[i];
-            upper[i] = b * AliasCs[i] + a * AliasCa[i];
+            lower[-i] = a * cs[i] - b * ca[i];
+            upper[i] = b * cs[i] + a * ca[i];
         }
     }
 }

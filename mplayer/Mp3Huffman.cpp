@@ -1,6 +1,6 @@
 // Huffman decoding of the big values and the count1 quadruples of one granule and
 // channel (CMp3Decoder::DecodeHuffman, CMp3Decoder::DecodeCount1), over lookup tables
-// built once from the standard's code listings.
+// built once from the standard's code listings (DecoderTables::BuildHuffmanLookups).
 #include <cstring>
 
 #include "Mp3Decoder.h"
@@ -9,19 +9,15 @@
 
 namespace mp3 {
 
-HuffmanLookup HuffmanLookups[34];
-
 namespace {
 
 // Primary entries: a leaf is length << 16 | value; a longer code's prefix points to a
 // second-level table: kPointer | bits << 24 | offset. Second-level leaves hold the
 // length that remains after the primary bits.
 constexpr uint32_t kPointer = 0x80000000u;
-constexpr int kPoolSize = 16384;
-uint32_t pool[kPoolSize];
-int poolUsed = 0;
 
-int BuildLookup(const HuffmanCode* codes, int count, int size)
+// Builds one lookup at pool + poolUsed; returns its primary bits.
+int BuildLookup(uint32_t* pool, int& poolUsed, const HuffmanCode* codes, int count, int size)
 {
     int maxLength = 0;
     for (int i = 0; i < count; ++i)
@@ -66,30 +62,61 @@ int BuildLookup(const HuffmanCode* codes, int count, int size)
     return primary;
 }
 
-// The value of a lookup: the decoded symbol, consuming its code.
-inline uint32_t DecodeSymbol(Mp3BitReader& reader, const HuffmanLookup& table)
+// The bits a pair can take: the longest code (19 bits), then per value 13 linbits and
+// a sign bit.
+constexpr int kMaxPairBits = 19 + 2 * (13 + 1);
+static_assert(kMaxPairBits <= Mp3BitReader::kRefilledBits, "a refill holds a whole pair");
+
+// One value's linbits and sign bit after its code.
+template <bool Linbits> [[gnu::always_inline]] inline int32_t FinishValue(Mp3BitReader& reader, int value, int linbits)
 {
-    uint32_t entry = table.entries[reader.Peek(table.primaryBits)];
-    if (entry & kPointer) {
-        reader.Skip(table.primaryBits);
-        int subBits = int(entry >> 24) & 0x7f;
-        entry = pool[(entry & 0xffffff) + reader.Peek(subBits)];
+    if (Linbits && value == 15) {
+        value += int(reader.PeekBuffered(linbits));
+        reader.Consume(linbits);
     }
-    reader.Skip(int(entry >> 16));
-    return entry & 0xff;
+    if (value) {
+        bool negative = reader.PeekBuffered(1);
+        reader.Consume(1);
+        return negative ? -value : value;
+    }
+    return 0;
+}
+
+// The pairs of lines from line on while line < end; returns the line after them.
+template <bool Linbits>
+int DecodePairs(
+    Mp3BitReader& reader, const HuffmanLookup& table, const uint32_t* pool, int32_t* lines, int line, int end)
+{
+    const uint32_t* entries = table.entries;
+    const int primary = table.primaryBits;
+    const int linbits = table.linbits;
+    for (; line < end; line += 2) {
+        if (reader.Buffered() < kMaxPairBits)
+            reader.Refill();
+        uint32_t entry = entries[reader.PeekBuffered(primary)];
+        if (entry & kPointer) {
+            reader.Consume(primary);
+            entry = pool[(entry & 0xffffff) + reader.PeekBuffered(int(entry >> 24) & 0x7f)];
+        }
+        reader.Consume(int(entry >> 16));
+        lines[line] = FinishValue<Linbits>(reader, int(entry >> 4) & 15, linbits);
+        lines[line + 1] = FinishValue<Linbits>(reader, int(entry) & 15, linbits);
+    }
+    return line;
 }
 
 } // namespace
 
-void BuildHuffmanLookups()
+void DecoderTables::BuildHuffmanLookups()
 {
-    std::memset(pool, 0, sizeof(pool));
-    poolUsed = 0;
+    uint32_t* pool = huffmanPool;
+    std::memset(huffmanPool, 0, sizeof(huffmanPool));
+    int poolUsed = 0;
     const HuffmanCode* built[34] = {};
     int builtPrimary[34] = {};
     for (int t = 0; t < 34; ++t) {
         const HuffmanTableSpec& spec = HuffmanTableSet[t];
-        HuffmanLookups[t] = {nullptr, 0, spec.linbits};
+        huffman[t] = {nullptr, 0, spec.linbits};
         if (!spec.codes)
             continue;
         int same = -1;
@@ -97,17 +124,43 @@ void BuildHuffmanLookups()
             if (built[u] == spec.codes)
                 same = u;
         if (same >= 0) {
-            HuffmanLookups[t].entries = HuffmanLookups[same].entries;
-            HuffmanLookups[t].primaryBits = builtPrimary[same];
+            huffman[t].entries = huffman[same].entries;
+            huffman[t].primaryBits = builtPrimary[same];
         } else {
             int start = poolUsed;
             bool quad = t >= 32;
-            int primary = BuildLookup(spec.codes, quad ? 16 : spec.size * spec.size, quad ? 0 : spec.size);
-            HuffmanLookups[t].entries = pool + start;
-            HuffmanLookups[t].primaryBits = primary;
+            int primary =
+                BuildLookup(pool, poolUsed, spec.codes, quad ? 16 : spec.size * spec.size, quad ? 0 : spec.size);
+            huffman[t].entries = pool + start;
+            huffman[t].primaryBits = primary;
         }
         built[t] = spec.codes;
-        builtPrimary[t] = HuffmanLookups[t].primaryBits;
+        builtPrimary[t] = huffman[t].primaryBits;
+    }
+    // The count1 tables resolve a quadruple with its sign bits in one lookup: each entry
+    // holds the bits taken (code and signs) in its low 4 bits, then the four values as
+    // 2-bit two's complement numbers.
+    for (int t = 0; t < 2; ++t) {
+        const HuffmanCode* codes = HuffmanTableSet[32 + t].codes;
+        const int bits = kCount1Bits[t];
+        for (uint32_t pattern = 0; pattern < (1u << bits); ++pattern) {
+            for (int q = 0; q < 16; ++q) {
+                int length = codes[q].length;
+                if ((pattern >> (bits - length)) != codes[q].code)
+                    continue;
+                uint32_t entry = 0;
+                int taken = length;
+                for (int i = 0; i < 4; ++i) {
+                    if (!((q >> (3 - i)) & 1))
+                        continue;
+                    bool negative = (pattern >> (bits - 1 - taken)) & 1;
+                    ++taken;
+                    entry |= (negative ? 3u : 1u) << (4 + 2 * i);
+                }
+                count1[t][pattern] = entry | uint32_t(taken);
+                break;
+            }
+        }
     }
 }
 
@@ -122,30 +175,19 @@ bool CMp3Decoder::DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, 
     int end = gc.bigValues * 2;
     if (end > lineLimit_)
         end = lineLimit_;
+    const DecoderTables& tables = Tables();
     int line = 0;
     for (int region = 0; region < 3 && line < end; ++region) {
         int regionEnd = region == 0 ? gc.region1Start : region == 1 ? gc.region2Start : 576;
         if (regionEnd > end)
             regionEnd = end;
-        const HuffmanLookup& table = HuffmanLookups[gc.tableSelect[region]];
+        const HuffmanLookup& table = tables.huffman[gc.tableSelect[region]];
         if (!table.entries) {
             for (; line < regionEnd; ++line) lines[line] = 0;
             continue;
         }
-        for (; line < regionEnd; line += 2) {
-            uint32_t symbol = DecodeSymbol(reader, table);
-            int x = int(symbol >> 4), y = int(symbol & 15);
-            if (x == 15 && table.linbits)
-                x += int(reader.Read(table.linbits));
-            if (x && reader.Read(1))
-                x = -x;
-            if (y == 15 && table.linbits)
-                y += int(reader.Read(table.linbits));
-            if (y && reader.Read(1))
-                y = -y;
-            lines[line] = x;
-            lines[line + 1] = y;
-        }
+        line = table.linbits ? DecodePairs<true>(reader, table, tables.huffmanPool, lines, line, regionEnd)
+                             : DecodePairs<false>(reader, table, tables.huffmanPool, lines, line, regionEnd);
     }
     return !reader.Overrun();
 }
@@ -155,23 +197,18 @@ bool CMp3Decoder::DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, 
 // after the decoded ones.
 int CMp3Decoder::DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, int32_t* lines)
 {
-    const HuffmanLookup& table = HuffmanLookups[32 + gc.count1Table];
+    const DecoderTables& tables = Tables();
+    const uint32_t* quadruples = tables.count1[gc.count1Table];
+    const int bits = DecoderTables::kCount1Bits[gc.count1Table];
     int line = start;
     while (line < lineLimit_ && !reader.AtEnd()) {
-        uint32_t q = DecodeSymbol(reader, table);
-        int values[4] = {int(q >> 3) & 1, int(q >> 2) & 1, int(q >> 1) & 1, int(q) & 1};
-        // One sign bit follows per non-zero value, in order.
-        int count = values[0] + values[1] + values[2] + values[3];
-        uint32_t signs = reader.Read(count);
-        for (int i = 3; i >= 0; --i)
-            if (values[i]) {
-                if (signs & 1)
-                    values[i] = -1;
-                signs >>= 1;
-            }
+        if (reader.Buffered() < bits)
+            reader.Refill();
+        uint32_t entry = quadruples[reader.PeekBuffered(bits)];
+        reader.Consume(int(entry & 15));
         if (reader.Overrun())
             break;
-        for (int i = 0; i < 4 && line + i < lineLimit_; ++i) lines[line + i] = values[i];
+        for (int i = 0; i < 4 && line + i < lineLimit_; ++i) lines[line + i] = int32_t(entry << (26 - 2 * i)) >> 30;
         line += 4;
     }
     return line < lineLimit_ ? line : lineLimit_;

@@ -27,8 +27,6 @@ struct Stream {
 
 // Returns the number of PCM samples (all channels) decoded.
 size_t DecodeOurs(const std::vector<uint8_t>& data, long* rate, int* channels) {
-  static bool tables = (InitDecoderTables(), true);
-  (void)tables;
   auto decoder = std::make_unique<CMp3Decoder>();
   if (!decoder->Init(data.data(), int(data.size()))) return 0;
   MpegFrameInfo info{};

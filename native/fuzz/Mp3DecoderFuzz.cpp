@@ -10,8 +10,6 @@
 #include "Mp3Decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool tables = (InitDecoderTables(), true);
-  (void)tables;
   if (size < 3) return 0;
   auto decoder = std::make_unique<CMp3Decoder>();
   uint8_t options = data[0];

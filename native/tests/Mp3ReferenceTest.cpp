@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Mp3Decoder.h"
+#include "Mp3VectorPath.h"
 #include "Mp3FrameBuilder.h"
 #include "Mp3Reference.h"
 #include "Mp3TestSupport.h"
@@ -52,7 +53,6 @@ struct StreamFacts {
 };
 
 StreamFacts DecodeWithFacts(const std::vector<uint8_t>& stream) {
-  InitDecoderTables();
   StreamFacts facts;
   auto decoder = std::make_unique<CMp3Decoder>();
   if (!decoder->Init(stream.data(), int(stream.size()))) return facts;
@@ -133,21 +133,30 @@ TEST_P(EncodedStream, MatchesLibmpg123) {
   RunCommand("rm -rf '" + folder + "'");
   ASSERT_GT(stream.size(), 1000u);
 
-  StreamFacts facts = DecodeWithFacts(stream);
-  EXPECT_EQ(facts.rate, c.rate);
-  EXPECT_EQ(facts.version, c.version);
-  EXPECT_EQ(facts.channels, c.channels);
-  if (c.expectShortBlocks) EXPECT_GT(facts.shortGranules, 0);
   std::vector<float> reference = ReferenceDecode(stream, c.rate, c.channels);
-  ASSERT_EQ(facts.samples.size(), reference.size());
-  Comparison result = Compare(facts.samples, reference);
-  std::printf("%-32s frames %4d short granules %4d  rms %.4f (against float %.4f)  max %.0f\n", c.name,
-              facts.frames, facts.shortGranules, result.rms, result.rmsFloat, result.maxSteps);
-  // Full accuracy: both against libmpg123's float output as it stands and against the same
-  // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
-  EXPECT_LT(result.rmsFloat, 0.289);
-  EXPECT_LT(result.rms, 0.289);
-  EXPECT_LE(result.maxSteps, 2.0);
+  // Once per vector path that this machine has.
+  struct PathReset {
+    ~PathReset() { Mp3ChooseVectorPath(); }
+  } reset;
+  for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+    if (!Mp3ForceVectorPath(path)) continue;
+    SCOPED_TRACE(Mp3VectorPathName(path));
+    StreamFacts facts = DecodeWithFacts(stream);
+    EXPECT_EQ(facts.rate, c.rate);
+    EXPECT_EQ(facts.version, c.version);
+    EXPECT_EQ(facts.channels, c.channels);
+    if (c.expectShortBlocks) EXPECT_GT(facts.shortGranules, 0);
+    ASSERT_EQ(facts.samples.size(), reference.size());
+    Comparison result = Compare(facts.samples, reference);
+    std::printf("%-32s %-6s frames %4d short granules %4d  rms %.4f (against float %.4f)  max %.0f\n", c.name,
+                Mp3VectorPathName(path), facts.frames, facts.shortGranules, result.rms, result.rmsFloat,
+                result.maxSteps);
+    // Full accuracy: both against libmpg123's float output as it stands and against the same
+    // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
+    EXPECT_LT(result.rmsFloat, 0.289);
+    EXPECT_LT(result.rms, 0.289);
+    EXPECT_LE(result.maxSteps, 2.0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EncodedStream, testing::ValuesIn(kEncodedCases),
@@ -250,14 +259,21 @@ std::vector<BuiltFrame> RandomFrames(int version, int mode, int modeExtension, i
 
 void ExpectMatchesReference(const std::vector<BuiltFrame>& frames, int rate, const char* what) {
   std::vector<uint8_t> stream = BuildStream(frames);
-  std::vector<int16_t> ours = Samples16(DecodeStream(stream));
   int channels = frames[0].mode == 3 ? 1 : 2;
   std::vector<float> reference = ReferenceDecode(stream, rate, channels);
-  ASSERT_EQ(ours.size(), reference.size()) << what;
-  Comparison result = Compare(ours, reference);
-  EXPECT_LT(result.rms, 0.289) << what;
-  EXPECT_LE(result.maxSteps, 2.0) << what;
-  EXPECT_GT(Rms(ours), 10.0) << what;
+  struct PathReset {
+    ~PathReset() { Mp3ChooseVectorPath(); }
+  } reset;
+  for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+    if (!Mp3ForceVectorPath(path)) continue;
+    std::vector<int16_t> ours = Samples16(DecodeStream(stream));
+    ASSERT_EQ(ours.size(), reference.size()) << what;
+    Comparison result = Compare(ours, reference);
+    std::printf("%-40s %-6s rms %.4f  max %.0f\n", what, Mp3VectorPathName(path), result.rms, result.maxSteps);
+    EXPECT_LT(result.rms, 0.289) << what << " " << Mp3VectorPathName(path);
+    EXPECT_LE(result.maxSteps, 2.0) << what << " " << Mp3VectorPathName(path);
+    EXPECT_GT(Rms(ours), 10.0) << what;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Mp3Decoder.h"
+#include "Mp3VectorPath.h"
 #include "Mp3FrameBuilder.h"
 #include "Mp3TestSupport.h"
 
@@ -28,7 +29,6 @@ std::vector<uint8_t> Header(int version, int layer, int bitrateIndex, int rateIn
 }
 
 std::unique_ptr<CMp3Decoder> NewDecoder() {
-  InitDecoderTables();
   return std::make_unique<CMp3Decoder>();
 }
 
@@ -296,3 +296,44 @@ TEST(Mp3Decode, OutputVariants) {
     EXPECT_EQ(reduced[0].pcmBytes, 4608 >> reduction);
   }
 }
+
+// The filter banks' vector paths compute in the same order as the scalar path, so on
+// x86-64 (where the scalar path also rounds each operation to float) their output is the
+// same byte for byte in every output variant, with long, short and mixed blocks.
+#if defined(__x86_64__)
+TEST(Mp3VectorPaths, EveryPathGivesTheScalarOutput) {
+  std::vector<BuiltFrame> frames;
+  const int blockTypes[] = {0, 1, 2, 2, 3, 0, 0, 1, 2, 3};
+  for (int i = 0; i < 10; ++i) {
+    BuiltFrame f = ToneFrame(0, i);
+    f.bitrateIndex = 14;
+    for (int gr = 0; gr < 2; ++gr)
+      for (int ch = 0; ch < 2; ++ch) {
+        BuiltChannel& c = f.granule[gr][ch];
+        c.blockType = blockTypes[(i + gr) % 10];
+        c.windowSwitching = c.blockType != 0;
+        c.mixedBlock = c.blockType == 2 && i % 3 == 0;
+        for (int line = 300; line < 558; line += 29) c.lines[line] = (line % 5) - 2;
+      }
+    frames.push_back(f);
+  }
+  std::vector<uint8_t> stream = BuildStream(frames);
+  struct PathReset {
+    ~PathReset() { Mp3ChooseVectorPath(); }
+  } reset;
+  for (int reduction = 0; reduction < 3; ++reduction)
+    for (int convert : {0, 1, 8, 9}) {
+      ASSERT_TRUE(Mp3ForceVectorPath(Mp3VectorPath::Scalar));
+      std::vector<DecodedFrame> scalar = DecodeStream(stream, {reduction, convert});
+      ASSERT_EQ(scalar.size(), frames.size());
+      for (Mp3VectorPath path : {Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+        if (!Mp3ForceVectorPath(path)) continue;
+        std::vector<DecodedFrame> vector = DecodeStream(stream, {reduction, convert});
+        ASSERT_EQ(vector.size(), scalar.size());
+        for (size_t i = 0; i < scalar.size(); ++i)
+          EXPECT_EQ(vector[i].pcm, scalar[i].pcm)
+              << Mp3VectorPathName(path) << " reduction " << reduction << " convert " << convert << " frame " << i;
+      }
+    }
+}
+#endif

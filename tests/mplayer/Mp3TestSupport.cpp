@@ -5,7 +5,6 @@
 #include <memory>
 
 std::vector<DecodedFrame> DecodeStream(const std::vector<uint8_t>& stream, DecodeOptions options) {
-  InitDecoderTables();
   std::vector<DecodedFrame> frames;
   auto decoder = std::make_unique<CMp3Decoder>();
   decoder->Configure(options.reduction, options.convert, 24000);
