@@ -10,8 +10,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool tables = (InitDecoderTables(), true);
-    (void)tables;
     auto decoder = std::make_unique<CMp3Decoder>();
     Mp3AudioSpan span;
     if (!FindAudioSpan(*decoder, data, size, &span))

@@ -36,7 +36,7 @@ MMRESULT OpenWaveMapper()
     return result;
 }
 
-// A silent stream, so that the library's own decoder copy needs no tables set up.
+// A short silent stream: these tests look at the library and the program, not at the sound.
 std::vector<uint8_t> SilentFile() { return SilentStream(40).bytes; }
 
 std::string WriteSilentFile(const TempFolder& folder)
@@ -82,7 +82,6 @@ TEST(KOMPPlay, WithoutTheLibraryExitsThree)
 
 TEST(RealDevice, NoneWithWinesOwnHome)
 {
-    InitDecoderTables(); // the decoder of this tree still wants its tables set up first
     EXPECT_EQ(OpenWaveMapper(), MMSYSERR_BADDEVICEID);
     TempFolder folder;
     ASSERT_EQ(KOMPInit(), 1);
@@ -94,7 +93,6 @@ TEST(RealDevice, NoneWithWinesOwnHome)
 
 TEST(RealNullDevice, ASoundPlaysAndLeavesTheList)
 {
-    InitDecoderTables(); // the decoder of this tree still wants its tables set up first
     ASSERT_EQ(waveOutGetNumDevs(), 1u);
     TempFolder folder;
     std::vector<uint8_t> tone = ToneStream(20).bytes;

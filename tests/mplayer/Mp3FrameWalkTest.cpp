@@ -12,7 +12,6 @@ namespace {
 
 std::unique_ptr<CMp3Decoder> NewDecoder()
 {
-    InitDecoderTables();
     return std::make_unique<CMp3Decoder>();
 }
 

@@ -16,7 +16,6 @@ class PlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitDecoderTables(); // the decoder of this tree still wants its tables set up first
         ASSERT_EQ(KOMPInit(), 1);
     }
     void TearDown() override
