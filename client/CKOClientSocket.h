@@ -10,7 +10,8 @@
 
 #include "CSocket.h"
 #include "ClassLib.h"
-#include "MsgHeader.h"
+#include "MsgFrame.h"
+#include "MsgIds.h"
 
 // Replace the socket's message boxes: (text or string id, style, seconds) -> button id.
 using SocketTextHook = int (*)(LPCSTR text, UINT style, int seconds);

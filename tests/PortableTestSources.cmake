@@ -20,6 +20,11 @@ set(ZURIZ_CORE_TESTS
   KOZurizMapTest.cpp
   TextNumbersTest.cpp
 )
+set(CLIENT_WIRE_TESTS
+  MsgFrameTest.cpp
+  LoginMessagesTest.cpp
+  FrameworkBodiesTest.cpp
+)
 set(MP3CORE_TESTS
   Mp3DecoderTest.cpp
   Mp3StereoTest.cpp
