@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-#include "ChildProcess.h"
+#include "TestProgram.h"
 #include "GameServer.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
