@@ -251,7 +251,7 @@ TEST(GifReader, TruncatedStreams)
 // rows of 0 down to the last one declared.
 TEST(GifReader, FrameLargerThanItsDataComesWhole)
 {
-    const FrameSpec f = PlainFrame(1024, 2, 4);
+    const FrameSpec f = PatternFrame(1024, 2, 4);
     Builder b;
     b.Header("GIF89a", 1024, 2, giftest::Ramp(4)).Frame(f).Trailer();
     std::vector<uint8_t> bytes = b.bytes;
