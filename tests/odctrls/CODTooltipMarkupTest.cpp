@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "CODTooltip.h"
 #include "PixelCanvas.h"
+#include "TooltipTestRes.h"
 
 namespace {
 
@@ -160,6 +162,55 @@ TEST_F(Markup, NamedImagesTable)
     EXPECT_EQ(tip.RemoveNamedImage(5), 2);
     EXPECT_EQ(tip.RemoveNamedImage(0), 1);
     EXPECT_EQ(Measure("a<img=star>b").cx, Width("ab", font)) << "an image that cannot be loaded takes no room";
+}
+
+// The program's own icon (32 x 32, red with a clear bottom-right quarter) and bitmap (12 x 6,
+// blue left half, magenta right half), inline, measured and drawn with their bottom on the line.
+TEST_F(Markup, ResourceImages)
+{
+    tip.AddNamedImage("red", IDI_RED, 0, 0);
+    tip.AddNamedImage("flag", IDB_FLAG, 1, 0);
+    tip.AddNamedImage("maskedflag", IDB_FLAG, 2, RGB(255, 0, 255));
+    const int ab = Width("ab", font);
+    struct Case {
+        std::string text;
+        int width, height;
+    } cases[] = {
+        {"a<icon=" + std::to_string(IDI_RED) + ">b", ab + 32, std::max(H0, 32)},
+        {"a<icon=" + std::to_string(IDI_RED) + " cx=16 cy=16>b", ab + 16, std::max(H0, 16)},
+        {"a<bmp=" + std::to_string(IDB_FLAG) + ">b", ab + 12, std::max(H0, 6)},
+        {"a<bmp=" + std::to_string(IDB_FLAG) + " cx=24 cy=40>b", ab + 24, std::max(H0, 40)},
+        {"a<img=red>b", ab + 32, std::max(H0, 32)},
+        {"a<img=FLAG>b", ab + 12, std::max(H0, 6)},
+        {"a<icon=999>b", ab, H0},
+        {"a<bmp=999>b", ab, H0},
+    };
+    for (const Case& c : cases) {
+        const SIZE size = Measure(c.text.c_str());
+        EXPECT_EQ(size.cx, c.width) << c.text;
+        EXPECT_EQ(size.cy, c.height) << c.text;
+    }
+
+    const COLORREF blue = RGB(0, 0, 255), magenta = RGB(255, 0, 255), red = RGB(255, 0, 0);
+    struct Drawn {
+        std::string text;
+        POINT at;
+        COLORREF colour;
+    } drawn[] = {
+        {"<img=flag>", {2, 40 - 3}, blue},
+        {"<img=flag>", {9, 40 - 3}, magenta},
+        {"<img=maskedflag>", {2, 40 - 3}, blue},
+        {"<img=maskedflag>", {9, 40 - 3}, kWhite},  // the mask colour is left out
+        {"<bmp=" + std::to_string(IDB_FLAG) + " mask=0xFF00FF>", {9, 40 - 3}, kWhite},
+        {"<bmp=" + std::to_string(IDB_FLAG) + " cx=24 cy=12>", {20, 40 - 2}, magenta},  // stretched
+        {"<img=red>", {4, 40 - 28}, red},
+        {"<img=red>", {28, 40 - 2}, kWhite},  // the icon's clear quarter
+    };
+    for (const Drawn& d : drawn) {
+        // A 40-pixel line: a rule of the canvas height pushes nothing, so a spacer image sets it.
+        Draw((d.text + "<bmp=" + std::to_string(IDB_FLAG) + " cx=1 cy=40>").c_str());
+        EXPECT_EQ(canvas.At(d.at.x, d.at.y), d.colour) << d.text << " at " << d.at.x << "," << d.at.y;
+    }
 }
 
 }  // namespace

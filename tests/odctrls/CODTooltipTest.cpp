@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "CODTooltip.h"
@@ -15,6 +16,7 @@
 #include "SkinTestSupport.h"
 #include "TextHost.h"
 #include "ToolHost.h"
+#include "TooltipTestRes.h"
 
 namespace {
 
@@ -315,6 +317,93 @@ TEST(CODTooltip, SkinColoursFollowTheThemeUnlessSet)
     EXPECT_EQ(tip.GetColor(16), RGB(9, 9, 9)) << "an unset colour follows";
     EXPECT_EQ(tip.GetColor(17), RGB(1, 2, 3)) << "a set colour stays";
     std::memcpy(CODTooltip::classColors, saved, sizeof saved);
+}
+
+// A shown tip as it is on screen: the border colour on the balloon's edge, the background
+// inside, the anchor above the body and nothing drawn outside the region.
+TEST(CODTooltip, ShownTipPixels)
+{
+    CODTooltip tip;
+    ToolHost host;
+    ASSERT_TRUE(tip.Create(&host, TRUE));
+    tip.ModifyStyles(0, CODTooltip::kShadow);
+    tip.SetEffectBk(1);
+    const COLORREF body = RGB(0, 0, 255), border = RGB(255, 0, 0);
+    for (int index : {17, 18, 19})
+        tip.SetColor(index, body);
+    tip.SetColor(24, border);
+    POINT at = {60, 60};
+    tip.ShowHelpTooltip(&at, CString("<t=4><br=2>"));  // room without ink
+    ASSERT_TRUE(tip.IsWindowVisible());
+    tip.UpdateWindow();
+    RECT window;
+    tip.GetWindowRect(&window);
+    const int w = window.right - window.left - 1, h = window.bottom - window.top - 1;
+    const int anchor = tip.GetSize(CODTooltip::kAnchorH);
+    const int bodyMid = anchor + (h - anchor) / 2;
+    POINT cursor = at;
+    ClientToScreen(host, &cursor);
+    CWindowDC dc(&tip);
+    // From the middle of the body outward: body pixels up to the border, never another colour.
+    struct Walk {
+        int dx, dy;
+        const char* what;
+    } walks[] = {{-1, 0, "left"}, {1, 0, "right"}, {0, 1, "bottom"}};
+    for (const Walk& walk : walks) {
+        POINT p = {w / 2, bodyMid};
+        while (p.x > 0 && p.x < w && p.y < h && PixelCanvas::Near(dc.GetPixel(p.x, p.y), body)) {
+            p.x += walk.dx;
+            p.y += walk.dy;
+        }
+        const COLORREF seen = dc.GetPixel(p.x, p.y);
+        EXPECT_TRUE(PixelCanvas::Near(seen, border)) << walk.what << " edge at " << p.x << "," << p.y << ": " << std::hex << seen;
+        EXPECT_GT(walk.dx ? std::abs(p.x - w / 2) : p.y - bodyMid, 2) << walk.what;
+    }
+    struct Case {
+        POINT p;
+        const char* what;
+    } inside[] = {
+        {{w / 2, bodyMid}, "inside"},
+        {{6, anchor + 6}, "inside near a corner"},
+        {{int(cursor.x - window.left) + 1, anchor - 2}, "inside the anchor"},
+    };
+    for (const Case& c : inside) {
+        const COLORREF seen = dc.GetPixel(c.p.x, c.p.y);
+        EXPECT_TRUE(PixelCanvas::Near(seen, body)) << c.what << " at " << c.p.x << "," << c.p.y << ": " << std::hex << seen;
+    }
+    tip.Pop();
+}
+
+// Texts, icons and bitmaps by resource id from the program's own module.
+TEST(CODTooltip, ToolsFromResources)
+{
+    CODTooltip tip;
+    ToolHost host;
+    ASSERT_TRUE(tip.Create(&host, TRUE));
+    ASSERT_TRUE(tip.AddTool(host.Child(0), UINT(IDS_TIP), nullptr, 1));
+    ASSERT_TRUE(tip.AddTool(host.Child(1), CString("own"), UINT(IDI_RED), 16, 16, nullptr, 2, UINT(IDB_FLAG)));
+    ODToolInfo info;
+    ASSERT_TRUE(tip.GetTool(0, &info));
+    EXPECT_EQ(std::string(info.text), "tip from the string table");
+    EXPECT_EQ(info.hIcon, nullptr);
+    ASSERT_TRUE(tip.GetTool(1, &info));
+    ASSERT_NE(info.hIcon, nullptr);
+    EXPECT_EQ(ODGetIconSize(info.hIcon).cx, 16) << "loaded at the asked size";
+    ASSERT_NE(info.hBkBitmap, nullptr);
+    BITMAP bitmap = {};
+    GetObjectA(info.hBkBitmap, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 12);
+
+    POINT at = {10, 10};
+    tip.ShowHelpTooltip(&at, UINT(IDS_TIP), UINT(IDI_RED));
+    EXPECT_EQ(std::string(tip.GetCurrentTool().text), "tip from the string table");
+    ASSERT_NE(tip.GetCurrentTool().hIcon, nullptr);
+    EXPECT_EQ(ODGetIconSize(tip.GetCurrentTool().hIcon).cx, 32);
+    tip.Pop();
+    tip.ShowHelpTooltip(&at, UINT(999), UINT(999));
+    EXPECT_EQ(std::string(tip.GetCurrentTool().text), "") << "a missing string";
+    EXPECT_EQ(tip.GetCurrentTool().hIcon, nullptr);
+    tip.Pop();
 }
 
 }  // namespace
