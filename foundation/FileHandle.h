@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "FileReplace.h"
 #include "WholeFile.h"
 
 #include <string>
@@ -41,8 +42,4 @@ private:
 };
 
 BOOL FileExists(const char* path);
-// The package code's name of ReadFileBytes.
-inline BOOL ReadWholeFile(const char* path, std::vector<BYTE>* contents) { return ReadFileBytes(path, contents); }
-// Writes the bytes to a temporary file beside path and puts it in place of path only when
-// every write succeeded, so a failure leaves the old file whole.
-BOOL WriteFileReplacing(const char* path, const void* data, DWORD size);
+

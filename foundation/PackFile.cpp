@@ -377,9 +377,9 @@ BOOL CPackFile::AddFile(const char* name, const char* dataPath, int replaceMode,
     if (readOnly || !name || !dataPath)
         return FALSE;
     std::vector<BYTE> data, extra;
-    if (!ReadWholeFile(dataPath, &data) || data.empty())
+    if (!ReadFileBytes(dataPath, &data) || data.empty())
         return FALSE;
-    if (extraPath && ReadWholeFile(extraPath, &extra) && extra.empty())
+    if (extraPath && ReadFileBytes(extraPath, &extra) && extra.empty())
         return FALSE;
     return AddEntry(name, data.data(), DWORD(data.size()), replaceMode, extra.empty() ? nullptr : extra.data(),
                     DWORD(extra.size()), compress);

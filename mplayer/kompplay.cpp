@@ -13,7 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "FileHandle.h"
+#include "DllBinding.h"
+#include "WholeFile.h"
 #include "KOMPExports.h"
 #include "Mp3FrameWalk.h"
 
@@ -59,7 +60,7 @@ bool ParseOptions(int argc, char** argv, Options* options)
 double PlayingSeconds(const char* path)
 {
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (!ReadFileBytes(path, &bytes))
         return 0;
     auto decoder = std::make_unique<CMp3Decoder>();
     Mp3AudioSpan span;
@@ -74,32 +75,10 @@ double PlayingSeconds(const char* path)
     return double(frames) * samplesPerFrame / first.sampleRate;
 }
 
-// The library bound by name, all twelve exports or none.
-struct Library {
-    HMODULE module = nullptr;
-    FARPROC procs[12] = {};
-    template <class Fn>
-    Fn Get(int index) const
-    {
-        return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(procs[index]));
-    }
-};
-
-bool Bind(Library* library)
-{
-    static const char* const names[12] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile", "KOMPStopPlayName",
-        "KOMPStopPlayID", "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute", "KOMPGetMute",
-        "KOMPSetVolumeF", "KOMPSetVolumeD"};
-    library->module = ::LoadLibraryA("KOMPDll.dll");
-    if (!library->module)
-        return false;
-    for (int i = 0; i < 12; ++i)
-        if (!(library->procs[i] = ::GetProcAddress(library->module, names[i]))) {
-            ::FreeLibrary(library->module);
-            return false;
-        }
-    return true;
-}
+// The library's exports, bound by name: all twelve or none.
+const char* const kExportNames[12] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile", "KOMPStopPlayName",
+    "KOMPStopPlayID", "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute", "KOMPGetMute",
+    "KOMPSetVolumeF", "KOMPSetVolumeD"};
 
 enum { kInit = 0, kPlayFile = 2, kCloseAll = 5, kSetVolume = 7, kSetMute = 8 };
 
@@ -114,33 +93,33 @@ int main(int argc, char** argv)
         return 1;
     }
     double seconds = options.seconds >= 0 ? options.seconds : PlayingSeconds(options.file);
-    Library library;
-    if (!Bind(&library)) {
+    CDllBinding library("KOMPDll.dll", kExportNames, 12, 0);
+    if (!library.Bind()) {
         std::fprintf(stderr, "kompplay: KOMPDll.dll or one of its exports is missing\n");
         return 3;
     }
-    library.Get<KOMPInitFn>(kInit)();
+    library.Export<KOMPInitFn>(kInit)();
     if (options.mute)
-        library.Get<KOMPSetMuteFn>(kSetMute)(1);
+        library.Export<KOMPSetMuteFn>(kSetMute)(1);
     if (options.hasVolume)
-        library.Get<KOMPSetVolumeFn>(kSetVolume)(options.volume);
-    int id = library.Get<KOMPPlayFileFn>(kPlayFile)(options.file, options.loop ? 1 : 0);
+        library.Export<KOMPSetVolumeFn>(kSetVolume)(options.volume);
+    int id = library.Export<KOMPPlayFileFn>(kPlayFile)(options.file, options.loop ? 1 : 0);
     if (id == 0) {
         std::fprintf(stderr, "kompplay: %s does not play\n", options.file);
-        ::FreeLibrary(library.module);
+        library.Unload();
         return 2;
     }
     if (options.exitEarly)
         return 0; // the sound is still playing
     if (options.freeEarly) {
-        ::FreeLibrary(library.module);
+        library.Unload();
         // The sound's threads hold the library until they end.
         DWORD bound = ::GetTickCount() + DWORD(seconds * 1000) + 10000;
         while (::GetModuleHandleA("KOMPDll.dll") && LONG(bound - ::GetTickCount()) > 0) ::Sleep(20);
         return ::GetModuleHandleA("KOMPDll.dll") ? 4 : 0;
     }
     ::Sleep(DWORD(seconds * 1000));
-    library.Get<KOMPCloseAllFn>(kCloseAll)();
-    ::FreeLibrary(library.module);
+    library.Export<KOMPCloseAllFn>(kCloseAll)();
+    library.Unload();
     return 0;
 }
