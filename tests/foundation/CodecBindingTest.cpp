@@ -24,7 +24,10 @@ constexpr const char* kChildVariable = "ZURIZ_CODEC_CHILD_DLLS";
 int RunChild(const TempFolder& folder)
 {
     const std::string program = folder / "codec_tests.exe";
-    if (!folder.CopyIn(TestProgramPath(), "codec_tests.exe")) return -1;
+    if (!folder.CopyIn(TestProgramPath(), "codec_tests.exe")) {
+        ADD_FAILURE() << "cannot copy the test program (error " << ::GetLastError() << ")";
+        return -1;
+    }
     ::SetEnvironmentVariableA(kChildVariable, TestBinFolder().c_str());
     const int code = RunCommandLine("\"" + program + "\" --gtest_filter=CodecChild.*", 60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);

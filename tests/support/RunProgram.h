@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,16 @@ inline int RunCommandLine(const std::string& commandLine, DWORD timeoutMs = 3000
     startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+        std::fprintf(stderr, "RunCommandLine: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
         return -1;
+    }
     DWORD code = DWORD(-1);
     if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
         if (!GetExitCodeProcess(process.hProcess, &code))
             code = DWORD(-1);
     } else {
+        std::fprintf(stderr, "RunCommandLine: %s did not end within %lu ms\n", commandLine.c_str(), timeoutMs);
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, 5000);
     }
