@@ -37,7 +37,7 @@ NoticeBody ReadNoticeBody(const BYTE* body, size_t length)
     // The word is used only when all of it lies inside the body.
     const size_t room = length - kNoticeFixedSize;
     if (room >= 4 && codePageOffset <= room - 4)
-        out.codePage = ReadWireU32(body + kNoticeFixedSize + codePageOffset);
+        out.codePage = LoadU32(body + kNoticeFixedSize + codePageOffset);
     out.ok = true;
     return out;
 }
@@ -134,10 +134,10 @@ MsgFrame BuildAnswerMsg(DWORD questionId, DWORD button, const char* text)
     if (frame.Empty())
         return frame;
     BYTE* p = frame.Data();
-    WriteWireU32(p, MSG_ANSWER);
-    WriteWireU32(p + 4, DWORD(8 + textSize));
-    WriteWireU32(p + 12, questionId);
-    WriteWireU32(p + 16, button);
+    StoreU32(p, MSG_ANSWER);
+    StoreU32(p + 4, DWORD(8 + textSize));
+    StoreU32(p + 12, questionId);
+    StoreU32(p + 16, button);
     if (text)
         std::memcpy(p + 20, text, textSize);
     return frame;

@@ -72,17 +72,15 @@ std::vector<BYTE> BuildLoginReplyBody(WORD chatValue, const std::vector<LoginPla
                                       std::string_view second, const std::string_view* third)
 {
     std::vector<BYTE> body(4);
-    body[0] = BYTE(records.size());
-    body[1] = BYTE(records.size() >> 8);
-    body[2] = BYTE(chatValue);
-    body[3] = BYTE(chatValue >> 8);
+    StoreU16(body.data(), WORD(records.size()));
+    StoreU16(body.data() + 2, chatValue);
     const auto append = [&body](const void* data, size_t n) {
         const BYTE* p = static_cast<const BYTE*>(data);
         body.insert(body.end(), p, p + n);
     };
     const auto appendBlock = [&](std::string_view block) {
         BYTE length[4];
-        WriteWireU32(length, DWORD(block.size()));
+        StoreU32(length, DWORD(block.size()));
         append(length, 4);
         append(block.data(), block.size());
     };

@@ -29,10 +29,10 @@ namespace {
 
 void WriteHeader(BYTE* p, DWORD id, DWORD length, DWORD extra)
 {
-    WriteWireU32(p, id);
-    WriteWireU32(p + 4, length);
+    StoreU32(p, id);
+    StoreU32(p + 4, length);
     if (id & MSG_REPLY_FLAG)
-        WriteWireU32(p + 8, extra);
+        StoreU32(p + 8, extra);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ MsgFrame CompressMsgFrame(const MsgFrame& plain, MsgZipFn compress, bool always)
         written + 4 > kMaxMsgBodyLength)
         return {};
     WriteHeader(packed.Data(), plain.Id() | MSG_COMPRESSED_FLAG, DWORD(written + 4), plain.Extra());
-    WriteWireU32(packed.Data() + headerSize, length);
+    StoreU32(packed.Data() + headerSize, length);
     packed.Shrink(headerSize + 4 + written);
     return packed;
 }
@@ -83,7 +83,7 @@ MsgInflated DecompressMsgFrame(const MsgFrame& compressed, MsgZipFn uncompress)
     const size_t headerSize = MsgHeaderSize(compressed.Id());
     if (length < kMinCompressedBodyLength || compressed.Size() < headerSize + length)
         return {MsgInflateResult::TooShort, {}};
-    const DWORD plainLength = ReadWireU32(compressed.Body());
+    const DWORD plainLength = LoadU32(compressed.Body());
     if (plainLength > kMaxMsgBodyLength)
         return {MsgInflateResult::TooLong, {}};
     if (!uncompress)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ByteOrder.h"
 #include "KOBaseTypes.h"
 
 constexpr DWORD MSG_REPLY_FLAG = 0x80000000u;       // the header carries its extra word
@@ -37,15 +38,6 @@ struct MsgHeader {
 inline size_t MsgHeaderSize(DWORD id) { return (id & MSG_REPLY_FLAG) ? kMsgLongHeaderSize : kMsgShortHeaderSize; }
 inline bool IsCompressedMsgId(DWORD id) { return (id & MSG_COMPRESSED_FLAG) && id != kMsgNeverCompressedId; }
 
-inline DWORD ReadWireU32(const BYTE* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-inline void WriteWireU32(BYTE* p, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = BYTE(v >> (8 * i));
-}
 
 // zlib's compress/uncompress form (KOZip.dll exports it): dst, in/out dst length, src, src
 // length; 0 on success.
@@ -63,9 +55,9 @@ public:
     BYTE* Data() { return block.get(); }
     const BYTE* Data() const { return block.get(); }
     size_t Size() const { return size; }
-    DWORD Id() const { return ReadWireU32(block.get()); }
-    DWORD BodyLength() const { return ReadWireU32(block.get() + 4); }
-    DWORD Extra() const { return (Id() & MSG_REPLY_FLAG) ? ReadWireU32(block.get() + 8) : 0; }
+    DWORD Id() const { return LoadU32(block.get()); }
+    DWORD BodyLength() const { return LoadU32(block.get() + 4); }
+    DWORD Extra() const { return (Id() & MSG_REPLY_FLAG) ? LoadU32(block.get() + 8) : 0; }
     MsgHeader Header() const { return {Id(), BodyLength(), Extra()}; }
     const BYTE* Body() const { return block.get() + MsgHeaderSize(Id()); }
     // Grows or shrinks the block to newSize bytes, new bytes zeroed; false, frame unchanged,

@@ -48,8 +48,8 @@ ReassemblyStatus CMsgReassembler::Accept(const BYTE* data, size_t n)
         count += n;
         if (count < kMsgShortHeaderSize)
             return ReassemblyStatus::NeedMore;
-        const DWORD id = ReadWireU32(lead);
-        const DWORD length = ReadWireU32(lead + 4);
+        const DWORD id = LoadU32(lead);
+        const DWORD length = LoadU32(lead + 4);
         if (length > kMaxMsgBodyLength)
             return Refuse(ReassemblyStatus::BodyTooLong);
         if (IsCompressedMsgId(id) && length < kMinCompressedBodyLength)

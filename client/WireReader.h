@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ByteOrder.h"
 #include "KOBaseTypes.h"
 
 class WireReader {
@@ -35,12 +36,12 @@ public:
     WORD U16()
     {
         const BYTE* p = Bytes(2);
-        return p ? WORD(p[0] | p[1] << 8) : 0;
+        return p ? LoadU16(p) : 0;
     }
     DWORD U32()
     {
         const BYTE* p = Bytes(4);
-        return p ? DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24 : 0;
+        return p ? LoadU32(p) : 0;
     }
     // A fixed field of n bytes read as text: up to its first NUL, never past the field.
     std::string_view Field(size_t n)

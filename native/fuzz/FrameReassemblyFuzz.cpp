@@ -35,7 +35,7 @@ void CheckMessage(const MsgFrame& m)
         return;
     }
     FUZZ_CHECK(plain.frame.Id() == (m.Id() & ~MSG_COMPRESSED_FLAG) && plain.frame.Extra() == m.Extra());
-    FUZZ_CHECK(plain.frame.BodyLength() == ReadWireU32(m.Body()));
+    FUZZ_CHECK(plain.frame.BodyLength() == LoadU32(m.Body()));
     FUZZ_CHECK(plain.frame.Size() == MsgHeaderSize(plain.frame.Id()) + plain.frame.BodyLength());
 }
 

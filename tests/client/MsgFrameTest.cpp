@@ -147,7 +147,7 @@ TEST(MsgCompression, RoundTripKeepsIdExtraAndBody)
         EXPECT_EQ(packed.Id(), id | MSG_COMPRESSED_FLAG);
         EXPECT_EQ(packed.Extra(), plain.Extra());
         EXPECT_LT(packed.BodyLength(), body.size());
-        EXPECT_EQ(ReadWireU32(packed.Body()), body.size());
+        EXPECT_EQ(LoadU32(packed.Body()), body.size());
         const MsgInflated back = DecompressMsgFrame(packed, ZlibUncompress);
         ASSERT_EQ(back.result, MsgInflateResult::Ok);
         EXPECT_EQ(FrameBytes(back.frame), FrameBytes(plain));

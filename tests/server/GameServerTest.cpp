@@ -178,8 +178,8 @@ TEST(GameServer, LyingLengthClosesThatConnection)
     for (const auto& c : cases) {
         TestClient client(run.server.Port());
         std::string head(8, '\0');
-        WriteWireU32(reinterpret_cast<BYTE*>(head.data()), c.id);
-        WriteWireU32(reinterpret_cast<BYTE*>(head.data()) + 4, c.length);
+        StoreU32(reinterpret_cast<BYTE*>(head.data()), c.id);
+        StoreU32(reinterpret_cast<BYTE*>(head.data()) + 4, c.length);
         ASSERT_TRUE(client.SendBytes(head + "xy"));
         EXPECT_TRUE(client.ClosedByPeer(kWaitMs)) << c.what;
     }
