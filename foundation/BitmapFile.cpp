@@ -46,23 +46,27 @@ void FreeGlobal(HGLOBAL block)
 
 // The file is assembled in memory and put in place through WriteFileReplacing, so a failed
 // write leaves the old file of that name whole.
+BOOL WritePackedDibFile(const char* path, const void* packedDib, size_t size, DWORD bitsOffset)
+{
+    if (!path || !packedDib || size > 0x7FFFFFFF - sizeof(BITMAPFILEHEADER)) return FALSE;
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfSize = DWORD(size + sizeof(BITMAPFILEHEADER));
+    header.bfOffBits = DWORD(sizeof(BITMAPFILEHEADER) + bitsOffset);
+    std::vector<BYTE> bytes(header.bfSize);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, packedDib, size);
+    return WriteFileReplacing(path, bytes.data(), DWORD(bytes.size()));
+}
+
 BOOL WriteDibFile(const char* path, HGLOBAL dib)
 {
     if (!path || !dib) return FALSE;
     const SIZE_T size = ::GlobalSize(dib);
     const auto* info = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
     if (!info) return FALSE;
-    if (size < sizeof(BITMAPINFOHEADER) || size > 0x7FFFFFFF - sizeof(BITMAPFILEHEADER)) {
-        ::GlobalUnlock(dib);
-        return FALSE;
-    }
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;  // "BM"
-    header.bfSize = DWORD(size + sizeof(BITMAPFILEHEADER));
-    header.bfOffBits = DWORD(sizeof(BITMAPFILEHEADER) + info->biSize + DibPaletteSize(info));
-    std::vector<BYTE> bytes(header.bfSize);
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, info, size);
+    const BOOL written = size >= sizeof(BITMAPINFOHEADER) &&
+                         WritePackedDibFile(path, info, size, info->biSize + DibPaletteSize(info));
     ::GlobalUnlock(dib);
-    return WriteFileReplacing(path, bytes.data(), DWORD(bytes.size()));
+    return written;
 }

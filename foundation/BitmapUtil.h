@@ -53,6 +53,9 @@ HGLOBAL BitmapToPackedDib(HBITMAP bitmap, DWORD compression, HPALETTE palette);
 WORD DibNumColors(const BITMAPINFOHEADER* header);
 WORD DibPaletteSize(const BITMAPINFOHEADER* header);
 BOOL WriteDibFile(const char* path, HGLOBAL dib);
+// A .bmp file of a packed DIB (info header, palette, bits) whose bits start bitsOffset bytes in;
+// the old file of that name stays whole when the write fails.
+BOOL WritePackedDibFile(const char* path, const void* packedDib, size_t size, DWORD bitsOffset);
 UINT WriteBitmapFileHeader(HFILE file, const BITMAPFILEHEADER* header);
 DWORD WriteLarge(HFILE file, const void* data, DWORD size);
 void FreeGlobal(HGLOBAL block);

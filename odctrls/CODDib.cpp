@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
-#include "FileHandle.h"
+#include "BitmapUtil.h"
 
 namespace {
 
@@ -161,14 +160,5 @@ BOOL CODDib::SaveBmp(LPCSTR fileName) const
 {
     if (!fileName || !*fileName || !block)
         return FALSE;
-    const DWORD total = GetTotalSize();
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfSize = total + 14;
-    file.bfOffBits = 40 + GetPaletteSize() + 14;
-    static_assert(sizeof(BITMAPFILEHEADER) == 14);
-    std::vector<BYTE> bytes(sizeof file + total);
-    std::memcpy(bytes.data(), &file, sizeof file);
-    std::memcpy(bytes.data() + sizeof file, block.get(), total);
-    return WriteFileReplacing(fileName, bytes.data(), DWORD(bytes.size()));
+    return WritePackedDibFile(fileName, block.get(), GetTotalSize(), 40 + GetPaletteSize());
 }
