@@ -202,23 +202,9 @@ def password_dot():
 
 def arrow_cursor():
     """A .cur file: a 32 x 32 monochrome arrow with its hot spot at (1, 1)."""
-    size = 32
     inside = lambda x, y: 1 <= x <= 12 and 1 <= y <= 18 and x - 1 <= (y - 1) * 0.7
     edge = lambda x, y: inside(x, y) and not inside(x - 1, y) or inside(x, y) and not inside(x, y + 1)
-    xor_rows, and_rows = [], []
-    for y in reversed(range(size)):
-        xor_bits = and_bits = 0
-        for x in range(size):
-            bit = 1 << (31 - x)
-            if not inside(x, y) and not edge(x, y):
-                and_bits |= bit
-            elif not edge(x, y):
-                xor_bits |= bit  # white body, black outline
-        xor_rows.append(struct.pack(">I", xor_bits))
-        and_rows.append(struct.pack(">I", and_bits))
-    header = dib_header(size, size * 2, 1, colours=2)
-    image = header + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + b"".join(xor_rows) + b"".join(and_rows)
-    return icon_file(CURSOR, [(size, size, 1, 1, image)])
+    return monochrome_cursor(inside, (1, 1), edge)
 
 
 def dialog_template(title, items):
@@ -287,10 +273,12 @@ def progress_blocks(vertical):
     return bmp24(width * 2, height, px)
 
 
-def monochrome_cursor(inside, hotspot):
-    """A 32 x 32 .cur file: white where inside(x, y), black on its outline, clear elsewhere."""
+def monochrome_cursor(inside, hotspot, edge=None):
+    """A 32 x 32 .cur file: white where inside(x, y), black on its outline edge(x, y) (by default
+    the inside cells with a neighbour outside), clear elsewhere."""
     size = 32
-    edge = lambda x, y: inside(x, y) and not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+    if edge is None:
+        edge = lambda x, y: inside(x, y) and not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
     xor_rows, and_rows = [], []
     for y in reversed(range(size)):
         xor_bits = and_bits = 0
@@ -302,11 +290,9 @@ def monochrome_cursor(inside, hotspot):
                 xor_bits |= bit
         xor_rows.append(struct.pack(">I", xor_bits))
         and_rows.append(struct.pack(">I", and_bits))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
+    header = dib_header(size, size * 2, 1, colours=2)
     image = header + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, hotspot[0], hotspot[1],
-                                                            len(image), 22)
-    return directory + image
+    return icon_file(CURSOR, [(size, size, hotspot[0], hotspot[1], image)])
 
 
 def hand_cursor():
