@@ -296,7 +296,8 @@ void CKOClientSocket::SendKindMessage(int kind, uint32_t value)
 {
     if (m_hSocket == INVALID_SOCKET) return;
     uint32_t words[7] = {value, 0, 0, 0, 0, 0, 0};
-    static const int kFlagOfKind[] = {0, 1, 2, 3, 5};  // kind -> word index (kind 4: the sixth)
+    // Kinds 1, 2 and 3 set the second, third and fourth of the six flags, kind 4 the sixth.
+    static const int kFlagOfKind[] = {0, 2, 3, 4, 6};
     if (kind >= 1 && kind <= 4) words[kFlagOfKind[kind]] = 1;
     MsgFrame frame = BuildMsgFrame(MSG_KIND_REPORT, 0, words, sizeof words);
     if (!frame.Empty()) Send(frame.Data(), int(frame.Size()));

@@ -290,13 +290,17 @@ TEST_F(SessionFraming, ReplyTimeOutWithAnAddressCloses)
     EXPECT_EQ(client_.GetWaitNesting(), 0);
 }
 
-TEST_F(SessionFraming, SendFailsWithoutASocketOrWithoutAMessage)
+TEST_F(SessionFraming, SendFailsWithoutASocketOrAMessageAndOnASocketError)
 {
     MsgHeader ask{0x2E001, 0, 0};
     EXPECT_FALSE(client_.SendMsg(&ask, CKOClientSocket::kNoWait, 0));
     ASSERT_TRUE(StartAndLogin());
     EXPECT_FALSE(client_.SendMsg(nullptr, CKOClientSocket::kWaitDispatched, 0));
     EXPECT_TRUE(ReceivedOf(0x2E001).empty());
+    // A socket error is not a send.
+    ASSERT_EQ(::shutdown(client_.m_hSocket, SD_SEND), 0);
+    EXPECT_FALSE(client_.SendMsg(&ask, CKOClientSocket::kNoWait, 0));
+    EXPECT_TRUE(SessionRecord::shown.empty());
 }
 
 TEST_F(SessionFraming, MessagesWaitWhileReceivingIsOff)

@@ -6,8 +6,10 @@
 #include "ClientEnv.h"
 #include "LoginMessages.h"
 #include "ReadLaunchRecord.h"
+#include "RunProgram.h"
 #include "SessionFixture.h"
 #include "TestClient.h"
+#include "TestProgram.h"
 
 namespace {
 
@@ -206,6 +208,30 @@ TEST_F(SessionLogin, LaunchRecordFormSendsTheSeatLessOneAndKeepsIt)
     EXPECT_EQ(PendingUiCalls().calls[0].what, "InitChatPanel");
     EXPECT_EQ(PendingUiCalls().calls[0].text, "extra");
     client_.m_chatControl = nullptr;
+}
+
+// The argument form: a child run of this test program gets the thirteen launch values as
+// its arguments and logs in to the server of the parent run.
+TEST_F(SessionLogin, ArgumentFormReadsTheRecordAgain)
+{
+    if (__argc == kLaunchArgCountShort) {
+        ASSERT_TRUE(client_.LoginFromLaunchArgs());
+        EXPECT_EQ(theLaunchRecord.seat, 3u);
+        EXPECT_EQ(std::string(LaunchText(theLaunchRecord.user)), "dave");
+        EXPECT_EQ(client_.m_playerCount, 1);
+        return;
+    }
+    run_ = std::make_unique<ServerRun>(1);
+    ASSERT_TRUE(run_->opened);
+    const std::vector<std::string> values = {"3",         "dave", "dnick", "ticket", "9",     "dacct", "127.0.0.1",
+                                             std::to_string(run_->server.Port()), "spare", "chat", "1", "extra", "0"};
+    ::SetEnvironmentVariableA("GTEST_FILTER", "SessionLogin.ArgumentFormReadsTheRecordAgain");
+    const int code = RunCommandLine(QuotedCommandLine(TestProgramPath(), values));
+    ::SetEnvironmentVariableA("GTEST_FILTER", nullptr);
+    EXPECT_EQ(code, 0);
+    const std::vector<ReceivedFrame> logins = ReceivedOf(MSG_LOGIN);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].body, AsString(LoginRequestBytes("dave", "dacct", "ticket", 9, 2)));
 }
 
 }  // namespace

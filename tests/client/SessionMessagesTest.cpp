@@ -146,6 +146,13 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
     EXPECT_TRUE(client_.m_quit);
     EXPECT_EQ(client_.m_closeReason, 0);
     EXPECT_TRUE(client_.closes.empty());
+
+    // Quit alone: the framework's own quit closes with its reason.
+    Start();
+    EXPECT_TRUE(Send(MSG_NOTICE, 0, NoticeBytes(-1, 0, 0, -1, 0, 1, 0, {})));
+    EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseServerQuit));
+    EXPECT_EQ(client_.closes, std::vector<int>{-1});
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
 }
 
 TEST_F(SessionMessages, NoticeTextInItsOwnCodePage)
@@ -460,6 +467,55 @@ TEST_F(SessionMessages, AutoPlayQuit)
     EXPECT_TRUE(client_.m_ownExit);
     EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
     EXPECT_EQ(MainWindow::closes, 1);
+}
+
+TEST_F(SessionMessages, QuitAutoPlayAsksAndHandlesTheAnswer)
+{
+    Start();
+    PushWhenReceived(0x21A, 1, {{MSG_AUTOPLAY_QUIT, 1, AsString(Name20("alice"))}});
+    client_.QuitAutoPlay();
+    const std::vector<ReceivedFrame> asked = ReceivedOf(0x21A);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, AsString(Name20("alice")));
+    EXPECT_TRUE(client_.m_ownExit);
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(MainWindow::closes, 1);
+
+    // Unanswered: the time-out closes, and a refusal built on the spot is handled.
+    Start();
+    client_.m_ownExit = FALSE;
+    client_.SetTimeout(1);
+    client_.QuitAutoPlay();
+    EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{29910, 29944}));
+    EXPECT_FALSE(client_.m_ownExit);
+}
+
+TEST_F(SessionMessages, SendersWriteTheirMessages)
+{
+    Start();
+    client_.SendKeepAlive();
+    client_.SendMsg208();
+    client_.SendKindMessage(1, 0x55);
+    client_.SendKindMessage(2, 0x56);
+    client_.SendKindMessage(3, 0x57);
+    client_.SendKindMessage(4, 0x58);
+    client_.SendKindMessage(9, 0x59);
+    ASSERT_TRUE(run_->server.WaitForId(MSG_KIND_REPORT, 5, kServerWaitMs));
+    EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
+    EXPECT_EQ(ReceivedOf(0x208).size(), 1u);
+    std::vector<std::string> kinds;
+    for (const ReceivedFrame& f : ReceivedOf(MSG_KIND_REPORT)) kinds.push_back(f.body);
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         AsString(Words({0x55, 0, 1, 0, 0, 0, 0})), AsString(Words({0x56, 0, 0, 1, 0, 0, 0})),
+                         AsString(Words({0x57, 0, 0, 0, 1, 0, 0})), AsString(Words({0x58, 0, 0, 0, 0, 0, 1})),
+                         AsString(Words({0x59, 0, 0, 0, 0, 0, 0}))}));
+    client_.SendLeaveAndClose();
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_TRUE(run_->server.WaitForId(MSG_LEAVE, 1, kServerWaitMs));
+    EXPECT_TRUE(client_.closes.empty());  // the player's own leave is no close notification
+    client_.SendKeepAlive();              // without a socket: nothing
+    client_.SendLeaveAndClose();
+    EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
 }
 
 TEST_F(SessionMessages, PlayerRecordsReachTheChatAndTheSummary)
