@@ -273,7 +273,9 @@ public:
     char m_ownNameOverride[20] = {};
     // The start-up record of StartWinSock; version 0 while it has not run.
     WSADATA m_winSock = {};
-    MsgHeader* m_loginReply = nullptr;  // a malloc block: the login outputs point into it
+    // The last login's reply, a malloc block that the login outputs point into; kept for the
+    // program's run.
+    MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
 
 private:

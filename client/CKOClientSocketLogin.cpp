@@ -106,8 +106,9 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
         if (m_showErrors) ShowIdViaHook(read.status == LoginReplyStatus::SeatTaken ? 29915 : 29914, MB_ICONSTOP);
         return FALSE;
     }
-    std::free(m_loginReply);
-    m_loginReply = reply;  // the outputs point into it
+    // The outputs point into the reply, so it stays; an earlier login's reply stays as well,
+    // since outputs handed out then may still be read.
+    m_loginReply = reply;
 
     theChatListValue = read.chatValue;
     if (outPlayerCount) *outPlayerCount = read.playerCount;
