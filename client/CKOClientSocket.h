@@ -277,6 +277,8 @@ public:
     // program's run.
     MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
+    BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
+    BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
 
 private:
     BOOL RunConnect(LPCSTR host, int port);
