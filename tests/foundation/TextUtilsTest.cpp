@@ -10,6 +10,7 @@
 
 #include "BufferJoin.h"
 #include "Hashes.h"
+#include "StringHelpers.h"
 #include "TextUtils.h"
 
 namespace {
@@ -151,6 +152,13 @@ TEST(TextNumbers, LooseAndAuto)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseIntLoose(c.text), c.loose) << c.text;
+    // The configuration's numbers: decimal, or hexadecimal behind "0x".
+    struct Auto {
+        const char* text;
+        int value;
+    } const autos[] = {{"0x1F", 31}, {"0x1f", 31}, {"0X1f", 31}, {"0x", 0}, {"0x12G4", 0x12}, {" -42", -42}, {"7z", 7}};
+    for (const Auto& a : autos)
+        EXPECT_EQ(ParseIntAuto(a.text), a.value) << a.text;
 }
 
 TEST(TextNumbers, ListsAndTokens)
