@@ -30,8 +30,9 @@ const int kColourReadOrder[CODPopupMenuSkin::kColourCount] = {
     CODPopupMenuSkin::kItemBkMove,   CODPopupMenuSkin::kItemEdgeMove, CODPopupMenuSkin::kItemTextNormal,
     CODPopupMenuSkin::kItemTextDisable};
 
-// The menu is a top-level window at screen positions, owned by the window it is created for.
-constexpr DWORD kMenuStyle = WS_POPUP;
+// With both bits the window is still a top-level one at screen positions, owned by the window it
+// is created for (the tests check it).
+constexpr DWORD kMenuStyle = WS_POPUP | WS_CHILD;
 
 
 }  // namespace

@@ -295,6 +295,56 @@ TEST_F(EditTest, PaintedBackgroundSelectionCaretAndPasswordCells)
         << "nothing past them";
 }
 
+TEST_F(EditTest, ADisabledEditDrawsTheTextAfterItsSelectionInItsDisabledColour)
+{
+    CODEdit edit;
+    Make(edit, 0, 2600, 160);
+    const LOGFONTA sharp = SharpTestFont(700);
+    edit.SetLogFont(&sharp, TRUE);
+    edit.SetText("WW  WWWW");
+    edit.EnableWindow(FALSE);
+    edit.SetSel(2, 3);
+    edit.UpdateWindow();
+    CClientDC dc(&edit);
+    RECT client;
+    edit.GetClientRect(&client);
+    SIZE before = {0, 0};
+    {
+        CFont font;
+        font.CreateFontIndirect(&sharp);
+        CDC* measure = edit.GetDC();
+        HGDIOBJ old = SelectObject(*measure, font);
+        GetTextExtentPoint32A(*measure, "WW  ", 4, &before);
+        SelectObject(*measure, old);
+        edit.ReleaseDC(measure);
+    }
+    int grey = 0, black = 0;
+    for (int x = 1 + edit.GetTextInset() + before.cx; x < client.right - 1; ++x)
+        for (int y = 1; y < client.bottom - 1; ++y) {
+            const COLORREF p = dc.GetPixel(x, y);
+            grey += PixelCanvas::Near(p, RGB(128, 128, 128));
+            black += p == RGB(0, 0, 0);
+        }
+    EXPECT_GT(grey, 0);
+    EXPECT_EQ(black, 0) << "no text in the enabled colour";
+}
+
+TEST_F(EditTest, ThemeChangeKeepsWhatTheProgramSet)
+{
+    CODEdit edit;
+    Make(edit, 0, 2700);
+    edit.SetBorder(3, RGB(255, 0, 0));
+    CODEdit::classValues.borderWidth = 1;
+    CODEdit::classValues.textColor = RGB(1, 2, 3);
+    edit.SendMessage(ODRegisterThemeMsg());
+    EXPECT_EQ(edit.GetValues().borderWidth, 3);
+    EXPECT_EQ(edit.GetValues().borderColor, RGB(255, 0, 0));
+    EXPECT_EQ(edit.GetValues().textColor, RGB(1, 2, 3)) << "an unset value follows the skin";
+    EXPECT_EQ(edit.GetValues().selBkgndColor, kSelBk) << "the stand-in skin's value";
+    EXPECT_STREQ(edit.GetValues().menuSelAll, "全选");
+    ODReloadTheme();
+}
+
 TEST_F(EditTest, ContextMenuChosenByKeyAndByClick)
 {
     CODEdit& edit = dialog.key;
@@ -307,6 +357,7 @@ TEST_F(EditTest, ContextMenuChosenByKeyAndByClick)
     menu.GetWindowRect(&r);
     EXPECT_EQ(r.left, 300);
     EXPECT_EQ(r.top, 250);
+    EXPECT_EQ(GetAncestor(menu, GA_PARENT), GetDesktopWindow()) << "a top-level window, though made for a child";
     ASSERT_EQ(menu.GetEntryCount(0), 6);
     EXPECT_STREQ(menu.GetItem(0, 0)->GetText(), "剪切");
     PostKey(menu, VK_END);

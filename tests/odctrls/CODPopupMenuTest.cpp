@@ -61,6 +61,15 @@ protected:
         UINT id = 100;
         for (const char* t : texts) menu.AppendItem(t, id++, "", FALSE, 0);
     }
+    // "One" and "More", whose sub-menu child holds "Inner"; tracked at (100, 100).
+    void FillWithChild(CODPopupMenu& menu, CODPopupMenu& child)
+    {
+        Fill(menu, {"One", "More"});
+        ASSERT_TRUE(child.Create(&menu, 1, FALSE));
+        child.AppendItem("Inner", 200, "", FALSE, 0);
+        ASSERT_TRUE(menu.SetSubMenu(1, &child, 0));
+        menu.TrackPopup(0, 100, 100, &owner);
+    }
     LibraryGuard guard;
     CommandOwner owner;
 };
@@ -82,6 +91,40 @@ TEST_F(PopupMenuTest, ThreeColumnsAreThreeWidthsAndTwoGapsWideAtTheScreenPoint)
     EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(1 + w, y), RGB(48, 96, 176))) << "the gap strip in ColumnColor";
     EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(2 + w, y), RGB(216, 226, 242))) << "the next column's image part";
     EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(0, y), GetSysColor(COLOR_BTNSHADOW))) << "the frame";
+}
+
+TEST_F(PopupMenuTest, HotItemInTheSkinsColours)
+{
+    CODPopupMenu menu;
+    Fill(menu, {"One", "Two"});
+    menu.TrackPopup(0, 100, 100, &owner);
+    const POINT over = EntryCentre(menu, 0, 0);
+    PostMouse(menu, WM_MOUSEMOVE, over.x, over.y);
+    menu.UpdateWindow();
+    CClientDC dc(&menu);
+    const int top = 1 + 2, left = 1 + 2;  // frame and spacing; frame and left margin
+    EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(left, top), RGB(48, 96, 176))) << "the hot frame: ItemBkMoveColor";
+    EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(left + 2, over.y), RGB(196, 212, 240)))
+        << "the hot background: ItemEdgeMoveColor";
+    const POINT other = EntryCentre(menu, 1, 0);
+    EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(left + 2, other.y), RGB(236, 240, 248))) << "ItemBkNormalColor";
+}
+
+TEST_F(PopupMenuTest, ASubMenuPastTheRightEdgeOpensOnTheParentsLeft)
+{
+    const RECT work = WorkArea();
+    CODPopupMenu menu, child;
+    Fill(menu, {"One", "More"});
+    ASSERT_TRUE(child.Create(&menu, 1, FALSE));
+    child.AppendItem("Inner item", 200, "", FALSE, 0);
+    ASSERT_TRUE(menu.SetSubMenu(1, &child, 0));
+    menu.TrackPopup(CODPopupMenu::kKeepOnScreen, work.right, 100, &owner);
+    PostKey(menu, VK_END);
+    PostKey(menu, VK_RIGHT);
+    ASSERT_TRUE(child.IsWindowVisible());
+    const RECT m = WindowRect(menu), c = WindowRect(child);
+    EXPECT_EQ(c.right, m.left + 1) << "overlapping the parent by the sub-menu's right border";
+    menu.DestroyWindow();
 }
 
 TEST_F(PopupMenuTest, LoadMenuTakesCheckedItemsAndSubMenusButNotGraying)
@@ -109,11 +152,7 @@ TEST_F(PopupMenuTest, HoveringOpensTheSubMenuAfterTheDelayAndLeavingFirstCancels
 {
     for (bool leaveFirst : {false, true}) {
         CODPopupMenu menu, child;
-        Fill(menu, {"One", "Two"});
-        ASSERT_TRUE(child.Create(&menu, 1, FALSE));
-        child.AppendItem("Inner", 200, "", FALSE, 0);
-        ASSERT_TRUE(menu.SetSubMenu(1, &child, 0));
-        menu.TrackPopup(0, 100, 100, &owner);
+        FillWithChild(menu, child);
         const POINT over = EntryCentre(menu, 1, 0);
         PostMouse(menu, WM_MOUSEMOVE, over.x, over.y);
         EXPECT_EQ(menu.GetHotItem(), 1);
@@ -150,11 +189,7 @@ TEST_F(PopupMenuTest, DigitsUpAndLeft)
     trailing.DestroyWindow();
 
     CODPopupMenu menu, child;
-    Fill(menu, {"One", "More"});
-    ASSERT_TRUE(child.Create(&menu, 1, FALSE));
-    child.AppendItem("Inner", 200, "", FALSE, 0);
-    menu.SetSubMenu(1, &child, 0);
-    menu.TrackPopup(0, 100, 100, &owner);
+    FillWithChild(menu, child);
     PostKey(menu, VK_LEFT);
     EXPECT_TRUE(menu.IsWindowVisible()) << "Left in a top-level menu does nothing";
     PostKey(menu, VK_END);
@@ -230,11 +265,7 @@ TEST_F(PopupMenuTest, PlacementAtTheWorkAreaEdges)
 TEST_F(PopupMenuTest, FocusElsewhereClosesTheTree)
 {
     CODPopupMenu menu, child;
-    Fill(menu, {"One", "More"});
-    ASSERT_TRUE(child.Create(&menu, 1, FALSE));
-    child.AppendItem("Inner", 200, "", FALSE, 0);
-    menu.SetSubMenu(1, &child, 0);
-    menu.TrackPopup(0, 100, 100, &owner);
+    FillWithChild(menu, child);
     PostKey(menu, VK_END);
     PostKey(menu, VK_RIGHT);
     ASSERT_TRUE(child.IsWindowVisible());
