@@ -230,14 +230,15 @@ TEST_F(EditTest, MouseSelectionAndScrolling)
     CODEdit edit;
     Make(edit, 0, 2400, 100);
     edit.SetText("abcdefghij");
+    // Client-coordinate messages: pointer input through SendInput now and then missed the
+    // window under Wine.
     RECT r;
-    edit.GetWindowRect(&r);
-    MouseTo({r.left + 3, (r.top + r.bottom) / 2});
-    MouseButton(true);
+    edit.GetClientRect(&r);
+    const int y = r.bottom / 2;
+    PostMouse(edit, WM_LBUTTONDOWN, 3, y);
     EXPECT_EQ(GetCapture(), edit.GetSafeHwnd()) << "the press takes the capture";
-    for (int x = r.left + 10; x < r.right; x += 10) MouseTo({x, (r.top + r.bottom) / 2});
-    MouseTo({r.right - 2, (r.top + r.bottom) / 2});
-    MouseButton(false);
+    for (int x = 10; x < r.right; x += 10) PostMouse(edit, WM_MOUSEMOVE, x, y);
+    PostMouse(edit, WM_LBUTTONUP, r.right - 2, y);
     int start = 0, end = 0;
     edit.GetSel(&start, &end);
     EXPECT_EQ(start, 0);

@@ -91,6 +91,11 @@ TEST_F(PopupMenuTest, ThreeColumnsAreThreeWidthsAndTwoGapsWideAtTheScreenPoint)
     EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(1 + w, y), RGB(48, 96, 176))) << "the gap strip in ColumnColor";
     EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(2 + w, y), RGB(216, 226, 242))) << "the next column's image part";
     EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(0, y), GetSysColor(COLOR_BTNSHADOW))) << "the frame";
+    // Hits follow the painted columns: the last painted pixel of the middle column is in it.
+    PostMouse(menu, WM_MOUSEMOVE, 1 + w + 1 + w - 1, 1 + 2 + menu.GetItemHeight() / 2);
+    EXPECT_EQ(menu.GetHotColumn(), 1);
+    PostMouse(menu, WM_MOUSEMOVE, 1 + 2 * (w + 1), 1 + 2 + menu.GetItemHeight() / 2);
+    EXPECT_EQ(menu.GetHotColumn(), 2);
 }
 
 TEST_F(PopupMenuTest, HotItemInTheSkinsColours)
@@ -275,6 +280,10 @@ TEST_F(PopupMenuTest, FocusElsewhereClosesTheTree)
     EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
     EXPECT_EQ(child.GetSafeHwnd(), nullptr) << "the sub-menu goes with it";
     EXPECT_EQ(menu.GetMargins(), 2) << "back at the constructor's margins";
+
+    FillWithChild(menu, child);
+    menu.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr) << "another application's activation closes the menu";
 }
 
 TEST_F(PopupMenuTest, BandAndBorderImagesAnimateOnTheirOwnTimers)
@@ -289,6 +298,8 @@ TEST_F(PopupMenuTest, BandAndBorderImagesAnimateOnTheirOwnTimers)
     CODImage& edge = menu.CODBorder::images[CODBorder::kLeft];
     for (CODImage* image : {&band, &edge}) ASSERT_TRUE(image->SetBitmap(&frames, -1, 2, 1, 2, 30, FALSE));
     menu.EnableBand(TRUE, CODPopupMenu::kBandBottom);
+    ASSERT_TRUE(menu.SetItemBitmap(0, CODMenuItemStyle::kSlotLeft, &frames, -1, 2, 1, 2, 30, 0));
+    CODImage* itemImage = menu.GetItem(0, 0)->GetImage(CODMenuItemStyle::kSlotLeft);
     menu.TrackPopup(0, 100, 100, &owner);
     const RECT r = WindowRect(menu);
     EXPECT_EQ(menu.GetBorderWidth().left, 8) << "the edge image sets its border width";
@@ -298,6 +309,12 @@ TEST_F(PopupMenuTest, BandAndBorderImagesAnimateOnTheirOwnTimers)
     const int bandFrame = band.GetFrame(), edgeFrame = edge.GetFrame();
     EXPECT_TRUE(PumpUntil([&] { return band.GetFrame() != bandFrame && edge.GetFrame() != edgeFrame; }, 2000))
         << "both step";
+    // Hovering the item starts its own image, whose timer is the first of the owned images.
+    const int itemFrame = itemImage->GetFrame();
+    const POINT over = {menu.GetBorderWidth().left + 4, 1 + 2 + menu.GetItemHeight() / 2};
+    PostMouse(menu, WM_MOUSEMOVE, over.x, over.y);
+    EXPECT_TRUE(itemImage->IsAnimating());
+    EXPECT_TRUE(PumpUntil([&] { return itemImage->GetFrame() != itemFrame; }, 2000)) << "the item's image steps";
     menu.DestroyWindow();
 }
 

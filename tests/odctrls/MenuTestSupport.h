@@ -1,6 +1,6 @@
 // Pieces of the popup menu and edit tests: a top-level owner window that records the commands
-// and change notifications it is posted, bounded pumping, and keys and clicks through SendInput
-// (so that GetAsyncKeyState sees Shift and Ctrl).
+// and change notifications it is posted, bounded pumping, held keys through SendInput (so that
+// GetAsyncKeyState sees Shift and Ctrl), and posted keys and mouse messages.
 #pragma once
 #include <windows.h>
 
@@ -68,34 +68,6 @@ inline void SendKeys(const std::vector<WORD>& held, WORD key)
 
 // Parks the pointer where no test window lies, so that no real pointer movement reaches them.
 inline void ParkPointer() { SetCursorPos(1020, 400); }
-
-// The pointer to a screen point, then optionally a left press and release there.
-inline void MouseTo(POINT screen)
-{
-    SetCursorPos(screen.x, screen.y);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = LONG(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = LONG(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &in, sizeof in);
-    PumpUntil([&] {
-        POINT now;
-        GetCursorPos(&now);
-        return now.x == screen.x && now.y == screen.y;
-    }, 500);
-    PumpFor(30);
-}
-
-inline void MouseButton(bool down)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in, sizeof in);
-    PumpUntil([&] { return ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) == down; }, 500);
-    PumpFor(30);
-}
 
 // Posts a client-coordinate mouse message and lets it be handled.
 inline void PostMouse(HWND hwnd, UINT message, int x, int y)
