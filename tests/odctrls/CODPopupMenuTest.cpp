@@ -14,6 +14,9 @@
 #include "MenuTestSupport.h"
 #include "PixelCanvas.h"
 #include "SkinTestSupport.h"
+#include "TempFolder.h"
+
+#include <string>
 
 namespace {
 
@@ -130,6 +133,34 @@ TEST_F(PopupMenuTest, ASubMenuPastTheRightEdgeOpensOnTheParentsLeft)
     const RECT m = WindowRect(menu), c = WindowRect(child);
     EXPECT_EQ(c.right, m.left + 1) << "overlapping the parent by the sub-menu's right border";
     menu.DestroyWindow();
+}
+
+TEST_F(PopupMenuTest, BorderImagesOfTheSkinSetTheFrameWidths)
+{
+    TempFolder folder;
+    const std::string skin = folder / "menu_frame.ini";
+    std::string text = "[Resource]\r\nResFile=" + StandInFolder() + "\\ODCtrlRes.dll\r\n[ODMenu]\r\n";
+    const char* keys[] = {"EdgeLeftImg",    "EdgeRightImg",    "EdgeTopImg",        "EdgeBottomImg",
+                          "EdgeLeftTopImg", "EdgeRightTopImg", "EdgeLeftBottomImg", "EdgeRightBottomImg"};
+    for (int i = 0; i < 8; ++i) text += std::string(keys[i]) + "=0," + std::to_string(210 + i) + "\r\n";
+    ASSERT_TRUE(WriteFileText(skin, text));
+    const CODPopupMenuSkin saved = CODPopupMenu::classSkin;  // empty keys of the stand-in keep values
+    ODExitCtrlLib();
+    ASSERT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
+    CODPopupMenu menu;
+    Fill(menu, {"One"});
+    const CODImage& left = menu.CODBorder::images[CODBorder::kLeft];
+    const CODImage& top = menu.CODBorder::images[CODBorder::kTop];
+    ASSERT_FALSE(left.IsEmpty()) << "the skin's edge image";
+    menu.TrackPopup(0, 100, 100, &owner);
+    const RECT widths = menu.GetBorderWidth();
+    EXPECT_EQ(widths.left, left.GetSize().cx);
+    EXPECT_EQ(widths.top, top.GetSize().cy);
+    const RECT r = WindowRect(menu);
+    EXPECT_EQ(r.right - r.left, menu.GetColumnWidth() + widths.left + widths.right)
+        << widths.left << " " << widths.right << " " << menu.GetColumnWidth() << " " << r.left;
+    menu.DestroyWindow();
+    CODPopupMenu::classSkin = saved;
 }
 
 TEST_F(PopupMenuTest, LoadMenuTakesCheckedItemsAndSubMenusButNotGraying)
