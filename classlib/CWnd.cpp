@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
@@ -133,6 +134,33 @@ const char* CWnd::PlainClassName()
         return "ClassLibWnd";
     }();
     return name;
+}
+
+LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon)
+{
+    // Names are kept for the process, so every pointer handed out stays valid.
+    static std::unordered_map<std::string, std::unique_ptr<std::string>> registered;
+    char name[96];
+    wsprintfA(name, "ClassLib:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()), classStyle,
+              static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+    auto found = registered.find(name);
+    if (found != registered.end()) return found->second->c_str();
+    WNDCLASSA wc = {};
+    if (!::GetClassInfoA(AfxGetInstanceHandle(), name, &wc)) {
+        wc = {};
+        wc.style = classStyle;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.hCursor = cursor;
+        wc.hbrBackground = background;
+        wc.hIcon = icon;
+        wc.lpszClassName = name;
+        if (!::RegisterClassA(&wc)) return nullptr;
+    }
+    auto kept = std::make_unique<std::string>(name);
+    const char* result = kept->c_str();
+    registered.emplace(name, std::move(kept));
+    return result;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs)
@@ -552,6 +580,10 @@ void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
 UINT CWnd::OnGetDlgCode() { return UINT(Default()); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnEnable(BOOL) { Default(); }
+void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return HBRUSH(Default()); }
 void CWnd::OnHScroll(UINT, UINT, CWnd*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CWnd*) { Default(); }

@@ -199,6 +199,11 @@ public:
     void OnCaptureChanged(CWnd* wnd);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     UINT OnGetDlgCode();
+    // point: screen coordinates, (-1, -1) for the menu key.
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnEnable(BOOL enabled);
+    void OnActivateApp(BOOL active, DWORD threadId);
+    void OnMouseLeave();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
     void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
     void OnVScroll(UINT code, UINT pos, CWnd* scrollBar);
@@ -224,6 +229,12 @@ private:
 };
 
 LRESULT CALLBACK ClassLibWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The name of a window class of the application's instance with this style, cursor,
+// background brush and icon, registered on first use (DefWindowProc as its procedure: the
+// layer subclasses every window it creates). Equal arguments give the same class; the name
+// lives as long as the process. NULL when registration fails.
+LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
 
 // Offers msg to PreTranslateMessage of the window it is for and of each parent up to its
 // top-level window; TRUE when one of them dealt with it.

@@ -138,6 +138,11 @@ protected:                                               \
 #define ON_WM_CAPTURECHANGED() CLASSLIB_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, self->OnCaptureChanged(CWnd::FromHandle(HWND(m.lParam))); return TRUE;)
 #define ON_WM_SETCURSOR() \
     CLASSLIB_ENTRY(WM_SETCURSOR, 0, 0, 0, m.result = self->OnSetCursor(CWnd::FromHandle(HWND(m.wParam)), LOWORD(m.lParam), HIWORD(m.lParam)); return TRUE;)
+#define ON_WM_CONTEXTMENU() \
+    CLASSLIB_ENTRY(WM_CONTEXTMENU, 0, 0, 0, self->OnContextMenu(CWnd::FromHandle(HWND(m.wParam)), CPoint(m.lParam)); return TRUE;)
+#define ON_WM_ENABLE() CLASSLIB_ENTRY(WM_ENABLE, 0, 0, 0, self->OnEnable(BOOL(m.wParam)); return TRUE;)
+#define ON_WM_ACTIVATEAPP() CLASSLIB_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, self->OnActivateApp(BOOL(m.wParam), DWORD(m.lParam)); return TRUE;)
+#define ON_WM_MOUSELEAVE() CLASSLIB_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
 #define ON_WM_GETDLGCODE() CLASSLIB_ENTRY(WM_GETDLGCODE, 0, 0, 0, m.result = self->OnGetDlgCode(); return TRUE;)
 #define ON_WM_CTLCOLOR()                                                                              \
     CLASSLIB_ENTRY(WM_CTLCOLOR, 0, 0, 0,                                                               \

@@ -34,14 +34,7 @@ int StateFor(const CString& href) { return href.IsEmpty() ? kTxtMovPlain : kTxtM
 CODTxtMov::CODTxtMov()
 {
     InitDefaults();
-    font.lfHeight = -14;
-    font.lfWeight = 400;
-    font.lfCharSet = GB2312_CHARSET;
-    font.lfOutPrecision = 3;
-    font.lfClipPrecision = 2;
-    font.lfQuality = 1;
-    font.lfPitchAndFamily = 2;
-    std::strcpy(font.lfFaceName, kFace);
+    font = ODControlFont(-14);
 }
 
 CODTxtMov::CODTxtMov(CWnd* ownerWindow, UINT ownerTimerId, BOOL inClientArea)

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CDataExchange.h"
+#include "CODEdit.h"
+#include "CODPopupMenu.h"
 #include "CODSkinRes.h"
 #include "CODStatic.h"
 #include "CODThemeWnd.h"
@@ -40,13 +42,13 @@ struct LoaderPlace {
 // The fixed order of the reload. The list controls' loaders are here from the start; the
 // other classes fill their places when they are built.
 LoaderPlace g_loaders[kODSkinLoaderCount] = {
-    {"CODEdit", nullptr},
+    {"CODEdit", &CODEdit::LoadSkin},
     {"CODProgressCtrl", nullptr},
     {"CODStatic", &CODStatic::LoadSkin},
     {"CODDialog", nullptr},
     {"CODMsgDlg", nullptr},
     {"CODWaitDlg", nullptr},
-    {"CODPopupMenu", nullptr},
+    {"CODPopupMenu", &CODPopupMenu::LoadSkin},
     {"CODNcMgrWnd", &CODNcMgrWndSkin::LoadSkin},
     {"CODButton", nullptr},
     {"CODListBox", &CODListBoxSkin::LoadSkin},

@@ -86,3 +86,17 @@ UINT ODParseHex(LPSTR text)
     }
     return value;
 }
+
+LOGFONTA ODControlFont(LONG height)
+{
+    LOGFONTA f = {};
+    f.lfHeight = height;
+    f.lfWeight = FW_NORMAL;
+    f.lfCharSet = GB2312_CHARSET;
+    f.lfOutPrecision = OUT_STROKE_PRECIS;
+    f.lfClipPrecision = CLIP_STROKE_PRECIS;
+    f.lfQuality = DRAFT_QUALITY;
+    f.lfPitchAndFamily = VARIABLE_PITCH;
+    std::strcpy(f.lfFaceName, "宋体");
+    return f;
+}

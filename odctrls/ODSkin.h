@@ -14,6 +14,10 @@ int ODGetSkinString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffe
 // "(x,y)": TRUE and the point set; an empty value leaves it untouched and gives FALSE.
 BOOL ODGetSkinPoint(LPCSTR section, LPCSTR key, POINT* point);
 
+// The controls' built-in font: face "宋体", GB2312, normal weight, stroke precision, draft
+// quality, variable pitch, at the given height.
+LOGFONTA ODControlFont(LONG height);
+
 // "0,id,trans,cellsAcross,states,frames,interval" or "1,file.gif".
 void ODLoadSkinImage(LPCSTR spec, CODImage* image);
 

@@ -40,3 +40,6 @@ set(MP3CORE_TESTS
   Mp3TestFiles.cpp
   Mp3TestSupport.cpp
 )
+set(ODCTRLS_EDIT_CORE_TESTS
+  ODEditCoreTest.cpp
+)

@@ -1,0 +1,217 @@
+// CKOImageList: the strip's growth, removal, cells from surfaces and icons, the transparent
+// draw's choice of key and the highlight looks, read back from a 32-bit canvas.
+#include "KOImageList.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "BitmapUtil.h"
+#include "CImageList.h"
+#include "DeviceContexts.h"
+
+namespace {
+
+constexpr WORD kTeal = 0x0410, kWhite = 0xFFFF, kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F;
+
+// A cell of w x h in one colour, with its top-right pixel in another when given.
+void MakeCell(CKOMemBitmap& cell, int w, int h, WORD colour, WORD topRight = 0, bool withTopRight = false)
+{
+    ASSERT_TRUE(cell.Create(w, h));
+    cell.FillRect(0, 0, w, h, colour);
+    if (withTopRight) cell.FillRect(w - 1, 0, 1, 1, topRight);
+}
+
+WORD CellPixel(const CKOImageList& list, int index, int x, int y)
+{
+    return list.GetStrip()->GetPixel565(index * list.GetCellSize().cx + x, y);
+}
+
+// A white 32-bit canvas whose pixels read back as 0x00RRGGBB.
+class Canvas {
+public:
+    Canvas(int w, int h) : width(w)
+    {
+        bitmap = CreateTopDownDIBSection(w, h, 32, reinterpret_cast<void**>(&bits));
+        old = SelectObject(dc, bitmap);
+        for (int i = 0; i < w * h; ++i) bits[i] = 0xFFFFFF;
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    CDC* Dc() { return CDC::FromHandle(dc); }
+    DWORD At(int x, int y)
+    {
+        GdiFlush();
+        return bits[y * width + x] & 0xFFFFFF;
+    }
+
+private:
+    int width;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap;
+    HGDIOBJ old = nullptr;
+    DWORD* bits = nullptr;
+};
+
+TEST(KOImageList, GrowsByItsStepAndKeepsTheCells)
+{
+    CKOImageList list;
+    ASSERT_TRUE(list.Create(16, 16, 0, 0));
+    EXPECT_EQ(list.GetGrowStep(), 10);
+    EXPECT_EQ(list.GetStrip(), nullptr);
+    CKOMemBitmap cell;
+    MakeCell(cell, 16, 16, kRed);
+    HBITMAP bitmap = cell.CreateBitmap();
+    ASSERT_EQ(list.AddBitmap(bitmap, FALSE, 0), 0);
+    DeleteObject(bitmap);
+    EXPECT_EQ(list.GetStrip()->GetWidth(), 160);
+
+    CKOImageList ten;
+    ASSERT_TRUE(ten.Create(16, 16, 10, 10));
+    const WORD colours[3] = {kRed, kGreen, kBlue};
+    for (int i = 0; i < 11; ++i) {
+        CKOMemBitmap c;
+        MakeCell(c, 16, 16, colours[i % 3]);
+        ASSERT_EQ(ten.AddSurface(&c, FALSE, 0), i);
+    }
+    EXPECT_EQ(ten.GetStrip()->GetWidth(), 320);
+    EXPECT_EQ(ten.GetCapacity(), 20);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(CellPixel(ten, i, 5, 5), colours[i % 3]) << i;
+}
+
+TEST(KOImageList, RemoveShiftsTheLaterCellsLeft)
+{
+    struct Case {
+        int removed;
+        WORD left[2];
+    } cases[] = {{0, {kGreen, kBlue}}, {1, {kRed, kBlue}}, {2, {kRed, kGreen}}};
+    for (const Case& c : cases) {
+        CKOImageList list;
+        ASSERT_TRUE(list.Create(8, 4, 3, 1));
+        for (WORD colour : {kRed, kGreen, kBlue}) {
+            CKOMemBitmap cell;
+            MakeCell(cell, 8, 4, colour);
+            list.AddSurface(&cell, FALSE, 0);
+        }
+        ASSERT_TRUE(list.Remove(c.removed));
+        EXPECT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(CellPixel(list, 0, 1, 1), c.left[0]) << c.removed;
+        EXPECT_EQ(CellPixel(list, 1, 1, 1), c.left[1]) << c.removed;
+        EXPECT_FALSE(list.Remove(2));
+    }
+}
+
+TEST(KOImageList, KeyedStripTakesTheCellBackgroundAsTransparent)
+{
+    CKOImageList list;
+    ASSERT_TRUE(list.Create(4, 4, 1, 1));
+    list.SetColorKey(RGB(255, 0, 255));
+    for (int i = 0; i < 2; ++i) {  // the second add grows the strip: its key goes along
+        CKOMemBitmap cell;
+        MakeCell(cell, 4, 4, kGreen, kBlue, true);
+        ASSERT_EQ(list.AddSurface(&cell, TRUE, RGB(0, 255, 0)), i);
+        EXPECT_EQ(CellPixel(list, i, 1, 1), 0xF81F) << i;
+        EXPECT_EQ(CellPixel(list, i, 3, 0), kBlue) << i;
+    }
+}
+
+TEST(KOImageList, TransparentDrawKeysOnTheCornerNearerTeal)
+{
+    struct Case {
+        WORD body, topLeft, topRight;
+        DWORD atCentre;  // what the canvas shows at the cell's centre
+        const char* what;
+    } cases[] = {
+        {kTeal, kTeal, kWhite, 0xFFFFFF, "teal top-left: the teal body is clear"},
+        {kRed, kRed, kTeal, 0xFF0000, "teal top-right: the red body is drawn"},
+        {kRed, 0x0400, 0x0420, 0xFF0000, "equally far: keyed on the top-left, the body drawn"},
+    };
+    for (const Case& c : cases) {
+        CKOImageList list;
+        ASSERT_TRUE(list.Create(6, 6, 1, 1));
+        CKOMemBitmap cell;
+        MakeCell(cell, 6, 6, c.body, c.topRight, true);
+        cell.FillRect(0, 0, 1, 1, c.topLeft);
+        list.AddSurface(&cell, FALSE, 0);
+        Canvas canvas(10, 10);
+        EXPECT_TRUE(list.Draw(canvas.Dc(), 0, 2, 2, CKOImageList::kTransparent));
+        EXPECT_EQ(canvas.At(5, 5), c.atCentre) << c.what;
+    }
+}
+
+TEST(KOImageList, HighlightLooksAndTheirPrecedence)
+{
+    CKOImageList list;
+    ASSERT_TRUE(list.Create(4, 4, 1, 1));
+    CKOMemBitmap cell;
+    MakeCell(cell, 4, 4, kRed);
+    cell.FillRect(0, 0, 1, 1, kTeal);  // the transparent draw keys on this corner
+    list.AddSurface(&cell, FALSE, 0);
+    auto drawn = [&](UINT flags) {
+        Canvas canvas(4, 4);
+        list.Draw(canvas.Dc(), 0, 0, 0, flags);
+        return canvas.At(2, 2);
+    };
+    EXPECT_EQ(drawn(0), 0xFF0000u);
+    EXPECT_NE(drawn(2), 0xFF0000u);
+    EXPECT_NE(drawn(2), drawn(4));
+    EXPECT_EQ(drawn(6), drawn(2));
+    EXPECT_EQ(drawn(7), drawn(3));
+    EXPECT_NE(drawn(3), drawn(5));
+    EXPECT_FALSE(list.Draw(nullptr, 1, 0, 0, 0)) << "an index past the count";
+}
+
+TEST(KOImageList, IconsFromAnImageList)
+{
+    CImageList empty;
+    ASSERT_TRUE(empty.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 4));
+    CKOImageList fromEmpty;
+    EXPECT_TRUE(fromEmpty.CreateFromImageList(&empty));
+    EXPECT_EQ(fromEmpty.GetCount(), 0);
+
+    // Two 16 x 16 icons: one wholly opaque red, one red with its left half clear (and black
+    // under the clear half, as icons are made).
+    CImageList icons;
+    ASSERT_TRUE(icons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2));
+    for (int clearColumns : {0, 8}) {
+        CKOMemBitmap picture;
+        MakeCell(picture, 16, 16, kRed);
+        picture.FillRect(0, 0, clearColumns, 16, 0);
+        HBITMAP colour = picture.CreateBitmap();
+        BYTE maskBits[16 * 2] = {};
+        for (int row = 0; row < 16; ++row) maskBits[row * 2] = clearColumns ? 0xFF : 0;
+        HBITMAP mask = CreateBitmap(16, 16, 1, 1, maskBits);
+        ICONINFO info = {TRUE, 0, 0, mask, colour};
+        HICON icon = CreateIconIndirect(&info);
+        ASSERT_NE(icon, nullptr);
+        icons.Add(icon);
+        DestroyIcon(icon);
+        DeleteObject(colour);
+        DeleteObject(mask);
+    }
+    CKOImageList list;
+    ASSERT_TRUE(list.CreateFromImageList(&icons));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCellSize().cx, 16);
+    EXPECT_EQ(CellPixel(list, 0, 12, 8), kRed);
+    EXPECT_EQ(CellPixel(list, 1, 12, 8), kRed);
+    // Teal passes through a screen bitmap, which a 16-bit X server rounds a step greener.
+    const WORD clear = CellPixel(list, 1, 2, 8);
+    EXPECT_TRUE(clear == kTeal || clear == kTeal + 0x20) << "the clear half over teal: " << std::hex << clear;
+    Canvas canvas(16, 16);
+    list.Draw(canvas.Dc(), 1, 0, 0, CKOImageList::kTransparent);
+    EXPECT_EQ(canvas.At(2, 8), 0xFFFFFFu);
+    EXPECT_EQ(canvas.At(12, 8), 0xFF0000u);
+    HBITMAP copy = list.GetBitmap(0);
+    EXPECT_NE(copy, nullptr);
+    DeleteObject(copy);
+    HBITMAP flat = ImageListImageToBitmap(&icons, 1);
+    ASSERT_NE(flat, nullptr);
+    DeleteObject(flat);
+}
+
+}  // namespace
