@@ -7,6 +7,7 @@
 #include "CWnd.h"
 #include "ClientEnv.h"
 #include "EnvText.h"
+#include "FileHelpers.h"
 #include "ModuleState.h"
 
 namespace {
@@ -32,11 +33,8 @@ CString IniText(LPCSTR section, LPCSTR key, LPCSTR iniPath)
 
 CString ProgramFolder()
 {
-    char path[MAX_PATH] = {};
-    const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return CString();
-    char* slash = std::strrchr(path, '\\');
-    if (slash) *slash = 0;
+    char path[MAX_PATH];
+    GetModuleDir(path);
     return CString(path);
 }
 

@@ -91,11 +91,6 @@ BOOL CFileHandle::Flush()
     return IsOpen() && FlushFileBuffers(handle);
 }
 
-BOOL FileExists(const char* path)
-{
-    return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 BOOL WriteFileReplacing(const char* path, const void* data, DWORD size)
 {
     if (!path)

@@ -41,5 +41,3 @@ private:
     HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
-BOOL FileExists(const char* path);
-

@@ -11,6 +11,7 @@
 
 #include "FileBytes.h"
 #include "FileHandle.h"
+#include "FileHelpers.h"
 #include "GdiHandles.h"
 
 #include <cstdint>
@@ -156,7 +157,7 @@ enum class ReadResult { Missing, Read, Failed };
 
 ReadResult ReadExistingIcons(const char* path, ExistingIcons& out)
 {
-    if (!FileExists(path)) return ReadResult::Missing;
+    if (!PathExists(path)) return ReadResult::Missing;
     std::vector<BYTE> data;
     if (!ReadFileBytes(path, &data)) return ReadResult::Failed;
     // A file of six bytes or less holds no image and is started afresh.

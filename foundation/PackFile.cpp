@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FileHelpers.h"
 #include "KOCompress.h"
 #include "StringHelpers.h"
 
@@ -108,10 +109,10 @@ BOOL CPackFile::OpenFile(BOOL writable)
     if (file.Open(path.c_str(), writable ? CFileHandle::Mode::kReadWrite : CFileHandle::Mode::kRead))
         return TRUE;
     // A package that exists but cannot be opened (shared, protected) is never replaced.
-    if (FileExists(path.c_str()))
+    if (PathExists(path.c_str()))
         return FALSE;
     const std::string backup = path + kBackupSuffix;
-    if (FileExists(backup.c_str())) {
+    if (PathExists(backup.c_str())) {
         // What an interrupted rebuild left: the package under its temporary name.
         if (!writable)
             return file.Open(backup.c_str(), CFileHandle::Mode::kRead);
@@ -440,7 +441,7 @@ BOOL CPackFile::ReplaceWithRebuilt(const std::string& rebuilt)
     const std::string packagePath = path;
     Close();
     const BOOL replaced = MoveFileExA(rebuilt.c_str(), packagePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!replaced && FileExists(packagePath.c_str()))
+    if (!replaced && PathExists(packagePath.c_str()))
         DeleteFileA(rebuilt.c_str());
     const BOOL reopened = Open(packagePath.c_str(), TRUE);
     return replaced && reopened;
@@ -480,7 +481,7 @@ BOOL CPackFile::Upgrade()
         return FALSE;
     }
     const std::string oldIndex = path + ".idx";
-    if (FileExists(oldIndex.c_str()) && !DeleteFileA(oldIndex.c_str())) {
+    if (PathExists(oldIndex.c_str()) && !DeleteFileA(oldIndex.c_str())) {
         const std::string packagePath = path;
         return Open(packagePath.c_str(), TRUE);
     }

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "FileHandle.h"
+#include "FileHelpers.h"
 #include "KOIniFile.h"
 #include "TempFolder.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileHelpers.h"
 #include "PackFile.h"
 #include "TempFolder.h"
 
