@@ -9,6 +9,7 @@
 
 #include "ClientEnv.h"
 #include "MessageFunctions.h"
+#include "PendingUiCalls.h"
 
 // What a connect worker works on and reports, shared by the worker and the socket. Each
 // holds one reference; an abandoned worker keeps the block alive alone and writes only here.
@@ -186,9 +187,7 @@ void CKOClientSocket::ResetState()
         if (waiter.inUse && waiter.keep) std::free(waiter.reply);
         waiter = ReplyWaiter{};
     }
-    std::free(m_receiveBuffer);
-    m_receiveBuffer = nullptr;
-    m_bufferedBytes = 0;
+    m_reassembler.Reset();
     m_receiveOn = TRUE;
     m_receivePending = FALSE;
     m_suspendCount = 0;
@@ -212,7 +211,7 @@ void CKOClientSocket::Close()
     ResetState();
     m_closing = FALSE;
     if (m_popupDialog) {
-        m_popupDialog->DestroyWindow();
+        PendingUiCalls().DestroyTips(m_popupDialog);
         m_popupDialog = nullptr;
     }
 }
@@ -238,6 +237,7 @@ int CKOClientSocket::StopConnect()
 
 void CKOClientSocket::OnClose(int error)
 {
+    if (m_switchRegistered) RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), FALSE);
     m_closed = TRUE;
     m_lastError = error;
     if (m_closing) return;
@@ -457,34 +457,3 @@ DWORD CKOClientSocket::ReadIdleSeconds()
         seconds = 120;
     return seconds;
 }
-
-// --- Framing: sending without waiting; the rest comes with the message framing ---------------
-
-int CKOClientSocket::Receive(void* buffer, int length, int flags) { return CSocket::Receive(buffer, length, flags); }
-
-int CKOClientSocket::Send(const void* buffer, int length, int flags) { return CSocket::Send(buffer, length, flags); }
-
-void CKOClientSocket::OnReceive(int /*error*/)
-{
-    // Nothing is read here yet: the data waits in the socket.
-    m_receivePending = TRUE;
-}
-
-BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t /*replyId*/)
-{
-    if (m_hSocket == INVALID_SOCKET || m_loginLock) return FALSE;
-    if (message && !SendAll(message, int(MsgHeaderSize(message->id) + message->length))) return FALSE;
-    return wait == kNoWait;
-}
-
-BOOL CKOClientSocket::SendAll(const void* bytes, int length) { return Send(bytes, length) == length; }
-
-BOOL CKOClientSocket::OnMessage(MsgHeader* /*message*/) { return FALSE; }
-void CKOClientSocket::OnServerQuit(int /*value*/) {}
-void CKOClientSocket::OnPlayerDropped(MsgHeader* /*message*/) {}
-void CKOClientSocket::OnPlayerBack(MsgHeader* /*message*/) {}
-void CKOClientSocket::OnAutoPlayChanged(MsgHeader* /*message*/) {}
-void CKOClientSocket::OnAutoPlayQuit(MsgHeader* /*message*/) {}
-void CKOClientSocket::OnServerClose() {}
-void CKOClientSocket::OnSwitchRegister(MsgHeader* /*message*/) {}
-void CKOClientSocket::OnPopupNotice(MsgHeader* /*message*/) {}

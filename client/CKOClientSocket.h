@@ -7,15 +7,30 @@
 // messages: handlers must expect other messages, network ones included, meanwhile.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "CSocket.h"
 #include "ClassLib.h"
+#include "LaunchRecord.h"
 #include "MsgFrame.h"
 #include "MsgIds.h"
+#include "MsgReassembler.h"
 
 // Replace the socket's message boxes: (text or string id, style, seconds) -> button id.
 using SocketTextHook = int (*)(LPCSTR text, UINT style, int seconds);
 using SocketIdHook = int (*)(UINT textId, UINT style, int seconds);
+// Replaces the question box of OnQuestion (AskMessage's form); tests answer through it.
+using SocketAskHook = int (*)(LPCSTR text, UINT style, int seconds, CString* outAnswer);
+
+// The chat list value of the last login, for the chat panel: 2 before any login.
+extern int theChatListValue;
+
+// The body of a whole message (header and body in one block).
+inline BYTE* MsgBody(MsgHeader* message) { return reinterpret_cast<BYTE*>(message) + MsgHeaderSize(message->id); }
+inline const BYTE* MsgBody(const MsgHeader* message)
+{
+    return reinterpret_cast<const BYTE*>(message) + MsgHeaderSize(message->id);
+}
 
 struct ConnectAttempt;
 
@@ -27,8 +42,22 @@ public:
         kErrorProxyUnreachable = 10201,
         kErrorProxyHandshake = 10202,
         kErrorReplyWait = 10203,      // a reply wait failed (the thread's WinSock last error)
+        kErrorBrokenStream = 10204,   // the server sent what cannot be read: a lying length,
+                                      // an unreadable compressed body, transform code
         kErrorNone = 10300,           // no error yet: the value after a reset
     };
+    // Close reasons (m_closeReason): why the server ended the session.
+    enum {
+        kCloseNone = 0,          // none, or a refusal of an unknown code
+        kCloseRefused1 = 1,      // refusal code 1
+        kCloseRefused2 = 2,      // refusal code 2
+        kCloseRefused4 = 3,      // refusal code 4 (removed from the table)
+        kCloseRefused8 = 4,      // refusal code 8
+        kCloseNotice = 5,        // the server's close notice
+        kCloseServerQuit = 6,    // the server quit (a notice with its quit flag)
+    };
+    // The exit code of a process whose message dispatch raised an exception.
+    static constexpr UINT kDispatchFailureExitCode = 3;
     enum { kConnectIdle = 0, kConnectRunning = 1, kConnectDone = 2 };
     // Wait arguments of SendMsg besides a reply address.
     enum : INT_PTR { kNoWait = 0, kWaitDispatched = 1 };
@@ -69,6 +98,78 @@ public:
     virtual void OnServerClose();
     virtual void OnSwitchRegister(MsgHeader* message);
     virtual void OnPopupNotice(MsgHeader* message);
+
+    // --- Framing, waiting and receiving ------------------------------------------------------
+    // SendMsg (message, 1, replyId), then 1 when that failed, else 0.
+    BOOL SendAndWaitFailed(MsgHeader* message, uint32_t replyId);
+    // The on/off switch of message processing: messages that arrive while it is off wait in
+    // the socket and are read at once when it is switched on.
+    void EnableReceive();
+    void DisableReceive();
+    // A counted hold on top of the switch.
+    void SuspendReceive();
+    void ResumeReceive();
+    BOOL IsReceiveEnabled() const { return m_receiveOn; }
+    // Bytes waiting in the socket (0 without a socket or when the query fails).
+    int BytesAvailable();
+    // TRUE once the header of the message being received is complete (fullSize = header and
+    // body), else FALSE with fullSize 0.
+    BOOL GetReceiveProgress(int* buffered, int* fullSize) const;
+    int GetWaitNesting() const { return m_waitNesting; }
+    // Binds KOZip.dll's compress and uncompress; 1 bound, 0 not (tried again next time).
+    BOOL LoadZipLibrary();
+    // The library's file name or path; tests point it elsewhere. NULL: "KOZip.dll".
+    static void SetZipLibraryName(LPCSTR name);
+    // The plain form of a compressed message (bit 30), a new malloc block the caller frees;
+    // NULL when it is not compressed, the library is missing or the data is bad.
+    MsgHeader* DecompressMsg(const MsgHeader* message);
+    // The compressed form (a new malloc block), NULL when the library is missing, the body is
+    // under 100 bytes or would not shrink. The client sends nothing compressed.
+    MsgHeader* CompressMsg(const MsgHeader* message);
+    // The handler of MSG_TRANSFORMS: the server's stream transforms are machine code, which
+    // the client never runs; the session ends as broken.
+    void InstallTransforms(MsgHeader* message);
+
+    // --- Login -----------------------------------------------------------------------------------
+    // Logs in with theLaunchRecord (the argument form read again), the seat held less one
+    // during the login; the outputs go to the login fields below. 1/0.
+    BOOL LoginFromLaunchArgs();
+    // Connects to the record's server and logs in; on success the outputs (each may be NULL)
+    // point into the login reply, which the socket keeps until the next login. 1/0; every
+    // failure has shown its message and closed the connection.
+    BOOL Login(LaunchRecord* record, int* outPlayerCount, void** outRecords, int* outSecondLength,
+               void** outSecond, int* outThirdLength, void** outThird);
+    // LoginFromLaunchArgs, then on success the chat control is kept and its panel set up.
+    BOOL LoginAndInitChat(CWnd* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText);
+
+    // --- Senders (nothing without a socket) -------------------------------------------------------
+    void SendKeepAlive();
+    void SendLeaveAndClose();
+    void SendCloseAndClose();
+    void SendMsg208();
+    void SendKindMessage(int kind, uint32_t value);
+    // Asks the server to end the own auto-play and handles its answer (or a local refusal).
+    void QuitAutoPlay();
+
+    // --- Show helpers: CancelModes, then the hook or the message function; the button ---------
+    int ShowHookedText(LPCSTR text, UINT style, int seconds);
+    int ShowHookedId(UINT textId, UINT style, int seconds);
+    // A one-line notice for the log static, when one is attached.
+    void AddLogLine(LPCSTR line);
+
+    // --- Handlers of the server's framework messages ----------------------------------------------
+    void OnNotice(MsgHeader* message);
+    void OnQuestion(MsgHeader* message);
+    void OnAddressQuery(MsgHeader* message);
+    void OnShowMessage(MsgHeader* message);
+    void OnPlayerData(MsgHeader* message);
+    void OnAutoPlayState(MsgHeader* message);
+    void OnAutoPlayQuitMsg(MsgHeader* message);
+    void OnPlayerRecords(MsgHeader* message);
+    // HKCU <registry base>\Share\Settings\MPID: on sets the program's value to the process id,
+    // off deletes it; then tells the "switch window", when one exists.
+    static void RegisterSwitch(LPCSTR programName, DWORD processId, BOOL on);
+    void SetAskHook(SocketAskHook hook) { m_askHook = hook; }
 
     // --- Connection -----------------------------------------------------------------
     void ResetState();
@@ -142,8 +243,7 @@ public:
     BOOL m_receivePending = FALSE;
     int m_suspendCount = 0;
     ReplyWaiter m_waiters[10] = {};
-    BYTE* m_receiveBuffer = nullptr;  // a malloc block
-    int m_bufferedBytes = 0;
+    CMsgReassembler m_reassembler;
     BOOL m_closing = FALSE;
     char m_socksServer[40] = {};
     int m_socksPort = 0;
@@ -173,11 +273,24 @@ public:
     char m_ownNameOverride[20] = {};
     // The start-up record of StartWinSock; version 0 while it has not run.
     WSADATA m_winSock = {};
+    MsgHeader* m_loginReply = nullptr;  // a malloc block: the login outputs point into it
+    SocketAskHook m_askHook = nullptr;
 
 private:
     BOOL RunConnect(LPCSTR host, int port);
     BOOL StartWorker(LPCSTR host, int port);
     BOOL WaitForWorker();
     BOOL SendAll(const void* bytes, int length);
+    BOOL WaitForReply(ReplyWaiter& waiter, INT_PTR wait, BOOL lockSet);
+    void ResumeNotifications();
+    void ReadOnce();
+    void HandleComplete(MsgFrame frame);
+    void Dispatch(MsgFrame& frame);
+    BOOL SendEmpty(DWORD id);
+    void OnRefused(MsgHeader* message);
+    void OnCloseNotice(MsgHeader* message);
+    void ConvertNicknames(BYTE* records, int count);
+    BOOL IsOwnName(std::string_view name, bool useOverride) const;
+    int ShowInfoText(LPCSTR text, UINT style, int seconds);
     BOOL WinSockAtLeast2() const { return LOBYTE(m_winSock.wVersion) >= 2; }
 };

@@ -33,6 +33,7 @@ UINT ClientCodePage();
 // are bound. FALSE (nothing bound, code page 936) when string 29936 is empty.
 BOOL LoadCodePageLibrary();
 void UnloadCodePageLibrary();
+BOOL IsCodePageLibraryBound();
 // Converts source into dest (destSize bytes, at least 1; always NUL-terminated, cut at a
 // whole character when it does not fit). 1 converted, 0 copied (no converter bound).
 int ConvertText(LPSTR dest, int destSize, LPCSTR source, UINT destCodePage, UINT sourceCodePage,
@@ -77,6 +78,8 @@ int InitThemePaths(LPCSTR gameName, BOOL useShareTheme, const RoomInfo* room);
 CString ThemeFolder();
 CString ThemeFile();
 CString ProgramFolder();
+// The running program's file name without its folder.
+CString ProgramFileName();
 int LoadThemeLibrary(LPCSTR gameName);
 void FreeThemeLibrary();
 HMODULE ThemeLibrary();

@@ -79,6 +79,8 @@ BOOL LoadCodePageLibrary()
 
 void UnloadCodePageLibrary() { CodePageLibrary().Unload(); }
 
+BOOL IsCodePageLibraryBound() { return CodePageLibrary().IsBound(); }
+
 int ConvertText(LPSTR dest, int destSize, LPCSTR source, UINT destCodePage, UINT sourceCodePage, WORD replacement)
 {
     if (!dest || destSize < 1) return 0;

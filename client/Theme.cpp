@@ -38,6 +38,15 @@ CString ProgramFolder()
     return CString(path);
 }
 
+CString ProgramFileName()
+{
+    char path[MAX_PATH] = {};
+    const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return CString();
+    const char* slash = std::strrchr(path, '\\');
+    return CString(slash ? slash + 1 : path);
+}
+
 BOOL SkinFlag() { return theme.skinFlag; }
 CString ThemeFolder() { return theme.themeFolder; }
 CString ThemeFile() { return theme.themeFile; }

@@ -109,6 +109,7 @@ struct CGameServer::Connection {
 struct CGameServer::Command {
     int seat = kAllSeats;
     std::vector<ServerFrame> frames;
+    std::string raw;  // written after the frames as it stands
     PushForm form;
 };
 
@@ -170,6 +171,16 @@ void CGameServer::Push(int seat, std::vector<ServerFrame> frames, PushForm form)
     command->seat = seat;
     command->frames = std::move(frames);
     command->form = form;
+    std::lock_guard<std::mutex> guard(lock);
+    commands.push_back(std::move(command));
+}
+
+void CGameServer::PushBytes(int seat, std::string bytes, size_t splitBytes)
+{
+    auto command = std::make_unique<Command>();
+    command->seat = seat;
+    command->raw = std::move(bytes);
+    command->form.splitBytes = splitBytes;
     std::lock_guard<std::mutex> guard(lock);
     commands.push_back(std::move(command));
 }
@@ -430,6 +441,7 @@ void CGameServer::Deliver(const Command& command)
         if (!frame.Empty())
             bytes += FrameBytes(frame);
     }
+    bytes += command.raw;
     for (auto& c : connections)
         if (c->loggedIn && !c->closing && (command.seat == kAllSeats || c->seat == command.seat))
             WriteAll(*c, bytes, command.form.splitBytes);

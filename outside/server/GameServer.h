@@ -64,6 +64,8 @@ public:
     // Queued for the loop. seat: a player's seat, kAllSeats for every logged-in connection.
     // Several frames go out joined in one write.
     void Push(int seat, std::vector<ServerFrame> frames, PushForm form = {});
+    // Bytes as they stand, framed or not (a lying peer's), queued like a push.
+    void PushBytes(int seat, std::string bytes, size_t splitBytes = 0);
     // While silent the server answers no login and relays nothing.
     void SetSilent(bool on);
 

@@ -10,30 +10,12 @@
 #include "GameServer.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "ServerRun.h"
 #include "TestClient.h"
 
 namespace {
 
-constexpr DWORD kWaitMs = 10000;  // the bound of every wait for the server
-
-// The server's loop on a thread of its own, stopped and joined at the end.
-struct ServerRun {
-    explicit ServerRun(int players, DWORD maxMs = 60000)
-    {
-        opened = server.Open(0, players);
-        done = std::async(std::launch::async, [this, maxMs] { return server.Run(maxMs); });
-    }
-    ~ServerRun()
-    {
-        server.Stop();
-        if (done.valid())
-            done.wait();
-    }
-    bool Ended() { return done.wait_for(std::chrono::milliseconds(kWaitMs)) == std::future_status::ready; }
-    CGameServer server;
-    bool opened = false;
-    std::future<int> done;
-};
+constexpr DWORD kWaitMs = kServerWaitMs;
 
 // A table of two players, alice at seat 0 and bob at seat 1, both with their login replies.
 struct TwoSeated {

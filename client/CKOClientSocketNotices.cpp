@@ -1,0 +1,254 @@
+// CKOClientSocket: the handlers of the server's notices, questions, messages, popups and
+// player events, and the window-switcher registration. Every body is read through the
+// framework-body readers, so nothing is read outside the message; a body too short for its
+// fixed fields is ignored. Server texts are shown or formatted as arguments, never as formats.
+// Thread: the user-interface thread, inside the receive notification.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CKOClientSocket.h"
+#include "ClientEnv.h"
+#include "FrameworkBodies.h"
+#include "LinkOpener.h"
+#include "MessageFunctions.h"
+#include "PendingUiCalls.h"
+#include "ReadLaunchRecord.h"
+#include "StringHelpers.h"
+
+namespace {
+
+constexpr UINT kSwitchMessage = 4626;
+constexpr size_t kNameField = 20;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void CloseMainWindow()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->GetSafeHwnd()) ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b)
+{
+    return StrEqualNoCase(std::string(a).c_str(), std::string(b).c_str()) != FALSE;
+}
+
+}  // namespace
+
+BOOL CKOClientSocket::IsOwnName(std::string_view name, bool useOverride) const
+{
+    const std::string_view overrideName = LaunchText(m_ownNameOverride);
+    const std::string_view own = useOverride && !overrideName.empty() ? overrideName : LaunchText(theLaunchRecord.user);
+    return SameNameNoCase(name, own);
+}
+
+void CKOClientSocket::OnNotice(MsgHeader* message)
+{
+    const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
+    if (!notice.ok) return;
+    BOOL proceed = TRUE;
+    if (notice.textId != -1) {
+        CString text;
+        if (notice.textId == 0) {
+            const std::string given(notice.text);
+            if (IsCodePageLibraryBound() && notice.codePage != ClientCodePage()) {
+                std::vector<char> converted(given.size() + 1, 0);
+                ConvertText(converted.data(), int(converted.size()), given.c_str(), ClientCodePage(), notice.codePage);
+                text = converted.data();
+            } else {
+                text = given.c_str();
+            }
+        } else {
+            text = LangRscString(notice.textId);
+        }
+        proceed = ShowHookedText(text, notice.style, 0) == int(notice.linkButton);
+    }
+    // Only a web address is opened: a link from the server never starts a program.
+    if (notice.linkFlag != -1 && proceed) OpenWebAddress(std::string(notice.link).c_str());
+    if (notice.closeFlag) Close();
+    if (notice.quitFlag) {
+        m_closed = TRUE;
+        m_quit = TRUE;
+        OnServerQuit(0);
+    }
+}
+
+void CKOClientSocket::OnQuestion(MsgHeader* message)
+{
+    const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
+    if (!question.ok) return;
+    const std::string text(question.text);
+    CString answer;
+    CString* wanted = question.textWanted ? &answer : nullptr;
+    const int button = m_askHook ? m_askHook(text.c_str(), question.style, int(question.seconds), wanted)
+                                 : AskMessage(text.c_str(), question.style, int(question.seconds), wanted);
+    MsgFrame reply = BuildAnswerMsg(question.questionId, DWORD(button),
+                                    question.textWanted && !answer.IsEmpty() ? static_cast<LPCSTR>(answer) : nullptr);
+    if (!reply.Empty()) SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
+}
+
+void CKOClientSocket::OnAddressQuery(MsgHeader* /*message*/)
+{
+    sockaddr_in local = {};
+    int length = sizeof local;
+    if (m_hSocket == INVALID_SOCKET || !GetSockName(reinterpret_cast<SOCKADDR*>(&local), &length) ||
+        local.sin_family != AF_INET)
+        return;
+    MsgFrame reply = BuildAddressReplyMsg(reinterpret_cast<const BYTE*>(&local.sin_addr), ntohs(local.sin_port));
+    if (!reply.Empty()) SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
+}
+
+void CKOClientSocket::OnShowMessage(MsgHeader* message)
+{
+    const ShowMessageBody shown = ReadShowMessageBody(MsgBody(message), message->length);
+    if (!shown.ok) return;
+    DisableReceive();
+    if (shown.stringId == 0) ShowHookedText(std::string(shown.text).c_str(), shown.style, int(shown.seconds));
+    else ShowHookedId(shown.stringId, shown.style, int(shown.seconds));
+    EnableReceive();
+}
+
+void CKOClientSocket::OnPlayerData(MsgHeader* message)
+{
+    const PlayerDataBody data = ReadPlayerDataBody(MsgBody(message), message->length);
+    if (data.ok && IsOwnName(data.name, true)) std::memcpy(m_playerData, data.data, sizeof m_playerData);
+}
+
+void CKOClientSocket::OnPopupNotice(MsgHeader* message)
+{
+    const PopupBody popup = ReadPopupBody(MsgBody(message), message->length);
+    if (!popup.ok) return;
+    DisableReceive();
+    if (!popup.url.empty()) {
+        CPendingUiCalls& ui = PendingUiCalls();
+        if (!m_popupDialog) m_popupDialog = ui.CreateTips(AfxGetMainWnd());
+        ui.ShowTips(m_popupDialog, int(popup.width), int(popup.height));
+        ui.SetTitle(m_popupDialog, std::string(popup.title).c_str());
+        ui.Navigate(m_popupDialog, std::string(popup.url).c_str());
+    }
+    EnableReceive();
+}
+
+void CKOClientSocket::OnSwitchRegister(MsgHeader* /*message*/)
+{
+    m_switchRegistered = TRUE;
+    RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), TRUE);
+}
+
+void CKOClientSocket::RegisterSwitch(LPCSTR programName, DWORD processId, BOOL on)
+{
+    CString subkey;
+    subkey.Format("%s\\Share\\Settings\\MPID", ClientRegistryBase());
+    HKEY key = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        if (on) ::RegSetValueExA(key, programName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&processId), sizeof processId);
+        else ::RegDeleteValueA(key, programName);
+        ::RegCloseKey(key);
+    }
+    if (HWND switcher = ::FindWindowA(nullptr, "switch window")) ::PostMessageA(switcher, kSwitchMessage, on ? 1 : 0, 0);
+}
+
+void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
+{
+    const AutoPlayStateBody state = ReadAutoPlayStateBody(MsgBody(message), message->length);
+    if (!state.ok) return;
+    const DWORD result = message->extra;
+    DisableReceive();
+    if (result != 1) {
+        if (state.kind == 1) ShowHookedId(29940, 0, 5);
+        else if (state.detailLow == 0 && state.detailHigh == 0) ShowHookedId(29941, 0, 5);
+        else {
+            CString text;
+            text.Format(LoadText(29942), int(state.detailHigh));
+            ShowHookedText(text, 0, 5);
+        }
+        OnAutoPlayChanged(message);
+        EnableReceive();
+        return;
+    }
+    OnAutoPlayChanged(message);
+    EnableReceive();
+    const std::string name(state.name);
+    if (IsOwnName(name, false)) {
+        const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
+        CString text;
+        text.Format(LoadText(id), int(state.detailLow), int(state.detailHigh));
+        if (IsMainWindowVisible()) ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+        return;
+    }
+    const char* format = state.kind == 0   ? "[%s] 解除了托管状态"
+                         : state.kind == 2 ? "[%s] 因为超时进入了托管状态，现在由服务器暂时代他玩..."
+                                           : "[%s] 进入了托管状态，现在由服务器暂时代他玩...";
+    CString line;
+    line.Format(format, name.c_str());
+    AddLogLine(line);
+}
+
+void CKOClientSocket::OnAutoPlayQuitMsg(MsgHeader* message)
+{
+    const std::string name(ReadAutoPlayQuitName(MsgBody(message), message->length));
+    const DWORD result = message->extra;
+    DisableReceive();
+    if (!IsOwnName(name, false)) {
+        CString line;
+        line.Format("[%s] 托管退出了游戏", name.c_str());
+        AddLogLine(line);
+        OnAutoPlayQuit(message);
+    } else if (result == 1) {
+        m_ownExit = TRUE;
+        Close();
+        CloseMainWindow();
+    } else {
+        ShowHookedId(29944, 0, 5);
+    }
+    EnableReceive();
+}
+
+void CKOClientSocket::QuitAutoPlay()
+{
+    if (m_hSocket == INVALID_SOCKET) return;
+    char name[kNameField] = {};
+    const std::string_view own = LaunchText(theLaunchRecord.user);
+    std::memcpy(name, own.data(), own.size() < kNameField ? own.size() : kNameField - 1);
+    MsgFrame request = BuildMsgFrame(0x21A, 0, name, sizeof name);
+    MsgHeader* reply = nullptr;
+    if (!request.Empty() &&
+        SendMsg(reinterpret_cast<MsgHeader*>(request.Data()), reinterpret_cast<INT_PTR>(&reply), MSG_AUTOPLAY_QUIT) &&
+        reply) {
+        OnAutoPlayQuitMsg(reply);
+        std::free(reply);
+        return;
+    }
+    MsgFrame refused = BuildMsgFrame(MSG_AUTOPLAY_QUIT, 0, name, sizeof name);
+    if (!refused.Empty()) OnAutoPlayQuitMsg(reinterpret_cast<MsgHeader*>(refused.Data()));
+}
+
+void CKOClientSocket::OnPlayerRecords(MsgHeader* message)
+{
+    const BYTE* body = MsgBody(message);
+    const size_t count = PlayerRecordCount(message->length);
+    DisableReceive();
+    if (m_chatControl) {
+        for (size_t i = 0; i < count && ::IsWindow(m_chatControl->GetSafeHwnd()); ++i) {
+            const PlayerRecordEntry entry = ReadPlayerRecord(body, message->length, i);
+            PendingUiCalls().ChatUserValue(m_chatControl, std::string(entry.name).c_str(), entry.chatValue);
+        }
+    }
+    if (message->extra == 1 && IsMainWindowVisible()) {
+        CString text = LoadText(29945);
+        for (size_t i = 0; i < count; ++i) {
+            const PlayerRecordEntry entry = ReadPlayerRecord(body, message->length, i);
+            text.AppendFormat("[%s] : %d\n", std::string(entry.name).c_str(), int(entry.number));
+        }
+        ShowHookedText(text, MB_ICONINFORMATION, 30);
+    }
+    EnableReceive();
+}

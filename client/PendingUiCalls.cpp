@@ -1,0 +1,37 @@
+// The recorded calls of the socket's pending windows (PendingUiCalls.h).
+#include "PendingUiCalls.h"
+
+CPendingUiCalls& PendingUiCalls()
+{
+    static CPendingUiCalls calls;
+    return calls;
+}
+
+void CPendingUiCalls::Record(const char* what, LPCSTR text, long a, long b)
+{
+    calls.push_back({what, text ? text : "", a, b});
+}
+
+CWnd* CPendingUiCalls::CreateTips(CWnd* /*parent*/)
+{
+    Record("CreateTips", nullptr);
+    return new CWnd;
+}
+
+void CPendingUiCalls::DestroyTips(CWnd* tips)
+{
+    Record("DestroyTips", nullptr);
+    delete tips;
+}
+
+void CPendingUiCalls::ShowTips(CWnd*, int width, int height) { Record("ShowTips", nullptr, width, height); }
+void CPendingUiCalls::SetTitle(CWnd*, LPCSTR title) { Record("SetTitle", title); }
+void CPendingUiCalls::Navigate(CWnd*, LPCSTR url) { Record("Navigate", url); }
+
+void CPendingUiCalls::InitChatPanel(CWnd*, UINT titleId3, UINT titleId4, LPCSTR extraText)
+{
+    Record("InitChatPanel", extraText, long(titleId3), long(titleId4));
+}
+
+void CPendingUiCalls::ChatUserValue(CWnd*, LPCSTR name, DWORD value) { Record("ChatUserValue", name, long(value)); }
+void CPendingUiCalls::LogLine(CWnd*, LPCSTR line) { Record("LogLine", line); }
