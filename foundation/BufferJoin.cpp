@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ByteBuffer.h"
+#include "ByteOrder.h"
 #include "StringHelpers.h"
 
 namespace {
@@ -147,4 +148,52 @@ const BYTE* BufGetU16(const BYTE* cursor, WORD* value)
 {
     *value = WORD(cursor[0] | cursor[1] << 8);
     return cursor + 2;
+}
+
+BYTE* BufPutU32(BYTE* cursor, DWORD value)
+{
+    StoreU32(cursor, value);
+    return cursor + 4;
+}
+
+const BYTE* BufGetU32(const BYTE* cursor, DWORD* value)
+{
+    *value = LoadU32(cursor);
+    return cursor + 4;
+}
+
+BYTE* BufPutString(BYTE* cursor, const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    std::memcpy(cursor, text, n);
+    return cursor + n;
+}
+
+const BYTE* BufGetString(const BYTE* cursor, char* out)
+{
+    const size_t n = std::strlen(reinterpret_cast<const char*>(cursor)) + 1;
+    std::memcpy(out, cursor, n);
+    return cursor + n;
+}
+
+BYTE* BufPutBytes(BYTE* cursor, const void* data, DWORD n)
+{
+    if (n)
+        std::memcpy(cursor, data, n);
+    return cursor + n;
+}
+
+const BYTE* BufGetBytes(const BYTE* cursor, void* out, DWORD n)
+{
+    if (n)
+        std::memcpy(out, cursor, n);
+    return cursor + n;
+}
+
+DWORD GetRecordSize(const void* record)
+{
+    if (!record)
+        return 0;
+    const BYTE* header = static_cast<const BYTE*>(record);
+    return LoadU32(header + 4) + ((LoadU32(header) & 0x80000000u) ? 12 : 8);
 }

@@ -33,3 +33,15 @@ const BYTE* BufGetStringN(const BYTE* cursor, char* out, int size);
 const BYTE* BufGetIntText(const BYTE* cursor, int* value);
 // A little-endian 16-bit value.
 const BYTE* BufGetU16(const BYTE* cursor, WORD* value);
+
+// Record packing: each returns the cursor behind what it wrote or read. No bounds checks: the
+// caller's buffer must hold it. 32-bit values are little-endian, unaligned.
+BYTE* BufPutU32(BYTE* cursor, DWORD value);
+const BYTE* BufGetU32(const BYTE* cursor, DWORD* value);
+BYTE* BufPutString(BYTE* cursor, const char* text);  // with its terminator
+const BYTE* BufGetString(const BYTE* cursor, char* out);
+BYTE* BufPutBytes(BYTE* cursor, const void* data, DWORD n);
+const BYTE* BufGetBytes(const BYTE* cursor, void* out, DWORD n);
+// The length of a record whose header is a flags word (bit 31: a third header word follows)
+// and the payload length: payload + 8, or + 12. 0 for NULL.
+DWORD GetRecordSize(const void* record);

@@ -43,6 +43,16 @@ WORD Hash16(const void* data, size_t length, BYTE (*fold)(BYTE))
     return GroupHash<WORD, 2, 0x5678, 0x8765, true>(static_cast<const BYTE*>(data), length, fold);
 }
 
+DWORD Sum32(const void* data, size_t length, BYTE (*fold)(BYTE))
+{
+    return GroupHash<DWORD, 4, 0, 0, false>(static_cast<const BYTE*>(data), length, fold);
+}
+
+WORD Sum16(const void* data, size_t length, BYTE (*fold)(BYTE))
+{
+    return GroupHash<WORD, 2, 0, 0, true>(static_cast<const BYTE*>(data), length, fold);
+}
+
 }  // namespace
 
 DWORD HashBytes32(const void* data, int length)
@@ -73,4 +83,29 @@ WORD HashString16(const char* text)
 WORD HashStringNoCase16(const char* text)
 {
     return text ? Hash16(text, std::strlen(text), UpperAscii) : 0;
+}
+
+DWORD SumHashBytes(const void* data, int length)
+{
+    return (data && length > 0) ? Sum32(data, size_t(length), AsIs) : 0;
+}
+
+DWORD SumHashString(const char* text)
+{
+    return text ? Sum32(text, std::strlen(text), AsIs) : 0;
+}
+
+DWORD SumHashStringNoCase(const char* text)
+{
+    return text ? Sum32(text, std::strlen(text), UpperAscii) : 0;
+}
+
+WORD SumHashString16(const char* text)
+{
+    return text ? Sum16(text, std::strlen(text), AsIs) : 0;
+}
+
+WORD SumHashStringNoCase16(const char* text)
+{
+    return text ? Sum16(text, std::strlen(text), UpperAscii) : 0;
 }

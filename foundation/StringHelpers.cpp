@@ -32,8 +32,6 @@ int DecimalAt(const char* p)
     return int(value);
 }
 
-typedef const char* (*FindFn)(const char* text, const char* pattern);
-
 const char* FindExact(const char* text, const char* pattern)
 {
     return std::strstr(text, pattern);
@@ -46,7 +44,20 @@ void Splice(char* at, size_t length, const char* replacement, size_t replacement
     std::memcpy(at, replacement, replacementLength);
 }
 
-BOOL ReplaceAllForward(char* text, const char* pattern, const char* replacement, FindFn find)
+}  // namespace
+
+BOOL StrReplaceFirstWith(char* text, const char* pattern, const char* replacement, StrFindFn find)
+{
+    if (!text || !pattern || !*pattern || !replacement)
+        return FALSE;
+    char* hit = const_cast<char*>(find(text, pattern));
+    if (!hit)
+        return FALSE;
+    Splice(hit, std::strlen(pattern), replacement, std::strlen(replacement));
+    return TRUE;
+}
+
+BOOL StrReplaceAllWith(char* text, const char* pattern, const char* replacement, StrFindFn find)
 {
     if (!text || !pattern || !*pattern || !replacement)
         return FALSE;
@@ -64,8 +75,6 @@ BOOL ReplaceAllForward(char* text, const char* pattern, const char* replacement,
     }
     return replaced;
 }
-
-}  // namespace
 
 const char* StrSearchNoCase(const char* text, const char* pattern)
 {
@@ -97,23 +106,17 @@ BOOL StrEqualNoCase(const char* a, const char* b)
 
 BOOL StrReplaceFirstNoCase(char* text, const char* pattern, const char* replacement)
 {
-    if (!replacement)
-        return FALSE;
-    char* hit = const_cast<char*>(StrSearchNoCase(text, pattern));
-    if (!hit)
-        return FALSE;
-    Splice(hit, std::strlen(pattern), replacement, std::strlen(replacement));
-    return TRUE;
+    return StrReplaceFirstWith(text, pattern, replacement, StrSearchNoCase);
 }
 
 BOOL StrReplaceAllForward(char* text, const char* pattern, const char* replacement)
 {
-    return ReplaceAllForward(text, pattern, replacement, FindExact);
+    return StrReplaceAllWith(text, pattern, replacement, FindExact);
 }
 
 BOOL StrReplaceAllForwardNoCase(char* text, const char* pattern, const char* replacement)
 {
-    return ReplaceAllForward(text, pattern, replacement, StrSearchNoCase);
+    return StrReplaceAllWith(text, pattern, replacement, StrSearchNoCase);
 }
 
 BOOL StrInsertAt(char* text, int position, const char* insert)

@@ -19,6 +19,12 @@ BOOL StrReplaceFirstNoCase(char* text, const char* pattern, const char* replacem
 BOOL StrReplaceAllForward(char* text, const char* pattern, const char* replacement);
 BOOL StrReplaceAllForwardNoCase(char* text, const char* pattern, const char* replacement);
 BOOL StrInsertAt(char* text, int position, const char* insert);
+// The replace cores over any search: the first occurrence, or every one searching on behind
+// each inserted replacement (which is never searched again). FALSE when none was replaced,
+// for an empty pattern and for a NULL replacement.
+typedef const char* (*StrFindFn)(const char* text, const char* pattern);
+BOOL StrReplaceFirstWith(char* text, const char* pattern, const char* replacement, StrFindFn find);
+BOOL StrReplaceAllWith(char* text, const char* pattern, const char* replacement, StrFindFn find);
 // The same searches on std::string and counted texts.
 int StrFindNoCase(const std::string& text, const char* pattern);  // index of the first, or -1
 // Every occurrence, searching on behind each replacement; false when none was replaced.

@@ -3,10 +3,36 @@
 #include "SystemHelpers.h"
 
 #include "GdiHandles.h"
+#include "MessageBox.h"
+
+#include <commctrl.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
 DisplaySettingsCalls displayCalls = {EnumDisplaySettingsA, ChangeDisplaySettingsA};
+
+constexpr DWORD kRegistryText = 256;  // bytes of the mail keys' values
+
+// The default value of HKEY_LOCAL_MACHINE\subkey as text; FALSE when it cannot be read whole.
+BOOL ReadMachineDefault(const char* subkey, char* out)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD type = 0;
+    DWORD size = kRegistryText - 1;  // room for a terminator the value may lack
+    const LONG read = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return FALSE;
+    out[size] = 0;
+    return TRUE;
+}
 
 }  // namespace
 
@@ -46,4 +72,86 @@ void GetScreenSize(int* width, int* height)
         *width = GetDeviceCaps(screen, HORZRES);
     if (height)
         *height = GetDeviceCaps(screen, VERTRES);
+}
+
+int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style, UINT iconId, HINSTANCE instance)
+{
+    if (iconId == 0)
+        return ShowMessageBox(owner, text, caption, style);
+    style |= MB_USERICON;
+    if (IsMessageBoxRedirected())
+        return ShowMessageBox(owner, text, caption, style);
+    MSGBOXPARAMSA box = {};
+    box.cbSize = sizeof box;
+    box.hwndOwner = owner;
+    box.hInstance = instance ? instance : GetModuleHandleA(nullptr);
+    box.lpszText = text;
+    box.lpszCaption = caption;
+    box.dwStyle = style;
+    box.lpszIcon = MAKEINTRESOURCEA(iconId);
+    return MessageBoxIndirectA(&box);
+}
+
+BOOL OpenMailClient()
+{
+    char name[kRegistryText];
+    if (!ReadMachineDefault("SOFTWARE\\Clients\\Mail", name))
+        return FALSE;
+    const std::string commandKey = std::string("SOFTWARE\\Clients\\Mail\\") + name + "\\shell\\open\\command";
+    char command[kRegistryText];
+    if (!ReadMachineDefault(commandKey.c_str(), command))
+        return FALSE;
+    char expanded[kRegistryText];
+    const DWORD n = ExpandEnvironmentStringsA(command, expanded, kRegistryText);
+    if (n == 0 || n > kRegistryText)
+        return FALSE;
+    // The pieces between double quotes: program, parameters and, when there is a third, the
+    // parameters become "second"third.
+    std::string pieces[3];
+    int count = 0;
+    for (const char* p = expanded; *p && count < 3;) {
+        const char* end = std::strchr(p, '"');
+        const size_t length = end ? size_t(end - p) : std::strlen(p);
+        if (length)
+            pieces[count++].assign(p, length);
+        p += length + (end ? 1 : 0);
+    }
+    if (count == 0)
+        return FALSE;
+    const std::string parameters = count == 3 ? "\"" + pieces[1] + "\"" + pieces[2] : pieces[1];
+    const HINSTANCE started = ShellExecuteA(nullptr, "open", pieces[0].c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    return INT_PTR(started) > 32;
+}
+
+HIMAGELIST GetSystemImageList(BOOL small)
+{
+    SHFILEINFOA info = {};
+    const UINT flags = SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON);
+    return reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &info, sizeof info, flags));
+}
+
+BOOL RegSetDword(HKEY root, LPCSTR subkey, LPCSTR valueName, DWORD value)
+{
+    HKEY key;
+    if (RegCreateKeyExA(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    const LONG stored = RegSetValueExA(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+    return stored == ERROR_SUCCESS;
+}
+
+BOOL GetProcessMemory(SIZE_T* workingSet, SIZE_T* peakWorkingSet)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, GetCurrentProcessId());
+    if (!process)
+        return FALSE;
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    const BOOL queried = GetProcessMemoryInfo(process, &counters, sizeof counters);
+    if (queried) {
+        *workingSet = counters.WorkingSetSize;
+        *peakWorkingSet = counters.PeakWorkingSetSize;
+    }
+    CloseHandle(process);
+    return queried;
 }

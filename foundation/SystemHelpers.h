@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <commctrl.h>
+
 // Switches the primary display to width x height at bitsPerPixel, keeping its refresh rate.
 // The mode is applied for this session only, never stored as the default in the registry, so
 // a program that ends without restoring it leaves the user's stored mode as it was. FALSE
@@ -21,3 +23,17 @@ struct DisplaySettingsCalls {
     LONG(WINAPI* changeSettings)(DEVMODEA* settings, DWORD flags);
 };
 DisplaySettingsCalls SetDisplaySettingsCalls(DisplaySettingsCalls calls);
+
+// A message box through the program's one box road (classlib's ShowMessageBox and its
+// replaceable handler): style as given, and with iconId nonzero the icon resource iconId of
+// instance (the program's own for NULL) with MB_USERICON. Returns the button pressed.
+int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style, UINT iconId, HINSTANCE instance);
+// Starts the default mail program named under HKEY_LOCAL_MACHINE\SOFTWARE\Clients\Mail with
+// its shell open command. TRUE only when it was started.
+BOOL OpenMailClient();
+// The system's image list of file icons, small or large.
+HIMAGELIST GetSystemImageList(BOOL small);
+// Stores value as the REG_DWORD valueName of root\subkey, creating the key. TRUE when stored.
+BOOL RegSetDword(HKEY root, LPCSTR subkey, LPCSTR valueName, DWORD value);
+// The process's working set and its peak, in bytes.
+BOOL GetProcessMemory(SIZE_T* workingSet, SIZE_T* peakWorkingSet);
