@@ -138,6 +138,11 @@ BOOL CZurizApp::JoinTable()
         ShowOwnerlessBox(57786, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    return JoinTableFromRecord();
+}
+
+BOOL CZurizApp::JoinTableFromRecord()
+{
     theLaunchRecord.seat += 1;
     if (!m_socket.LoginFromLaunchArgs()) return FALSE;
     if (m_socket.m_playerCount <= 0 || !m_socket.m_playerRecords) {

@@ -65,6 +65,8 @@ public:
     int ExitInstance() override;
 
     BOOL JoinTable();
+    // JoinTable's steps after reading the launch record: login and seat table.
+    BOOL JoinTableFromRecord();
     BOOL IsWatching() const { return m_watching; }
     BOOL IsOnline() const { return m_online; }
     BOOL IsPlayingOnline() const { return m_online && !m_watching; }
