@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "AboutDlg.h"
 #include "CStatusDlg.h"
 #include "ClientEnv.h"
 #include "FileStamp.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EmptyLoginServer.h"
 #include "GameWindows.h"
 #include "IniFile.h"
 #include "MsgIds.h"
@@ -132,14 +133,16 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         const char* logged;  // "行数: N" expected in dglog.txt, or none
         std::string box;     // text of the box to press, or none
     };
-    const std::string unusedPort = "1";
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"two arguments", "-- a b", true, false, -1, "189", ""},
         {"no resource library", "", false, false, -1, "162", "Zuriz"},
         {"no control skin", "", true, true, -1, "183", "Zuriz"},
         {"no launch record", "--no-block", true, false, -1, nullptr, ResourceText(57786)},
         {"no server", "", true, false, 1, nullptr, ResourceText(29901)},
     };
+    const EmptyLoginServer emptyServer;
+    ASSERT_NE(emptyServer.Port(), 0);
+    cases.push_back({"no player record", "", true, false, emptyServer.Port(), "301", ""});
     for (const Case& c : cases) {
         DeleteFileA((game_ / "dglog.txt").c_str());
         if (!c.withResources) DeleteFileA((game_ / "Zuriz_Res.dll").c_str());

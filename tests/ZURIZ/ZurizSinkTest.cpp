@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include <cstring>
+#include <future>
 #include <memory>
-#include <thread>
 #include <string>
 #include <vector>
 
+#include "EmptyLoginServer.h"
 #include "GameLog.h"
+#include "GameWindows.h"
 #include "GameMessages.h"
 #include "LaunchRecord.h"
 #include "LoginMessages.h"
@@ -299,7 +301,13 @@ TEST_F(PeerQuery, YesAnswersWithExtraOne)
 TEST_F(PeerQuery, AnUnansweredQuestionIsAnsweredNoWhenItsBoxCloses)
 {
     SetMessageBoxHandler(oldBox_);  // the real box, which closes itself after ten seconds
+    CString question;
+    question.Format(Text(4003), "carol");
+    const std::string needle(question);
+    // Another thread sees the box while it is up, and leaves it alone.
+    auto seen = std::async(std::launch::async, [needle] { return WaitForDialogWith(needle, 20000) != nullptr; });
     Deliver(query_, GM_PEER_QUERY, {2});
+    EXPECT_TRUE(seen.get());
     const ReceivedFrame f = Answer();
     EXPECT_EQ(f.extra, 0u);
     EXPECT_EQ(f.body.substr(0, 2), std::string("\x02\x01", 2));
@@ -376,48 +384,18 @@ TEST_F(Join, SeatsFromTheLoginReply)
 
 TEST_F(Join, AReplyWithoutPlayerRecordsIsLoggedAndCloses)
 {
-    // A server of the test's own that answers the login with no record at all.
-    ASSERT_TRUE(AfxSocketInit(nullptr));
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    int size = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    listen(listener, 1);
-    std::thread server([listener] {
-        SOCKET peer = accept(listener, nullptr, nullptr);
-        char request[8 + sizeof(LoginRequestBody)];
-        int got = 0;
-        while (got < int(sizeof request)) {
-            const int n = recv(peer, request + got, int(sizeof request) - got, 0);
-            if (n <= 0) break;
-            got += n;
-        }
-        const std::vector<BYTE> body = BuildLoginReplyBody(2, {}, "", nullptr);
-        std::string reply(12, '\0');
-        const uint32_t head[3] = {MSG_LOGIN_REPLY, uint32_t(body.size()), 1};
-        std::memcpy(reply.data(), head, sizeof head);
-        reply.append(body.begin(), body.end());
-        send(peer, reply.data(), int(reply.size()), 0);
-        char rest[64];
-        while (recv(peer, rest, sizeof rest, 0) > 0) {
-        }
-        closesocket(peer);
-    });
+    const EmptyLoginServer server;
+    ASSERT_NE(server.Port(), 0);
     char folder[MAX_PATH];
     GetExeFolder(folder);
     const std::string log = std::string(folder) + "\\dglog.txt";
     const size_t before = ReadFileText(log).size();
     theLaunchRecord.seat = 0;
-    theLaunchRecord.serverPort = ntohs(address.sin_port);
+    theLaunchRecord.serverPort = server.Port();
     EXPECT_FALSE(theApp.JoinTableFromRecord());
     EXPECT_EQ(theApp.m_socket.m_hSocket, INVALID_SOCKET);
     const std::string text = ReadFileText(log).substr(before);
     EXPECT_NE(text.find("DG_ERROR"), std::string::npos);
     EXPECT_NE(text.find("301"), std::string::npos);
     EXPECT_NE(text.find("Zuriz"), std::string::npos);
-    server.join();
-    closesocket(listener);
 }
