@@ -17,6 +17,7 @@
 #include "MessageBox.h"
 #include "MusicPlayer.h"
 #include "ODCtrlLib.h"
+#include "PackFile.h"
 #include "ReadLaunchRecord.h"
 #include "SystemHelpers.h"
 #include "ZurizDlg.h"
@@ -227,6 +228,14 @@ void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
     }
     ShowMessageBox(nullptr, message, LoadText(kCaptionId), MB_OK | MB_ICONSTOP);
     std::exit(kExitFatal);
+}
+
+BOOL CZurizApp::ReadSkinEntry(CPackFile* package, LPCSTR name, BYTE** data, DWORD* size, LPCSTR sourceFile, int line)
+{
+    if (package && package->ReadEntry(name, data, size, nullptr, nullptr)) return TRUE;
+    WriteErrorLog(name, sourceFile, line, "");
+    FatalMessage(57785, name);
+    return FALSE;
 }
 
 void CZurizApp::ApplySettings()

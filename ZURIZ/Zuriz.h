@@ -12,6 +12,7 @@
 #include "ZurizMsgSink.h"
 #include "ZurizSocket.h"
 
+class CPackFile;
 class CStatusDlg;
 class CZurizDlg;
 
@@ -81,6 +82,9 @@ public:
     void NotifyResult(int code);
     void ShowChatText(LPCSTR text);
     void FatalMessage(UINT stringId, LPCSTR text);
+    // An entry of the skin package (the caller frees *data with free()); a missing
+    // entry is logged under the caller's source file and line and ends the program (57785).
+    BOOL ReadSkinEntry(CPackFile* package, LPCSTR name, BYTE** data, DWORD* size, LPCSTR sourceFile, int line);
     void ApplySettings();
     BOOL IsDisplaySwitched() const { return m_displaySwitched; }
     void ForwardGameMsg(MsgHeader* message);
