@@ -109,6 +109,12 @@ TEST_F(EndToEnd, TheMainWindowShowsAndClosingSaysGoodbyeAndSavesTheSettings)
     const HWND main = WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+    // Escape and Enter end nothing: the close that follows them still finds the game running
+    // and says goodbye.
+    for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+        PostMessageA(main, WM_KEYDOWN, key, 1);
+        PostMessageA(main, WM_KEYUP, key, LPARAM(0xC0000001));
+    }
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
@@ -195,4 +201,16 @@ TEST_F(EndToEnd, TheServerDroppingTheSessionShowsItsBoxAndTheGameEndsAlone)
     EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
     EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty());
+}
+
+TEST_F(EndToEnd, AltF4ClosesTheMainWindow)
+{
+    StartLobby();
+    const HWND main = WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+    const LPARAM altDown = LPARAM(1) | (LPARAM(MapVirtualKeyA(VK_F4, 0)) << 16) | (LPARAM(1) << 29);
+    PostMessageA(main, WM_SYSKEYDOWN, VK_F4, altDown);
+    EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
+    EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
 }
