@@ -135,8 +135,8 @@ public:
     // during the login; the outputs go to the login fields below. 1/0.
     BOOL LoginFromLaunchArgs();
     // Connects to the record's server and logs in; on success the outputs (each may be NULL)
-    // point into the login reply, which the socket keeps until the next login. 1/0; every
-    // failure has shown its message and closed the connection.
+    // point into the login reply, which stays allocated for the program's run. 1/0; every
+    // failure has shown its message (when errors are shown) and closed the connection.
     BOOL Login(LaunchRecord* record, int* outPlayerCount, void** outRecords, int* outSecondLength,
                void** outSecond, int* outThirdLength, void** outThird);
     // LoginFromLaunchArgs, then on success the chat control is kept and its panel set up.
@@ -273,8 +273,12 @@ public:
     char m_ownNameOverride[20] = {};
     // The start-up record of StartWinSock; version 0 while it has not run.
     WSADATA m_winSock = {};
-    MsgHeader* m_loginReply = nullptr;  // a malloc block: the login outputs point into it
+    // The last login's reply, a malloc block that the login outputs point into; kept for the
+    // program's run.
+    MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
+    BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
+    BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
 
 private:
     BOOL RunConnect(LPCSTR host, int port);

@@ -150,7 +150,8 @@ void CKOClientSocket::ReadOnce()
     }
     if (n > limit) n = limit;
     if (n > kReadChunk) n = kReadChunk;
-    BYTE chunk[kReadChunk];
+    // Shared by nested reads: each is done with it before it dispatches.
+    static BYTE chunk[kReadChunk];
     const int got = Receive(chunk, int(n));
     if (got == 0) {
         OnClose(0);
@@ -256,11 +257,27 @@ void CKOClientSocket::ResumeNotifications()
 {
     if (!m_receiveOn || m_suspendCount > 0 || m_hSocket == INVALID_SOCKET) return;
     AsyncSelect(kAllEvents);
-    // Data that came while the notifications were off is read now, not at the next arrival.
-    if (m_receivePending || BytesAvailable() > 0) {
-        m_receivePending = FALSE;
-        OnReceive(0);
+    // A handler that switches receiving back on runs inside a read begun here: the read loop
+    // below goes on when it returns, so that a queue of held messages never nests deeper. A
+    // notification swallowed meanwhile is read at once, since none follows it until a read.
+    if (m_resumeReading) {
+        m_resumeAgain = TRUE;
+        if (m_receivePending) {
+            m_receivePending = FALSE;
+            OnReceive(0);
+        }
+        return;
     }
+    m_resumeReading = TRUE;
+    do {
+        m_resumeAgain = FALSE;
+        // Data that came while the notifications were off is read now, not at the next arrival.
+        if (m_receivePending || BytesAvailable() > 0) {
+            m_receivePending = FALSE;
+            OnReceive(0);
+        }
+    } while (m_resumeAgain && m_receiveOn && m_suspendCount == 0 && m_hSocket != INVALID_SOCKET);
+    m_resumeReading = FALSE;
 }
 
 // --- Compression -----------------------------------------------------------------------------

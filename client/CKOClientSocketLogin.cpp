@@ -106,8 +106,9 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
         if (m_showErrors) ShowIdViaHook(read.status == LoginReplyStatus::SeatTaken ? 29915 : 29914, MB_ICONSTOP);
         return FALSE;
     }
-    std::free(m_loginReply);
-    m_loginReply = reply;  // the outputs point into it
+    // The outputs point into the reply, so it stays; an earlier login's reply stays as well,
+    // since outputs handed out then may still be read.
+    m_loginReply = reply;
 
     theChatListValue = read.chatValue;
     if (outPlayerCount) *outPlayerCount = read.playerCount;
@@ -296,7 +297,8 @@ void CKOClientSocket::SendKindMessage(int kind, uint32_t value)
 {
     if (m_hSocket == INVALID_SOCKET) return;
     uint32_t words[7] = {value, 0, 0, 0, 0, 0, 0};
-    static const int kFlagOfKind[] = {0, 1, 2, 3, 5};  // kind -> word index (kind 4: the sixth)
+    // Kinds 1, 2 and 3 set the second, third and fourth of the six flags, kind 4 the sixth.
+    static const int kFlagOfKind[] = {0, 2, 3, 4, 6};
     if (kind >= 1 && kind <= 4) words[kFlagOfKind[kind]] = 1;
     MsgFrame frame = BuildMsgFrame(MSG_KIND_REPORT, 0, words, sizeof words);
     if (!frame.Empty()) Send(frame.Data(), int(frame.Size()));

@@ -17,13 +17,7 @@ TEST(LoginRequest, BodyByteForByte)
     SetLaunchText(record.loginText, "ticket");
     record.loginWord = 0x1234;
     record.seat = 0x00070002;  // the lobby's seat 3, less one
-    Bytes expected;
-    PutField(expected, "alice", 20);
-    PutField(expected, "012345678901234567890123456789012345678", 40);
-    PutField(expected, "ticket", 40);
-    PutU16(expected, 0x1234);
-    PutU16(expected, 2);
-    PutU32(expected, 0);
+    const Bytes expected = LoginRequestBytes("alice", "012345678901234567890123456789012345678", "ticket", 0x1234, 2);
     const LoginRequestBody body = MakeLoginRequestBody(record);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&body);
     EXPECT_EQ(Bytes(bytes, bytes + sizeof body), expected);

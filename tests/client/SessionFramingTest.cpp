@@ -3,6 +3,7 @@
 // export, lying lengths, the three wait forms, nested waits, ten busy waiters, the login lock
 // and the receive switch.
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "LoginMessages.h"
@@ -290,13 +291,17 @@ TEST_F(SessionFraming, ReplyTimeOutWithAnAddressCloses)
     EXPECT_EQ(client_.GetWaitNesting(), 0);
 }
 
-TEST_F(SessionFraming, SendFailsWithoutASocketOrWithoutAMessage)
+TEST_F(SessionFraming, SendFailsWithoutASocketOrAMessageAndOnASocketError)
 {
     MsgHeader ask{0x2E001, 0, 0};
     EXPECT_FALSE(client_.SendMsg(&ask, CKOClientSocket::kNoWait, 0));
     ASSERT_TRUE(StartAndLogin());
     EXPECT_FALSE(client_.SendMsg(nullptr, CKOClientSocket::kWaitDispatched, 0));
     EXPECT_TRUE(ReceivedOf(0x2E001).empty());
+    // A socket error is not a send.
+    ASSERT_EQ(::shutdown(client_.m_hSocket, SD_SEND), 0);
+    EXPECT_FALSE(client_.SendMsg(&ask, CKOClientSocket::kNoWait, 0));
+    EXPECT_TRUE(SessionRecord::shown.empty());
 }
 
 TEST_F(SessionFraming, MessagesWaitWhileReceivingIsOff)
@@ -313,6 +318,30 @@ TEST_F(SessionFraming, MessagesWaitWhileReceivingIsOff)
     ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() == 2; }));
     EXPECT_EQ(client_.dispatched[0].body, "held");
     EXPECT_EQ(client_.dispatched[1].body, "held too");
+}
+
+// The game's handlers switch receiving off and on around each message: a long queue of held
+// messages is then read in order without the reads nesting one inside the other.
+TEST_F(SessionFraming, HandlersThatSwitchReceivingDoNotNestTheQueue)
+{
+    ASSERT_TRUE(StartAndLogin());
+    constexpr size_t kHeld = 3000;
+    std::vector<ServerFrame> frames;
+    for (size_t i = 0; i < kHeld; ++i) frames.push_back({0x2E001 + DWORD(i % 0x30), 0, ""});
+    run_->server.Push(0, frames);
+    ASSERT_TRUE(PumpUntil([&] { return client_.BytesAvailable() >= int(kHeld * 8); }));
+    int deepest = 0, depth = 0;
+    client_.onDispatch = [&](MsgHeader*) {
+        deepest = std::max(deepest, ++depth);
+        client_.DisableReceive();
+        client_.EnableReceive();
+        --depth;
+    };
+    client_.EnableReceive();
+    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() == kHeld; }));
+    EXPECT_LE(deepest, 2);
+    for (size_t i = 0; i < kHeld; ++i) ASSERT_EQ(client_.dispatched[i].id, 0x2E001 + DWORD(i % 0x30)) << i;
+    EXPECT_TRUE(client_.closes.empty());
 }
 
 }  // namespace

@@ -48,6 +48,20 @@ inline Bytes WireMessage(uint32_t id, uint32_t extra, const Bytes& body)
     return RawMessage(id, extra, body, uint32_t(body.size()));
 }
 
+// The 108-byte login request body as the wire carries it.
+inline Bytes LoginRequestBytes(std::string_view user, std::string_view account, std::string_view loginText,
+                               uint16_t loginWord, uint16_t seat)
+{
+    Bytes out;
+    PutField(out, user, 20);
+    PutField(out, account, 40);
+    PutField(out, loginText, 40);
+    PutU16(out, loginWord);
+    PutU16(out, seat);
+    PutU32(out, 0);
+    return out;
+}
+
 struct SamplePlayer {
     uint16_t seat;
     uint16_t codePage;

@@ -1,0 +1,587 @@
+// The framework's own messages from the stand-in server, each with a good and a short body:
+// what was shown, opened, recorded or sent back, the close reasons, and what reaches the
+// game's table. A main window of the test stands for the game's dialog.
+#include <cstring>
+
+#include "ClientEnv.h"
+#include "FrameworkBodies.h"
+#include "RunProgram.h"
+#include "SessionFixture.h"
+#include "TestProgram.h"
+
+namespace {
+
+// A visible top-level window that counts the WM_CLOSE it is sent, as the application's main
+// window while it lives.
+class MainWindow {
+public:
+    explicit MainWindow(CWinApp& app) : app_(app)
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "SessionTestMain";
+        ::RegisterClassA(&wc);
+        hwnd_ = ::CreateWindowExA(0, "SessionTestMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+        wnd_.Attach(hwnd_);
+        app_.m_pMainWnd = &wnd_;
+        closes = 0;
+    }
+    ~MainWindow()
+    {
+        app_.m_pMainWnd = nullptr;
+        wnd_.Detach();
+        ::DestroyWindow(hwnd_);
+    }
+    static int closes;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_CLOSE) {
+            ++closes;
+            return 0;
+        }
+        return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    CWinApp& app_;
+    HWND hwnd_ = nullptr;
+    CWnd wnd_;
+};
+int MainWindow::closes = 0;
+
+class SessionMessages : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        main_ = std::make_unique<MainWindow>(registry_.App());
+    }
+    void TearDown() override
+    {
+        SessionTest::TearDown();
+        main_.reset();
+    }
+    // A logged-in session with receiving on.
+    void Start()
+    {
+        ASSERT_TRUE(StartAndLogin());
+        client_.EnableReceive();
+        SessionRecord::Clear();
+        PendingUiCalls().calls.clear();
+    }
+    // One message from the server, dispatched: the framework dispatcher's result.
+    BOOL Send(DWORD id, DWORD extra, const Bytes& body)
+    {
+        const size_t before = client_.dispatched.size();
+        EXPECT_TRUE(Deliver({{id, extra, AsString(body)}}));
+        if (client_.dispatched.size() != before + 1) {
+            ADD_FAILURE() << "not dispatched: " << std::hex << id;
+            return FALSE;
+        }
+        return client_.dispatched.back().handled;
+    }
+    static CString Formatted(UINT id, const char* text)
+    {
+        CString format, out;
+        format.LoadString(id);
+        out.Format(format, text);
+        return out;
+    }
+    std::unique_ptr<MainWindow> main_;
+};
+
+Bytes Name20(const char* name)
+{
+    Bytes out;
+    PutField(out, name, 20);
+    return out;
+}
+
+TEST_F(SessionMessages, NoticesShowOpenAndClose)
+{
+    Start();
+    const Bytes link = TextBytes("http://example.test/a");
+    struct Case {
+        const char* name;
+        Bytes body;
+        int answer;
+        std::vector<std::string> shown;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"no box, link at once", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, link), IDOK, {}, {"http://example.test/a"}},
+        {"link after Yes", NoticeBytes(0, MB_YESNO, IDYES, 0, 0, 0, 100, Concat(TextBytes("go?"), link)), IDYES,
+         {"go?"}, {"http://example.test/a"}},
+        {"no link after No", NoticeBytes(0, MB_YESNO, IDYES, 0, 0, 0, 100, Concat(TextBytes("go?"), link)), IDNO,
+         {"go?"}, {}},
+        {"no link flag", NoticeBytes(0, 0, IDOK, -1, 0, 0, 100, Concat(TextBytes("plain"), link)), IDOK, {"plain"}, {}},
+        {"www address", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("www.example.test")), IDOK, {},
+         {"http://www.example.test"}},
+        {"a program is never run", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("calc.exe")), IDOK, {}, {}},
+        {"file address is never run", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("file:///c:/x.bat")), IDOK, {}, {}},
+        {"language-file key missing", NoticeBytes(7, 0, 0, -1, 0, 0, 100, {}), IDOK, {""}, {}},
+        {"unterminated text ends at the body", NoticeBytes(0, 0, 0, -1, 0, 0, 100, TextBytes("open", false)), IDOK,
+         {"open"}, {}},
+        {"text as a format is shown as it is", NoticeBytes(0, 0, 0, -1, 0, 0, 100, TextBytes("%s%n%d")), IDOK,
+         {"%s%n%d"}, {}},
+        {"short body", Bytes(27, 0), IDOK, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Clear();
+        SessionRecord::nextButton = c.answer;
+        EXPECT_TRUE(Send(MSG_NOTICE, 0, c.body));
+        std::vector<std::string> shown;
+        for (const ShownBox& box : SessionRecord::shown) shown.push_back(box.text);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(SessionRecord::opened, c.opened);
+    }
+    EXPECT_TRUE(client_.closes.empty());
+
+    // Close and quit: the socket closes first, so the framework's own quit finds no socket.
+    EXPECT_TRUE(Send(MSG_NOTICE, 0, NoticeBytes(-1, 0, 0, -1, 1, 1, 0, {})));
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(client_.serverQuits, std::vector<int>{0});
+    EXPECT_TRUE(client_.m_quit);
+    EXPECT_EQ(client_.m_closeReason, 0);
+    EXPECT_TRUE(client_.closes.empty());
+
+    // Quit alone: the framework's own quit closes with its reason.
+    Start();
+    EXPECT_TRUE(Send(MSG_NOTICE, 0, NoticeBytes(-1, 0, 0, -1, 0, 1, 0, {})));
+    EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseServerQuit));
+    EXPECT_EQ(client_.closes, std::vector<int>{-1});
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+}
+
+TEST_F(SessionMessages, NoticeTextInItsOwnCodePage)
+{
+    ASSERT_TRUE(LoadCodePageLibrary());
+    Start();
+    struct Case {
+        const char* name;
+        uint32_t offset;
+        std::string shown;
+    } cases[] = {
+        {"code page 950 converted", 3, "\xD6\xD0"},
+        {"word past the body: 936", 4, "\xA4\xA4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Clear();
+        const Bytes payload = Concat(TextBytes("\xA4\xA4"), Words({950}));
+        EXPECT_TRUE(Send(MSG_NOTICE, 0, NoticeBytes(0, 0, 0, -1, 0, 0, c.offset, payload)));
+        ASSERT_EQ(SessionRecord::shown.size(), 1u);
+        EXPECT_EQ(SessionRecord::shown[0].text, c.shown);
+    }
+    UnloadCodePageLibrary();
+}
+
+TEST_F(SessionMessages, QuestionsAreAnswered)
+{
+    Start();
+    struct Case {
+        const char* name;
+        Bytes body;
+        std::string entered;
+        bool sent;
+        Bytes answer;
+    } cases[] = {
+        {"text wanted and entered", Concat(Words({31, MB_OKCANCEL, 0, 1}), TextBytes("why?")), "ab", true,
+         Concat(Words({31, IDOK}), TextBytes("ab"))},
+        {"text wanted, nothing entered", Concat(Words({32, MB_OK, 5, 1}), TextBytes("why?")), "", true, Words({32, IDOK})},
+        {"no text wanted", Concat(Words({33, MB_OK, 0, 0}), TextBytes("sure?")), "ignored", true, Words({33, IDOK})},
+        {"unterminated question", Concat(Words({34, MB_OK, 0, 0}), TextBytes("q", false)), "", true, Words({34, IDOK})},
+        {"16 bytes: no question", Words({35, MB_OK, 0, 1}), "", false, {}},
+        {"short body", Words({36, MB_OK}), "", false, {}},
+    };
+    size_t answers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Clear();
+        SessionRecord::answerText = c.entered;
+        EXPECT_TRUE(Send(MSG_QUESTION, 0, c.body));
+        if (!c.sent) {
+            EXPECT_TRUE(SessionRecord::shown.empty());
+            continue;
+        }
+        ++answers;
+        ASSERT_TRUE(run_->server.WaitForId(MSG_ANSWER, answers, kServerWaitMs));
+        const std::vector<ReceivedFrame> got = ReceivedOf(MSG_ANSWER);
+        EXPECT_EQ(got.back().body, AsString(c.answer));
+        EXPECT_EQ(got.back().extra, 0u);
+    }
+    EXPECT_EQ(ReceivedOf(MSG_ANSWER).size(), answers);
+}
+
+TEST_F(SessionMessages, AddressQueryIsAnsweredWithTheLocalAddress)
+{
+    Start();
+    EXPECT_TRUE(Send(MSG_ADDRESS_QUERY, 0, {}));
+    ASSERT_TRUE(run_->server.WaitForId(MSG_ADDRESS_REPLY, 1, kServerWaitMs));
+    sockaddr_in local = {};
+    int length = sizeof local;
+    ASSERT_EQ(::getsockname(client_.m_hSocket, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    Bytes expected = {127, 0, 0, 1, uint8_t(ntohs(local.sin_port) >> 8), uint8_t(ntohs(local.sin_port)), 0, 0};
+    EXPECT_EQ(ReceivedOf(MSG_ADDRESS_REPLY)[0].body, AsString(expected));
+}
+
+TEST_F(SessionMessages, ShowMessageByTextOrId)
+{
+    Start();
+    EXPECT_TRUE(Send(MSG_SHOW_MESSAGE, 0, Concat(Words({0, MB_ICONWARNING, 9}), TextBytes("careful"))));
+    EXPECT_TRUE(Send(MSG_SHOW_MESSAGE, 0, Words({29934, MB_OK, 3})));
+    EXPECT_TRUE(Send(MSG_SHOW_MESSAGE, 0, Bytes(11, 0)));  // short: nothing
+    ASSERT_EQ(SessionRecord::shown.size(), 2u);
+    EXPECT_EQ(SessionRecord::shown[0].text, "careful");
+    EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONWARNING));
+    EXPECT_EQ(SessionRecord::shown[0].seconds, 9);
+    EXPECT_EQ(SessionRecord::shown[1].id, 29934u);
+    EXPECT_EQ(SessionRecord::shown[1].seconds, 3);
+    EXPECT_TRUE(client_.IsReceiveEnabled());
+}
+
+TEST_F(SessionMessages, PlayerDataIsKeptForTheOwnName)
+{
+    Start();
+    auto data = [](const char* name, uint8_t fill, size_t size) {
+        Bytes body = Name20(name);
+        body.resize(size, fill);
+        return body;
+    };
+    EXPECT_TRUE(Send(MSG_PLAYER_DATA, 0, data("bob", 1, 44)));
+    EXPECT_EQ(client_.m_playerData[43], 0);
+    EXPECT_TRUE(Send(MSG_PLAYER_DATA, 0, data("ALICE", 2, 43)));  // short
+    EXPECT_EQ(client_.m_playerData[20], 0);
+    EXPECT_TRUE(Send(MSG_PLAYER_DATA, 0, data("ALICE", 3, 44)));
+    EXPECT_EQ(client_.m_playerData[43], 3);
+    std::strcpy(client_.m_ownNameOverride, "Other");
+    EXPECT_TRUE(Send(MSG_PLAYER_DATA, 0, data("alice", 4, 44)));
+    EXPECT_EQ(client_.m_playerData[43], 3);
+    EXPECT_TRUE(Send(MSG_PLAYER_DATA, 0, data("other", 5, 44)));
+    EXPECT_EQ(client_.m_playerData[43], 5);
+}
+
+TEST_F(SessionMessages, PopupsOpenOneTipsDialog)
+{
+    Start();
+    auto popup = [](const char* title, const char* url, uint32_t w, uint32_t h) {
+        Bytes body;
+        PutField(body, title, 128);
+        PutField(body, url, 512);
+        PutU32(body, w);
+        PutU32(body, h);
+        return body;
+    };
+    EXPECT_TRUE(Send(MSG_POPUP, 0, popup("Tips", "http://tips.test/1", 300, 200)));
+    EXPECT_TRUE(Send(MSG_POPUP, 0, popup("More", "http://tips.test/2", 400, 250)));
+    Bytes shortPopup = popup("Short", "http://tips.test/3", 1, 1);
+    shortPopup.pop_back();
+    EXPECT_TRUE(Send(MSG_POPUP, 0, shortPopup));
+    EXPECT_TRUE(Send(MSG_POPUP, 0, popup("No page", "", 1, 1)));
+    std::vector<std::string> calls;
+    for (const auto& call : PendingUiCalls().calls)
+        calls.push_back(call.what + " " + call.text + " " + std::to_string(call.a) + "x" + std::to_string(call.b));
+    EXPECT_EQ(calls, (std::vector<std::string>{"CreateTips  0x0", "ShowTips  300x200", "SetTitle Tips 0x0",
+                                               "Navigate http://tips.test/1 0x0", "ShowTips  400x250",
+                                               "SetTitle More 0x0", "Navigate http://tips.test/2 0x0"}));
+    // Not allowed: the game's table gets it.
+    client_.m_popupAllowed = FALSE;
+    PendingUiCalls().calls.clear();
+    EXPECT_FALSE(Send(MSG_POPUP, 0, popup("Tips", "http://tips.test/1", 300, 200)));
+    EXPECT_TRUE(PendingUiCalls().calls.empty());
+    client_.Close();
+    ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
+    EXPECT_EQ(PendingUiCalls().calls[0].what, "DestroyTips");
+}
+
+TEST_F(SessionMessages, SmallStateMessages)
+{
+    Start();
+    client_.m_closed = TRUE;
+    EXPECT_TRUE(Send(MSG_SET_CLOSED, 0, Bytes{1, 2, 3}));  // short: unchanged
+    EXPECT_TRUE(client_.m_closed);
+    EXPECT_TRUE(Send(MSG_SET_CLOSED, 0, Words({0})));
+    EXPECT_FALSE(client_.m_closed);
+    EXPECT_TRUE(Send(MSG_SERVER_VALUE, 77, Words({99})));
+    EXPECT_EQ(client_.m_serverValue, 77u);
+    EXPECT_FALSE(Send(0x999, 0, {}));  // not the framework's
+    EXPECT_TRUE(SessionRecord::shown.empty());
+}
+
+TEST_F(SessionMessages, PlayerEventsShowTheirTextAndLogALine)
+{
+    Start();
+    CWnd logStatic;
+    client_.m_logStatic = &logStatic;
+    EXPECT_TRUE(Send(MSG_PLAYER_DROPPED, 0, TextBytes("bob")));
+    EXPECT_TRUE(Send(MSG_PLAYER_BACK, 0, TextBytes("bob", false)));
+    EXPECT_TRUE(Send(MSG_PLAYER_BACK, 0, {}));
+    client_.m_logStatic = nullptr;
+    ASSERT_EQ(SessionRecord::shown.size(), 3u);
+    EXPECT_EQ(SessionRecord::shown[0].text, std::string(Formatted(29929, "bob")));
+    EXPECT_EQ(SessionRecord::shown[0].seconds, 5);
+    EXPECT_EQ(SessionRecord::shown[1].text, std::string(Formatted(29930, "bob")));
+    EXPECT_EQ(SessionRecord::shown[2].text, std::string(Formatted(29930, "")));
+    std::vector<std::string> lines;
+    for (const auto& call : PendingUiCalls().calls) lines.push_back(call.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[bob] 断线了...", "[bob] 断线后回来了", "[] 断线后回来了"}));
+    EXPECT_TRUE(client_.IsReceiveEnabled());
+}
+
+TEST_F(SessionMessages, RefusalsAndTheCloseNoticeEndTheSession)
+{
+    struct Case {
+        const char* name;
+        DWORD id, code;
+        const char* text;
+        int reason;
+        std::string shown;
+    } cases[] = {
+        {"code 1", MSG_REFUSED, 1, "full", 1, std::string(Formatted(29920, "full"))},
+        {"code 2", MSG_REFUSED, 2, "x", 2, std::string(Formatted(29917, ""))},
+        {"code 3", MSG_REFUSED, 3, "x", 0, std::string(Formatted(29922, ""))},
+        {"code 4, own name", MSG_REFUSED, 4, "alice", 3, std::string(Formatted(29918, ""))},
+        {"code 4, own name in another case", MSG_REFUSED, 4, "Alice", 3, std::string(Formatted(29935, "Alice"))},
+        {"code 8", MSG_REFUSED, 8, "limit", 4, std::string(Formatted(29921, "limit"))},
+        {"close notice", MSG_CLOSE_NOTICE, 0, "bye", 5, std::string(Formatted(29919, "bye"))},
+        {"close notice, text a format", MSG_CLOSE_NOTICE, 0, "%s%s%n", 5, std::string(Formatted(29919, "%s%s%n"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        client_.closes.clear();
+        EXPECT_FALSE(Send(c.id, c.code, TextBytes(c.text)));  // the game's table sees it too
+        EXPECT_EQ(client_.m_closeReason, c.reason);
+        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(client_.closes, std::vector<int>{-1});
+        ASSERT_EQ(SessionRecord::shown.size(), 1u);
+        EXPECT_EQ(SessionRecord::shown[0].text, c.shown);
+        EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONSTOP));
+    }
+    // Errors off: no box, the close still happens.
+    Start();
+    client_.m_showErrors = FALSE;
+    EXPECT_FALSE(Send(MSG_REFUSED, 1, TextBytes("quiet")));
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_TRUE(SessionRecord::shown.empty());
+}
+
+TEST_F(SessionMessages, ServerCloseClosesTheMainWindow)
+{
+    Start();
+    EXPECT_TRUE(Send(MSG_SERVER_CLOSE, 0, {}));
+    EXPECT_TRUE(client_.m_closed);
+    EXPECT_TRUE(client_.m_quit);
+    EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
+    EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONINFORMATION));
+    EXPECT_EQ(MainWindow::closes, 1);
+}
+
+TEST_F(SessionMessages, TransformsAreNeverRun)
+{
+    Start();
+    const Bytes code = {0xC3, 0xC3, 0xC3, 0xC3};  // would be machine code
+    EXPECT_TRUE(Send(MSG_TRANSFORMS, 0, Concat(Words({1, 2, 4, 4}), Concat(code, code))));
+    EXPECT_EQ(client_.closes, std::vector<int>{int(CKOClientSocket::kErrorBrokenStream)});
+    EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29906});
+    EXPECT_FALSE(client_.m_sendTransformOn);
+    EXPECT_FALSE(client_.m_receiveTransformOn);
+}
+
+TEST_F(SessionMessages, AutoPlayStates)
+{
+    Start();
+    CWnd logStatic;
+    client_.m_logStatic = &logStatic;
+    auto state = [](uint16_t kind, uint8_t low, uint8_t high, const char* name) {
+        Bytes body;
+        PutU16(body, kind);
+        body.push_back(low);
+        body.push_back(high);
+        PutText(body, name);
+        return body;
+    };
+    CString own1, own9;
+    own1.Format(CString(MAKEINTRESOURCEA(29943)), 2, 3);
+    own9.Format(CString(MAKEINTRESOURCEA(29947)), 4, 5);
+    CString failed;
+    failed.Format(CString(MAKEINTRESOURCEA(29942)), 7);
+    struct Case {
+        const char* name;
+        DWORD result;
+        Bytes body;
+        UINT id;           // a string id shown, or 0
+        std::string text;  // a text shown, or empty
+        int seconds;
+        std::string line;  // a log line, or empty
+    } cases[] = {
+        {"refused entering", 0, state(1, 0, 0, "alice"), 29940, "", 5, ""},
+        {"refused, no detail", 0, state(0, 0, 0, "alice"), 29941, "", 5, ""},
+        {"refused with a detail", 0, state(0, 0, 7, "alice"), 0, std::string(failed), 5, ""},
+        {"own, entered", 1, state(1, 2, 3, "ALICE"), 0, std::string(own1), 0, ""},
+        {"own, other kind", 1, state(9, 4, 5, "alice"), 0, std::string(own9), 5, ""},
+        {"another player, time-out", 1, state(2, 0, 0, "bob"), 0, "", 0,
+         "[bob] 因为超时进入了托管状态，现在由服务器暂时代他玩..."},
+        {"another player, ended", 1, state(0, 0, 0, "bob"), 0, "", 0, "[bob] 解除了托管状态"},
+        {"short body", 1, Bytes{1, 0, 0}, 0, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Clear();
+        PendingUiCalls().calls.clear();
+        EXPECT_TRUE(Send(MSG_AUTOPLAY_STATE, c.result, c.body));
+        if (c.id || !c.text.empty()) {
+            ASSERT_EQ(SessionRecord::shown.size(), 1u);
+            EXPECT_EQ(SessionRecord::shown[0].id, c.id);
+            EXPECT_EQ(SessionRecord::shown[0].text, c.text);
+            EXPECT_EQ(SessionRecord::shown[0].seconds, c.seconds);
+        } else {
+            EXPECT_TRUE(SessionRecord::shown.empty());
+        }
+        if (c.line.empty()) {
+            EXPECT_TRUE(PendingUiCalls().calls.empty());
+        } else {
+            ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
+            EXPECT_EQ(PendingUiCalls().calls[0].text, c.line);
+        }
+        EXPECT_TRUE(client_.IsReceiveEnabled());
+    }
+    client_.m_logStatic = nullptr;
+}
+
+TEST_F(SessionMessages, AutoPlayQuit)
+{
+    Start();
+    CWnd logStatic;
+    client_.m_logStatic = &logStatic;
+    EXPECT_TRUE(Send(MSG_AUTOPLAY_QUIT, 1, Name20("bob")));
+    ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
+    EXPECT_EQ(PendingUiCalls().calls[0].text, "[bob] 托管退出了游戏");
+    EXPECT_TRUE(Send(MSG_AUTOPLAY_QUIT, 0, Name20("alice")));
+    EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29944});
+    EXPECT_EQ(MainWindow::closes, 0);
+    EXPECT_TRUE(Send(MSG_AUTOPLAY_QUIT, 1, TextBytes("alice")));  // a short name field
+    client_.m_logStatic = nullptr;
+    EXPECT_TRUE(client_.m_ownExit);
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(MainWindow::closes, 1);
+}
+
+TEST_F(SessionMessages, QuitAutoPlayAsksAndHandlesTheAnswer)
+{
+    Start();
+    PushWhenReceived(0x21A, 1, {{MSG_AUTOPLAY_QUIT, 1, AsString(Name20("alice"))}});
+    client_.QuitAutoPlay();
+    const std::vector<ReceivedFrame> asked = ReceivedOf(0x21A);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, AsString(Name20("alice")));
+    EXPECT_TRUE(client_.m_ownExit);
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(MainWindow::closes, 1);
+
+    // Unanswered: the time-out closes, and a refusal built on the spot is handled.
+    Start();
+    client_.m_ownExit = FALSE;
+    client_.SetTimeout(1);
+    client_.QuitAutoPlay();
+    EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{29910, 29944}));
+    EXPECT_FALSE(client_.m_ownExit);
+}
+
+TEST_F(SessionMessages, SendersWriteTheirMessages)
+{
+    Start();
+    client_.SendKeepAlive();
+    client_.SendMsg208();
+    client_.SendKindMessage(1, 0x55);
+    client_.SendKindMessage(2, 0x56);
+    client_.SendKindMessage(3, 0x57);
+    client_.SendKindMessage(4, 0x58);
+    client_.SendKindMessage(9, 0x59);
+    ASSERT_TRUE(run_->server.WaitForId(MSG_KIND_REPORT, 5, kServerWaitMs));
+    EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
+    EXPECT_EQ(ReceivedOf(0x208).size(), 1u);
+    std::vector<std::string> kinds;
+    for (const ReceivedFrame& f : ReceivedOf(MSG_KIND_REPORT)) kinds.push_back(f.body);
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         AsString(Words({0x55, 0, 1, 0, 0, 0, 0})), AsString(Words({0x56, 0, 0, 1, 0, 0, 0})),
+                         AsString(Words({0x57, 0, 0, 0, 1, 0, 0})), AsString(Words({0x58, 0, 0, 0, 0, 0, 1})),
+                         AsString(Words({0x59, 0, 0, 0, 0, 0, 0}))}));
+    client_.SendLeaveAndClose();
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+    EXPECT_TRUE(run_->server.WaitForId(MSG_LEAVE, 1, kServerWaitMs));
+    EXPECT_TRUE(client_.closes.empty());  // the player's own leave is no close notification
+    client_.SendKeepAlive();              // without a socket: nothing
+    client_.SendLeaveAndClose();
+    EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
+}
+
+TEST_F(SessionMessages, PlayerRecordsReachTheChatAndTheSummary)
+{
+    Start();
+    CWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, "STATIC", "chat", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    client_.m_chatControl = &chat;
+    auto record = [](const char* name, uint32_t value, int32_t number) {
+        Bytes body = Name20(name);
+        PutU32(body, value);
+        PutU32(body, uint32_t(number));
+        return body;
+    };
+    Bytes body = Concat(record("alice", 3, 10), record("bob", 4, -2));
+    body.push_back(9);  // a piece of a third record
+    EXPECT_TRUE(Send(MSG_PLAYER_RECORDS, 1, body));
+    std::vector<std::string> calls;
+    for (const auto& call : PendingUiCalls().calls) calls.push_back(call.text + "=" + std::to_string(call.a));
+    EXPECT_EQ(calls, (std::vector<std::string>{"alice=3", "bob=4"}));
+    ASSERT_EQ(SessionRecord::shown.size(), 1u);
+    CString summary;
+    summary.LoadString(29945);
+    EXPECT_EQ(SessionRecord::shown[0].text, std::string(summary) + "[alice] : 10\n[bob] : -2\n");
+    EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONINFORMATION));
+    EXPECT_EQ(SessionRecord::shown[0].seconds, 30);
+    // Without the chat window and without the flag: nothing.
+    chat.DestroyWindow();
+    SessionRecord::Clear();
+    PendingUiCalls().calls.clear();
+    EXPECT_TRUE(Send(MSG_PLAYER_RECORDS, 0, body));
+    EXPECT_TRUE(PendingUiCalls().calls.empty());
+    EXPECT_TRUE(SessionRecord::shown.empty());
+    client_.m_chatControl = nullptr;
+}
+
+TEST_F(SessionMessages, SwitchRegistrationLastsUntilTheClose)
+{
+    Start();
+    EXPECT_TRUE(Send(MSG_SWITCH_REGISTER, 0, {}));
+    const std::string key = registry_.Base() + "\\Share\\Settings\\MPID";
+    const std::string name(ProgramFileName());
+    DWORD pid = 0, size = sizeof pid;
+    EXPECT_EQ(::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &pid, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(pid, ::GetCurrentProcessId());
+    client_.OnClose(0);
+    EXPECT_NE(::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &pid, &size),
+              ERROR_SUCCESS);
+}
+
+// A handler that raises an exception ends the process with a failure code. The child run
+// of this test program is the one that throws.
+TEST_F(SessionMessages, ExceptionOutOfDispatchEndsTheProcessWithAFailure)
+{
+    if (::GetEnvironmentVariableA("SESSION_THROWING_CHILD", nullptr, 0) != 0) {
+        Start();
+        client_.onDispatch = [](MsgHeader*) { throw 1; };
+        Send(0x2E001, 0, {});
+        return;  // not reached
+    }
+    ::SetEnvironmentVariableA("SESSION_THROWING_CHILD", "1");
+    const int code = RunCommandLine(QuotedCommandLine(
+        TestProgramPath(), {"--gtest_filter=SessionMessages.ExceptionOutOfDispatchEndsTheProcessWithAFailure"}));
+    ::SetEnvironmentVariableA("SESSION_THROWING_CHILD", nullptr);
+    EXPECT_EQ(code, int(CKOClientSocket::kDispatchFailureExitCode));
+}
+
+}  // namespace
