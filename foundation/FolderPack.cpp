@@ -82,14 +82,17 @@ struct Cursor {
 
 // One name Windows can create below a folder: not empty, not "." or "..", no separator and no
 // byte Windows refuses in names. The second byte of a double-byte character (GBK leads with
-// 0x81..0xFE) is no separator, even when it is 0x5C.
+// 0x81..0xFE) is no separator, even when it is 0x5C; a name never ends in a lead byte.
 bool IsSingleComponent(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
         const BYTE c = BYTE(name[i]);
-        if (c >= 0x81 && c <= 0xFE && i + 1 < name.size()) {
+        if (c >= 0x81 && c <= 0xFE) {
+            // A lone lead byte at the end would take the '\\' behind it as its second byte.
+            if (i + 1 == name.size())
+                return false;
             ++i;
             continue;
         }

@@ -105,21 +105,30 @@ BOOL OpenMailClient()
     const DWORD n = ExpandEnvironmentStringsA(command, expanded, kRegistryText);
     if (n == 0 || n > kRegistryText)
         return FALSE;
-    // The pieces between double quotes: program, parameters and, when there is a third, the
-    // parameters become "second"third.
-    std::string pieces[3];
-    int count = 0;
-    for (const char* p = expanded; *p && count < 3;) {
-        const char* end = std::strchr(p, '"');
-        const size_t length = end ? size_t(end - p) : std::strlen(p);
-        if (length)
-            pieces[count++].assign(p, length);
-        p += length + (end ? 1 : 0);
+    // The program: the quoted text at the start, or the text up to the first blank; the
+    // parameters: what follows it, as the command gives them.
+    const char* p = expanded;
+    while (*p == ' ')
+        ++p;
+    std::string program;
+    if (*p == '"') {
+        const char* close = std::strchr(p + 1, '"');
+        if (!close)
+            return FALSE;
+        program.assign(p + 1, size_t(close - p - 1));
+        p = close + 1;
+    } else {
+        const char* blank = std::strchr(p, ' ');
+        const size_t length = blank ? size_t(blank - p) : std::strlen(p);
+        program.assign(p, length);
+        p += length;
     }
-    if (count == 0)
+    while (*p == ' ')
+        ++p;
+    if (program.empty())
         return FALSE;
-    const std::string parameters = count == 3 ? "\"" + pieces[1] + "\"" + pieces[2] : pieces[1];
-    const HINSTANCE started = ShellExecuteA(nullptr, "open", pieces[0].c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    const std::string parameters = p;
+    const HINSTANCE started = ShellExecuteA(nullptr, "open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
     return INT_PTR(started) > 32;
 }
 

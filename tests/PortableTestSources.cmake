@@ -12,6 +12,13 @@ set(FOUNDATION_DATA_TESTS
   IniLineScannerTest.cpp
   StringHelpersTest.cpp
 )
+set(FOUNDATION_UTIL_TESTS
+  DateTimeTest.cpp
+  FolderPackTest.cpp
+  RandomMD5Test.cpp
+  ScramblersTest.cpp
+  TextUtilsTest.cpp
+)
 set(ZURIZ_CORE_TESTS
   DataFileTest.cpp
   IniFileTest.cpp

@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "MessageBox.h"
 #include "SystemHelpers.h"
+#include "TempFolder.h"
+#include "TestProgram.h"
+
+#include <string>
 
 namespace {
 
@@ -108,6 +113,128 @@ TEST(Screen, SizeAndDepthOfTheTestDisplay)
     // The X server's 24-bit depth keeps its pixels in 32 bits, as Wine reports them.
     const char* depth = std::getenv("ZURIZ_DEPTH");
     EXPECT_EQ(GetScreenBitsPerPixel(), depth && std::atoi(depth) == 24 ? 32 : 16);
+}
+
+struct BoxCall {
+    HWND owner;
+    std::string text, caption;
+    UINT type;
+};
+std::vector<BoxCall> boxes;
+
+int RecordBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    boxes.push_back({owner, text, caption, type});
+    return IDYES;
+}
+
+TEST(MessageBoxes, GoThroughTheProgramsBoxHandler)
+{
+    boxes.clear();
+    const MessageBoxHandler saved = SetMessageBoxHandler(RecordBox);
+    EXPECT_EQ(ShowMessageBox(nullptr, "text", "caption", MB_YESNO, 0, nullptr), IDYES);
+    EXPECT_EQ(ShowMessageBox(nullptr, "with icon", "c", MB_OK, 101, nullptr), IDYES);
+    SetMessageBoxHandler(saved);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "text");
+    EXPECT_EQ(boxes[0].caption, "caption");
+    EXPECT_EQ(boxes[0].type, UINT(MB_YESNO));
+    EXPECT_EQ(boxes[1].type, UINT(MB_OK | MB_USERICON));
+}
+
+// The machine's mail-program key, put back as it was when the test ends.
+class MailKey : public ::testing::Test {
+protected:
+    static constexpr const char* kMail = "SOFTWARE\\Clients\\Mail";
+    static constexpr const char* kClient = "SOFTWARE\\Clients\\Mail\\ZurizTestMail";
+
+    void SetUp() override
+    {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMail, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+            char value[256];
+            DWORD size = sizeof value;
+            hadDefault = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) ==
+                         ERROR_SUCCESS;
+            if (hadDefault)
+                savedDefault.assign(value, size ? size - 1 : 0);
+            RegCloseKey(key);
+        }
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kClient);
+        if (hadDefault)
+            SetDefault(kMail, savedDefault);
+        else
+            DeleteDefault(kMail);
+    }
+    static bool SetDefault(const char* subkey, const std::string& value)
+    {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return false;
+        const bool set = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                        DWORD(value.size() + 1)) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return set;
+    }
+    static void DeleteDefault(const char* subkey)
+    {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueA(key, nullptr);
+            RegCloseKey(key);
+        }
+    }
+    bool hadDefault = false;
+    std::string savedDefault;
+};
+
+TEST_F(MailKey, StartsTheNamedProgram)
+{
+    TempFolder scratch;
+    const std::string marker = scratch / "mail started";
+    ASSERT_TRUE(SetDefault(kMail, "ZurizTestMail"));
+    const std::string command = "\"" + TestBinFolder() + "\\write_marker.exe\" \"" + marker + "\"";
+    ASSERT_TRUE(SetDefault((std::string(kClient) + "\\shell\\open\\command").c_str(), command));
+    EXPECT_TRUE(OpenMailClient());
+    for (int i = 0; i < 200 && ReadFileText(marker) != "started"; ++i)
+        Sleep(50);
+    EXPECT_EQ(ReadFileText(marker), "started");
+}
+
+TEST_F(MailKey, FailsWithoutAProgram)
+{
+    ASSERT_TRUE(SetDefault(kMail, "ZurizTestMail"));
+    EXPECT_FALSE(OpenMailClient());  // no command key
+    ASSERT_TRUE(SetDefault((std::string(kClient) + "\\shell\\open\\command").c_str(),
+                           "\"C:\\no\\such\\mailer.exe\" /compose"));
+    EXPECT_FALSE(OpenMailClient());
+    DeleteDefault(kMail);
+    EXPECT_FALSE(OpenMailClient());
+}
+
+TEST(Registry, StoresADword)
+{
+    const char* subkey = "Software\\ZurizUtilTest";
+    EXPECT_TRUE(RegSetDword(HKEY_CURRENT_USER, subkey, "Value", 0x12345678));
+    DWORD value = 0, size = sizeof value, type = 0;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, subkey, "Value", RRF_RT_ANY, &type, &value, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(value, 0x12345678u);
+    RegDeleteTreeA(HKEY_CURRENT_USER, subkey);
+    EXPECT_FALSE(RegSetDword(reinterpret_cast<HKEY>(INT_PTR(0x1234)), "x", "v", 1));  // no such root
+}
+
+TEST(Process, MemoryFiguresAndTheSystemImageLists)
+{
+    SIZE_T workingSet = 0, peak = 0;
+    EXPECT_TRUE(GetProcessMemory(&workingSet, &peak));
+    EXPECT_GT(workingSet, 0u);
+    EXPECT_GE(peak, workingSet);
+    EXPECT_NE(GetSystemImageList(TRUE), nullptr);
+    EXPECT_NE(GetSystemImageList(FALSE), nullptr);
 }
 
 }  // namespace

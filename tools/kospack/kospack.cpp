@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FileHelpers.h"
 #include "PackFile.h"
 #include "StringHelpers.h"
 
@@ -28,27 +29,32 @@ std::string FullPath(const std::string& path)
     return (n && n < MAX_PATH) ? std::string(full, n) : path;
 }
 
+struct Listing {
+    const std::string* relative;
+    std::vector<std::string>* files;
+    std::vector<std::string> folders;
+};
+
+bool Sort(const WIN32_FIND_DATAA& found, void* user)
+{
+    Listing& listing = *static_cast<Listing*>(user);
+    const std::string name = found.cFileName;
+    const std::string child = listing.relative->empty() ? name : *listing.relative + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        listing.folders.push_back(child);
+    else
+        listing.files->push_back(child);
+    return true;
+}
+
 // Every file below folder, as paths relative to it, in a stable order.
 bool CollectFiles(const std::string& folder, const std::string& relative, std::vector<std::string>* files)
 {
     const std::string pattern = folder + (relative.empty() ? "" : "\\" + relative) + "\\*";
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    Listing listing{&relative, files, {}};
+    if (ListFolder(pattern.c_str(), Sort, &listing) == ListOutcome::kNotStarted)
         return !relative.empty();  // an empty subfolder is no error
-    std::vector<std::string> folders;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const std::string child = relative.empty() ? name : relative + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            folders.push_back(child);
-        else
-            files->push_back(child);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    for (const std::string& sub : folders)
+    for (const std::string& sub : listing.folders)
         CollectFiles(folder, sub, files);
     return true;
 }
