@@ -2,10 +2,12 @@
 # Shared by the MinGW build (ZURIZ/CMakeLists.txt) and the native build (native/CMakeLists.txt).
 set(ZURIZ_CORE_SOURCES
   DataFile.cpp
+  GameMessages.cpp
   GameLog.cpp
   IniFile.cpp
   KOZuriz.cpp
   KOZurizItems.cpp
   KOZurizMap.cpp
   NameTables.cpp
+  SeatRules.cpp
 )

@@ -90,6 +90,10 @@ CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin);
 
 BOOL IsMainWindowVisible();
 
+// The fixed file version of a file's version resource: major << 16 | minor into high,
+// build << 16 | revision into low. FALSE, outputs untouched, without a version resource.
+BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low);
+
 // --- Helpers the game does not use --------------------------------------------------
 
 // Version of "<application folder>\<game>.exe", else of its "<game>_Res.dll"; text

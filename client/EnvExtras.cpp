@@ -1,4 +1,5 @@
-// Helpers of the environment that the game itself does not call: the game's file version,
+// The fixed file version reader, and helpers of the environment that the game itself does
+// not call: the game's file version,
 // file-type registration, advert file names of server messages and the player icons.
 #include <cstring>
 #include <vector>
@@ -7,23 +8,24 @@
 #include "ClientEnv.h"
 #include "DllBinding.h"
 
-namespace {
-
-bool ReadFixedVersion(LPCSTR path, DWORD* high, DWORD* low)
+BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low)
 {
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeA(path, &ignored);
-    if (size == 0) return false;
+    if (size == 0) return FALSE;
     std::vector<char> block(size);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!::GetFileVersionInfoA(path, 0, size, block.data()) ||
-        !::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
-        return false;
+        !::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
+        length < sizeof(VS_FIXEDFILEINFO))
+        return FALSE;
     *high = fixed->dwFileVersionMS;
     *low = fixed->dwFileVersionLS;
-    return true;
+    return TRUE;
 }
+
+namespace {
 
 bool WriteDefault(LPCSTR key, LPCSTR value)
 {
@@ -66,9 +68,9 @@ int GetGameFileVersion(LPCSTR gameName, DWORD* high, DWORD* low, CString* text)
     DWORD h = 0, l = 0;
     CString path;
     path.Format("%s\\%s.exe", ApplicationFolder().GetString(), gameName);
-    if (!ReadFixedVersion(path, &h, &l)) {
+    if (!ReadFileFixedVersion(path, &h, &l)) {
         path.Format("%s\\%s_Res.dll", ApplicationFolder().GetString(), gameName);
-        if (!ReadFixedVersion(path, &h, &l)) return 0;
+        if (!ReadFileFixedVersion(path, &h, &l)) return 0;
     }
     if (high) *high = h;
     if (low) *low = l;

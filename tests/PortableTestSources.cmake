@@ -26,6 +26,7 @@ set(ZURIZ_CORE_TESTS
   KOZurizItemsTest.cpp
   KOZurizMapTest.cpp
   TextNumbersTest.cpp
+  SeatRulesTest.cpp
 )
 set(CLIENT_WIRE_TESTS
   MsgFrameTest.cpp

@@ -59,3 +59,56 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
 {
     return RunCommandLine(QuotedCommandLine(program, arguments), timeoutMs);
 }
+
+// A child process that runs while the test works beside it; ended and waited for when it is
+// still running at the end of the object's life.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess() { Wait(0); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts a command line as RunCommandLine does, without waiting.
+    bool Start(const std::string& commandLine, const std::string& folder = {})
+    {
+        std::string line = commandLine;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                            folder.empty() ? nullptr : folder.c_str(), &startup, &process_)) {
+            std::fprintf(stderr, "ChildProcess: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
+            return false;
+        }
+        CloseHandle(process_.hThread);
+        return true;
+    }
+    // TRUE once it has ended within the time-out; it is left running otherwise.
+    bool Ended(DWORD timeoutMs) const
+    {
+        return !process_.hProcess || WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    }
+    // Its exit code once it has ended within the time-out; otherwise it is ended, and -1.
+    int Wait(DWORD timeoutMs)
+    {
+        if (!process_.hProcess) return exitCode_;
+        DWORD code = DWORD(-1);
+        if (WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+            if (!GetExitCodeProcess(process_.hProcess, &code)) code = DWORD(-1);
+        } else {
+            if (timeoutMs) std::fprintf(stderr, "ChildProcess: did not end within %lu ms\n", timeoutMs);
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, 5000);
+        }
+        CloseHandle(process_.hProcess);
+        process_.hProcess = nullptr;
+        exitCode_ = int(code);
+        return exitCode_;
+    }
+
+private:
+    PROCESS_INFORMATION process_ = {};
+    int exitCode_ = -1;
+};

@@ -1,0 +1,216 @@
+// The game end to end: the stand-in lobby starts Zuriz.exe, which logs in to the stand-in
+// server on a thread of this test (127.0.0.1). Each run has a program folder of its own (the
+// game, its resource library, local.ini and dglog.txt); the shared client folder is the build's
+// (odctrls\ with the control skin). The lobby writes the game's registry key, which every
+// program of the prefix reads, so these tests run one at a time.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EmptyLoginServer.h"
+#include "GameWindows.h"
+#include "IniFile.h"
+#include "MsgIds.h"
+#include "NameTables.h"
+#include "RunProgram.h"
+#include "ServerRun.h"
+#include "TempFolder.h"
+#include "TestProgram.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 30000;
+constexpr char kTitle[] = "Zomvara";  // string 57787, the main window's text
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string ResourceText(UINT id)
+{
+    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    char text[512] = {};
+    LoadStringA(res, id, text, sizeof text);
+    return text;
+}
+
+// Ends, by process id, every process that still shows a game window or a box.
+void EndLeftovers()
+{
+    std::vector<HWND> windows = FindTopWindows(kTitle, 0, 0);
+    for (HWND dialog : FindDialogs()) windows.push_back(dialog);
+    const DWORD self = GetCurrentProcessId();
+    for (HWND w : windows) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (!pid || pid == self) continue;
+        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+            TerminateProcess(p, 1);
+            WaitForSingleObject(p, 5000);
+            CloseHandle(p);
+        }
+    }
+}
+
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EndLeftovers();
+        ASSERT_TRUE(server_->opened);
+        ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz.exe", "Zuriz.exe"));
+        ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
+        share_ = TestBinFolder();
+    }
+    void TearDown() override
+    {
+        lobby_.Wait(kWaitMs);
+        EndLeftovers();
+    }
+
+    // The lobby for seat 1 (seat 0 of the game) with the given options after the usual ones.
+    void StartLobby(const std::string& extra = {}, int port = -1)
+    {
+        std::string command = Quoted(TestBinFolder() + "\\lobby.exe");
+        command += " --seat 1 --user alice --nick Alice --account Alice --host 127.0.0.1 --port ";
+        command += std::to_string(port >= 0 ? port : server_->server.Port());
+        command += " --share " + Quoted(share_) + " --client " + Quoted(game_ / "Zuriz.exe") + " --wait-ms 90000 ";
+        command += extra;
+        ASSERT_TRUE(lobby_.Start(command, game_.path));
+    }
+
+    HWND WaitForMainWindow()
+    {
+        const std::vector<HWND> found = WaitForTopWindows(kTitle, 800, 600, 1, kWaitMs);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    std::string Log() { return ReadFileText(game_ / "dglog.txt"); }
+
+    std::unique_ptr<ServerRun> server_ = std::make_unique<ServerRun>(1, 120000);
+    TempFolder game_;
+    std::string share_;
+    ChildProcess lobby_;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, TheMainWindowShowsAndClosingSaysGoodbyeAndSavesTheSettings)
+{
+    StartLobby();
+    const HWND main = WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+    // Escape and Enter end nothing: the close that follows them still finds the game running
+    // and says goodbye.
+    for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+        PostMessageA(main, WM_KEYDOWN, key, 1);
+        PostMessageA(main, WM_KEYUP, key, LPARAM(0xC0000001));
+    }
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
+    EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+    EXPECT_TRUE(server_->Ended());  // every connection that logged in has gone
+    EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty());
+
+    CIniFile local;
+    ASSERT_TRUE(local.LoadFromFile((game_ / "local.ini").c_str()));
+    for (const char* key : {"Left", "Top", "Max", "Min"}) EXPECT_NE(local.GetInt("WinPos", key, -12345), -12345) << key;
+    for (const auto& name : KeySettingNames) EXPECT_NE(local.GetInt("Key", name, -12345), -12345) << name;
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
+{
+    struct Case {
+        const char* what;
+        std::string options;
+        bool withResources;
+        bool emptyShare;
+        int port;            // -1: the server's
+        const char* logged;  // "行数: N" expected in dglog.txt, or none
+        std::string box;     // text of the box to press, or none
+    };
+    std::vector<Case> cases = {
+        {"two arguments", "-- a b", true, false, -1, "189", ""},
+        {"no resource library", "", false, false, -1, "162", "Zuriz"},
+        {"no control skin", "", true, true, -1, "183", "Zuriz"},
+        {"no launch record", "--no-block", true, false, -1, nullptr, ResourceText(57786)},
+        {"no server", "", true, false, 1, nullptr, ResourceText(29901)},
+    };
+    const EmptyLoginServer emptyServer;
+    ASSERT_NE(emptyServer.Port(), 0);
+    cases.push_back({"no player record", "", true, false, emptyServer.Port(), "301", ""});
+    for (const Case& c : cases) {
+        DeleteFileA((game_ / "dglog.txt").c_str());
+        if (!c.withResources) DeleteFileA((game_ / "Zuriz_Res.dll").c_str());
+        const TempFolder emptyShare;
+        share_ = c.emptyShare ? emptyShare.path : TestBinFolder();
+        StartLobby(c.options, c.port);
+        // Every box of the case is pressed (a failing step may show more than one) until the
+        // game ends.
+        int pressed = 0;
+        const DWORD start = GetTickCount();
+        while (!lobby_.Ended(100) && GetTickCount() - start < kWaitMs) {
+            if (c.box.empty()) continue;
+            for (HWND box : FindDialogs())
+                if (DialogText(box).find(c.box) != std::string::npos && PressDialogButton(box, FirstButtonId(box))) ++pressed;
+        }
+        EXPECT_EQ(pressed > 0, !c.box.empty()) << c.what;
+        if (!lobby_.Ended(0)) {
+            std::string shown;
+            for (HWND dialog : FindDialogs()) {
+                shown += DialogText(dialog);
+                shown += " | ";
+            }
+            ADD_FAILURE() << c.what << ": the game did not end; boxes shown: " << shown;
+        }
+        const int code = lobby_.Wait(0);
+        EXPECT_NE(code, 0) << c.what;
+        EXPECT_NE(code, -1) << c.what;
+        const std::string log = Log();
+        if (c.logged) {
+            EXPECT_NE(log.find(std::string("行数: ") + c.logged), std::string::npos) << c.what << "\n" << log;
+            EXPECT_NE(log.find("DG_ERROR"), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(log, "") << c.what;
+        }
+        EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty()) << c.what;
+        if (!c.withResources) {
+            ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
+        }
+    }
+}
+
+TEST_F(EndToEnd, TheServerDroppingTheSessionShowsItsBoxAndTheGameEndsAlone)
+{
+    StartLobby();
+    ASSERT_NE(WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+    server_.reset();  // the server goes, and with it the connection
+    const HWND box = WaitForDialogWith(ResourceText(29900), kWaitMs);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
+    EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+    EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty());
+}
+
+TEST_F(EndToEnd, AltF4ClosesTheMainWindow)
+{
+    StartLobby();
+    const HWND main = WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+    const LPARAM altDown = LPARAM(1) | (LPARAM(MapVirtualKeyA(VK_F4, 0)) << 16) | (LPARAM(1) << 29);
+    PostMessageA(main, WM_SYSKEYDOWN, VK_F4, altDown);
+    EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
+    EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+}

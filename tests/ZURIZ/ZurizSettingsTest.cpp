@@ -1,0 +1,223 @@
+// The application's settings files, window position, display check and switch, sound paths,
+// and the file stamps.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "FileHelpers.h"
+#include "FileStamp.h"
+#include "MessageBox.h"
+#include "NameTables.h"
+#include "TempFolder.h"
+#include "TestProgram.h"
+#include "WholeFile.h"
+#include "Zuriz.h"
+
+namespace {
+
+// A fresh application state for each test: the one theApp of the program, reset.
+class AppSettings : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memcpy(theApp.m_keys, theApp.m_defaultKeys, sizeof theApp.m_keys);
+        theApp.m_maximised = 0;
+        theApp.m_displaySwitched = 0;
+        theApp.m_refreshRate = 85;
+        theApp.m_gaming = 0;
+        lstrcpynA(theApp.m_programFolder, folder_.path.c_str(), MAX_PATH);
+        for (auto& name : g_soundFiles) name[0] = 0;
+    }
+    void TearDown() override { theApp.m_localFile.LoadFromMemory("", 0); }
+
+    TempFolder folder_;
+};
+
+std::vector<int> g_triedRates;
+std::vector<int> g_acceptedRates;
+int g_restores = 0;
+
+LONG RecordSwitch(DEVMODEA* mode, DWORD flags)
+{
+    if (!mode) {
+        ++g_restores;
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    EXPECT_EQ(flags, DWORD(CDS_FULLSCREEN));
+    EXPECT_EQ(mode->dmPelsWidth, 800u);
+    EXPECT_EQ(mode->dmPelsHeight, 600u);
+    EXPECT_EQ(mode->dmBitsPerPel, 16u);
+    EXPECT_EQ(mode->dmFields, DWORD(DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_BITSPERPEL));
+    const int rate = int(mode->dmDisplayFrequency);
+    g_triedRates.push_back(rate);
+    for (int ok : g_acceptedRates)
+        if (ok == rate) return DISP_CHANGE_SUCCESSFUL;
+    return DISP_CHANGE_BADMODE;
+}
+
+int g_boxes = 0;
+int CountBox(HWND, LPCSTR, LPCSTR, UINT)
+{
+    ++g_boxes;
+    return IDNO;
+}
+
+}  // namespace
+
+TEST_F(AppSettings, MissingFilesAreCreatedAndDefaultsKept)
+{
+    ASSERT_TRUE(theApp.LoadConfigFrom(folder_.path.c_str()));
+    EXPECT_TRUE(FileExists((folder_ / "config.ini").c_str()));
+    EXPECT_TRUE(FileExists((folder_ / "local.ini").c_str()));
+    for (int i = 0; i < kKeySettingCount; ++i) EXPECT_EQ(theApp.m_keys[i], kDefaultKeys[i]) << KeySettingNames[i];
+    EXPECT_EQ(theApp.m_maximised, 0);
+}
+
+TEST_F(AppSettings, ConfigAndLocalFilesAreReadAndLocalWrittenBackWhole)
+{
+    ASSERT_TRUE(WriteFileText(folder_ / "config.ini", "[Sound]\r\nGAMESTART=go.wav\r\nBACK_GAMING=loop.mp3\r\n"));
+    ASSERT_TRUE(WriteFileText(folder_ / "local.ini",
+                              "[WinPos]\r\nLeft=33\r\nTop=44\r\nMax=1\r\n[Key]\r\nLeft=65\r\nPropType=0\r\n"));
+    ASSERT_TRUE(theApp.LoadConfigFrom(folder_.path.c_str()));
+    EXPECT_STREQ(g_soundFiles[18], "go.wav");
+    EXPECT_STREQ(g_soundFiles[1], "loop.mp3");
+    EXPECT_STREQ(g_soundFiles[0], "");
+    EXPECT_EQ(theApp.m_windowLeft, 33);
+    EXPECT_EQ(theApp.m_windowTop, 44);
+    EXPECT_EQ(theApp.m_maximised, 1);
+    EXPECT_EQ(theApp.m_keys[kKeyLeft], 65u);
+    EXPECT_EQ(theApp.m_keys[kKeyPropType], 0u);
+    EXPECT_EQ(theApp.m_keys[kKeyRight], DWORD(VK_RIGHT));
+
+    theApp.m_keys[kKeyUp] = 0x1100 + 'W';
+    theApp.m_windowLeft = -5;
+    theApp.SaveLocalConfig();  // the display is not switched: Max goes back to 0
+    CIniFile saved;
+    ASSERT_TRUE(saved.LoadFromFile((folder_ / "local.ini").c_str()));
+    EXPECT_EQ(saved.GetInt("WinPos", "Left", 0), -5);
+    EXPECT_EQ(saved.GetInt("WinPos", "Top", 0), 44);
+    EXPECT_EQ(saved.GetInt("WinPos", "Max", 9), 0);
+    EXPECT_EQ(saved.GetInt("WinPos", "Min", 9), 0);
+    for (int i = 0; i < kKeySettingCount; ++i)
+        EXPECT_EQ(saved.GetInt("Key", KeySettingNames[i], -1), int(theApp.m_keys[i])) << KeySettingNames[i];
+    EXPECT_EQ(saved.GetInt("Key", "Up", 0), 0x1100 + 'W');
+}
+
+TEST_F(AppSettings, SavedPositionsOffTheScreenAreReset)
+{
+    struct Case { int left, top, keptLeft, keptTop; };
+    const Case cases[] = {{-800, 0, 0, 0}, {-799, 0, -799, 0}, {0, -600, 0, 0}, {0, -599, 0, -599}, {5000, 5000, 0, 0}};
+    const MessageBoxHandler old = SetMessageBoxHandler(CountBox);
+    g_boxes = 0;
+    for (const Case& c : cases) {
+        theApp.m_windowLeft = c.left;
+        theApp.m_windowTop = c.top;
+        theApp.m_maximised = 1;  // no question, whatever the test display is
+        EXPECT_TRUE(theApp.CheckDisplayMode());
+        EXPECT_EQ(theApp.m_windowLeft, c.keptLeft) << c.left;
+        EXPECT_EQ(theApp.m_windowTop, c.keptTop) << c.top;
+    }
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(g_boxes, 0);
+}
+
+TEST_F(AppSettings, SwitchTriesRatesDownwardAndKeepsTheOneThatWorked)
+{
+    struct Case {
+        std::vector<int> accepted;
+        bool ok;
+        std::vector<int> tried;
+        int kept;
+    };
+    const Case cases[] = {
+        {{85}, true, {85}, 85},
+        {{75}, true, {85, 75}, 75},
+        {{60}, true, {85, 75, 60}, 60},
+        {{}, false, {85, 75, 60}, 0},
+    };
+    const DisplaySettingsCall old = SetDisplaySettingsCall(RecordSwitch);
+    for (const Case& c : cases) {
+        theApp.m_refreshRate = 85;
+        theApp.m_displaySwitched = 0;
+        g_acceptedRates = c.accepted;
+        g_triedRates.clear();
+        g_restores = 0;
+        EXPECT_EQ(theApp.SetDisplayMode800x600() != FALSE, c.ok);
+        EXPECT_EQ(g_triedRates, c.tried);
+        EXPECT_EQ(theApp.m_refreshRate, c.kept);
+        EXPECT_EQ(theApp.m_displaySwitched, c.ok ? 1 : 0);
+        EXPECT_EQ(g_restores, c.ok ? 0 : 1);
+    }
+    // After 60 Hz worked, the next switch starts there; after a total failure none is tried.
+    theApp.m_refreshRate = 60;
+    g_acceptedRates = {60};
+    g_triedRates.clear();
+    EXPECT_TRUE(theApp.SetDisplayMode800x600());
+    EXPECT_EQ(g_triedRates, std::vector<int>{60});
+    theApp.m_refreshRate = 0;
+    g_triedRates.clear();
+    EXPECT_FALSE(theApp.SetDisplayMode800x600());
+    EXPECT_TRUE(g_triedRates.empty());
+
+    theApp.m_displaySwitched = 1;
+    g_restores = 0;
+    EXPECT_TRUE(theApp.RestoreDisplayMode());
+    EXPECT_EQ(theApp.m_displaySwitched, 0);
+    EXPECT_EQ(g_restores, 1);
+    SetDisplaySettingsCall(old);
+}
+
+TEST_F(AppSettings, GameSoundsFollowDisableGameMusicAndMusicFollowsDisableBackMusic)
+{
+    lstrcpyA(g_soundFiles[0], "idle.mp3");
+    lstrcpyA(g_soundFiles[1], "round.mp3");
+    lstrcpyA(g_soundFiles[26], "ready.wav");
+    const std::string sound = folder_.path + "\\Sound\\";
+    struct Case {
+        DWORD disableGame, disableBack;
+        int gaming;
+        std::string ready, music;
+    };
+    const Case cases[] = {
+        {0, 0, 0, sound + "ready.wav", sound + "idle.mp3"},
+        {0, 0, 1, sound + "ready.wav", sound + "round.mp3"},
+        {1, 0, 1, "", sound + "round.mp3"},
+        {0, 1, 0, sound + "ready.wav", ""},
+        {1, 1, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        theApp.m_keys[kKeyDisableGameMusic] = c.disableGame;
+        theApp.m_keys[kKeyDisableBackMusic] = c.disableBack;
+        theApp.m_gaming = c.gaming;
+        EXPECT_EQ(std::string(theApp.SoundEventPath(26)), c.ready);
+        EXPECT_EQ(std::string(theApp.BackMusicPath()), c.music);
+    }
+    theApp.m_keys[kKeyDisableGameMusic] = 0;
+    EXPECT_EQ(std::string(theApp.SoundEventPath(31)), "");
+    EXPECT_EQ(std::string(theApp.SoundEventPath(-1)), "");
+    EXPECT_EQ(std::string(theApp.SoundEventPath(2)), "");  // no file for the event
+}
+
+TEST(FileStamp, VersionsDatesAndChecksums)
+{
+    const std::string bin = TestBinFolder();
+    EXPECT_EQ(GetFileStamp((bin + "\\Stamp251_Res.dll").c_str(), kStampVersion), 0x0205010Cu);
+    EXPECT_EQ(GetFileStamp((bin + "\\Stamp3_Res.dll").c_str(), kStampVersion), 0x03002C01u);
+    EXPECT_EQ(GetFileStamp((bin + "\\StampBare_Res.dll").c_str(), kStampVersion), 0xFFFFFFFFu);
+    EXPECT_EQ(GetFileStamp((bin + "\\NoSuchFile.ocx").c_str(), kStampVersion), 0xFFFFFFFFu);
+
+    const TempFolder folder;
+    ASSERT_TRUE(WriteFileText(folder / "dated.ini", "[Settings]\r\nDate=20061231\r\n"));
+    ASSERT_TRUE(WriteFileText(folder / "undated.ini", "[Other]\r\nDate=1\r\n"));
+    EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampDate), 20061231u);
+    EXPECT_EQ(GetFileStamp((folder / "undated.ini").c_str(), kStampDate), 0xFFFFFFFFu);
+
+    DWORD checksum = 0;
+    ASSERT_TRUE(FileChecksum((folder / "dated.ini").c_str(), &checksum));
+    EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampChecksum), checksum);
+    EXPECT_EQ(GetFileStamp((folder / "missing").c_str(), kStampChecksum), 0xFFFFFFFFu);
+    EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), 3), 0xFFFFFFFFu);
+}

@@ -1,0 +1,42 @@
+# Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
+# virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh.
+# The prefix is made once, single-threaded: parallel tests racing to create it fail.
+create_prefix() {
+  [ -f "$WINEPREFIX/.zuriz-ready" ] && return 0
+  echo "setup: creating the Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  # No Mono or Gecko installer dialogs: nothing here uses them.
+  local log="$WINEPREFIX.wineboot.log"
+  if ! WINEDLLOVERRIDES="mscoree,mshtml=" zuriz_wine wineboot -i >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: wineboot failed to create $WINEPREFIX (its output above)" >&2
+    return 1
+  fi
+  wineserver -w
+  local reg="$WINEPREFIX/zuriz-setup.reg"
+  # regedit reads UTF-16 files, which carries the Chinese font name through unchanged.
+  {
+    printf 'Windows Registry Editor Version 5.00\n\n'
+    [ -n "${ZURIZ_NO_DESKTOP:-}" ] || cat <<'REG'
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1024x768"
+
+REG
+    cat <<'REG'
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"宋体"="WenQuanYi Micro Hei"
+"SimSun"="WenQuanYi Micro Hei"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+  } | iconv -f UTF-8 -t UTF-16 >"$reg"
+  zuriz_wine regedit /S "$reg" >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.zuriz-ready"
+}
+
