@@ -33,3 +33,6 @@ set(MP3CORE_TESTS
   Mp3TestFiles.cpp
   Mp3TestSupport.cpp
 )
+set(ODCTRLS_CORE_TESTS
+  ScrollBarModelTest.cpp
+)
