@@ -544,6 +544,37 @@ BOOL CWnd::RedrawWindow(const RECT* r, CRgn* region, UINT flags)
     return ::RedrawWindow(m_hWnd, r, region ? HRGN(*region) : nullptr, flags);
 }
 
+BOOL CWnd::SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw)
+{
+    info->cbSize = sizeof(SCROLLINFO);
+    ::SetScrollInfo(m_hWnd, bar, info, redraw);
+    return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int bar, SCROLLINFO* info, UINT mask) const
+{
+    info->cbSize = sizeof(SCROLLINFO);
+    info->fMask = mask;
+    return ::GetScrollInfo(m_hWnd, bar, info);
+}
+
+int CWnd::GetScrollLimit(int bar) const
+{
+    int min = 0, max = 0;
+    GetScrollRange(bar, &min, &max);
+    SCROLLINFO info = {};
+    if (GetScrollInfo(bar, &info, SIF_PAGE))
+        max -= info.nPage > 0 ? int(info.nPage) - 1 : 0;
+    return max;
+}
+
+void CWnd::CalcWindowRect(RECT* clientRect, UINT adjustType)
+{
+    DWORD exStyle = GetExStyle();
+    if (adjustType == adjustBorder) exStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+    ::AdjustWindowRectEx(clientRect, GetStyle(), FALSE, exStyle);
+}
+
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) { return ShowMessageBox(m_hWnd, text, caption, type); }
 
 // Default handlers: the message as it came, to the default handling.

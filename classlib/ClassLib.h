@@ -10,6 +10,7 @@
 #include "CString.h"
 #include "CWinApp.h"
 #include "CWinThread.h"
+#include "CView.h"
 #include "CWnd.h"
 #include "Containers.h"
 #include "Controls.h"

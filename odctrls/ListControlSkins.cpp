@@ -10,10 +10,6 @@ void ReadInt(LPCSTR section, LPCSTR key, int& value) { value = ODGetSkinInt(sect
 
 }  // namespace
 
-COLORREF CODNcMgrWndSkin::colorBorder = 0x00FF0000;
-
-void CODNcMgrWndSkin::LoadSkin() { ReadColor("ODNcMgrWnd", "ColorBorder", colorBorder); }
-
 COLORREF CODListBoxSkin::colorNormalBk = 0x00FF0000, CODListBoxSkin::colorSelBk = 0x00FF0000,
          CODListBoxSkin::colorNormalText = 0x00FF0000, CODListBoxSkin::colorSelText = 0x00FF0000,
          CODListBoxSkin::colorHotText = 0x00FF0000;
@@ -80,15 +76,6 @@ void CODComboListSkin::LoadSkin()
     ReadInt("ODComboBox", "ImageDropBtnOut", imageDropBtnOut);
 }
 
-int CSBContainerWndSkin::scrollSize = 13, CSBContainerWndSkin::scrollImageID = 0, CSBContainerWndSkin::minSliderSize = 8;
-
-void CSBContainerWndSkin::LoadSkin()
-{
-    ReadInt("SBContainer", "ScrollSize", scrollSize);
-    ReadInt("SBContainer", "ScrollImageID", scrollImageID);
-    ReadInt("SBContainer", "MinSliderSize", minSliderSize);
-}
-
 COLORREF CODHeaderCtrlSkin::colorText = 0x00AFC8D4, CODHeaderCtrlSkin::colorDividerLight = 0x00598096,
          CODHeaderCtrlSkin::colorDividerDark = 0x0000020A;
 int CODHeaderCtrlSkin::headerImageID = 0, CODHeaderCtrlSkin::leftShadowImageID = 0;
@@ -128,7 +115,3 @@ void CODTabCtrlSkin::LoadSkin()
     ReadInt(s, "FlipBottomOutImage", flipBottomOutImage);
     ReadInt(s, "FlipBottomInImage", flipBottomInImage);
 }
-
-int CODScrollBarCtrlSkin::fixedSliderSize = -1;
-
-void CODScrollBarCtrlSkin::LoadSkin() { ReadInt("ScrollBarEx", "FixedSliderSize", fixedSliderSize); }

@@ -1,13 +1,9 @@
-// The class-wide skin values of the owner-drawn list controls and their skin loaders, which
-// the library's reload runs in its fixed order; the list control windows read these values.
+// The class-wide skin values of the owner-drawn list controls not yet built as classes, and
+// their skin loaders, which the library's reload runs in its fixed order; the classes that
+// exist (CODNcMgrWnd, CSBContainerWnd, CODScrollBarCtrl) hold their own.
 // Every loader passes the current value as the default, so a key missing from the skin keeps it.
 #pragma once
 #include <windows.h>
-
-struct CODNcMgrWndSkin {
-    static COLORREF colorBorder;
-    static void LoadSkin();
-};
 
 struct CODListBoxSkin {
     static COLORREF colorNormalBk, colorSelBk, colorNormalText, colorSelText, colorHotText;
@@ -35,11 +31,6 @@ struct CODComboListSkin {
     static void LoadSkin();
 };
 
-struct CSBContainerWndSkin {
-    static int scrollSize, scrollImageID, minSliderSize;
-    static void LoadSkin();
-};
-
 struct CODHeaderCtrlSkin {
     static COLORREF colorText, colorDividerLight, colorDividerDark;
     static int headerImageID, leftShadowImageID;
@@ -53,7 +44,3 @@ struct CODTabCtrlSkin {
     static void LoadSkin();
 };
 
-struct CODScrollBarCtrlSkin {
-    static int fixedSliderSize;  // -1: the thumb is sized in proportion to the page
-    static void LoadSkin();
-};

@@ -9,11 +9,14 @@
 #include "CDataExchange.h"
 #include "CODEdit.h"
 #include "CODPopupMenu.h"
+#include "CODNcMgrWnd.h"
+#include "CODScrollBarCtrl.h"
 #include "CODSkinRes.h"
 #include "CODStatic.h"
 #include "CODThemeWnd.h"
 #include "CODTooltip.h"
 #include "CString.h"
+#include "CSBContainerWnd.h"
 #include "Exceptions.h"
 #include "ListControlSkins.h"
 #include "ModuleState.h"
@@ -49,16 +52,16 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODMsgDlg", nullptr},
     {"CODWaitDlg", nullptr},
     {"CODPopupMenu", &CODPopupMenu::LoadSkin},
-    {"CODNcMgrWnd", &CODNcMgrWndSkin::LoadSkin},
+    {"CODNcMgrWnd", &CODNcMgrWnd::LoadSkin},
     {"CODButton", nullptr},
     {"CODListBox", &CODListBoxSkin::LoadSkin},
     {"CODTooltip", &CODTooltip::LoadSkin},
     {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
     {"CODComboBox", &CODComboBoxSkin::LoadSkin},
-    {"CSBContainerWnd", &CSBContainerWndSkin::LoadSkin},
+    {"CSBContainerWnd", &CSBContainerWnd::LoadSkin},
     {"CODHeaderCtrl", &CODHeaderCtrlSkin::LoadSkin},
     {"CODTabCtrl", &CODTabCtrlSkin::LoadSkin},
-    {"CODScrollBarCtrl", &CODScrollBarCtrlSkin::LoadSkin},
+    {"CODScrollBarCtrl", &CODScrollBarCtrl::LoadSkin},
     {"CODComboList", &CODComboListSkin::LoadSkin},
 };
 
@@ -135,6 +138,21 @@ BOOL ODReloadTheme()
     }
     state.initialised = TRUE;
     return TRUE;
+}
+
+void ODRegisterControlClass(LPCSTR name, UINT classStyle)
+{
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(AfxGetInstanceHandle(), name, &wc))
+        return;
+    wc.style = classStyle;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    if (!::RegisterClassA(&wc))
+        AfxThrowResourceException();
 }
 
 BOOL ODIsCtrlLibInitialised() { return State().initialised; }

@@ -44,3 +44,6 @@ set(MP3CORE_TESTS
 set(ODCTRLS_EDIT_CORE_TESTS
   ODEditCoreTest.cpp
 )
+set(ODCTRLS_CORE_TESTS
+  ScrollBarModelTest.cpp
+)

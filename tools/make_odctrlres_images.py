@@ -138,23 +138,32 @@ def strip(width, height, top, bottom):
     return bmp24(width, height, lambda x, y: shade(y))
 
 
-def scroll_cells():
-    """Six 13 x 13 cells: up, down, left, right arrows, the thumb and the track."""
-    cell = 13
+def scroll_cell_colour(cell, row, piece):
+    """The scroll strip's colour of a cell (0 to 3 the vertical bar's up, down, thumb and track,
+    4 to 7 the horizontal bar's left, right, thumb and track, 8 the corner), a state row (0 normal,
+    1 hot, 2 pressed) and a thumb piece (0 start cap or whole cell, 1 middle, 2 end cap). Every
+    channel is exact in RGB565, so the scroll bar tests read the same colours back."""
+    return (8 + 24 * cell, 40 + 80 * row, 248 - 48 * piece)
+
+
+def scroll_cells(size=13):
+    """The scroll bars' strip at part size 13: four vertical-bar cells, four horizontal-bar
+    cells and the corner column, 4c + 4a + c wide, three state rows high; each cell and state in
+    its own colour, the thumbs' caps and middle told apart along their bars."""
+    half = size // 2
+
+    def piece(u):
+        return 0 if u < half else (1 if u == half else 2)
 
     def px(x, y):
-        index, u = divmod(x, cell)
-        if index == 5:
-            return (216, 224, 236)
-        if u in (0, cell - 1) or y in (0, cell - 1):
-            return (70, 90, 130)
-        arrow = {0: 8 - y, 1: y - 4, 2: 8 - u, 3: u - 4}
-        if index < 4:
-            along = u if index < 2 else y
-            if 4 <= (y if index < 2 else u) <= 8 and abs(along - 6) <= arrow[index]:
-                return (30, 40, 70)
-        return (196, 210, 232)
-    return bmp24(cell * 6, cell, px)
+        cell, u = divmod(x, size)
+        row, v = divmod(y, size)
+        if cell == 2:
+            return scroll_cell_colour(cell, row, piece(v))
+        if cell == 6:
+            return scroll_cell_colour(cell, row, piece(u))
+        return scroll_cell_colour(cell, row, 0)
+    return bmp24(size * 9, size * 3, px)
 
 
 def wait_frames():

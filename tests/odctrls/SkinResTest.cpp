@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "CODNcMgrWnd.h"
+#include "CODScrollBarCtrl.h"
 #include "CODThemeWnd.h"
+#include "CSBContainerWnd.h"
 #include "ListControlSkins.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
@@ -30,8 +33,8 @@ TEST_F(SkinResTest, DllModeStartsOnTheStandInSkin)
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(ODIsCtrlLibInitialised());
     EXPECT_NE(ODGetResourceModule(), nullptr);
-    EXPECT_EQ(CODNcMgrWndSkin::colorBorder, RGB(70, 90, 130));
-    EXPECT_EQ(CSBContainerWndSkin::scrollImageID, 140);
+    EXPECT_EQ(CODNcMgrWnd::colorBorder, RGB(70, 90, 130));
+    EXPECT_EQ(CSBContainerWnd::scrollImageID, 140);
     EXPECT_EQ(CODComboListSkin::imageDropBtnOut, 121);
 
     // A second start changes nothing, not even the path.
@@ -176,11 +179,11 @@ TEST_F(SkinResTest, AMissingKeyKeepsTheValueItHad)
     const std::string skin = folder / "skin.ini";
     ASSERT_TRUE(WriteFileText(skin, "[ODHeaderCtrl]\r\nColorDividerDark=#1#2#3\r\n"));
     CODHeaderCtrlSkin::colorText = 0x00123456;
-    CODScrollBarCtrlSkin::fixedSliderSize = -1;
+    CODScrollBarCtrl::fixedSliderSize = -1;
     ASSERT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
     EXPECT_EQ(CODHeaderCtrlSkin::colorText, 0x00123456u);
     EXPECT_EQ(CODHeaderCtrlSkin::colorDividerDark, RGB(1, 2, 3));
-    EXPECT_EQ(CODScrollBarCtrlSkin::fixedSliderSize, -1);
+    EXPECT_EQ(CODScrollBarCtrl::fixedSliderSize, -1);
 }
 
 HWND FindThemeWindow()
@@ -205,7 +208,7 @@ TEST_F(SkinResTest, TheThemeMessageReReadsAnEditedSkin)
     ASSERT_TRUE(CopyStandIn("ODCtrlRes.dll", folder));
     const std::string skin = folder / "zuriz_skn.ini";
     ASSERT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
-    ASSERT_EQ(CODNcMgrWndSkin::colorBorder, RGB(70, 90, 130));
+    ASSERT_EQ(CODNcMgrWnd::colorBorder, RGB(70, 90, 130));
 
     HWND theme = FindThemeWindow();
     ASSERT_NE(theme, nullptr);
@@ -222,7 +225,7 @@ TEST_F(SkinResTest, TheThemeMessageReReadsAnEditedSkin)
     // Delivered the way any program would: to the windows carrying the theme window's mark.
     ODBroadcastRecord record = {ODRegisterThemeMsg(), 0, 0, TRUE};
     EnumWindows(&CODThemeWnd::BroadcastMessage, reinterpret_cast<LPARAM>(&record));
-    EXPECT_EQ(CODNcMgrWndSkin::colorBorder, RGB(10, 20, 30));
+    EXPECT_EQ(CODNcMgrWnd::colorBorder, RGB(10, 20, 30));
     EXPECT_EQ(SendMessageA(theme, ODRegisterThemeMsg(), 0, 0), 0);
     EXPECT_TRUE(ODIsCtrlLibInitialised());
 }

@@ -5,6 +5,7 @@
 
 #include "CODTxtMov.h"
 #include "CWnd.h"
+#include "MessagePump.h"
 
 class TextHost : public CWnd {
 public:
@@ -49,22 +50,3 @@ public:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
-
-// Pumps this thread's messages until done() or the time is up; done()'s last answer.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs = 3000)
-{
-    const DWORD until = GetTickCount() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount() > until)
-            return false;
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-    return true;
-}

@@ -1,0 +1,37 @@
+// Bounded message pumps for window tests: until a condition holds or the time is up, or for a
+// fixed time. Every wait ends.
+#pragma once
+#include <windows.h>
+
+// One message handled, or up to 10 ms waited for one.
+inline void PumpOnce()
+{
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    } else {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// Pumps this thread's messages until done() or the time is up; done()'s last answer.
+template <class Done>
+bool PumpUntil(Done done, DWORD timeoutMs = 3000)
+{
+    const DWORD until = GetTickCount() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount() > until)
+            return false;
+        PumpOnce();
+    }
+    return true;
+}
+
+// Pumps for ms milliseconds.
+inline void PumpFor(DWORD ms)
+{
+    const DWORD until = GetTickCount() + ms;
+    while (GetTickCount() < until)
+        PumpOnce();
+}
