@@ -34,12 +34,6 @@ public:
     }
 };
 
-// Pumps this thread's messages for a while.
-inline void PumpFor(DWORD ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
-
 // The keys of `held` go down through the input queue (GetAsyncKeyState sees them), the key is
 // sent to the focus window (sent, not posted: no translation makes a character of it), then the
 // held keys go up.
