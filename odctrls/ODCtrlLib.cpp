@@ -3,10 +3,14 @@
 // string splitter. Everything runs on the user-interface thread.
 #include "ODCtrlLib.h"
 
+#include <mmsystem.h>
+
 #include <cstring>
 #include <string>
 
 #include "CDataExchange.h"
+#include "CODButton.h"
+#include "CODDialog.h"
 #include "CODSkinRes.h"
 #include "CODStatic.h"
 #include "CODThemeWnd.h"
@@ -43,12 +47,12 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODEdit", nullptr},
     {"CODProgressCtrl", nullptr},
     {"CODStatic", &CODStatic::LoadSkin},
-    {"CODDialog", nullptr},
+    {"CODDialog", &CODDialog::LoadSkin},
     {"CODMsgDlg", nullptr},
     {"CODWaitDlg", nullptr},
     {"CODPopupMenu", nullptr},
     {"CODNcMgrWnd", &CODNcMgrWndSkin::LoadSkin},
-    {"CODButton", nullptr},
+    {"CODButton", &CODButton::LoadSkin},
     {"CODListBox", &CODListBoxSkin::LoadSkin},
     {"CODTooltip", &CODTooltip::LoadSkin},
     {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
@@ -61,6 +65,9 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
 };
 
 ODSkinLoaderObserver g_observer = nullptr;
+
+BOOL SystemPlaySound(LPCSTR sound, HMODULE module, DWORD flags) { return PlaySoundA(sound, module, flags); }
+ODSoundPlayer g_soundPlayer = SystemPlaySound;
 
 BOOL HasMark(HWND hwnd, LPCSTR property, UINT code)
 {
@@ -158,6 +165,15 @@ BOOL ODMarkControlWindow(HWND hwnd, LPCSTR classProperty, UINT code)
     const BOOL common = SetPropA(hwnd, "ODCtrl", reinterpret_cast<HANDLE>(UINT_PTR(kODCtrlCode)));
     return common && SetPropA(hwnd, classProperty, reinterpret_cast<HANDLE>(UINT_PTR(code)));
 }
+
+ODSoundPlayer ODSetSoundPlayer(ODSoundPlayer player)
+{
+    const ODSoundPlayer previous = g_soundPlayer;
+    g_soundPlayer = player ? player : SystemPlaySound;
+    return previous;
+}
+
+BOOL ODPlaySound(LPCSTR sound, HMODULE module, DWORD flags) { return g_soundPlayer(sound, module, flags); }
 
 HINSTANCE ODSetResourceInstance(HINSTANCE instance)
 {

@@ -73,6 +73,12 @@ ODSkinLoaderObserver ODSetSkinLoaderObserver(ODSkinLoaderObserver observer);
 HINSTANCE ODSetResourceInstance(HINSTANCE instance);
 HINSTANCE ODGetResourceInstance();
 
+// Control sounds (a button's hover and click): PlaySound's arguments. Tests put their own
+// player in place; NULL restores PlaySound.
+using ODSoundPlayer = BOOL (*)(LPCSTR sound, HMODULE module, DWORD flags);
+ODSoundPlayer ODSetSoundPlayer(ODSoundPlayer player);
+BOOL ODPlaySound(LPCSTR sound, HMODULE module, DWORD flags);
+
 // A control that builds its own window in place of a dialog's placeholder item (the edit and
 // the two combo boxes).
 class IODDlgItemReplacer {
