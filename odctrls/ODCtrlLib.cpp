@@ -11,6 +11,7 @@
 #include "CDataExchange.h"
 #include "CODButton.h"
 #include "CODDialog.h"
+#include "CODMsgDlg.h"
 #include "CODSkinRes.h"
 #include "CODStatic.h"
 #include "CODThemeWnd.h"
@@ -48,7 +49,7 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODProgressCtrl", nullptr},
     {"CODStatic", &CODStatic::LoadSkin},
     {"CODDialog", &CODDialog::LoadSkin},
-    {"CODMsgDlg", nullptr},
+    {"CODMsgDlg", &CODMsgDlg::LoadSkin},
     {"CODWaitDlg", nullptr},
     {"CODPopupMenu", nullptr},
     {"CODNcMgrWnd", &CODNcMgrWndSkin::LoadSkin},
@@ -221,6 +222,21 @@ int ODSplitString(char separator, LPCSTR text, int maxFields, ODSplitField* fiel
         if (!end)
             return count;
         start = end + 1;
+    }
+}
+
+void ODCutToWholeCharacters(char* text)
+{
+    if (!text)
+        return;
+    for (char* p = text; *p; ++p) {
+        if (!IsDBCSLeadByte(BYTE(*p)))
+            continue;
+        if (!p[1]) {
+            *p = '\0';
+            return;
+        }
+        ++p;
     }
 }
 

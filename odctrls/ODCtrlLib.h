@@ -101,6 +101,9 @@ struct ODSplitField {
 // fields[i].size - 1 characters and NUL-terminated. Returns the number of fields (separators
 // + 1), also beyond maxFields; maxFields 0 returns 0 and touches nothing.
 int ODSplitString(char separator, LPCSTR text, int maxFields, ODSplitField* fields);
+// Drops a lead byte left at the end of text without its trail byte (a double-byte character
+// cut in the middle), so the text ends on a whole character.
+void ODCutToWholeCharacters(char* text);
 
 // The broadcast record: what the broadcast callbacks send (send nonzero) or post.
 struct ODBroadcastRecord {
