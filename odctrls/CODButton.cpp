@@ -218,7 +218,7 @@ void CODButton::ApplyKindSkin()
     } else {
         SetBitmaps(TRUE, SkinBitmap(v.imageIn), v.transIn, SkinBitmap(v.imageOut), v.transOut);
         SetImageAlign(3, TRUE);
-        if (v.sizeToContent > 0)
+        if (v.sizeToContent > 0 && !keepSize)
             SizeToContent(v.makeIrregular);
         SetDrawBorder(FALSE, TRUE);
     }
@@ -231,6 +231,7 @@ BOOL CODButton::Create(LPCSTR className, LPCSTR text, DWORD style, const RECT& r
                        CCreateContext* context)
 {
     creating = TRUE;
+    keepSize = TRUE;
     const BOOL made = CWnd::Create(className ? className : "BUTTON", text, style, rect, parent, id, context);
     creating = FALSE;
     if (made)

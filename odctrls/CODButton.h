@@ -213,4 +213,7 @@ private:
     BitmapSlot bitmaps[2] = {};
     SoundSlot sounds[2] = {};
     BOOL creating = FALSE;
+    // A button made by Create keeps the rectangle it was made with (the spin control's arrows);
+    // one subclassed from a template is sized to its skin image.
+    BOOL keepSize = FALSE;
 };

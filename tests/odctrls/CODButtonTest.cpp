@@ -258,7 +258,7 @@ TEST(CODButton, HoverSoundOncePerEntryAndOnlyWhenFlat)
         b.SetSound("hover.wav", nullptr, FALSE, FALSE);
         RECT r;
         b.GetWindowRect(&r);
-        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        MoveCursor((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         for (int entry = 1; entry <= 2; ++entry) {
             b.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
             b.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
@@ -273,7 +273,7 @@ TEST(CODButton, HoverSoundOncePerEntryAndOnlyWhenFlat)
         b.SetFlat(FALSE);
         b.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(Recorded::Sounds().size(), 2u) << "no hover without the flat look";
-        SetCursorPos(0, 0);
+        MoveCursor(0, 0);
         return true;
     });
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
