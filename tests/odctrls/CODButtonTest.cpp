@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,66 @@ TEST(CODButton, ImagesAtTheirAlignedAndPressedPlaces)
         return true;
     });
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
+}
+
+TEST(CODButton, IconsWithTheirGreyCopy)
+{
+    LibraryGuard guard;
+    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+    ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
+        CODButton& b = d.Push();
+        const HINSTANCE previous = ODSetResourceInstance(AfxGetResourceHandle());
+        EXPECT_EQ(b.SetIcons(IDI_RED, 32, 32, UINT(-2), 0, 0), 0u);
+        ODSetResourceInstance(previous);
+        EXPECT_TRUE(b.HasImage(0));
+        EXPECT_TRUE(b.HasImage(1));
+        b.SetImageAlign(3, FALSE);
+        b.SetWindowText("");
+        struct Case {
+            UINT state;
+            POINT at;
+            COLORREF colour;
+            const char* what;
+        } cases[] = {
+            {0, {4, 4}, RGB(76, 76, 76), "the grey out-icon"},
+            {ODS_SELECTED, {5, 5}, RGB(255, 0, 0), "the in-icon, pressed"},
+            {ODS_SELECTED, {0, 0}, RGB(255, 244, 220), "the pressed fill beside the shifted icon"},
+        };
+        for (const Case& c : cases) {
+            PixelCanvas canvas(60, 22);
+            DRAWITEMSTRUCT item = {ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, c.state, b, canvas.Hdc(), {0, 0, 60, 22}, 0};
+            b.DrawItem(&item);
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(c.at.x, c.at.y), c.colour)) << c.what << ": " << std::hex
+                                                                                << canvas.At(c.at.x, c.at.y);
+        }
+        EXPECT_EQ(b.SetIcons(nullptr, nullptr), 0u);
+        EXPECT_FALSE(b.HasImage(0));
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), kScriptDone);
+}
+
+TEST(CODButton, SkinReloadWithoutAKeyKeepsItsValue)
+{
+    LibraryGuard guard;
+    TempFolder skin;
+    ASSERT_TRUE(CopyStandIn("zuriz_skn.ini", skin));
+    ASSERT_TRUE(CopyStandIn("ODCtrlRes.dll", skin));
+    ASSERT_TRUE(ODInitCtrlLib((skin / "zuriz_skn.ini").c_str(), 1));
+    const CODButtonValues saved = CODButton::classValues;
+    EXPECT_EQ(CODButton::classValues.imageIn, 102);
+    std::string ini = ReadFileText(skin / "zuriz_skn.ini");
+    const size_t at = ini.find("ImageBtnIn=102\n");
+    ASSERT_NE(at, std::string::npos);
+    ini.erase(at, std::strlen("ImageBtnIn=102\n"));
+    const size_t colour = ini.find("ColorBkIn=#255#244#220");
+    ASSERT_NE(colour, std::string::npos);
+    ini.replace(colour, std::strlen("ColorBkIn=#255#244#220"), "ColorBkIn=#1#2#3");
+    ASSERT_TRUE(WriteFileText(skin / "zuriz_skn.ini", ini));
+    ASSERT_TRUE(ODReloadTheme());
+    EXPECT_EQ(CODButton::classValues.imageIn, 102);
+    EXPECT_EQ(CODButton::classValues.colours[CODButton::kBkIn], RGB(1, 2, 3));
+    CODButton::classValues = saved;
 }
 
 TEST(CODButton, HoverSoundOncePerEntryAndOnlyWhenFlat)
