@@ -139,6 +139,15 @@ public:
     // The child under point (client coordinates) by CWP_ flags; this window when none is.
     CWnd* ChildWindowFromPoint(POINT point, UINT flags) const { return FromHandle(::ChildWindowFromPointEx(m_hWnd, point, flags)); }
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+    // The next (or previous) control of control's group in this dialog, wrapping round.
+    CWnd* GetNextDlgGroupItem(const CWnd* control, BOOL previous = FALSE) const
+    {
+        return FromHandle(::GetNextDlgGroupItem(m_hWnd, SafeHwnd(control), previous));
+    }
+    CWnd* GetNextDlgTabItem(const CWnd* control, BOOL previous = FALSE) const
+    {
+        return FromHandle(::GetNextDlgTabItem(m_hWnd, SafeHwnd(control), previous));
+    }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
     int GetDlgItemText(int id, CString& out) const;
@@ -227,6 +236,12 @@ public:
     void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
     BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
+    void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    void OnEnable(BOOL enable);
+    void OnCancelMode();
+    void OnSysColorChange();
+    void OnMouseLeave();
+    int OnSetText(LPCSTR text);
 
 protected:
     static const MessageMap* GetThisMessageMap();

@@ -10,6 +10,15 @@ void EnsureCommonControls()
     (void)done;
 }
 
+namespace {
+// Through the virtual Create, so that a derived control's own Create runs (and sets itself up
+// once the window is whole).
+BOOL CreateThrough(CWnd* control, LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return control->Create(className, text, style, rect, parent, id);
+}
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
@@ -19,7 +28,7 @@ IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CWnd::Create("BUTTON", caption, style, rect, parent, id);
+    return CreateThrough(this, "BUTTON", caption, style, rect, parent, id);
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -34,12 +43,12 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CWnd::Create("STATIC", text, style, rect, parent, id);
+    return CreateThrough(this, "STATIC", text, style, rect, parent, id);
 }
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CWnd::Create("EDIT", nullptr, style, rect, parent, id);
+    return CreateThrough(this, "EDIT", nullptr, style, rect, parent, id);
 }
 
 void CEdit::SetSel(int start, int end, BOOL noScroll)
@@ -58,7 +67,7 @@ void CEdit::GetSel(int& start, int& end) const
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CWnd::Create("COMBOBOX", nullptr, style, rect, parent, id);
+    return CreateThrough(this, "COMBOBOX", nullptr, style, rect, parent, id);
 }
 
 int CComboBox::GetLBText(int index, CString& out) const
@@ -77,7 +86,7 @@ int CComboBox::GetLBText(int index, CString& out) const
 BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     EnsureCommonControls();
-    return CWnd::Create(PROGRESS_CLASSA, nullptr, style, rect, parent, id);
+    return CreateThrough(this, PROGRESS_CLASSA, nullptr, style, rect, parent, id);
 }
 
 void CProgressCtrl::GetRange(int& lower, int& upper) const
@@ -91,5 +100,5 @@ void CProgressCtrl::GetRange(int& lower, int& upper) const
 BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     EnsureCommonControls();
-    return CWnd::Create(UPDOWN_CLASSA, nullptr, style, rect, parent, id);
+    return CreateThrough(this, UPDOWN_CLASSA, nullptr, style, rect, parent, id);
 }

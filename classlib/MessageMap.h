@@ -159,6 +159,15 @@ protected:                                               \
     CLASSLIB_ENTRY(WM_MEASUREITEM, 0, 0, 0, self->OnMeasureItem(int(m.wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(m.lParam)); m.result = TRUE; return TRUE;)
 #define ON_WM_COPYDATA() \
     CLASSLIB_ENTRY(WM_COPYDATA, 0, 0, 0, m.result = self->OnCopyData(CWnd::FromHandle(HWND(m.wParam)), reinterpret_cast<COPYDATASTRUCT*>(m.lParam)); return TRUE;)
+#define ON_WM_ACTIVATE() \
+    CLASSLIB_ENTRY(WM_ACTIVATE, 0, 0, 0, self->OnActivate(LOWORD(m.wParam), CWnd::FromHandle(HWND(m.lParam)), BOOL(HIWORD(m.wParam))); return TRUE;)
+#define ON_WM_ENABLE() CLASSLIB_ENTRY(WM_ENABLE, 0, 0, 0, self->OnEnable(BOOL(m.wParam)); return TRUE;)
+#define ON_WM_CANCELMODE() CLASSLIB_ENTRY(WM_CANCELMODE, 0, 0, 0, self->OnCancelMode(); return TRUE;)
+#define ON_WM_SYSCOLORCHANGE() CLASSLIB_ENTRY(WM_SYSCOLORCHANGE, 0, 0, 0, self->OnSysColorChange(); return TRUE;)
+#define ON_WM_MOUSELEAVE() CLASSLIB_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); m.result = 0; return TRUE;)
+// int OnSetText(LPCSTR text): the result of WM_SETTEXT (TRUE when the text was stored).
+#define ON_WM_SETTEXT() \
+    CLASSLIB_ENTRY(WM_SETTEXT, 0, 0, 0, m.result = self->OnSetText(reinterpret_cast<LPCSTR>(m.lParam)); return TRUE;)
 
 // The WM_CTLCOLOR* messages are one entry; the handler gets the CTLCOLOR_ type.
 inline UINT CtlColorType(UINT message) { return message - WM_CTLCOLORMSGBOX; }

@@ -27,6 +27,22 @@ BOOL OpenWebAddress(LPCSTR address)
     return TRUE;
 }
 
+void OpenProgramLink(LPCSTR link)
+{
+    if (!link || !*link) return;
+    if (currentOpener != ShellOpen) {
+        currentOpener(link);
+        return;
+    }
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = "open";
+    info.lpFile = link;
+    info.nShow = SW_SHOWMAXIMIZED;
+    ::ShellExecuteExA(&info);
+}
+
 bool WebAddressToOpen(const std::string& address, std::string& out)
 {
     const char* a = address.c_str();

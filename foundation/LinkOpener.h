@@ -13,6 +13,10 @@ LinkOpener SetLinkOpener(LinkOpener opener);
 // Opens the address only when it is an http, https or "www." address ("www." gets
 // "http://" before it); anything else is not run. TRUE when it was handed to the opener.
 BOOL OpenWebAddress(LPCSTR address);
+// A link the program set itself (a file, a program, any address), opened as it stands: the
+// shell opens it maximised and shows no error of its own; with an opener in place, the opener
+// gets it. Nothing for NULL or an empty link.
+void OpenProgramLink(LPCSTR link);
 
 // An address from outside may be opened only when it is a web address: "http://",
 // "https://" or "www." (without regard to case). The address to open goes to out, "www."

@@ -3,6 +3,8 @@
 // string splitter. Everything runs on the user-interface thread.
 #include "ODCtrlLib.h"
 
+#include <mmsystem.h>
+
 #include <cstring>
 #include <string>
 
@@ -11,6 +13,9 @@
 #include "CODPopupMenu.h"
 #include "CODNcMgrWnd.h"
 #include "CODScrollBarCtrl.h"
+#include "CODButton.h"
+#include "CODDialog.h"
+#include "CODMsgDlg.h"
 #include "CODSkinRes.h"
 #include "CODStatic.h"
 #include "CODThemeWnd.h"
@@ -48,12 +53,12 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODEdit", &CODEdit::LoadSkin},
     {"CODProgressCtrl", nullptr},
     {"CODStatic", &CODStatic::LoadSkin},
-    {"CODDialog", nullptr},
-    {"CODMsgDlg", nullptr},
+    {"CODDialog", &CODDialog::LoadSkin},
+    {"CODMsgDlg", &CODMsgDlg::LoadSkin},
     {"CODWaitDlg", nullptr},
     {"CODPopupMenu", &CODPopupMenu::LoadSkin},
     {"CODNcMgrWnd", &CODNcMgrWnd::LoadSkin},
-    {"CODButton", nullptr},
+    {"CODButton", &CODButton::LoadSkin},
     {"CODListBox", &CODListBoxSkin::LoadSkin},
     {"CODTooltip", &CODTooltip::LoadSkin},
     {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
@@ -66,6 +71,9 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
 };
 
 ODSkinLoaderObserver g_observer = nullptr;
+
+BOOL SystemPlaySound(LPCSTR sound, HMODULE module, DWORD flags) { return PlaySoundA(sound, module, flags); }
+ODSoundPlayer g_soundPlayer = SystemPlaySound;
 
 BOOL HasMark(HWND hwnd, LPCSTR property, UINT code)
 {
@@ -179,6 +187,15 @@ BOOL ODMarkControlWindow(HWND hwnd, LPCSTR classProperty, UINT code)
     return common && SetPropA(hwnd, classProperty, reinterpret_cast<HANDLE>(UINT_PTR(code)));
 }
 
+ODSoundPlayer ODSetSoundPlayer(ODSoundPlayer player)
+{
+    const ODSoundPlayer previous = g_soundPlayer;
+    g_soundPlayer = player ? player : SystemPlaySound;
+    return previous;
+}
+
+BOOL ODPlaySound(LPCSTR sound, HMODULE module, DWORD flags) { return g_soundPlayer(sound, module, flags); }
+
 HINSTANCE ODSetResourceInstance(HINSTANCE instance)
 {
     const HINSTANCE previous = State().resourceInstance;
@@ -225,6 +242,21 @@ int ODSplitString(char separator, LPCSTR text, int maxFields, ODSplitField* fiel
         if (!end)
             return count;
         start = end + 1;
+    }
+}
+
+void ODCutToWholeCharacters(char* text)
+{
+    if (!text)
+        return;
+    for (char* p = text; *p; ++p) {
+        if (!IsDBCSLeadByte(BYTE(*p)))
+            continue;
+        if (!p[1]) {
+            *p = '\0';
+            return;
+        }
+        ++p;
     }
 }
 

@@ -77,6 +77,12 @@ ODSkinLoaderObserver ODSetSkinLoaderObserver(ODSkinLoaderObserver observer);
 HINSTANCE ODSetResourceInstance(HINSTANCE instance);
 HINSTANCE ODGetResourceInstance();
 
+// Control sounds (a button's hover and click): PlaySound's arguments. Tests put their own
+// player in place; NULL restores PlaySound.
+using ODSoundPlayer = BOOL (*)(LPCSTR sound, HMODULE module, DWORD flags);
+ODSoundPlayer ODSetSoundPlayer(ODSoundPlayer player);
+BOOL ODPlaySound(LPCSTR sound, HMODULE module, DWORD flags);
+
 // A control that builds its own window in place of a dialog's placeholder item (the edit and
 // the two combo boxes).
 class IODDlgItemReplacer {
@@ -99,6 +105,9 @@ struct ODSplitField {
 // fields[i].size - 1 characters and NUL-terminated. Returns the number of fields (separators
 // + 1), also beyond maxFields; maxFields 0 returns 0 and touches nothing.
 int ODSplitString(char separator, LPCSTR text, int maxFields, ODSplitField* fields);
+// Drops a lead byte left at the end of text without its trail byte (a double-byte character
+// cut in the middle), so the text ends on a whole character.
+void ODCutToWholeCharacters(char* text);
 
 // The broadcast record: what the broadcast callbacks send (send nonzero) or post.
 struct ODBroadcastRecord {

@@ -241,10 +241,11 @@ FRAME = 4
 FRAME_CORNER = 6
 
 
-def frame_edge(side):
-    """An edge tile: 4 x 8 for the left and right edges, 8 x 4 for the top and bottom."""
+def frame_edge(side, thickness=FRAME):
+    """An edge tile: thickness x 8 for the left and right edges, 8 x thickness for the top and
+    bottom."""
     across = side in ("left", "right")
-    width, height = (FRAME, 8) if across else (8, FRAME)
+    width, height = (thickness, 8) if across else (8, thickness)
 
     def px(x, y):
         depth = {"left": x, "right": width - 1 - x, "top": y, "bottom": height - 1 - y}[side]
@@ -314,9 +315,29 @@ def hand_cursor():
     return monochrome_cursor(inside, (6, 1))
 
 
+# The caption-less dialog's frame: two pixels thick, one dark line outside and one light line
+# inside, with 4 x 4 corners whose bottom ones are rounded off with magenta.
+THIN = 2
+THIN_CORNER = 4
+
+
+def thin_corner(corner):
+    size = THIN_CORNER
+
+    def px(x, y):
+        u = x if corner[0] == "l" else size - 1 - x
+        v = y if corner[1] == "t" else size - 1 - y
+        if corner[1] == "b" and u == 0 and v == 0:
+            return MAGENTA
+        return FRAME_DARK if min(u, v) == 0 else FRAME_LIGHT
+    return bmp24(size, size, px)
+
+
 def frame_and_block_images():
     files = {"frame_%s.bmp" % side: frame_edge(side) for side in ("left", "right", "top", "bottom")}
     files.update({"frame_%s.bmp" % corner: frame_corner(corner) for corner in ("lt", "rt", "lb", "rb")})
+    files.update({"thin_%s.bmp" % side: frame_edge(side, THIN) for side in ("left", "right", "top", "bottom")})
+    files.update({"thin_%s.bmp" % corner: thin_corner(corner) for corner in ("lt", "rt", "lb", "rb")})
     files["progress_block.bmp"] = progress_blocks(False)
     files["progress_block_vert.bmp"] = progress_blocks(True)
     files["hand.cur"] = hand_cursor()
