@@ -622,8 +622,6 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return BOOL(Default()); }
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
-void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
 void CWnd::OnSysColorChange() { Default(); }
-void CWnd::OnMouseLeave() { Default(); }
 int CWnd::OnSetText(LPCSTR) { return int(Default()); }

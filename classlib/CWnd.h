@@ -237,10 +237,8 @@ public:
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
     BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
-    void OnEnable(BOOL enable);
     void OnCancelMode();
     void OnSysColorChange();
-    void OnMouseLeave();
     int OnSetText(LPCSTR text);
 
 protected:

@@ -142,7 +142,6 @@ protected:                                               \
     CLASSLIB_ENTRY(WM_CONTEXTMENU, 0, 0, 0, self->OnContextMenu(CWnd::FromHandle(HWND(m.wParam)), CPoint(m.lParam)); return TRUE;)
 #define ON_WM_ENABLE() CLASSLIB_ENTRY(WM_ENABLE, 0, 0, 0, self->OnEnable(BOOL(m.wParam)); return TRUE;)
 #define ON_WM_ACTIVATEAPP() CLASSLIB_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, self->OnActivateApp(BOOL(m.wParam), DWORD(m.lParam)); return TRUE;)
-#define ON_WM_MOUSELEAVE() CLASSLIB_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
 #define ON_WM_GETDLGCODE() CLASSLIB_ENTRY(WM_GETDLGCODE, 0, 0, 0, m.result = self->OnGetDlgCode(); return TRUE;)
 #define ON_WM_CTLCOLOR()                                                                              \
     CLASSLIB_ENTRY(WM_CTLCOLOR, 0, 0, 0,                                                               \
@@ -161,7 +160,6 @@ protected:                                               \
     CLASSLIB_ENTRY(WM_COPYDATA, 0, 0, 0, m.result = self->OnCopyData(CWnd::FromHandle(HWND(m.wParam)), reinterpret_cast<COPYDATASTRUCT*>(m.lParam)); return TRUE;)
 #define ON_WM_ACTIVATE() \
     CLASSLIB_ENTRY(WM_ACTIVATE, 0, 0, 0, self->OnActivate(LOWORD(m.wParam), CWnd::FromHandle(HWND(m.lParam)), BOOL(HIWORD(m.wParam))); return TRUE;)
-#define ON_WM_ENABLE() CLASSLIB_ENTRY(WM_ENABLE, 0, 0, 0, self->OnEnable(BOOL(m.wParam)); return TRUE;)
 #define ON_WM_CANCELMODE() CLASSLIB_ENTRY(WM_CANCELMODE, 0, 0, 0, self->OnCancelMode(); return TRUE;)
 #define ON_WM_SYSCOLORCHANGE() CLASSLIB_ENTRY(WM_SYSCOLORCHANGE, 0, 0, 0, self->OnSysColorChange(); return TRUE;)
 #define ON_WM_MOUSELEAVE() CLASSLIB_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); m.result = 0; return TRUE;)
