@@ -114,9 +114,9 @@ private:
     void ReadScaleFactors(Mp3BitReader& reader, int gr, int ch, const FrameLayout& layout);
     void ReadScaleFactorsMpeg1(Mp3BitReader& reader, int gr, int ch);
     void ReadScaleFactorsMpeg2(Mp3BitReader& reader, int ch, bool intensityRight);
-    bool DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, int32_t* lines);
-    int DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, int32_t* lines);
-    void Requantize(const GranuleChannel& gc, int ch, const int32_t* lines, float* xr);
+    bool DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, float* xr);
+    int DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, float* xr);
+    void Requantize(const GranuleChannel& gc, int ch, float* xr);
     void Reorder(const GranuleChannel& gc, float* xr);
     void MidSide(int gr, int from, int to);
     void IntensityStereo(int gr, const FrameLayout& layout);
@@ -159,8 +159,8 @@ private:
     int intensityScale_ = 0;
     int nonZero_[2]; // lines decoded up to the last non-zero one, per channel
 
-    int32_t lines_[2][576];
-    float spectrum_[2][2][576];
+    // The Huffman stage writes sign · |value|^(4/3); requantisation scales it in place.
+    alignas(32) float spectrum_[2][2][576];
     float overlap_[2][18][32]; // [value][subband], as the hybrid filter reads it
     // Each subband's 18 time slots, padded for the widest vector of slots.
     alignas(32) float subbandSamples_[32][kSlotStride];

@@ -1,6 +1,9 @@
-// Decodes the same MP3 files with the project's decoder, libmpg123 and (when found)
-// libmad in one run, and prints each as multiples of real time with the ratios.
+// Decodes the same MP3 files with the project's decoder (on the vector path it chooses and
+// on the scalar one), libmpg123 and (when found) libmad in one run, and prints each as
+// multiples of real time with the ratios. Each figure is the best of several short runs
+// taken in turn, so that a busy machine slows every decoder alike.
 // Usage: mp3_bench [files...]; without files it encodes its own with sox and lame.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "Mp3Decoder.h"
 #include "Mp3Reference.h"
+#include "Mp3VectorPath.h"
 
 namespace {
 
@@ -102,6 +106,7 @@ size_t DecodeMad(const std::vector<uint8_t>& data) {
 }
 #endif
 
+// Multiples of real time, of one decoding run of at least a quarter second.
 template <typename Decode>
 double TimesRealTime(const Stream& s, Decode decode) {
   int runs = 0;
@@ -111,9 +116,11 @@ double TimesRealTime(const Stream& s, Decode decode) {
     decode(s.bytes);
     ++runs;
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < 1.0);
+  } while (elapsed < 0.25);
   return s.seconds * runs / elapsed;
 }
+
+constexpr int kRounds = 6;
 
 std::vector<Stream> MakeStreams() {
   std::vector<Stream> streams;
@@ -124,7 +131,9 @@ std::vector<Stream> MakeStreams() {
     const char* lame;
   } specs[] = {{"44.1 kHz stereo 128 kbit/s", 44100, 2, "--cbr -b 128"},
                {"44.1 kHz joint VBR -V 2", 44100, 2, "-V 2"},
-               {"22.05 kHz stereo 64 kbit/s", 22050, 2, "--cbr -b 64"}};
+               {"22.05 kHz stereo 64 kbit/s", 22050, 2, "--cbr -b 64"},
+               {"48 kHz mono 96 kbit/s", 48000, 1, "--cbr -b 96"},
+               {"16 kHz stereo 32 kbit/s", 16000, 2, "--cbr -b 32"}};
   for (const Spec& spec : specs) {
     std::string command = "sox -q -R -n -r " + std::to_string(spec.rate) + " -c " + std::to_string(spec.channels) +
                           " -b 16 " + folder + "/in.wav synth 30 pinknoise sine 200-4000 gain -10 && lame --quiet " +
@@ -142,8 +151,16 @@ int main(int argc, char** argv) {
   std::vector<Stream> streams;
   for (int i = 1; i < argc; ++i) streams.push_back({argv[i], ReadFileBytes(argv[i]), 0});
   if (streams.empty()) streams = MakeStreams();
-  std::printf("%-30s %12s %12s %12s %10s %10s\n", "file", "ours x RT", "mpg123 x RT", "libmad x RT", "/mpg123",
-              "/libmad");
+  const Mp3VectorPath chosen = Mp3ActiveVectorPath();
+  std::printf("ours: the %s path, and the scalar one; ratios above 1 mean ours is faster\n",
+              Mp3VectorPathName(chosen));
+  std::printf("%-30s %10s %10s %10s %10s %9s %9s %9s\n", "file", "ours x RT", "scalar", "mpg123", "libmad",
+              "/mpg123", "scalar/", "/libmad");
+  auto decodeOurs = [](const std::vector<uint8_t>& d) {
+    long r;
+    int c;
+    DecodeOurs(d, &r, &c);
+  };
   for (Stream& s : streams) {
     long rate = 0;
     int channels = 0;
@@ -153,19 +170,19 @@ int main(int argc, char** argv) {
       continue;
     }
     s.seconds = double(samples) / double(channels) / double(rate);
-    double ours = TimesRealTime(s, [](const std::vector<uint8_t>& d) {
-      long r;
-      int c;
-      DecodeOurs(d, &r, &c);
-    });
-    double mpg123 = TimesRealTime(s, DecodeMpg123);
+    double ours = 0, scalar = 0, mpg123 = 0, mad = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      ours = std::max(ours, TimesRealTime(s, decodeOurs));
+      Mp3ForceVectorPath(Mp3VectorPath::Scalar);
+      scalar = std::max(scalar, TimesRealTime(s, decodeOurs));
+      Mp3ChooseVectorPath();
+      mpg123 = std::max(mpg123, TimesRealTime(s, DecodeMpg123));
 #ifdef HAVE_LIBMAD
-    double mad = TimesRealTime(s, DecodeMad);
-    std::printf("%-30s %12.0f %12.0f %12.0f %10.2f %10.2f\n", s.name.c_str(), ours, mpg123, mad, ours / mpg123,
-                ours / mad);
-#else
-    std::printf("%-30s %12.0f %12.0f %12s %10.2f %10s\n", s.name.c_str(), ours, mpg123, "-", ours / mpg123, "-");
+      mad = std::max(mad, TimesRealTime(s, DecodeMad));
 #endif
+    }
+    std::printf("%-30s %10.0f %10.0f %10.0f %10.0f %9.2f %9.2f %9.2f\n", s.name.c_str(), ours, scalar, mpg123, mad,
+                ours / mpg123, scalar / mpg123, mad > 0 ? ours / mad : 0.0);
   }
   return 0;
 }
