@@ -64,6 +64,8 @@ struct DecoderTables {
     // The count1 tables A and B over the bits of a code and its sign bits (Mp3Huffman.cpp).
     static constexpr int kCount1Bits[2] = {10, 8};
     uint32_t count1[2][1 << 10];
+    // The four values of a count1 entry's bits 4..11 as floats.
+    float Count1Values[256][4];
 
 private:
     void BuildHuffmanLookups();

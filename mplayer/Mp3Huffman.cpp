@@ -129,8 +129,10 @@ template <bool Linbits> [[gnu::always_inline]] inline int FinishValue(Mp3BitRead
     return 0;
 }
 
+// The reader is worked on as a local copy, so that its state stays in registers while
+// the lines are stored.
 template <bool Linbits, class Out>
-int DecodePairs(Mp3BitReader& reader, const HuffmanLookup& table, Out* lines, int line, int end)
+int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, int line, int end)
 {
     constexpr int kRefillBelow = Linbits ? kMaxPairBits : kMaxPlainPairBits;
     const DecoderTables& tables = Tables();
@@ -139,6 +141,7 @@ int DecodePairs(Mp3BitReader& reader, const HuffmanLookup& table, Out* lines, in
     const uint32_t* entries = table.entries;
     const int primary = table.primaryBits;
     const int linbits = table.linbits;
+    Mp3BitReader reader = source;
     for (; line < end; line += 2) {
         if (reader.Buffered() < kRefillBelow)
             reader.Refill();
@@ -158,6 +161,7 @@ int DecodePairs(Mp3BitReader& reader, const HuffmanLookup& table, Out* lines, in
             Put(lines, line + 1, y, pow43);
         }
     }
+    source = reader;
     return line;
 }
 
@@ -172,11 +176,28 @@ template <class Out> int DecodePairsWith(Mp3BitReader& reader, int table, Out* l
                           : DecodePairs<false>(reader, lookup, lines, line, end);
 }
 
-// The values of a quadruple are ±1 or 0, which |value|^(4/3) keeps as they are.
-template <class Out> int DecodeQuadruples(Mp3BitReader& reader, int table, Out* lines, int line, int limit)
+// The four values of a count1 entry (bits 4..11: 2-bit two's complement numbers).
+[[gnu::always_inline]] inline void PutQuadruple(int32_t* lines, uint32_t entry, int count, const DecoderTables&)
 {
-    const uint32_t* quadruples = Tables().count1[table & 1];
+    for (int i = 0; i < count; ++i) lines[i] = int32_t(entry << (26 - 2 * i)) >> 30;
+}
+// As floats: the values are ±1 or 0, which |value|^(4/3) keeps as they are.
+[[gnu::always_inline]] inline void PutQuadruple(float* lines, uint32_t entry, int count, const DecoderTables& tables)
+{
+    const float* values = tables.Count1Values[(entry >> 4) & 255];
+    if (count == 4) {
+        std::memcpy(lines, values, 4 * sizeof(float));
+        return;
+    }
+    for (int i = 0; i < count; ++i) lines[i] = values[i];
+}
+
+template <class Out> int DecodeQuadruples(Mp3BitReader& source, int table, Out* lines, int line, int limit)
+{
+    const DecoderTables& tables = Tables();
+    const uint32_t* quadruples = tables.count1[table & 1];
     const int bits = DecoderTables::kCount1Bits[table & 1];
+    Mp3BitReader reader = source;
     while (line < limit && !reader.AtEnd()) {
         if (reader.Buffered() < bits)
             reader.Refill();
@@ -184,10 +205,10 @@ template <class Out> int DecodeQuadruples(Mp3BitReader& reader, int table, Out* 
         reader.Consume(int(entry & 15));
         if (reader.Overrun())
             break;
-        const int count = limit - line < 4 ? limit - line : 4;
-        for (int i = 0; i < count; ++i) lines[line + i] = Out(int32_t(entry << (26 - 2 * i)) >> 30);
+        PutQuadruple(lines + line, entry, limit - line < 4 ? limit - line : 4, tables);
         line += 4;
     }
+    source = reader;
     return line < limit ? line : limit;
 }
 
@@ -264,6 +285,8 @@ void DecoderTables::BuildHuffmanLookups()
             }
         }
     }
+    for (int packed = 0; packed < 256; ++packed)
+        for (int i = 0; i < 4; ++i) Count1Values[packed][i] = float(int32_t(uint32_t(packed) << (30 - 2 * i)) >> 30);
 }
 
 } // namespace mp3
