@@ -123,7 +123,7 @@ private:
     void IntensityBand(int gr, int from, int to, int position, const FrameLayout& layout);
     void Antialias(const GranuleChannel& gc, float* xr);
     void HybridFilter(const GranuleChannel& gc, float* xr, int outCh);
-    void Synthesize(int outCh, uint8_t* pcm);
+    void Synthesize(uint8_t* pcm);
 
     // Configuration.
     int reduction_ = 0;
@@ -162,8 +162,8 @@ private:
     // The Huffman stage writes sign · |value|^(4/3); requantisation scales it in place.
     alignas(32) float spectrum_[2][2][576];
     float overlap_[2][18][32]; // [value][subband], as the hybrid filter reads it
-    // Each subband's 18 time slots, padded for the widest vector of slots.
-    alignas(32) float subbandSamples_[32][kSlotStride];
+    // Per output channel, each subband's 18 time slots, padded for the widest vector of slots.
+    alignas(32) float subbandSamples_[2][32][kSlotStride];
     // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18
     // (Mp3Synthesis.cpp), with room for the padding slots.
     alignas(32) float history_[2][32][kHistorySlots];

@@ -57,6 +57,10 @@ DecoderTables::DecoderTables()
         AliasCs[i] = float(1.0 / sq);
         AliasCa[i] = float(ci[i] / sq);
     }
+    for (int i = 0; i < 8; ++i) {
+        AliasCsReversed[i] = AliasCs[7 - i];
+        AliasCaReversed[i] = AliasCa[7 - i];
+    }
     for (int p = 0; p < 7; ++p) {
         if (p == 6) {
             IntensityMpeg1[p][0] = 1.0f;

@@ -38,6 +38,8 @@ struct DecoderTables {
     float Pow43[kPow43Size];
     float AliasCs[8];
     float AliasCa[8];
+    float AliasCsReversed[8];
+    float AliasCaReversed[8];
     // MPEG-1 intensity ratios for positions 0..6: left and right factors.
     float IntensityMpeg1[7][2];
     // MPEG-2 intensity factors io^n, io = 2^(-1/4) (scale 0) or 2^(-1/2) (scale 1).

@@ -1,6 +1,6 @@
 // CMp3Decoder's spectral stages for one granule: scale factors (MPEG-1 and MPEG-2
 // forms), requantisation, mid/side and intensity stereo, reordering of short blocks,
-// alias reduction, and the order in which DecodeGranule runs them.
+// and the order in which DecodeGranule runs them and the filter banks.
 #include <cstring>
 
 #include "Mp3Decoder.h"
@@ -314,26 +314,6 @@ void CMp3Decoder::Reorder(const GranuleChannel& gc, float* xr)
     std::memcpy(xr + start, reordered + start, sizeof(float) * size_t(576 - start));
 }
 
-void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
-{
-    // The butterflies join long-block subbands only: none for short blocks, and only
-    // the first boundary of a mixed block.
-    int nonZero = 576;
-    while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
-    int lastBoundary = IsShort(gc) ? (gc.mixedBlock ? 1 : 0) : 31;
-    const float* cs = Tables().AliasCs;
-    const float* ca = Tables().AliasCa;
-    for (int sb = 1; sb <= lastBoundary && 18 * sb - 8 < nonZero; ++sb) {
-        float* lower = xr + 18 * sb - 1;
-        float* upper = xr + 18 * sb;
-        for (int i = 0; i < 8; ++i) {
-            float a = lower[-i], b = upper[i];
-            lower[-i] = a * cs[i] - b * ca[i];
-            upper[i] = b * cs[i] + a * ca[i];
-        }
-    }
-}
-
 void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
 {
     if (layout.channels == 2) {
@@ -351,8 +331,8 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
         for (int out = 0; out < 2; ++out) {
             int source = layout.channels == 1 ? 0 : out;
             HybridFilter(side_.granule[gr][source], spectrum_[gr][source], out);
-            Synthesize(out, pcm);
         }
+        Synthesize(pcm);
         return;
     }
     int source = 0;
@@ -367,5 +347,5 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
         }
     }
     HybridFilter(side_.granule[gr][source], spectrum_[gr][source], 0);
-    Synthesize(0, pcm);
+    Synthesize(pcm);
 }
