@@ -111,6 +111,11 @@ DecoderTables::DecoderTables()
                 SynthesisCoefficients[shift][j][2 * m + 1] = -odd;
             }
     }
+    for (int shift = 0; shift < 3; ++shift)
+        for (int j = 0; j < 32; ++j)
+            for (int k = 0; k < 16; ++k)
+                for (int lane = 0; lane < 4; ++lane)
+                    SynthesisCoefficients4[shift][j][k][lane] = SynthesisCoefficients[shift][j][k];
 }
 
 } // namespace mp3

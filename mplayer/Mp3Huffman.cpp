@@ -18,10 +18,12 @@ namespace {
 // table over the bits after them: kPointer | bits << 24 | offset in the pool. Any other
 // entry is a leaf: the bits it takes in its low 5 bits and its two values in bits 8..15
 // and 16..23. A resolved leaf (kResolved) takes the values' sign bits with the code and
-// holds the values signed; an unresolved one holds their magnitudes, and their linbits
-// (for a value of 15 in a table that has them) and sign bits follow the code.
+// holds the signed values plus kResolvedBias; an unresolved one holds their magnitudes,
+// and their linbits (for a value of 15 in a table that has them) and sign bits follow
+// the code.
 constexpr uint32_t kPointer = 0x80000000u;
 constexpr uint32_t kResolved = 0x20u;
+constexpr int kResolvedBias = DecoderTables::kSignedPowersBias;
 // Primary tables of up to 1024 entries: the common short codes resolve with their signs
 // in one lookup, and every code in at most two.
 constexpr int kPrimaryBitsMax = 10;
@@ -50,7 +52,8 @@ void FillLeaves(uint32_t* at, int bits, int length, int x, int y, bool escapes)
             sx = -x;
         if (y && ((j >> next) & 1))
             sy = -y;
-        at[j] = uint32_t(length + signs) | kResolved | uint32_t(uint8_t(sx)) << 8 | uint32_t(uint8_t(sy)) << 16;
+        at[j] = uint32_t(length + signs) | kResolved | uint32_t(sx + kResolvedBias) << 8 |
+            uint32_t(sy + kResolvedBias) << 16;
     }
 }
 
@@ -104,14 +107,26 @@ int BuildPairLookup(uint32_t* pool, int& poolUsed, int poolSize, const HuffmanCo
 }
 
 // A decoded value as the caller keeps it: the value itself, or sign · |value|^(4/3).
-[[gnu::always_inline]] inline void Put(int32_t* lines, int line, int value, const float*) { lines[line] = value; }
-[[gnu::always_inline]] inline void Put(float* lines, int line, int value, const float* pow43)
+[[gnu::always_inline]] inline void Put(int32_t* lines, int line, int value, const DecoderTables&)
 {
-    float power = pow43[value < 0 ? -value : value];
+    lines[line] = value;
+}
+[[gnu::always_inline]] inline void Put(float* lines, int line, int value, const DecoderTables& tables)
+{
+    float power = tables.Pow43[value < 0 ? -value : value];
     uint32_t bits;
     std::memcpy(&bits, &power, 4);
     bits |= uint32_t(value) & 0x80000000u;
     std::memcpy(&lines[line], &bits, 4);
+}
+// The value of a resolved entry's field (value + kResolvedBias).
+[[gnu::always_inline]] inline void PutResolved(int32_t* lines, int line, uint32_t field, const DecoderTables&)
+{
+    lines[line] = int(field) - kResolvedBias;
+}
+[[gnu::always_inline]] inline void PutResolved(float* lines, int line, uint32_t field, const DecoderTables& tables)
+{
+    lines[line] = tables.SignedPowers[field];
 }
 
 // One value's linbits and sign bit after its code.
@@ -137,7 +152,6 @@ int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, in
     constexpr int kRefillBelow = Linbits ? kMaxPairBits : kMaxPlainPairBits;
     const DecoderTables& tables = Tables();
     const uint32_t* pool = tables.huffmanPool;
-    const float* pow43 = tables.Pow43;
     const uint32_t* entries = table.entries;
     const int primary = table.primaryBits;
     const int linbits = table.linbits;
@@ -152,13 +166,13 @@ int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, in
         }
         reader.Consume(int(entry & 31));
         if (entry & kResolved) {
-            Put(lines, line, int8_t(entry >> 8), pow43);
-            Put(lines, line + 1, int8_t(entry >> 16), pow43);
+            PutResolved(lines, line, (entry >> 8) & 255, tables);
+            PutResolved(lines, line + 1, (entry >> 16) & 255, tables);
         } else {
             int x = FinishValue<Linbits>(reader, int(entry >> 8) & 255, linbits);
             int y = FinishValue<Linbits>(reader, int(entry >> 16) & 255, linbits);
-            Put(lines, line, x, pow43);
-            Put(lines, line + 1, y, pow43);
+            Put(lines, line, x, tables);
+            Put(lines, line + 1, y, tables);
         }
     }
     source = reader;
@@ -285,6 +299,8 @@ void DecoderTables::BuildHuffmanLookups()
             }
         }
     }
+    for (int v = -kSignedPowersBias; v <= kSignedPowersBias; ++v)
+        SignedPowers[v + kSignedPowersBias] = v < 0 ? -Pow43[-v] : Pow43[v];
     for (int packed = 0; packed < 256; ++packed)
         for (int i = 0; i < 4; ++i) Count1Values[packed][i] = float(int32_t(uint32_t(packed) << (30 - 2 * i)) >> 30);
 }

@@ -240,12 +240,18 @@ template <class T>
         T out[kPadded];
         if (sb0 < plan.audible) {
             T x[18];
-            for (int k0 = 0; k0 < 18; k0 += L) {
-                const int first = k0 + L <= 18 ? k0 : 18 - L;
+            for (int k0 = 0; k0 + L <= 18; k0 += L) {
+                T block[L];
+                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + k0);
+                Transpose(block);
+                for (int j = 0; j < L; ++j) x[k0 + j] = block[j];
+            }
+            if constexpr (18 % L != 0) {
+                constexpr int first = 18 - L, known = 18 / L * L - first;
                 T block[L];
                 for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + first);
                 Transpose(block);
-                for (int j = k0 - first; j < L; ++j) x[first + j] = block[j];
+                for (int j = known; j < L; ++j) x[first + j] = block[j];
             }
             T z[36];
             if (sb0 + L <= plan.longCount) {
@@ -362,62 +368,79 @@ template <class T, int Shift, bool EightBit, bool Stereo>
             Fdct<N>(in, dct, tables);
             for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
         }
-    const float(*coefficients)[16] = tables.SynthesisCoefficients[Shift];
-    for (int t0 = 0; t0 < 18; t0 += L) {
-        const int newest = kFirst + t0;
-        IntLanes<T> clipped[C][N];
-        for (int c = 0; c < C; ++c) {
-            const float(*history)[kHistorySlots] = histories[c];
-            // j = 0 and j = H stand alone; j = H has no even term.
-            {
-                T first = T{}, middle = T{};
-                const float* c0 = coefficients[0];
-                const float* cH = coefficients[H];
-                for (int m = 0; m < 8; ++m) {
+    // Coefficient k of output j, as a float or (for four lanes) a vector of four.
+    auto tap = [&tables](int j, int k) {
+        if constexpr (L == 4)
+            return Load<T>(tables.SynthesisCoefficients4[Shift][j][k]);
+        else
+            return tables.SynthesisCoefficients[Shift][j][k];
+    };
+    // Each coefficient is loaded once for the B blocks of L slots.
+    constexpr int B = (18 + L - 1) / L;
+    IntLanes<T> clipped[C][B][N];
+    for (int c = 0; c < C; ++c) {
+        const float(*history)[kHistorySlots] = histories[c];
+        // j = 0 and j = H stand alone; j = H has no even term.
+        {
+            T first[B] = {}, middle[B] = {};
+            for (int m = 0; m < 8; ++m) {
+                const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
+                for (int b = 0; b < B; ++b) {
+                    const int newest = kFirst + b * L;
                     T even = Load<T>(&history[H][newest - 2 * m]);
                     T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
-                    first = first + (c0[2 * m] * even + c0[2 * m + 1] * odd);
-                    middle = middle + cH[2 * m + 1] * Load<T>(&history[0][newest - 1 - 2 * m]);
+                    first[b] = first[b] + (evenTap * even + oddTap * odd);
+                    middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
                 }
-                clipped[c][0] = Clip16Lanes(first);
-                clipped[c][H] = Clip16Lanes(middle);
             }
-            for (int j = 1; j < H; ++j) {
-                T low = T{}, high = T{};
-                const float* evenRow = history[H + j];
-                const float* oddRow = history[H - j];
-                const float* cl = coefficients[j];
-                const float* ch = coefficients[N - j];
-                for (int m = 0; m < 8; ++m) {
-                    T even = Load<T>(evenRow + newest - 2 * m);
-                    T odd = Load<T>(oddRow + newest - 1 - 2 * m);
-                    low = low + (cl[2 * m] * even + cl[2 * m + 1] * odd);
-                    high = high + (ch[2 * m] * even + ch[2 * m + 1] * odd);
-                }
-                clipped[c][j] = Clip16Lanes(low);
-                clipped[c][N - j] = Clip16Lanes(high);
+            for (int b = 0; b < B; ++b) {
+                clipped[c][b][0] = Clip16Lanes(first[b]);
+                clipped[c][b][H] = Clip16Lanes(middle[b]);
             }
         }
+        for (int j = 1; j < H; ++j) {
+            T low[B] = {}, high[B] = {};
+            const float* evenRow = history[H + j];
+            const float* oddRow = history[H - j];
+            for (int m = 0; m < 8; ++m) {
+                const auto lowEven = tap(j, 2 * m), lowOdd = tap(j, 2 * m + 1);
+                const auto highEven = tap(N - j, 2 * m), highOdd = tap(N - j, 2 * m + 1);
+                for (int b = 0; b < B; ++b) {
+                    const int newest = kFirst + b * L;
+                    T even = Load<T>(evenRow + newest - 2 * m);
+                    T odd = Load<T>(oddRow + newest - 1 - 2 * m);
+                    low[b] = low[b] + (lowEven * even + lowOdd * odd);
+                    high[b] = high[b] + (highEven * even + highOdd * odd);
+                }
+            }
+            for (int b = 0; b < B; ++b) {
+                clipped[c][b][j] = Clip16Lanes(low[b]);
+                clipped[c][b][N - j] = Clip16Lanes(high[b]);
+            }
+        }
+    }
+    for (int b = 0; b < B; ++b) {
+        const int t0 = b * L;
         const int slots = 18 - t0 < L ? 18 - t0 : L;
         if constexpr (L == 1) {
             for (int j = 0; j < N; ++j)
                 for (int c = 0; c < C; ++c) {
                     uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
                     if constexpr (EightBit) {
-                        *at = uint8_t((clipped[c][j] >> 8) ^ 0x80);
+                        *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
                     } else {
-                        int16_t s16 = int16_t(clipped[c][j]);
+                        int16_t s16 = int16_t(clipped[c][b][j]);
                         std::memcpy(at, &s16, 2);
                     }
                 }
         } else {
             for (int j0 = 0; j0 < N; j0 += L) {
-                for (int c = 0; c < C; ++c) Transpose(&clipped[c][j0]);
+                for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
                 for (int t = 0; t < slots; ++t) {
                     uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
-                    auto first = Narrow<EightBit>(clipped[0][j0 + t]);
+                    auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
                     if constexpr (Stereo) {
-                        auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][j0 + t]));
+                        auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
                         std::memcpy(at, &both, sizeof both);
                     } else {
                         std::memcpy(at, &first, sizeof first);
