@@ -297,25 +297,18 @@ int CMp3Decoder::DecodeMainData(const uint8_t* frame, int frameSize, const Frame
             // A channel whose bits end before its declared length is read as far as it goes;
             // the reader then reports the overrun and the channel is silenced.
             ReadScaleFactors(reader, gr, ch, layout);
-            int32_t* lines = lines_[ch];
-            std::memset(lines, 0, sizeof(lines_[ch]));
-            bool ok = DecodeHuffman(reader, gc, lines) && count == size_t(gc.part23Length);
+            float* xr = spectrum_[gr][ch];
+            bool ok = DecodeHuffman(reader, gc, xr) && count == size_t(gc.part23Length);
             int end = gc.bigValues * 2 < lineLimit_ ? gc.bigValues * 2 : lineLimit_;
-            if (ok)
-                end = DecodeCount1(reader, gc, end, lines);
-            if (!ok) {
-                std::memset(lines, 0, sizeof(lines_[ch]));
-                end = 0;
-            }
+            end = ok ? DecodeCount1(reader, gc, end, xr) : 0;
             // Lines past the band limit of the block are never output.
             int boundary = (gc.windowSwitching && gc.blockType == 2) ? shortBoundary_ : longBoundary_;
-            if (end > boundary) {
-                for (int i = boundary; i < end; ++i) lines[i] = 0;
+            if (end > boundary)
                 end = boundary;
-            }
-            while (end > 0 && lines[end - 1] == 0) --end;
+            while (end > 0 && xr[end - 1] == 0.0f) --end;
+            std::memset(xr + end, 0, sizeof(float) * size_t(576 - end));
             nonZero_[ch] = end;
-            Requantize(gc, ch, lines, spectrum_[gr][ch]);
+            Requantize(gc, ch, xr);
             bit += size_t(gc.part23Length);
         }
         DecodeGranule(gr, layout, pcm + gr * granuleBytes);

@@ -114,16 +114,16 @@ private:
     void ReadScaleFactors(Mp3BitReader& reader, int gr, int ch, const FrameLayout& layout);
     void ReadScaleFactorsMpeg1(Mp3BitReader& reader, int gr, int ch);
     void ReadScaleFactorsMpeg2(Mp3BitReader& reader, int ch, bool intensityRight);
-    bool DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, int32_t* lines);
-    int DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, int32_t* lines);
-    void Requantize(const GranuleChannel& gc, int ch, const int32_t* lines, float* xr);
+    bool DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, float* xr);
+    int DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, float* xr);
+    void Requantize(const GranuleChannel& gc, int ch, float* xr);
     void Reorder(const GranuleChannel& gc, float* xr);
     void MidSide(int gr, int from, int to);
     void IntensityStereo(int gr, const FrameLayout& layout);
     void IntensityBand(int gr, int from, int to, int position, const FrameLayout& layout);
     void Antialias(const GranuleChannel& gc, float* xr);
     void HybridFilter(const GranuleChannel& gc, float* xr, int outCh);
-    void Synthesize(int outCh, uint8_t* pcm);
+    void Synthesize(uint8_t* pcm);
 
     // Configuration.
     int reduction_ = 0;
@@ -159,11 +159,11 @@ private:
     int intensityScale_ = 0;
     int nonZero_[2]; // lines decoded up to the last non-zero one, per channel
 
-    int32_t lines_[2][576];
-    float spectrum_[2][2][576];
+    // The Huffman stage writes sign · |value|^(4/3); requantisation scales it in place.
+    alignas(32) float spectrum_[2][2][576];
     float overlap_[2][18][32]; // [value][subband], as the hybrid filter reads it
-    // Each subband's 18 time slots, padded for the widest vector of slots.
-    alignas(32) float subbandSamples_[32][kSlotStride];
+    // Per output channel, each subband's 18 time slots, padded for the widest vector of slots.
+    alignas(32) float subbandSamples_[2][32][kSlotStride];
     // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18
     // (Mp3Synthesis.cpp), with room for the padding slots.
     alignas(32) float history_[2][32][kHistorySlots];

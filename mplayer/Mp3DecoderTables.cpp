@@ -57,6 +57,10 @@ DecoderTables::DecoderTables()
         AliasCs[i] = float(1.0 / sq);
         AliasCa[i] = float(ci[i] / sq);
     }
+    for (int i = 0; i < 8; ++i) {
+        AliasCsReversed[i] = AliasCs[7 - i];
+        AliasCaReversed[i] = AliasCa[7 - i];
+    }
     for (int p = 0; p < 7; ++p) {
         if (p == 6) {
             IntensityMpeg1[p][0] = 1.0f;
@@ -107,6 +111,11 @@ DecoderTables::DecoderTables()
                 SynthesisCoefficients[shift][j][2 * m + 1] = -odd;
             }
     }
+    for (int shift = 0; shift < 3; ++shift)
+        for (int j = 0; j < 32; ++j)
+            for (int k = 0; k < 16; ++k)
+                for (int lane = 0; lane < 4; ++lane)
+                    SynthesisCoefficients4[shift][j][k][lane] = SynthesisCoefficients[shift][j][k];
 }
 
 } // namespace mp3

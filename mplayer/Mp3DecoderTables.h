@@ -38,6 +38,8 @@ struct DecoderTables {
     float Pow43[kPow43Size];
     float AliasCs[8];
     float AliasCa[8];
+    float AliasCsReversed[8];
+    float AliasCaReversed[8];
     // MPEG-1 intensity ratios for positions 0..6: left and right factors.
     float IntensityMpeg1[7][2];
     // MPEG-2 intensity factors io^n, io = 2^(-1/4) (scale 0) or 2^(-1/2) (scale 1).
@@ -56,6 +58,9 @@ struct DecoderTables {
     // reduction, for output j of N: for each of the 8 taps, the factor of the even slot's
     // DCT value and that of the odd slot's (Mp3Synthesis.cpp).
     float SynthesisCoefficients[3][32][16];
+    // The same, each value four times over, for vectors of four slots: SSE2 has no load
+    // that broadcasts one value.
+    alignas(16) float SynthesisCoefficients4[3][32][16][4];
     // Huffman lookups for the big-value tables 0..31 and the count1 tables A and B, with
     // the pool of entries that they point into.
     static constexpr int kHuffmanPoolSize = 16384;
@@ -64,6 +69,11 @@ struct DecoderTables {
     // The count1 tables A and B over the bits of a code and its sign bits (Mp3Huffman.cpp).
     static constexpr int kCount1Bits[2] = {10, 8};
     uint32_t count1[2][1 << 10];
+    // sign · |v|^(4/3) for -15 <= v <= 15 at v + kSignedPowersBias.
+    static constexpr int kSignedPowersBias = 15;
+    float SignedPowers[2 * kSignedPowersBias + 1];
+    // The four values of a count1 entry's bits 4..11 as floats.
+    float Count1Values[256][4];
 
 private:
     void BuildHuffmanLookups();

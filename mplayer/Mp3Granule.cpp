@@ -1,6 +1,6 @@
 // CMp3Decoder's spectral stages for one granule: scale factors (MPEG-1 and MPEG-2
 // forms), requantisation, mid/side and intensity stereo, reordering of short blocks,
-// alias reduction, and the order in which DecodeGranule runs them.
+// and the order in which DecodeGranule runs them and the filter banks.
 #include <cstring>
 
 #include "Mp3Decoder.h"
@@ -28,18 +28,10 @@ constexpr float kSqrt2 = 1.41421356237f;
 
 bool IsShort(const CMp3Decoder::GranuleChannel& gc) { return gc.windowSwitching && gc.blockType == 2; }
 
-// xr = sign · |x|^(4/3) · factor over lines [from, to). The Huffman decoder gives no
-// magnitude beyond the table (15 + 13 linbits); the index is bounded all the same.
-void RequantizeRun(const float* pow43, const int32_t* lines, float* xr, int from, int to, float factor)
+// The lines [from, to) times the factor of their band.
+void ScaleRun(float* xr, int from, int to, float factor)
 {
-    for (int i = from; i < to; ++i) {
-        int32_t x = lines[i];
-        uint32_t magnitude = uint32_t(x < 0 ? -x : x);
-        if (magnitude >= uint32_t(DecoderTables::kPow43Size))
-            magnitude = DecoderTables::kPow43Size - 1;
-        float v = pow43[magnitude] * factor;
-        xr[i] = x < 0 ? -v : v;
-    }
+    for (int i = from; i < to; ++i) xr[i] *= factor;
 }
 
 } // namespace
@@ -146,44 +138,42 @@ void CMp3Decoder::ReadScaleFactorsMpeg2(Mp3BitReader& reader, int ch, bool inten
     }
 }
 
-// Lines in Huffman order: long bands, or per short band its three windows one after
-// the other; mixed blocks have long bands below line 36.
-void CMp3Decoder::Requantize(const GranuleChannel& gc, int ch, const int32_t* lines, float* xr)
+// Lines in Huffman order, each sign · |x|^(4/3) already: long bands, or per short band
+// its three windows one after the other; mixed blocks have long bands below line 36.
+// Only the lines up to the last non-zero one are scaled; those above are zero.
+void CMp3Decoder::Requantize(const GranuleChannel& gc, int ch, float* xr)
 {
     const int end = nonZero_[ch];
     const DecoderTables& tables = Tables();
-    const float* pow43 = tables.Pow43;
     float gain = tables.GainPow[gc.globalGain + 2];
     const float* sfPow = tables.ScaleFactorPow[gc.scalefacScale];
     auto upTo = [end](int limit) { return limit < end ? limit : end; };
-    // Lines are written in order from 0; the rest is zero.
     int line = 0;
     int longEnd = IsShort(gc) ? (gc.mixedBlock ? 36 : 0) : 576;
     for (int sfb = 0; sfb < 22 && line < end && line < longEnd; ++sfb) {
         int bandEnd = upTo(longBands_[sfb + 1] < longEnd ? longBands_[sfb + 1] : longEnd);
         float factor = gain * sfPow[scaleLong_[ch][sfb] + (gc.preflag ? Pretab[sfb] : 0)];
-        RequantizeRun(pow43, lines, xr, line, bandEnd, factor);
+        ScaleRun(xr, line, bandEnd, factor);
         line = bandEnd > line ? bandEnd : line;
     }
-    if (longEnd != 576) {
-        for (int sfb = gc.mixedBlock ? 3 : 0; sfb < 13 && line < end; ++sfb) {
-            int width = shortBands_[sfb + 1] - shortBands_[sfb];
-            int start = 3 * shortBands_[sfb];
-            if (line < upTo(start)) {
-                RequantizeRun(pow43, lines, xr, line, upTo(start), gain);
-                line = upTo(start);
-            }
-            for (int w = 0; w < 3; ++w) {
-                float factor = gain * tables.SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
-                int windowEnd = upTo(start + (w + 1) * width);
-                if (line < windowEnd) {
-                    RequantizeRun(pow43, lines, xr, line, windowEnd, factor);
-                    line = windowEnd;
-                }
+    if (longEnd == 576)
+        return;
+    for (int sfb = gc.mixedBlock ? 3 : 0; sfb < 13 && line < end; ++sfb) {
+        int width = shortBands_[sfb + 1] - shortBands_[sfb];
+        int start = 3 * shortBands_[sfb];
+        if (line < upTo(start)) {
+            ScaleRun(xr, line, upTo(start), gain);
+            line = upTo(start);
+        }
+        for (int w = 0; w < 3; ++w) {
+            float factor = gain * tables.SubblockGainPow[gc.subblockGain[w]] * sfPow[scaleShort_[ch][sfb][w]];
+            int windowEnd = upTo(start + (w + 1) * width);
+            if (line < windowEnd) {
+                ScaleRun(xr, line, windowEnd, factor);
+                line = windowEnd;
             }
         }
     }
-    std::memset(xr + line, 0, sizeof(float) * size_t(576 - line));
 }
 
 void CMp3Decoder::MidSide(int gr, int from, int to)
@@ -229,7 +219,7 @@ void CMp3Decoder::IntensityBand(int gr, int from, int to, int position, const Fr
 void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
 {
     const GranuleChannel& gc = side_.granule[gr][1];
-    const int32_t* right = lines_[1];
+    const float* right = spectrum_[gr][1];
     auto legal = [&](int position, int max) { return layout.version == 1 ? position < 7 : position != max; };
     auto stereoRest = [&](int from, int to) {
         if (layout.midSide)
@@ -277,24 +267,28 @@ void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
     int firstBand = gc.mixedBlock ? 3 : 0;
     if (gc.mixedBlock)
         stereoRest(0, 3 * shortBands_[3]);
+    // Per window, the highest band that holds a non-zero right line, found before the
+    // stereo processing changes any of them.
+    int last[3];
     for (int w = 0; w < 3; ++w) {
-        // The highest band of this window that holds a non-zero right line.
-        int last = firstBand - 1;
+        last[w] = firstBand - 1;
         for (int band = firstBand; band < 13; ++band) {
             int width = shortBands_[band + 1] - shortBands_[band];
             int from = 3 * shortBands_[band] + w * width;
             for (int i = from; i < from + width; ++i)
-                if (right[i] != 0) {
-                    last = band;
+                if (right[i] != 0.0f) {
+                    last[w] = band;
                     break;
                 }
         }
+    }
+    for (int w = 0; w < 3; ++w) {
         for (int band = firstBand; band < 13; ++band) {
             int width = shortBands_[band + 1] - shortBands_[band];
             int from = 3 * shortBands_[band] + w * width;
             int positionBand = band < 12 ? band : 11;
             int position = scaleShort_[1][positionBand][w];
-            if (band > last && legal(position, intensityMaxShort_[positionBand]))
+            if (band > last[w] && legal(position, intensityMaxShort_[positionBand]))
                 IntensityBand(gr, from, from + width, position, layout);
             else
                 stereoRest(from, from + width);
@@ -320,26 +314,6 @@ void CMp3Decoder::Reorder(const GranuleChannel& gc, float* xr)
     std::memcpy(xr + start, reordered + start, sizeof(float) * size_t(576 - start));
 }
 
-void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
-{
-    // The butterflies join long-block subbands only: none for short blocks, and only
-    // the first boundary of a mixed block.
-    int nonZero = 576;
-    while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
-    int lastBoundary = IsShort(gc) ? (gc.mixedBlock ? 1 : 0) : 31;
-    const float* cs = Tables().AliasCs;
-    const float* ca = Tables().AliasCa;
-    for (int sb = 1; sb <= lastBoundary && 18 * sb - 8 < nonZero; ++sb) {
-        float* lower = xr + 18 * sb - 1;
-        float* upper = xr + 18 * sb;
-        for (int i = 0; i < 8; ++i) {
-            float a = lower[-i], b = upper[i];
-            lower[-i] = a * cs[i] - b * ca[i];
-            upper[i] = b * cs[i] + a * ca[i];
-        }
-    }
-}
-
 void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
 {
     if (layout.channels == 2) {
@@ -357,8 +331,8 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
         for (int out = 0; out < 2; ++out) {
             int source = layout.channels == 1 ? 0 : out;
             HybridFilter(side_.granule[gr][source], spectrum_[gr][source], out);
-            Synthesize(out, pcm);
         }
+        Synthesize(pcm);
         return;
     }
     int source = 0;
@@ -373,5 +347,5 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
         }
     }
     HybridFilter(side_.granule[gr][source], spectrum_[gr][source], 0);
-    Synthesize(0, pcm);
+    Synthesize(pcm);
 }

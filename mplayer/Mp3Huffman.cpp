@@ -1,6 +1,9 @@
-// Huffman decoding of the big values and the count1 quadruples of one granule and
-// channel (CMp3Decoder::DecodeHuffman, CMp3Decoder::DecodeCount1), over lookup tables
-// built once from the standard's code listings (DecoderTables::BuildHuffmanLookups).
+// Huffman decoding of the big values and the count1 quadruples (Mp3Huffman.h), over
+// lookup tables built once from the standard's code listings
+// (DecoderTables::BuildHuffmanLookups), and the decoder's use of them per granule and
+// channel (CMp3Decoder::DecodeHuffman, CMp3Decoder::DecodeCount1).
+#include "Mp3Huffman.h"
+
 #include <cstring>
 
 #include "Mp3Decoder.h"
@@ -11,64 +14,123 @@ namespace mp3 {
 
 namespace {
 
-// Primary entries: a leaf is length << 16 | value; a longer code's prefix points to a
-// second-level table: kPointer | bits << 24 | offset. Second-level leaves hold the
-// length that remains after the primary bits.
+// A big-value entry of a code longer than the primary bits points to a second-level
+// table over the bits after them: kPointer | bits << 24 | offset in the pool. Any other
+// entry is a leaf: the bits it takes in its low 5 bits and its two values in bits 8..15
+// and 16..23. A resolved leaf (kResolved) takes the values' sign bits with the code and
+// holds the signed values plus kResolvedBias; an unresolved one holds their magnitudes,
+// and their linbits (for a value of 15 in a table that has them) and sign bits follow
+// the code.
 constexpr uint32_t kPointer = 0x80000000u;
+constexpr uint32_t kResolved = 0x20u;
+constexpr int kResolvedBias = DecoderTables::kSignedPowersBias;
+// Primary tables of up to 1024 entries: the common short codes resolve with their signs
+// in one lookup, and every code in at most two.
+constexpr int kPrimaryBitsMax = 10;
 
-// Builds one lookup at pool + poolUsed; returns its primary bits.
-int BuildLookup(uint32_t* pool, int& poolUsed, const HuffmanCode* codes, int count, int size)
+// The bits a pair can take: the longest code (19 bits), then per value 13 linbits and
+// a sign bit; without linbits, the code and two sign bits.
+constexpr int kMaxPairBits = 19 + 2 * (13 + 1);
+constexpr int kMaxPlainPairBits = 19 + 2;
+static_assert(kMaxPairBits <= Mp3BitReader::kRefilledBits, "a refill holds a whole pair");
+
+// The 2^(bits - length) entries from `at` on whose index begins with a code of `length`
+// bits for the pair (x, y); the index's bits after the code are the bits that follow it.
+void FillLeaves(uint32_t* at, int bits, int length, int x, int y, bool escapes)
 {
+    const int signs = (x != 0) + (y != 0);
+    const bool resolved = !(escapes && (x == 15 || y == 15)) && length + signs <= bits;
+    const int pad = bits - length;
+    for (uint32_t j = 0; j < (1u << pad); ++j) {
+        if (!resolved) {
+            at[j] = uint32_t(length) | uint32_t(x) << 8 | uint32_t(y) << 16;
+            continue;
+        }
+        int next = pad - 1; // j's bit just after the code
+        int sx = x, sy = y;
+        if (x && ((j >> next--) & 1))
+            sx = -x;
+        if (y && ((j >> next) & 1))
+            sy = -y;
+        at[j] = uint32_t(length + signs) | kResolved | uint32_t(sx + kResolvedBias) << 8 |
+            uint32_t(sy + kResolvedBias) << 16;
+    }
+}
+
+// Builds the lookup of one big-value code table at pool + poolUsed; returns its primary
+// bits, or 0 when the pool is too small.
+int BuildPairLookup(uint32_t* pool, int& poolUsed, int poolSize, const HuffmanCode* codes, int size, bool escapes)
+{
+    const int count = size * size;
     int maxLength = 0;
     for (int i = 0; i < count; ++i)
         if (codes[i].length > maxLength)
             maxLength = codes[i].length;
-    int primary = maxLength < 8 ? maxLength : 8;
-    int base = poolUsed;
-    poolUsed += 1 << primary;
+    const int primary = maxLength + 2 < kPrimaryBitsMax ? maxLength + 2 : kPrimaryBitsMax;
+    const int base = poolUsed;
+    int subBits[1 << kPrimaryBitsMax] = {};
+    int subOffset[1 << kPrimaryBitsMax] = {};
     for (int i = 0; i < count; ++i) {
-        int length = codes[i].length;
-        uint32_t value = size ? uint32_t((i / size) << 4 | (i % size)) : uint32_t(i);
-        if (length <= primary) {
-            int pad = primary - length;
-            uint32_t first = codes[i].code << pad;
-            for (uint32_t j = 0; j < (1u << pad); ++j) pool[base + first + j] = uint32_t(length) << 16 | value;
-        }
+        int rest = codes[i].length - primary;
+        uint32_t prefix = codes[i].code >> (rest > 0 ? rest : 0);
+        if (rest > subBits[prefix])
+            subBits[prefix] = rest;
     }
-    // Second level: one table per primary prefix of the longer codes.
-    for (uint32_t prefix = 0; prefix < (1u << primary); ++prefix) {
-        int subBits = 0;
-        for (int i = 0; i < count; ++i) {
-            int length = codes[i].length;
-            if (length > primary && (codes[i].code >> (length - primary)) == prefix && length - primary > subBits)
-                subBits = length - primary;
-        }
-        if (subBits == 0)
+    int needed = 1 << primary;
+    for (int prefix = 0; prefix < (1 << primary); ++prefix)
+        if (subBits[prefix])
+            needed += 1 << subBits[prefix];
+    if (poolUsed + needed > poolSize)
+        return 0;
+    poolUsed += 1 << primary;
+    for (int prefix = 0; prefix < (1 << primary); ++prefix) {
+        if (!subBits[prefix])
             continue;
-        int offset = poolUsed;
-        poolUsed += 1 << subBits;
-        for (int i = 0; i < count; ++i) {
-            int length = codes[i].length;
-            if (length <= primary || (codes[i].code >> (length - primary)) != prefix)
-                continue;
-            int rest = length - primary;
-            uint32_t value = size ? uint32_t((i / size) << 4 | (i % size)) : uint32_t(i);
-            uint32_t tail = codes[i].code & ((1u << rest) - 1);
-            int pad = subBits - rest;
-            for (uint32_t j = 0; j < (1u << pad); ++j) pool[offset + (tail << pad) + j] = uint32_t(rest) << 16 | value;
+        subOffset[prefix] = poolUsed;
+        poolUsed += 1 << subBits[prefix];
+        pool[base + prefix] = kPointer | uint32_t(subBits[prefix]) << 24 | uint32_t(subOffset[prefix]);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int length = codes[i].length;
+        const int x = i / size, y = i % size;
+        if (length <= primary) {
+            FillLeaves(pool + base + (codes[i].code << (primary - length)), primary, length, x, y, escapes);
+            continue;
         }
-        pool[base + prefix] = kPointer | uint32_t(subBits) << 24 | uint32_t(offset);
+        const int rest = length - primary;
+        const uint32_t prefix = codes[i].code >> rest;
+        const uint32_t tail = codes[i].code & ((1u << rest) - 1);
+        const int bits = subBits[prefix];
+        FillLeaves(pool + subOffset[prefix] + (tail << (bits - rest)), bits, rest, x, y, escapes);
     }
     return primary;
 }
 
-// The bits a pair can take: the longest code (19 bits), then per value 13 linbits and
-// a sign bit.
-constexpr int kMaxPairBits = 19 + 2 * (13 + 1);
-static_assert(kMaxPairBits <= Mp3BitReader::kRefilledBits, "a refill holds a whole pair");
+// A decoded value as the caller keeps it: the value itself, or sign · |value|^(4/3).
+[[gnu::always_inline]] inline void Put(int32_t* lines, int line, int value, const DecoderTables&)
+{
+    lines[line] = value;
+}
+[[gnu::always_inline]] inline void Put(float* lines, int line, int value, const DecoderTables& tables)
+{
+    float power = tables.Pow43[value < 0 ? -value : value];
+    uint32_t bits;
+    std::memcpy(&bits, &power, 4);
+    bits |= uint32_t(value) & 0x80000000u;
+    std::memcpy(&lines[line], &bits, 4);
+}
+// The value of a resolved entry's field (value + kResolvedBias).
+[[gnu::always_inline]] inline void PutResolved(int32_t* lines, int line, uint32_t field, const DecoderTables&)
+{
+    lines[line] = int(field) - kResolvedBias;
+}
+[[gnu::always_inline]] inline void PutResolved(float* lines, int line, uint32_t field, const DecoderTables& tables)
+{
+    lines[line] = tables.SignedPowers[field];
+}
 
 // One value's linbits and sign bit after its code.
-template <bool Linbits> [[gnu::always_inline]] inline int32_t FinishValue(Mp3BitReader& reader, int value, int linbits)
+template <bool Linbits> [[gnu::always_inline]] inline int FinishValue(Mp3BitReader& reader, int value, int linbits)
 {
     if (Linbits && value == 15) {
         value += int(reader.PeekBuffered(linbits));
@@ -82,60 +144,135 @@ template <bool Linbits> [[gnu::always_inline]] inline int32_t FinishValue(Mp3Bit
     return 0;
 }
 
-// The pairs of lines from line on while line < end; returns the line after them.
-template <bool Linbits>
-int DecodePairs(
-    Mp3BitReader& reader, const HuffmanLookup& table, const uint32_t* pool, int32_t* lines, int line, int end)
+// The reader is worked on as a local copy, so that its state stays in registers while
+// the lines are stored.
+template <bool Linbits, class Out>
+int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, int line, int end)
 {
+    constexpr int kRefillBelow = Linbits ? kMaxPairBits : kMaxPlainPairBits;
+    const DecoderTables& tables = Tables();
+    const uint32_t* pool = tables.huffmanPool;
     const uint32_t* entries = table.entries;
     const int primary = table.primaryBits;
     const int linbits = table.linbits;
+    Mp3BitReader reader = source;
     for (; line < end; line += 2) {
-        if (reader.Buffered() < kMaxPairBits)
+        if (reader.Buffered() < kRefillBelow)
             reader.Refill();
         uint32_t entry = entries[reader.PeekBuffered(primary)];
         if (entry & kPointer) {
             reader.Consume(primary);
             entry = pool[(entry & 0xffffff) + reader.PeekBuffered(int(entry >> 24) & 0x7f)];
         }
-        reader.Consume(int(entry >> 16));
-        lines[line] = FinishValue<Linbits>(reader, int(entry >> 4) & 15, linbits);
-        lines[line + 1] = FinishValue<Linbits>(reader, int(entry) & 15, linbits);
+        reader.Consume(int(entry & 31));
+        if (entry & kResolved) {
+            PutResolved(lines, line, (entry >> 8) & 255, tables);
+            PutResolved(lines, line + 1, (entry >> 16) & 255, tables);
+        } else {
+            int x = FinishValue<Linbits>(reader, int(entry >> 8) & 255, linbits);
+            int y = FinishValue<Linbits>(reader, int(entry >> 16) & 255, linbits);
+            Put(lines, line, x, tables);
+            Put(lines, line + 1, y, tables);
+        }
     }
+    source = reader;
     return line;
+}
+
+template <class Out> int DecodePairsWith(Mp3BitReader& reader, int table, Out* lines, int line, int end)
+{
+    const HuffmanLookup& lookup = Tables().huffman[table & 31];
+    if (!lookup.entries) {
+        for (; line < end; ++line) lines[line] = 0;
+        return line;
+    }
+    return lookup.linbits ? DecodePairs<true>(reader, lookup, lines, line, end)
+                          : DecodePairs<false>(reader, lookup, lines, line, end);
+}
+
+// The four values of a count1 entry (bits 4..11: 2-bit two's complement numbers).
+[[gnu::always_inline]] inline void PutQuadruple(int32_t* lines, uint32_t entry, int count, const DecoderTables&)
+{
+    for (int i = 0; i < count; ++i) lines[i] = int32_t(entry << (26 - 2 * i)) >> 30;
+}
+// As floats: the values are ±1 or 0, which |value|^(4/3) keeps as they are.
+[[gnu::always_inline]] inline void PutQuadruple(float* lines, uint32_t entry, int count, const DecoderTables& tables)
+{
+    const float* values = tables.Count1Values[(entry >> 4) & 255];
+    if (count == 4) {
+        std::memcpy(lines, values, 4 * sizeof(float));
+        return;
+    }
+    for (int i = 0; i < count; ++i) lines[i] = values[i];
+}
+
+template <class Out> int DecodeQuadruples(Mp3BitReader& source, int table, Out* lines, int line, int limit)
+{
+    const DecoderTables& tables = Tables();
+    const uint32_t* quadruples = tables.count1[table & 1];
+    const int bits = DecoderTables::kCount1Bits[table & 1];
+    Mp3BitReader reader = source;
+    while (line < limit && !reader.AtEnd()) {
+        if (reader.Buffered() < bits)
+            reader.Refill();
+        uint32_t entry = quadruples[reader.PeekBuffered(bits)];
+        reader.Consume(int(entry & 15));
+        if (reader.Overrun())
+            break;
+        PutQuadruple(lines + line, entry, limit - line < 4 ? limit - line : 4, tables);
+        line += 4;
+    }
+    source = reader;
+    return line < limit ? line : limit;
 }
 
 } // namespace
 
+int DecodeBigValuePairs(Mp3BitReader& reader, int table, int32_t* values, int line, int end)
+{
+    return DecodePairsWith(reader, table, values, line, end);
+}
+
+int DecodeBigValuePairs(Mp3BitReader& reader, int table, float* powers, int line, int end)
+{
+    return DecodePairsWith(reader, table, powers, line, end);
+}
+
+int DecodeCount1Quadruples(Mp3BitReader& reader, int table, int32_t* values, int line, int limit)
+{
+    return DecodeQuadruples(reader, table, values, line, limit);
+}
+
+int DecodeCount1Quadruples(Mp3BitReader& reader, int table, float* powers, int line, int limit)
+{
+    return DecodeQuadruples(reader, table, powers, line, limit);
+}
+
 void DecoderTables::BuildHuffmanLookups()
 {
-    uint32_t* pool = huffmanPool;
     std::memset(huffmanPool, 0, sizeof(huffmanPool));
     int poolUsed = 0;
-    const HuffmanCode* built[34] = {};
-    int builtPrimary[34] = {};
-    for (int t = 0; t < 34; ++t) {
+    for (int t = 0; t < 32; ++t) {
         const HuffmanTableSpec& spec = HuffmanTableSet[t];
         huffman[t] = {nullptr, 0, spec.linbits};
         if (!spec.codes)
             continue;
+        // Tables 16 to 23 and 24 to 31 share their codes (and all have linbits).
         int same = -1;
         for (int u = 0; u < t; ++u)
-            if (built[u] == spec.codes)
+            if (HuffmanTableSet[u].codes == spec.codes)
                 same = u;
         if (same >= 0) {
             huffman[t].entries = huffman[same].entries;
-            huffman[t].primaryBits = builtPrimary[same];
-        } else {
-            int start = poolUsed;
-            bool quad = t >= 32;
-            int primary =
-                BuildLookup(pool, poolUsed, spec.codes, quad ? 16 : spec.size * spec.size, quad ? 0 : spec.size);
-            huffman[t].entries = pool + start;
+            huffman[t].primaryBits = huffman[same].primaryBits;
+            continue;
+        }
+        int start = poolUsed;
+        int primary = BuildPairLookup(huffmanPool, poolUsed, kHuffmanPoolSize, spec.codes, spec.size, spec.linbits > 0);
+        if (primary) {
+            huffman[t].entries = huffmanPool + start;
             huffman[t].primaryBits = primary;
         }
-        built[t] = spec.codes;
-        builtPrimary[t] = huffman[t].primaryBits;
     }
     // The count1 tables resolve a quadruple with its sign bits in one lookup: each entry
     // holds the bits taken (code and signs) in its low 4 bits, then the four values as
@@ -162,54 +299,37 @@ void DecoderTables::BuildHuffmanLookups()
             }
         }
     }
+    for (int v = -kSignedPowersBias; v <= kSignedPowersBias; ++v)
+        SignedPowers[v + kSignedPowersBias] = v < 0 ? -Pow43[-v] : Pow43[v];
+    for (int packed = 0; packed < 256; ++packed)
+        for (int i = 0; i < 4; ++i) Count1Values[packed][i] = float(int32_t(uint32_t(packed) << (30 - 2 * i)) >> 30);
 }
 
 } // namespace mp3
 
 using namespace mp3;
 
-// Big values: pairs up to 2 × big_values lines, never past the line limit. Returns
-// false when the codes ran past the channel's bits.
-bool CMp3Decoder::DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, int32_t* lines)
+// Big values: pairs up to 2 × big_values lines, never past the line limit, as
+// sign · |value|^(4/3). Returns false when the codes ran past the channel's bits.
+bool CMp3Decoder::DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, float* xr)
 {
     int end = gc.bigValues * 2;
     if (end > lineLimit_)
         end = lineLimit_;
-    const DecoderTables& tables = Tables();
     int line = 0;
     for (int region = 0; region < 3 && line < end; ++region) {
         int regionEnd = region == 0 ? gc.region1Start : region == 1 ? gc.region2Start : 576;
         if (regionEnd > end)
             regionEnd = end;
-        const HuffmanLookup& table = tables.huffman[gc.tableSelect[region]];
-        if (!table.entries) {
-            for (; line < regionEnd; ++line) lines[line] = 0;
-            continue;
-        }
-        line = table.linbits ? DecodePairs<true>(reader, table, tables.huffmanPool, lines, line, regionEnd)
-                             : DecodePairs<false>(reader, table, tables.huffmanPool, lines, line, regionEnd);
+        if (line < regionEnd)
+            line = DecodeBigValuePairs(reader, gc.tableSelect[region], xr, line, regionEnd);
     }
     return !reader.Overrun();
 }
 
 // Quadruples from line start until the channel's bits are used or the line limit is
-// reached; a quadruple that would end past the bits is dropped. Returns the first line
-// after the decoded ones.
-int CMp3Decoder::DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, int32_t* lines)
+// reached. Returns the first line after the decoded ones.
+int CMp3Decoder::DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, float* xr)
 {
-    const DecoderTables& tables = Tables();
-    const uint32_t* quadruples = tables.count1[gc.count1Table];
-    const int bits = DecoderTables::kCount1Bits[gc.count1Table];
-    int line = start;
-    while (line < lineLimit_ && !reader.AtEnd()) {
-        if (reader.Buffered() < bits)
-            reader.Refill();
-        uint32_t entry = quadruples[reader.PeekBuffered(bits)];
-        reader.Consume(int(entry & 15));
-        if (reader.Overrun())
-            break;
-        for (int i = 0; i < 4 && line + i < lineLimit_; ++i) lines[line + i] = int32_t(entry << (26 - 2 * i)) >> 30;
-        line += 4;
-    }
-    return line < lineLimit_ ? line : lineLimit_;
+    return DecodeCount1Quadruples(reader, gc.count1Table, xr, start, lineLimit_);
 }

@@ -1,8 +1,10 @@
-// CMp3Decoder's filter banks: the hybrid filter (IMDCT of long and short blocks with
-// overlap-add and frequency inversion) and the polyphase synthesis (a DCT per time slot,
-// then the window sum) in its twelve output variants, with a vector path chosen at run time.
+// CMp3Decoder's filter banks: alias reduction, the hybrid filter (IMDCT of long and short
+// blocks with overlap-add and frequency inversion) and the polyphase synthesis (a DCT per
+// time slot, then the window sum) in its twelve output variants, each with a vector path
+// chosen at run time.
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 #include "Mp3Decoder.h"
 #include "Mp3DecoderTables.h"
@@ -22,8 +24,6 @@ constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 // instruction set's routine is the same template compiled for its target.
 typedef float F4 __attribute__((vector_size(16)));
 typedef float F8 __attribute__((vector_size(32)));
-typedef int32_t I4 __attribute__((vector_size(16)));
-typedef int32_t I8 __attribute__((vector_size(32)));
 
 // The helpers that take or give vectors are always inlined into the routine of their
 // target, so no vector crosses a call and the ABI note does not apply.
@@ -50,35 +50,111 @@ inline int Clip16(float v)
     return int(v >= 0 ? v + 0.5f : v - 0.5f);
 }
 
+// The int32 vector of T's lanes (int32_t for float).
+template <class T> using IntLanes = std::conditional_t<kLanes<T> == 1, int32_t, decltype(T{} < T{})>;
+
 // Clip16 of each lane.
-template <class T> [[gnu::always_inline]] inline void Clip16Lanes(T v, int32_t* out)
+template <class T> [[gnu::always_inline]] inline auto Clip16Lanes(T v)
 {
     if constexpr (kLanes<T> == 1) {
-        out[0] = Clip16(v);
+        return Clip16(v);
     } else {
-        using I = decltype(v < v);
+        using I = IntLanes<T>;
         T high = T{} + 32767.0f, low = T{} - 32768.0f, half = T{} + 0.5f;
         I above = v >= high, below = v <= low;
         v = T((I(v) & ~above) | (I(high) & above));
         v = T((I(v) & ~below) | (I(low) & below));
         // Rounded half away from zero, as Clip16: ±0.5 with the sign of v, then truncated.
         I sign = I(v) & (I{} + int32_t(0x80000000u));
-        I rounded = __builtin_convertvector(v + T(sign | I(half)), I);
-        std::memcpy(out, &rounded, sizeof rounded);
+        return __builtin_convertvector(v + T(sign | I(half)), I);
     }
 }
 
-// Three 6-line IMDCTs, each windowed and placed 6 samples after the one before.
-void Imdct12x3(const DecoderTables& tables, const float* in, float* out)
+// The samples of one slot, clipped: as 16-bit numbers, or as the high byte with its top
+// bit inverted; with two channels, interleaved.
+typedef int16_t S4 __attribute__((vector_size(8)));
+typedef int16_t S8 __attribute__((vector_size(16)));
+typedef uint8_t B4 __attribute__((vector_size(4)));
+typedef uint8_t B8 __attribute__((vector_size(8)));
+
+template <bool EightBit, class I> [[gnu::always_inline]] inline auto Narrow(I v)
 {
-    std::memset(out, 0, sizeof(float) * 36);
+    if constexpr (EightBit) {
+        I high = ((v >> 8) ^ 0x80) & 0xff;
+        if constexpr (sizeof(I) == 16)
+            return __builtin_convertvector(high, B4);
+        else
+            return __builtin_convertvector(high, B8);
+    } else {
+        if constexpr (sizeof(I) == 16)
+            return __builtin_convertvector(v, S4);
+        else
+            return __builtin_convertvector(v, S8);
+    }
+}
+
+template <class V> [[gnu::always_inline]] inline auto Interleave(V a, V b)
+{
+    if constexpr (sizeof(V) / sizeof(a[0]) == 4)
+        return __builtin_shufflevector(a, b, 0, 4, 1, 5, 2, 6, 3, 7);
+    else
+        return __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+
+// Three 6-line IMDCTs, each windowed and placed 6 samples after the one before; the
+// lines of window w are x[3k + w], as the reordering leaves them.
+template <class T> [[gnu::always_inline]] inline void Imdct12x3(const T* x, T* z, const DecoderTables& tables)
+{
+    for (int i = 0; i < 36; ++i) z[i] = T{};
     for (int w = 0; w < 3; ++w) {
         for (int i = 0; i < 12; ++i) {
-            float sum = 0;
-            for (int k = 0; k < 6; ++k) sum += in[3 * k + w] * tables.ImdctCos12[i][k];
-            out[6 + 6 * w + i] += sum * tables.ImdctWindow[2][i];
+            T sum = T{};
+            for (int k = 0; k < 6; ++k) sum = sum + x[3 * k + w] * tables.ImdctCos12[i][k];
+            z[6 + 6 * w + i] = z[6 + 6 * w + i] + sum * tables.ImdctWindow[2][i];
         }
     }
+}
+
+// The rows r[0..L) of an L × L block of floats become its columns, in place.
+template <class T> [[gnu::always_inline]] inline void Transpose(T* r)
+{
+    if constexpr (kLanes<T> == 4) {
+        T t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
+        T t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+        T t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
+        T t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+        r[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        r[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        r[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        r[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    } else if constexpr (kLanes<T> == 8) {
+        T t[8], u[8];
+        for (int i = 0; i < 8; i += 2) {
+            t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+            t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+        }
+        for (int i = 0; i < 8; i += 4) {
+            u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+        for (int i = 0; i < 4; ++i) {
+            r[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            r[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    }
+}
+
+// The lanes in reverse order.
+template <class T> [[gnu::always_inline]] inline T Reverse(T v)
+{
+    if constexpr (kLanes<T> == 4)
+        return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    else if constexpr (kLanes<T> == 8)
+        return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    else
+        return v;
 }
 
 // The 9-point DCT, out[k] = sum of x[n] cos((2n + 1) k pi / 18), from the sums and
@@ -132,36 +208,111 @@ template <class T>
     }
 }
 
-// The long-block subbands [0, count) of a granule, kLanes<T> at a time: IMDCT, overlap-
-// add with the overlap (kept [value][subband] for this) and the frequency inversion
-// (odd samples of odd subbands negated).
+// Which IMDCT each subband of a granule takes: subbands [0, longCount) the long one with
+// `window`, [longCount, audible) the three short ones; those from audible on hold no
+// lines, so only their overlap comes out.
+struct HybridPlan {
+    int audible;
+    int longCount;
+    const float* window;
+};
+
+// All 32 subbands of a granule, kLanes<T> side by side: IMDCT, overlap-add with the
+// overlap (kept [value][subband] for this) and the frequency inversion (odd samples of
+// odd subbands negated), into the subband samples [subband][slot]. The lines and the
+// samples pass through L × L transposes: block k0 of the lines holds each lane's lines
+// k0 .. k0 + L, and 18 not being a multiple of L, the last block is the one that ends
+// at line 18.
 template <class T>
-[[gnu::always_inline]] inline void LongBlocks(const DecoderTables& tables, const float* xr, int count,
-    const float* window, float (*overlap)[32], float (*samples)[kSlotStride])
+[[gnu::always_inline]] inline void HybridGroups(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
+    float (*overlap)[32], float (*samples)[kSlotStride])
 {
     constexpr int L = kLanes<T>;
-    for (int sb0 = 0; sb0 < count; sb0 += L) {
-        const int lanes = count - sb0 < L ? count - sb0 : L;
-        alignas(32) float in[18][L] = {};
-        for (int lane = 0; lane < lanes; ++lane)
-            for (int k = 0; k < 18; ++k) in[k][lane] = xr[18 * (sb0 + lane) + k];
-        alignas(32) float signs[L];
-        for (int lane = 0; lane < L; ++lane) signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
-        const T inversion = Load<T>(signs);
-        T x[18], z[36];
-        for (int k = 0; k < 18; ++k) x[k] = Load<T>(in[k]);
-        Imdct36(x, window, z, tables);
-        alignas(32) float out[18][L], next[18][L];
-        for (int i = 0; i < 18; ++i) {
-            T v = z[i] + Load<T>(&overlap[i][sb0]);
-            Store(out[i], (i & 1) ? v * inversion : v);
-            Store(next[i], z[18 + i]);
+    constexpr int kPadded = (18 + L - 1) / L * L;
+    static_assert(kPadded <= kSlotStride, "the samples' rows hold a padded block");
+    for (int sb0 = 0; sb0 < 32; sb0 += L) {
+        alignas(32) float signs[L], longLanes[L];
+        for (int lane = 0; lane < L; ++lane) {
+            signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
+            longLanes[lane] = sb0 + lane < plan.longCount ? 1.0f : 0.0f;
         }
-        for (int lane = 0; lane < lanes; ++lane)
-            for (int i = 0; i < 18; ++i) {
-                samples[sb0 + lane][i] = out[i][lane];
-                overlap[i][sb0 + lane] = next[i][lane];
+        const T inversion = Load<T>(signs);
+        T out[kPadded];
+        if (sb0 < plan.audible) {
+            T x[18];
+            for (int k0 = 0; k0 + L <= 18; k0 += L) {
+                T block[L];
+                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + k0);
+                Transpose(block);
+                for (int j = 0; j < L; ++j) x[k0 + j] = block[j];
             }
+            if constexpr (18 % L != 0) {
+                constexpr int first = 18 - L, known = 18 / L * L - first;
+                T block[L];
+                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + first);
+                Transpose(block);
+                for (int j = known; j < L; ++j) x[first + j] = block[j];
+            }
+            T z[36];
+            if (sb0 + L <= plan.longCount) {
+                Imdct36(x, plan.window, z, tables);
+            } else if (sb0 >= plan.longCount) {
+                Imdct12x3(x, z, tables);
+            } else {
+                // A mixed block's long subbands and its short ones share this group.
+                T shortZ[36];
+                Imdct36(x, plan.window, z, tables);
+                Imdct12x3(x, shortZ, tables);
+                if constexpr (L == 1) {
+                    for (int i = 0; i < 36; ++i) z[i] = longLanes[0] != 0.0f ? z[i] : shortZ[i];
+                } else {
+                    using I = IntLanes<T>;
+                    const I useLong = Load<T>(longLanes) != T{};
+                    for (int i = 0; i < 36; ++i) z[i] = T((I(z[i]) & useLong) | (I(shortZ[i]) & ~useLong));
+                }
+            }
+            for (int i = 0; i < 18; ++i) {
+                T v = z[i] + Load<T>(&overlap[i][sb0]);
+                out[i] = (i & 1) ? v * inversion : v;
+                Store(&overlap[i][sb0], z[18 + i]);
+            }
+        } else {
+            for (int i = 0; i < 18; ++i) {
+                T v = Load<T>(&overlap[i][sb0]);
+                out[i] = (i & 1) ? v * inversion : v;
+                Store(&overlap[i][sb0], T{});
+            }
+        }
+        for (int i = 18; i < kPadded; ++i) out[i] = T{};
+        for (int i0 = 0; i0 < kPadded; i0 += L) {
+            Transpose(out + i0);
+            for (int lane = 0; lane < L; ++lane) Store(&samples[sb0 + lane][i0], out[i0 + lane]);
+        }
+    }
+}
+
+// The alias-reduction butterflies at the subband boundaries [1, boundaries]: the 8 lines
+// below each boundary (read upwards, so reversed against the 8 above) with the 8 above.
+template <class T> [[gnu::always_inline]] inline void AntialiasBoundaries(const DecoderTables& tables, float* xr, int boundaries)
+{
+    constexpr int L = kLanes<T>;
+    constexpr int n = 8 / L;
+    for (int sb = 1; sb <= boundaries; ++sb) {
+        float* lower = xr + 18 * sb - 8; // lines 17 - 7 .. 17 of the subband below
+        float* upper = xr + 18 * sb;
+        T a[n], b[n];
+        for (int c = 0; c < n; ++c) {
+            a[c] = Load<T>(lower + L * c);
+            b[c] = Load<T>(upper + L * c);
+        }
+        for (int c = 0; c < n; ++c) {
+            // Upper line i = L c + lane pairs with lower line 7 - i.
+            T pairedLower = Reverse(a[n - 1 - c]);
+            T pairedUpper = Reverse(b[n - 1 - c]);
+            Store(upper + L * c, b[c] * Load<T>(tables.AliasCs + L * c) + pairedLower * Load<T>(tables.AliasCa + L * c));
+            Store(lower + L * c,
+                a[c] * Load<T>(tables.AliasCsReversed + L * c) - pairedUpper * Load<T>(tables.AliasCaReversed + L * c));
+        }
     }
 }
 
@@ -188,129 +339,184 @@ template <int N, class T> [[gnu::always_inline]] inline void Fdct(const T* in, T
     }
 }
 
-// One granule of one channel through the polyphase synthesis. Full rate uses all 32
-// subbands; half and quarter rate the lowest 16 or 8, a 16- or 8-point DCT and every
+// One granule of each output channel through the polyphase synthesis. Full rate uses all
+// 32 subbands; half and quarter rate the lowest 16 or 8, a 16- or 8-point DCT and every
 // second or fourth window coefficient (SynthesisCoefficients). The DCT of each slot is
 // kept in the channel's history, N rows of kHistorySlots slots (the 15 of the granules
 // before, then this granule's 18); output slot t sums the 16 slots up to its own. The
 // matrixed values of a slot, in the standard's form, are its DCT values with signs: the
 // first N of V are dct[H + j], 0, -dct[N + H - j]; the last N are -dct[|j - H|]; the
 // signs are folded into the coefficients. Outputs j and N - j read the same two rows.
+// The sums of L slots side by side are transposed to L outputs of each slot, which are
+// stored together.
 template <class T, int Shift, bool EightBit, bool Stereo>
-[[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables, const float (*subband)[kSlotStride],
-    float (*history)[kHistorySlots], uint8_t* out, int channel)
+[[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
+    const float (*subbands)[32][kSlotStride], float (*histories)[32][kHistorySlots], uint8_t* out)
 {
     constexpr int N = 32 >> Shift;
     constexpr int H = N / 2;
     constexpr int L = kLanes<T>;
+    constexpr int C = Stereo ? 2 : 1;
     constexpr int kFirst = 15; // this granule's first slot
+    constexpr int kBytes = EightBit ? 1 : 2;
     static_assert(kFirst + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
-    for (int t0 = 0; t0 < 18; t0 += L) {
-        T in[N], dct[N];
-        for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subband[sb][t0]);
-        Fdct<N>(in, dct, tables);
-        for (int k = 0; k < N; ++k) Store(&history[k][kFirst + t0], dct[k]);
-    }
-    const float(*coefficients)[16] = tables.SynthesisCoefficients[Shift];
-    auto emit = [&](T sum, int t0, int j) {
-        int32_t samples[L];
-        Clip16Lanes(sum, samples);
-        for (int lane = 0; lane < L && t0 + lane < 18; ++lane) {
-            int index = ((t0 + lane) * N + j) * (Stereo ? 2 : 1) + channel;
-            if constexpr (EightBit) {
-                out[index] = uint8_t((samples[lane] >> 8) ^ 0x80);
-            } else {
-                int16_t s16 = int16_t(samples[lane]);
-                std::memcpy(out + 2 * index, &s16, 2);
-            }
+    static_assert(N % L == 0, "whole blocks of outputs");
+    for (int c = 0; c < C; ++c)
+        for (int t0 = 0; t0 < 18; t0 += L) {
+            T in[N], dct[N];
+            for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
+            Fdct<N>(in, dct, tables);
+            for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
         }
+    // Coefficient k of output j, as a float or (for four lanes) a vector of four.
+    auto tap = [&tables](int j, int k) {
+        if constexpr (L == 4)
+            return Load<T>(tables.SynthesisCoefficients4[Shift][j][k]);
+        else
+            return tables.SynthesisCoefficients[Shift][j][k];
     };
-    for (int t0 = 0; t0 < 18; t0 += L) {
-        const int newest = kFirst + t0;
+    // Each coefficient is loaded once for the B blocks of L slots.
+    constexpr int B = (18 + L - 1) / L;
+    IntLanes<T> clipped[C][B][N];
+    for (int c = 0; c < C; ++c) {
+        const float(*history)[kHistorySlots] = histories[c];
         // j = 0 and j = H stand alone; j = H has no even term.
         {
-            T first = T{}, middle = T{};
-            const float* c0 = coefficients[0];
-            const float* cH = coefficients[H];
+            T first[B] = {}, middle[B] = {};
             for (int m = 0; m < 8; ++m) {
-                T even = Load<T>(&history[H][newest - 2 * m]);
-                T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
-                first = first + (c0[2 * m] * even + c0[2 * m + 1] * odd);
-                middle = middle + cH[2 * m + 1] * Load<T>(&history[0][newest - 1 - 2 * m]);
+                const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
+                for (int b = 0; b < B; ++b) {
+                    const int newest = kFirst + b * L;
+                    T even = Load<T>(&history[H][newest - 2 * m]);
+                    T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
+                    first[b] = first[b] + (evenTap * even + oddTap * odd);
+                    middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
+                }
             }
-            emit(first, t0, 0);
-            emit(middle, t0, H);
+            for (int b = 0; b < B; ++b) {
+                clipped[c][b][0] = Clip16Lanes(first[b]);
+                clipped[c][b][H] = Clip16Lanes(middle[b]);
+            }
         }
         for (int j = 1; j < H; ++j) {
-            T low = T{}, high = T{};
+            T low[B] = {}, high[B] = {};
             const float* evenRow = history[H + j];
             const float* oddRow = history[H - j];
-            const float* cl = coefficients[j];
-            const float* ch = coefficients[N - j];
             for (int m = 0; m < 8; ++m) {
-                T even = Load<T>(evenRow + newest - 2 * m);
-                T odd = Load<T>(oddRow + newest - 1 - 2 * m);
-                low = low + (cl[2 * m] * even + cl[2 * m + 1] * odd);
-                high = high + (ch[2 * m] * even + ch[2 * m + 1] * odd);
+                const auto lowEven = tap(j, 2 * m), lowOdd = tap(j, 2 * m + 1);
+                const auto highEven = tap(N - j, 2 * m), highOdd = tap(N - j, 2 * m + 1);
+                for (int b = 0; b < B; ++b) {
+                    const int newest = kFirst + b * L;
+                    T even = Load<T>(evenRow + newest - 2 * m);
+                    T odd = Load<T>(oddRow + newest - 1 - 2 * m);
+                    low[b] = low[b] + (lowEven * even + lowOdd * odd);
+                    high[b] = high[b] + (highEven * even + highOdd * odd);
+                }
             }
-            emit(low, t0, j);
-            emit(high, t0, N - j);
+            for (int b = 0; b < B; ++b) {
+                clipped[c][b][j] = Clip16Lanes(low[b]);
+                clipped[c][b][N - j] = Clip16Lanes(high[b]);
+            }
         }
     }
-    for (int k = 0; k < N; ++k) std::memmove(history[k], history[k] + 18, sizeof(float) * kFirst);
+    for (int b = 0; b < B; ++b) {
+        const int t0 = b * L;
+        const int slots = 18 - t0 < L ? 18 - t0 : L;
+        if constexpr (L == 1) {
+            for (int j = 0; j < N; ++j)
+                for (int c = 0; c < C; ++c) {
+                    uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
+                    if constexpr (EightBit) {
+                        *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
+                    } else {
+                        int16_t s16 = int16_t(clipped[c][b][j]);
+                        std::memcpy(at, &s16, 2);
+                    }
+                }
+        } else {
+            for (int j0 = 0; j0 < N; j0 += L) {
+                for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
+                for (int t = 0; t < slots; ++t) {
+                    uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
+                    auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
+                    if constexpr (Stereo) {
+                        auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
+                        std::memcpy(at, &both, sizeof both);
+                    } else {
+                        std::memcpy(at, &first, sizeof first);
+                    }
+                }
+            }
+        }
+    }
+    for (int c = 0; c < C; ++c)
+        for (int k = 0; k < N; ++k) std::memmove(histories[c][k], histories[c][k] + 18, sizeof(float) * kFirst);
 }
 
-using LongBlockRoutine = void (*)(
-    const DecoderTables&, const float*, int, const float*, float (*)[32], float (*)[kSlotStride]);
+using HybridRoutine = void (*)(
+    const DecoderTables&, const float*, const HybridPlan&, float (*)[32], float (*)[kSlotStride]);
+using AntialiasRoutine = void (*)(const DecoderTables&, float*, int);
 
-void LongBlocksScalar(const DecoderTables& tables, const float* xr, int count, const float* window,
-    float (*overlap)[32], float (*samples)[kSlotStride])
+void HybridScalar(const DecoderTables& tables, const float* xr, const HybridPlan& plan, float (*overlap)[32],
+    float (*samples)[kSlotStride])
 {
-    LongBlocks<float>(tables, xr, count, window, overlap, samples);
+    HybridGroups<float>(tables, xr, plan, overlap, samples);
+}
+void AntialiasScalar(const DecoderTables& tables, float* xr, int boundaries)
+{
+    AntialiasBoundaries<float>(tables, xr, boundaries);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("sse2")]] void LongBlocksSse2(const DecoderTables& tables, const float* xr, int count,
-    const float* window, float (*overlap)[32], float (*samples)[kSlotStride])
+[[gnu::target("sse2")]] void HybridSse2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
+    float (*overlap)[32], float (*samples)[kSlotStride])
 {
-    LongBlocks<F4>(tables, xr, count, window, overlap, samples);
+    HybridGroups<F4>(tables, xr, plan, overlap, samples);
+}
+[[gnu::target("sse2")]] void AntialiasSse2(const DecoderTables& tables, float* xr, int boundaries)
+{
+    AntialiasBoundaries<F4>(tables, xr, boundaries);
 }
 #if !(defined(_WIN32) && !defined(__clang__))
-[[gnu::target("avx2")]] void LongBlocksAvx2(const DecoderTables& tables, const float* xr, int count,
-    const float* window, float (*overlap)[32], float (*samples)[kSlotStride])
+[[gnu::target("avx2")]] void HybridAvx2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
+    float (*overlap)[32], float (*samples)[kSlotStride])
 {
-    LongBlocks<F8>(tables, xr, count, window, overlap, samples);
+    HybridGroups<F8>(tables, xr, plan, overlap, samples);
+}
+[[gnu::target("avx2")]] void AntialiasAvx2(const DecoderTables& tables, float* xr, int boundaries)
+{
+    AntialiasBoundaries<F8>(tables, xr, boundaries);
 }
 #endif
 #endif
 
 using SynthesisRoutine = void (*)(
-    const DecoderTables&, const float (*)[kSlotStride], float (*)[kHistorySlots], uint8_t*, int);
+    const DecoderTables&, const float (*)[32][kSlotStride], float (*)[32][kHistorySlots], uint8_t*);
 
 template <int Shift, bool EightBit, bool Stereo>
-void SynthesizeScalar(const DecoderTables& tables, const float (*subband)[kSlotStride], float (*history)[kHistorySlots],
-    uint8_t* out, int channel)
+void SynthesizeScalar(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
+    float (*histories)[32][kHistorySlots], uint8_t* out)
 {
-    SynthesizeGranule<float, Shift, EightBit, Stereo>(tables, subband, history, out, channel);
+    SynthesizeGranule<float, Shift, EightBit, Stereo>(tables, subbands, histories, out);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 #define MP3_HAS_SSE2_PATH 1
 template <int Shift, bool EightBit, bool Stereo>
-[[gnu::target("sse2")]] void SynthesizeSse2(const DecoderTables& tables, const float (*subband)[kSlotStride],
-    float (*history)[kHistorySlots], uint8_t* out, int channel)
+[[gnu::target("sse2")]] void SynthesizeSse2(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
+    float (*histories)[32][kHistorySlots], uint8_t* out)
 {
-    SynthesizeGranule<F4, Shift, EightBit, Stereo>(tables, subband, history, out, channel);
+    SynthesizeGranule<F4, Shift, EightBit, Stereo>(tables, subbands, histories, out);
 }
 // MinGW's GCC cannot align the stack for 32-byte spills (its Windows targets keep 16 or
 // less), so the Windows build stops at SSE2.
 #if !(defined(_WIN32) && !defined(__clang__))
 #define MP3_HAS_AVX2_PATH 1
 template <int Shift, bool EightBit, bool Stereo>
-[[gnu::target("avx2")]] void SynthesizeAvx2(const DecoderTables& tables, const float (*subband)[kSlotStride],
-    float (*history)[kHistorySlots], uint8_t* out, int channel)
+[[gnu::target("avx2")]] void SynthesizeAvx2(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
+    float (*histories)[32][kHistorySlots], uint8_t* out)
 {
-    SynthesizeGranule<F8, Shift, EightBit, Stereo>(tables, subband, history, out, channel);
+    SynthesizeGranule<F8, Shift, EightBit, Stereo>(tables, subbands, histories, out);
 }
 #endif
 #endif
@@ -349,16 +555,29 @@ Mp3VectorPath BestVectorPath()
 
 std::atomic<int> forcedPath{-1};
 
-LongBlockRoutine LongBlockRoutines()
+HybridRoutine HybridRoutines()
 {
     switch (Mp3ActiveVectorPath()) {
 #ifdef MP3_HAS_AVX2_PATH
-    case Mp3VectorPath::Avx2: return LongBlocksAvx2;
+    case Mp3VectorPath::Avx2: return HybridAvx2;
 #endif
 #ifdef MP3_HAS_SSE2_PATH
-    case Mp3VectorPath::Sse2: return LongBlocksSse2;
+    case Mp3VectorPath::Sse2: return HybridSse2;
 #endif
-    default: return LongBlocksScalar;
+    default: return HybridScalar;
+    }
+}
+
+AntialiasRoutine AntialiasRoutines()
+{
+    switch (Mp3ActiveVectorPath()) {
+#ifdef MP3_HAS_AVX2_PATH
+    case Mp3VectorPath::Avx2: return AntialiasAvx2;
+#endif
+#ifdef MP3_HAS_SSE2_PATH
+    case Mp3VectorPath::Sse2: return AntialiasSse2;
+#endif
+    default: return AntialiasScalar;
     }
 }
 
@@ -379,43 +598,38 @@ const SynthesisRoutine* SynthesisRoutines()
 
 void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
 {
-    const DecoderTables& tables = Tables();
-    float(*overlap)[32] = overlap_[outCh];
     bool shortBlock = gc.windowSwitching && gc.blockType == 2;
+    // Above the subband limit nothing is output, and nothing carries over.
+    std::memset(xr + 18 * subbandLimit_, 0, sizeof(float) * size_t(576 - 18 * subbandLimit_));
+    for (int i = 0; i < 18; ++i)
+        for (int sb = subbandLimit_; sb < 32; ++sb) overlap_[outCh][i][sb] = 0.0f;
     // Subbands from the one that holds the last non-zero line on are silent.
     int line = 18 * subbandLimit_;
     while (line > 0 && xr[line - 1] == 0.0f) --line;
-    const int audible = (line + 17) / 18;
-    int longCount = shortBlock ? (gc.mixedBlock ? 2 : 0) : audible;
-    if (longCount > audible)
-        longCount = audible;
-    if (longCount > 0) {
-        int type = gc.windowSwitching && !shortBlock ? gc.blockType : 0;
-        LongBlockRoutines()(tables, xr, longCount, tables.ImdctWindow[type], overlap, subbandSamples_);
-    }
-    for (int sb = longCount; sb < 32; ++sb) {
-        float z[36];
-        if (sb < audible) {
-            Imdct12x3(tables, xr + 18 * sb, z);
-        } else {
-            std::memset(z, 0, sizeof(z));
-        }
-        // Above the subband limit nothing is output, and nothing carries over.
-        if (sb >= subbandLimit_)
-            for (int i = 0; i < 18; ++i) overlap[i][sb] = 0.0f;
-        for (int i = 0; i < 18; ++i) {
-            float v = z[i] + overlap[i][sb];
-            overlap[i][sb] = z[i + 18];
-            if ((sb & 1) && (i & 1))
-                v = -v;
-            subbandSamples_[sb][i] = v;
-        }
-    }
+    HybridPlan plan;
+    plan.audible = (line + 17) / 18;
+    plan.longCount = shortBlock ? (gc.mixedBlock ? 2 : 0) : 32;
+    plan.window = Tables().ImdctWindow[gc.windowSwitching && !shortBlock ? gc.blockType : 0];
+    HybridRoutines()(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
 }
 
-void CMp3Decoder::Synthesize(int outCh, uint8_t* pcm)
+void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
 {
-    SynthesisRoutines()[variant_](Tables(), subbandSamples_, history_[outCh], pcm, outCh);
+    // The butterflies join long-block subbands only: none for short blocks, and only
+    // the first boundary of a mixed block; none beyond the last non-zero line.
+    int nonZero = 576;
+    while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
+    int boundaries = gc.windowSwitching && gc.blockType == 2 ? (gc.mixedBlock ? 1 : 0) : 31;
+    int reached = (nonZero + 8 + 17) / 18 - 1; // the last boundary with 18 sb - 8 < nonZero
+    if (boundaries > reached)
+        boundaries = reached;
+    if (boundaries > 0)
+        AntialiasRoutines()(Tables(), xr, boundaries);
+}
+
+void CMp3Decoder::Synthesize(uint8_t* pcm)
+{
+    SynthesisRoutines()[variant_](Tables(), subbandSamples_, history_, pcm);
 }
 
 Mp3VectorPath Mp3ActiveVectorPath()

@@ -36,6 +36,7 @@ set(CLIENT_WIRE_TESTS
 set(MP3CORE_TESTS
   Mp3DecoderTest.cpp
   Mp3StereoTest.cpp
+  Mp3HuffmanTest.cpp
   Mp3FrameWalkTest.cpp
   Mp3FrameBuilder.cpp
   Mp3TestFiles.cpp

@@ -1,9 +1,12 @@
-// Decodes the same MP3 files with the project's decoder, libmpg123 and (when found)
-// libmad in one run, and prints each as multiples of real time with the ratios.
+// Decodes the same MP3 files with the project's decoder (on the vector path it chooses and
+// on the scalar one), libmpg123 and (when found) libmad in one run, and prints each as
+// multiples of real time with the ratios (bench/Mp3BenchRuns.h says how they are taken).
 // Usage: mp3_bench [files...]; without files it encodes its own with sox and lame.
+// mp3_bench --make folder only writes its own files into the folder (for tools/bench-mp3).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,41 +15,18 @@
 #include <mad.h>
 #endif
 
-#include "Mp3Decoder.h"
+#include "Mp3BenchRuns.h"
 #include "Mp3Reference.h"
+#include "Mp3VectorPath.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 struct Stream {
   std::string name;
   std::vector<uint8_t> bytes;
-  double seconds = 0;  // of audio
 };
-
-// Returns the number of PCM samples (all channels) decoded.
-size_t DecodeOurs(const std::vector<uint8_t>& data, long* rate, int* channels) {
-  auto decoder = std::make_unique<CMp3Decoder>();
-  if (!decoder->Init(data.data(), int(data.size()))) return 0;
-  MpegFrameInfo info{};
-  decoder->ParseFrameInfo(data.data(), int(data.size()), &info, 0);
-  *rate = decoder->StoredSampleRate();
-  *channels = info.channels;
-  std::vector<uint8_t> pcm(size_t(decoder->StoredPcmBytes()));
-  size_t samples = 0, offset = 0;
-  while (offset + 4 < data.size()) {
-    MpegDecodeRequest request{};
-    request.frame = data.data() + offset;
-    request.bytes = int(data.size() - offset);
-    request.pcm = pcm.data();
-    request.pcmCapacity = int(pcm.size());
-    if (!decoder->DecodeFrame(&request)) break;
-    samples += size_t(request.pcmBytes) / 2;
-    offset += size_t(request.bytes);
-  }
-  return samples;
-}
 
 size_t DecodeMpg123(const std::vector<uint8_t>& data) {
   mpg123_handle* handle = mpg123_new(nullptr, nullptr);
@@ -102,70 +82,69 @@ size_t DecodeMad(const std::vector<uint8_t>& data) {
 }
 #endif
 
-template <typename Decode>
-double TimesRealTime(const Stream& s, Decode decode) {
-  int runs = 0;
-  auto start = Clock::now();
-  double elapsed = 0;
-  do {
-    decode(s.bytes);
-    ++runs;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < 1.0);
-  return s.seconds * runs / elapsed;
-}
-
-std::vector<Stream> MakeStreams() {
+// The benchmark's own files, encoded into folder as <file>.mp3.
+std::vector<Stream> MakeStreams(const std::string& folder) {
   std::vector<Stream> streams;
-  std::string folder = MakeTempFolder();
   struct Spec {
     const char* name;
+    const char* file;
     int rate, channels;
     const char* lame;
-  } specs[] = {{"44.1 kHz stereo 128 kbit/s", 44100, 2, "--cbr -b 128"},
-               {"44.1 kHz joint VBR -V 2", 44100, 2, "-V 2"},
-               {"22.05 kHz stereo 64 kbit/s", 22050, 2, "--cbr -b 64"}};
+  } specs[] = {{"44.1 kHz stereo 128 kbit/s", "44k1-stereo-128k", 44100, 2, "--cbr -b 128"},
+               {"44.1 kHz joint VBR -V 2", "44k1-joint-v2", 44100, 2, "-V 2"},
+               {"22.05 kHz stereo 64 kbit/s", "22k05-stereo-64k", 22050, 2, "--cbr -b 64"},
+               {"48 kHz mono 96 kbit/s", "48k-mono-96k", 48000, 1, "--cbr -b 96"},
+               {"16 kHz stereo 32 kbit/s", "16k-stereo-32k", 16000, 2, "--cbr -b 32"}};
   for (const Spec& spec : specs) {
+    std::string out = folder + "/" + spec.file + ".mp3";
     std::string command = "sox -q -R -n -r " + std::to_string(spec.rate) + " -c " + std::to_string(spec.channels) +
                           " -b 16 " + folder + "/in.wav synth 30 pinknoise sine 200-4000 gain -10 && lame --quiet " +
-                          spec.lame + " " + folder + "/in.wav " + folder + "/out.mp3";
+                          spec.lame + " " + folder + "/in.wav " + out;
     if (!RunCommand(command)) continue;
-    streams.push_back({spec.name, ReadFileBytes(folder + "/out.mp3"), 0});
+    streams.push_back({spec.name, ReadFileBytes(out)});
   }
-  RunCommand("rm -rf '" + folder + "'");
+  RunCommand("rm -f '" + folder + "/in.wav'");
   return streams;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--make") == 0) return MakeStreams(argv[2]).size() == 5 ? 0 : 1;
   std::vector<Stream> streams;
-  for (int i = 1; i < argc; ++i) streams.push_back({argv[i], ReadFileBytes(argv[i]), 0});
-  if (streams.empty()) streams = MakeStreams();
-  std::printf("%-30s %12s %12s %12s %10s %10s\n", "file", "ours x RT", "mpg123 x RT", "libmad x RT", "/mpg123",
-              "/libmad");
-  for (Stream& s : streams) {
-    long rate = 0;
-    int channels = 0;
-    size_t samples = DecodeOurs(s.bytes, &rate, &channels);
-    if (!samples || !rate || !channels) {
+  for (int i = 1; i < argc; ++i) {
+    const char* slash = std::strrchr(argv[i], '/');
+    streams.push_back({slash ? slash + 1 : argv[i], ReadFileBytes(argv[i])});
+  }
+  if (streams.empty()) {
+    std::string folder = MakeTempFolder();
+    streams = MakeStreams(folder);
+    RunCommand("rm -rf '" + folder + "'");
+  }
+  std::printf("ours: the %s path, and the scalar one; ratios above 1 mean ours is faster\n",
+              Mp3VectorPathName(Mp3ActiveVectorPath()));
+  std::printf("%-30s %10s %10s %10s %10s %9s %9s %9s\n", "file", "ours x RT", "scalar", "mpg123", "libmad",
+              "/mpg123", "scalar/", "/libmad");
+  auto ours = [](const std::vector<uint8_t>& d) { mp3bench::DecodeOurs(d); };
+  for (const Stream& s : streams) {
+    const double seconds = mp3bench::DecodeOurs(s.bytes).Seconds();
+    if (seconds <= 0) {
       std::printf("%-30s not decodable\n", s.name.c_str());
       continue;
     }
-    s.seconds = double(samples) / double(channels) / double(rate);
-    double ours = TimesRealTime(s, [](const std::vector<uint8_t>& d) {
-      long r;
-      int c;
-      DecodeOurs(d, &r, &c);
-    });
-    double mpg123 = TimesRealTime(s, DecodeMpg123);
+    double best = 0, scalar = 0, mpg123 = 0, mad = 0;
+    for (int round = 0; round < mp3bench::kRounds; ++round) {
+      best = std::max(best, mp3bench::TimesRealTime(s.bytes, seconds, Now, ours));
+      Mp3ForceVectorPath(Mp3VectorPath::Scalar);
+      scalar = std::max(scalar, mp3bench::TimesRealTime(s.bytes, seconds, Now, ours));
+      Mp3ChooseVectorPath();
+      mpg123 = std::max(mpg123, mp3bench::TimesRealTime(s.bytes, seconds, Now, DecodeMpg123));
 #ifdef HAVE_LIBMAD
-    double mad = TimesRealTime(s, DecodeMad);
-    std::printf("%-30s %12.0f %12.0f %12.0f %10.2f %10.2f\n", s.name.c_str(), ours, mpg123, mad, ours / mpg123,
-                ours / mad);
-#else
-    std::printf("%-30s %12.0f %12.0f %12s %10.2f %10s\n", s.name.c_str(), ours, mpg123, "-", ours / mpg123, "-");
+      mad = std::max(mad, mp3bench::TimesRealTime(s.bytes, seconds, Now, DecodeMad));
 #endif
+    }
+    std::printf("%-30s %10.0f %10.0f %10.0f %10.0f %9.2f %9.2f %9.2f\n", s.name.c_str(), best, scalar, mpg123, mad,
+                best / mpg123, scalar / mpg123, mad > 0 ? best / mad : 0.0);
   }
   return 0;
 }

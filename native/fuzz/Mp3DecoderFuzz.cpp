@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "Mp3Decoder.h"
+#include "Mp3FuzzPath.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ForceMp3VectorPathFromEnvironment();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

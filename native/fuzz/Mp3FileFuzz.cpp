@@ -7,6 +7,13 @@
 
 #include "FuzzCheck.h"
 #include "Mp3FrameWalk.h"
+#include "Mp3FuzzPath.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ForceMp3VectorPathFromEnvironment();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,0 +1,68 @@
+// What the MP3 benchmarks measure, natively (native/bench/Mp3Bench.cpp) and under Wine
+// (bench/mp3_bench.cpp) alike: a whole file decoded by CMp3Decoder frame by frame, as
+// multiples of real time, the best of several short runs so that a busy machine slows
+// every decoder of a run alike. Plain C++ over the portable decoder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Mp3Decoder.h"
+
+namespace mp3bench {
+
+struct Decoded {
+    size_t samples = 0; // all channels
+    long rate = 0;
+    int channels = 0;
+    double Seconds() const { return rate && channels ? double(samples) / channels / double(rate) : 0; }
+};
+
+inline Decoded DecodeOurs(const std::vector<uint8_t>& data)
+{
+    Decoded result;
+    auto decoder = std::make_unique<CMp3Decoder>();
+    if (data.size() < 4 || !decoder->Init(data.data(), int(data.size())))
+        return result;
+    MpegFrameInfo info{};
+    decoder->ParseFrameInfo(data.data(), int(data.size()), &info, 0);
+    result.rate = decoder->StoredSampleRate();
+    result.channels = info.channels;
+    std::vector<uint8_t> pcm(size_t(decoder->StoredPcmBytes()));
+    size_t offset = 0;
+    while (offset + 4 < data.size()) {
+        MpegDecodeRequest request{};
+        request.frame = data.data() + offset;
+        request.bytes = int(data.size() - offset);
+        request.pcm = pcm.data();
+        request.pcmCapacity = int(pcm.size());
+        if (!decoder->DecodeFrame(&request))
+            break;
+        result.samples += size_t(request.pcmBytes) / 2;
+        offset += size_t(request.bytes);
+    }
+    return result;
+}
+
+// Multiples of real time of one timed run of at least a quarter second; now() gives a
+// monotonic clock's seconds (each program has its own: <chrono> does not build with the
+// Windows build's GBK execution character set).
+template <class Now, class Decode>
+double TimesRealTime(const std::vector<uint8_t>& data, double seconds, Now now, Decode decode)
+{
+    int runs = 0;
+    const double start = now();
+    double elapsed = 0;
+    do {
+        decode(data);
+        ++runs;
+        elapsed = now() - start;
+    } while (elapsed < 0.25);
+    return seconds * runs / elapsed;
+}
+
+constexpr int kRounds = 6;
+
+} // namespace mp3bench
