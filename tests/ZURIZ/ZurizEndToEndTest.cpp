@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,18 @@ std::string ResourceText(UINT id)
     return text;
 }
 
-// Ends, by process id, every process that still shows a game window or a box.
+// Whether the process is a game or a lobby (not another test program showing a box).
+bool IsGameOrLobby(HANDLE process)
+{
+    char path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    if (!QueryFullProcessImageNameA(process, 0, path, &size)) return false;
+    const char* name = strrchr(path, '\\');
+    name = name ? name + 1 : path;
+    return lstrcmpiA(name, "Zuriz.exe") == 0 || lstrcmpiA(name, "lobby.exe") == 0;
+}
+
+// Ends, by process id, every game or lobby that still shows a game window or a box.
 void EndLeftovers()
 {
     std::vector<HWND> windows = FindTopWindows(kTitle, 0, 0);
@@ -52,9 +64,11 @@ void EndLeftovers()
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         if (!pid || pid == self) continue;
-        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-            TerminateProcess(p, 1);
-            WaitForSingleObject(p, 5000);
+        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
+            if (IsGameOrLobby(p)) {
+                TerminateProcess(p, 1);
+                WaitForSingleObject(p, 5000);
+            }
             CloseHandle(p);
         }
     }
