@@ -15,6 +15,7 @@
 #include "GameMessages.h"
 #include "LoginMessages.h"
 #include "MessageBox.h"
+#include "MessageFunctions.h"
 #include "MusicPlayer.h"
 #include "ODCtrlLib.h"
 #include "PackFile.h"
@@ -35,16 +36,9 @@ constexpr UINT kCaptionId = 57787;
 // The chat control file of version 2.5.1.12 or later speaks the new chat calls.
 constexpr DWORD kNewChatVersion = 0x0205010C;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void ShowOwnerlessBox(UINT textId, UINT style)
 {
-    ShowMessageBox(nullptr, LoadText(textId), LoadText(kCaptionId), style);
+    ShowMessageBox(nullptr, ResourceText(textId), ResourceText(kCaptionId), style);
 }
 
 }  // namespace
@@ -221,12 +215,12 @@ void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
         delete m_startupWindow;
         m_startupWindow = nullptr;
     }
-    CString message = LoadText(stringId);
+    CString message = ResourceText(stringId);
     if (text) {
         CString format = message;
         message.Format(format, text);
     }
-    ShowMessageBox(nullptr, message, LoadText(kCaptionId), MB_OK | MB_ICONSTOP);
+    ShowMessageBox(nullptr, message, ResourceText(kCaptionId), MB_OK | MB_ICONSTOP);
     std::exit(kExitFatal);
 }
 

@@ -98,14 +98,6 @@ CString SeatName(BYTE seat)
     return info ? CString(info->name) : CString();
 }
 
-CString FormatWithName(UINT id, const CString& name)
-{
-    CString format, text;
-    format.LoadString(id);
-    text.Format(format, static_cast<LPCSTR>(name));
-    return text;
-}
-
 }  // namespace
 
 DWORD SinkPairId(int index) { return index >= 0 && index < kSinkPairCount ? kPairs[index].id : 0; }
@@ -145,7 +137,7 @@ void CZurizMsgSink::OnPeerQuery(MsgHeader* message)
 {
     if (!MainWindow() || !BodyFits(message)) return;
     const BYTE asking = reinterpret_cast<const GmPeerQuery*>(GameMsgBody(message))->askingSeat;
-    const int answer = SafeTextMessage(FormatWithName(4003, SeatName(asking)), MB_YESNO | MB_DEFBUTTON2, 10);
+    const int answer = SafeTextMessage(FormatResourceText(4003, SeatName(asking)), MB_YESNO | MB_DEFBUTTON2, 10);
     GameServerMsg<GmPeerQueryAnswer> reply = {};
     reply.head = {GM_PEER_QUERY | kServerForm, sizeof reply.body, answer == IDYES ? 1u : 0u};
     reply.body.askingSeat = asking;
@@ -167,5 +159,5 @@ void CZurizMsgSink::OnQueryAnswer(MsgHeader* message)
         SafeIdMessage(4005, MB_OKCANCEL | MB_ICONEXCLAMATION, 5);
         return;
     }
-    SafeTextMessage(FormatWithName(4004, SeatName(answering)), MB_OK, 5);
+    SafeTextMessage(FormatResourceText(4004, SeatName(answering)), MB_OK, 5);
 }

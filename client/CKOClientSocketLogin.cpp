@@ -33,12 +33,7 @@ private:
 // a format.
 CString FormatWithText(UINT formatId, std::string_view text)
 {
-    CString format;
-    format.LoadString(formatId);
-    const std::string value(text);
-    CString out;
-    out.Format(format, value.c_str());
-    return out;
+    return FormatResourceText(formatId, std::string(text).c_str());
 }
 
 void CloseMainWindow()

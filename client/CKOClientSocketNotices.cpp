@@ -22,13 +22,6 @@ namespace {
 constexpr UINT kSwitchMessage = 4626;
 constexpr size_t kNameField = 20;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void CloseMainWindow()
 {
     CWnd* main = AfxGetMainWnd();
@@ -167,7 +160,7 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         else if (state.detailLow == 0 && state.detailHigh == 0) ShowHookedId(29941, 0, 5);
         else {
             CString text;
-            text.Format(LoadText(29942), int(state.detailHigh));
+            text.Format(ResourceText(29942), int(state.detailHigh));
             ShowHookedText(text, 0, 5);
         }
         OnAutoPlayChanged(message);
@@ -180,7 +173,7 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
     if (IsOwnName(name, false)) {
         const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
         CString text;
-        text.Format(LoadText(id), int(state.detailLow), int(state.detailHigh));
+        text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
         if (IsMainWindowVisible()) ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
         return;
     }
@@ -243,7 +236,7 @@ void CKOClientSocket::OnPlayerRecords(MsgHeader* message)
         }
     }
     if (message->extra == 1 && IsMainWindowVisible()) {
-        CString text = LoadText(29945);
+        CString text = ResourceText(29945);
         for (size_t i = 0; i < count; ++i) {
             const PlayerRecordEntry entry = ReadPlayerRecord(body, message->length, i);
             text.AppendFormat("[%s] : %d\n", std::string(entry.name).c_str(), int(entry.number));

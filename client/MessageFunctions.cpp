@@ -33,11 +33,23 @@ int ShowTextMessage(LPCSTR text, UINT style, int seconds)
     return RunBox(box);
 }
 
-int ShowIdMessage(UINT textId, UINT style, int seconds)
+CString ResourceText(UINT id)
 {
     CString text;
-    text.LoadString(textId);
-    return ShowTextMessage(text, style, seconds);
+    text.LoadString(id);
+    return text;
+}
+
+CString FormatResourceText(UINT formatId, LPCSTR text)
+{
+    CString out;
+    out.Format(ResourceText(formatId), text);
+    return out;
+}
+
+int ShowIdMessage(UINT textId, UINT style, int seconds)
+{
+    return ShowTextMessage(ResourceText(textId), style, seconds);
 }
 
 int AskMessage(LPCSTR text, UINT style, int seconds, CString* outAnswer)

@@ -7,6 +7,11 @@
 
 #include "CString.h"
 
+// A string of the program's resources, empty when it is missing; and one whose single %s
+// takes text (an argument, never a format).
+CString ResourceText(UINT id);
+CString FormatResourceText(UINT formatId, LPCSTR text);
+
 int ShowTextMessage(LPCSTR text, UINT style, int seconds);
 int ShowIdMessage(UINT textId, UINT style, int seconds);
 // outAnswer (may be NULL) receives the first answer followed by the second; empty when both
