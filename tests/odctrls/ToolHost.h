@@ -7,12 +7,11 @@
 
 // A visible parent (300 x 200 at (100, 100), filled green) with two static children; it
 // records the tooltip's notification and moves the display point 40 pixels right when told to.
-// It stays on top, so windows of tests running beside it never come between cursor and tool.
 class ToolHost : public CWnd {
 public:
     ToolHost()
     {
-        CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr);
+        CreateEx(WS_EX_TOOLWINDOW, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr);
         for (int i = 0; i < 2; ++i)
             children[i] = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20 + 150 * i, 20, 100, 100, m_hWnd,
                                           HMENU(INT_PTR(10 + i)), nullptr, nullptr);
