@@ -63,7 +63,7 @@ BYTE HexDigitValue(char c);                          // 0 for a byte that is no 
 // n hex digits to n / 2 bytes; FALSE, out untouched, for an odd n or a non-digit.
 BOOL HexDecode(void* out, const char* hex, int n);
 
-// IPv4 text. Network order: the address's bytes in memory are the parts in reading order.
+// IPv4 text. Network order: the address's bytes in memory are its four numbers in reading order.
 int FormatIpNet(DWORD address, char* buffer);
 // Host order: the first part is the most significant byte.
 char* FormatIpHost(DWORD address, char* buffer);

@@ -62,7 +62,7 @@ struct ScrollBarModel {
     void SetThumbSize(int mode, int size);
 };
 
-// Where the parts of a bar stand, in client coordinates.
+// Where the pieces of a bar (arrows, track, thumb) stand, in client coordinates.
 struct ScrollBarLayout {
     bool horizontal = true;
     BarRect client, firstArrow, secondArrow, track, thumb, trackBefore, trackAfter;
