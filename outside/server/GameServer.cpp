@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -191,6 +192,34 @@ void CGameServer::SetSilent(bool on)
     silent = on;
 }
 
+bool CGameServer::SetRound(const RoundConfig& config, std::string* error)
+{
+    auto referee = std::make_unique<CServerRound>(
+        config,
+        [this](int to, int except, DWORD id, DWORD extra, const std::string& body) {
+            SendFromRound(to, except, id, extra, body);
+        },
+        [this](const std::string& line) { AddLog(line); });
+    if (!referee->Open(error))
+        return false;
+    round = std::move(referee);
+    return true;
+}
+
+std::vector<std::string> CGameServer::Log() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return log;
+}
+
+void CGameServer::AddLog(const std::string& line)
+{
+    if (logEcho)
+        std::fprintf(stderr, "gameserver: %s\n", line.c_str());
+    std::lock_guard<std::mutex> guard(lock);
+    log.push_back(line);
+}
+
 std::vector<ReceivedFrame> CGameServer::Received() const
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -229,12 +258,16 @@ int CGameServer::Run(DWORD maxMs)
 {
     const DWORD start = GetTickCount();
     scriptWaitStart = start;
+    if (round)
+        round->Begin(start);
     while (!stop && GetTickCount() - start < maxMs) {
         {
             std::lock_guard<std::mutex> guard(lock);
             if (stopRequested)
                 break;
         }
+        if (round)
+            round->Tick(GetTickCount());
         RunCommands();
         RunScript();
         AnswerHeldLogins();  // also those held while the server was silent
@@ -258,6 +291,10 @@ int CGameServer::Run(DWORD maxMs)
         for (size_t i = 0; i < connections.size(); ++i)
             if (!connections[i]->closing && FD_ISSET(connections[i]->socket, &readable))
                 ReadFrom(*connections[i]);
+        if (round)
+            for (const auto& c : connections)
+                if (c->closing && c->answered)
+                    round->Leave(c->number, GetTickCount());
         connections.erase(std::remove_if(connections.begin(), connections.end(),
                                          [](const std::unique_ptr<Connection>& c) { return c->closing; }),
                           connections.end());
@@ -319,7 +356,12 @@ void CGameServer::Handle(Connection& c, MsgFrame&& frame)
         HandleLogin(c, frame);
     else if (id == MSG_LEAVE)
         Drop(c);
-    else if (IsPlainGameMsgId(id) && c.loggedIn)
+    else if (IsPlainGameMsgId(id) && c.loggedIn && round) {
+        if (c.answered)
+            round->Receive(c.number, id, frame.Body(), frame.BodyLength(), GetTickCount());
+        else
+            AddLog("dropped game message from connection " + std::to_string(c.number) + " before its login reply");
+    } else if (IsPlainGameMsgId(id) && c.loggedIn)
         Relay(c, frame);
     // MSG_KEEPALIVE, MSG_PORT_NOTICE and everything else: recorded only.
 }
@@ -333,6 +375,8 @@ int CGameServer::PlayersIn() const
 
 bool CGameServer::SeatTaken(int seat) const
 {
+    if (round && round->IsBotSeat(seat))
+        return true;
     return seat < 4 && std::any_of(connections.begin(), connections.end(), [&](const std::unique_ptr<Connection>& c) {
                return c->loggedIn && !c->closing && c->seat == seat;
            });
@@ -397,6 +441,17 @@ void CGameServer::SendLoginReply(Connection& c)
         SetLaunchText(record.nick, other->account);
         records.push_back(record);
     }
+    if (round)
+        for (int seat : round->BotSeats()) {
+            LoginPlayerRecord record = {};
+            record.seatAndCodePage = uint32_t(uint16_t(seat));
+            SetLaunchText(record.name, CServerRound::BotName(seat));
+            SetLaunchText(record.nick, CServerRound::BotName(seat));
+            records.push_back(record);
+        }
+    std::stable_sort(records.begin(), records.end(), [](const LoginPlayerRecord& a, const LoginPlayerRecord& b) {
+        return uint16_t(a.seatAndCodePage) < uint16_t(b.seatAndCodePage);
+    });
     const std::vector<BYTE> body = BuildLoginReplyBody(kReplyChatValue, records, "", nullptr);
     const MsgFrame reply = BuildMsgFrame(MSG_LOGIN_REPLY, kLoginResultAccepted, body.data(), body.size());
     c.answered = true;
@@ -405,6 +460,19 @@ void CGameServer::SendLoginReply(Connection& c)
         ++repliesSent;
     }
     changed.notify_all();
+    if (round && !c.closing)
+        round->Join(c.number, c.seat);
+}
+
+void CGameServer::SendFromRound(int to, int except, DWORD id, DWORD extra, const std::string& body)
+{
+    const MsgFrame frame = BuildMsgFrame(id, extra, reinterpret_cast<const BYTE*>(body.data()), body.size());
+    if (frame.Empty())
+        return;
+    const std::string bytes = FrameBytes(frame);
+    for (auto& c : connections)
+        if (c->answered && !c->closing && c->number != except && (to == kEveryMember || c->number == to))
+            WriteAll(*c, bytes, 0);
 }
 
 void CGameServer::Relay(const Connection& from, const MsgFrame& frame)

@@ -4,9 +4,14 @@
 // (split into small writes, joined into one write, compressed). Messages are framed and
 // read with the client's own framing core.
 //
+// With a round (SetRound) it also referees the table's rounds on the game's model core
+// (CServerRound, ServerRound.h): settings and map announcements, teams, the map file, the
+// start, checked relays, throws, salvages, the end with its results, lookers-on, and bots on
+// empty seats.
+//
 // Threads: Run() is the server's loop and runs on one thread (a test's own thread, or the
-// program's main thread); Open() and AddScriptLine() come before it, every other method may
-// be called from any thread while it runs.
+// program's main thread); Open(), SetRound() and AddScriptLine() come before it, every other
+// method may be called from any thread while it runs.
 #pragma once
 #include <winsock2.h>
 
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "MsgFrame.h"
+#include "ServerRound.h"
 
 constexpr int kAllSeats = -1;
 
@@ -77,6 +83,13 @@ public:
     bool WaitFor(const std::function<bool(const std::vector<ReceivedFrame>&)>& condition, DWORD timeoutMs) const;
     bool WaitForId(DWORD id, size_t count, DWORD timeoutMs) const;
 
+    // Referee rounds on this map with these settings. False, with the reason, when the map
+    // does not load.
+    bool SetRound(const RoundConfig& config, std::string* error);
+    // What the round dropped and why, one line each; with echo on each also goes to stderr.
+    std::vector<std::string> Log() const;
+    void SetLogEcho(bool on) { logEcho = on; }
+
     // A script line of the server's program (README), run by the loop in order; a waiting
     // line holds the lines after it. False, with the reason, for a line that does not parse.
     bool AddScriptLine(const std::string& line, std::string* error);
@@ -102,6 +115,8 @@ private:
     void Drop(Connection& c);
     int PlayersIn() const;
     bool SeatTaken(int seat) const;
+    void SendFromRound(int to, int except, DWORD id, DWORD extra, const std::string& body);
+    void AddLog(const std::string& line);
 
     SOCKET listener = INVALID_SOCKET;
     WORD port = 0;
@@ -122,4 +137,7 @@ private:
     int loginsTaken = 0;                            // under lock
     int repliesSent = 0;                            // under lock
     DWORD scriptWaitStart = 0;
+    std::unique_ptr<CServerRound> round;  // the loop's only
+    std::vector<std::string> log;          // under lock
+    bool logEcho = false;
 };

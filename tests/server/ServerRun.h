@@ -8,9 +8,10 @@
 constexpr DWORD kServerWaitMs = 10000;  // the bound of every wait for the server
 
 struct ServerRun {
-    explicit ServerRun(int players, DWORD maxMs = 60000)
+    // With a round, the server referees it (opened is false when its map does not load).
+    explicit ServerRun(int players, DWORD maxMs = 60000, const RoundConfig* round = nullptr)
     {
-        opened = server.Open(0, players);
+        opened = server.Open(0, players) && (!round || server.SetRound(*round, nullptr));
         done = std::async(std::launch::async, [this, maxMs] { return server.Run(maxMs); });
     }
     ~ServerRun()
