@@ -83,14 +83,18 @@ TEST(GameRound, JoiningGivesTheSettingsThenTheMapAnnouncement)
     }
 }
 
-TEST(GameRound, AMapThatDoesNotLoadIsRefused)
+// (A map that the model refuses is refused too, but the model writes its reason to dglog.txt
+// beside the program, which other test programs read.)
+TEST(GameRound, NoMapOrOneOfNoSizeIsRefused)
 {
-    RoundConfig config = TestRound();
-    config.mapBytes = "[Maps]\r\nName=Nothing\r\n";
-    CGameServer server;
-    std::string error;
-    EXPECT_FALSE(server.SetRound(config, &error));
-    EXPECT_FALSE(error.empty());
+    for (const std::string& map : {std::string(), std::string(kMaxMapBytes + 1, ' ')}) {
+        RoundConfig config = TestRound();
+        config.mapBytes = map;
+        CGameServer server;
+        std::string error;
+        EXPECT_FALSE(server.SetRound(config, &error)) << map.size();
+        EXPECT_FALSE(error.empty()) << map.size();
+    }
 }
 
 TEST(GameRound, TheMapFileComesOnRequest)
@@ -260,6 +264,21 @@ TEST(GameRound, DeathsEndTheRoundWithTheResults)
     }
     // The next round starts as the first did.
     ASSERT_TRUE(table.Start());
+}
+
+TEST(GameRound, APlayerWhoLeavesIsOutOfTheRound)
+{
+    RoundTable table;
+    ASSERT_TRUE(table.joined);
+    ASSERT_TRUE(table.StartAndGo());
+    ASSERT_TRUE(table.bob.Send(MSG_LEAVE, 0));
+    ASSERT_TRUE(table.bob.ClosedByPeer(kWaitMs));
+    // Once alice dies too nobody is left: bob, out first, ranks last.
+    ASSERT_TRUE(SendGame(table.alice, GM_ZURIZ_DEAD, GmZurizDead{0, 10, 6, DIR_RIGHT}));
+    const MsgFrame over = NextOf(table.alice, {GM_GAME_OVER | kServer});
+    ASSERT_FALSE(over.Empty());
+    EXPECT_EQ(ReadAs<GmGameOver>(over).result[0], 0);
+    EXPECT_EQ(ReadAs<GmGameOver>(over).result[1], 1);
 }
 
 TEST(GameRound, TheTimeLimitEndsTheRound)

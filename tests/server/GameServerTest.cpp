@@ -1,13 +1,15 @@
 // The stand-in game server on a thread of the test, driven by raw clients over loopback:
 // logins held until the table is full, taken seats, the relay, leaving, pushes in every
-// form, and the ends of its loop; and the program form with a script.
+// form, and the ends of its loop; and the program form with a script, and with a round.
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
 #include "TestProgram.h"
+#include "GameMessages.h"
 #include "GameServer.h"
+#include "Hashes.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
 #include "ServerRun.h"
@@ -323,14 +325,60 @@ TEST(GameServerProgram, RunsItsScriptAndEndsWhenThePlayerLeaves)
     EXPECT_EQ(process.Wait(kWaitMs), 0);
 }
 
+TEST(GameServerProgram, RefereesRoundsOnItsMapWithBotsAndAFixedBeanSequence)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteFileText(folder / "beans.txt", "# two beans in turn\r\n2,4,1\r\n\r\n15,9,5\r\n"));
+    const std::string map = TestBinFolder() + "\\maps\\0001.map";
+    const WORD port = FreePort();
+    ASSERT_NE(port, 0);
+    std::string arguments = "--port ";
+    arguments.append(std::to_string(port)).append(" --players 1 --bots 2 --map \"").append(map);
+    arguments.append("\" --beans \"").append(folder / "beans.txt").append("\" --round-seconds 90 --max-seconds 30");
+    ServerProcess process(arguments);
+    ASSERT_TRUE(process.started);
+    std::unique_ptr<TestClient> client;
+    for (int attempt = 0; attempt < 100 && !(client && client->Connected()); ++attempt) {
+        if (attempt)
+            Sleep(50);
+        client = std::make_unique<TestClient>(port);
+    }
+    ASSERT_TRUE(client->Connected());
+    ASSERT_TRUE(client->Login("alice", 0));
+    const MsgFrame reply = client->Next(kWaitMs);
+    ASSERT_EQ(reply.Id(), MSG_LOGIN_REPLY);
+    EXPECT_EQ(ReplyOf(reply).playerCount, 3);
+    const MsgFrame settings = client->Next(kWaitMs);
+    ASSERT_EQ(settings.Id(), GM_SETTINGS | kServerForm);
+    GmSettings s = {};
+    std::memcpy(&s, settings.Body(), sizeof s);
+    EXPECT_EQ(s.roundTimeLimitMs, 90000);
+    const MsgFrame info = client->Next(kWaitMs);
+    ASSERT_EQ(info.Id(), GM_MAP_INFO | kServerForm);
+    GmMapInfo m = {};
+    std::memcpy(&m, info.Body(), sizeof m);
+    const std::string bytes = ReadFileText(map);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(m.checksum, HashBytes32(bytes.data(), int(bytes.size())));
+    for (int i = 0; i < kBeanCount; ++i) {
+        const BeanEntry expected = i % 2 ? BeanEntry{15, 9, 5} : BeanEntry{2, 4, 1};
+        EXPECT_EQ(std::memcmp(&m.beans[i], &expected, sizeof expected), 0) << i;
+    }
+    ASSERT_TRUE(client->Send(MSG_LEAVE, 0));
+    EXPECT_EQ(process.Wait(kWaitMs), 0);
+}
+
 TEST(GameServerProgram, RefusesBadArgumentsAndScripts)
 {
     TempFolder folder;
+    ASSERT_TRUE(WriteFileText(folder / "empty.map", ""));
+    ASSERT_TRUE(WriteFileText(folder / "beans.txt", "2,4,1\r\n18,0,1\r\n"));
     ASSERT_TRUE(WriteFileText(folder / "bad.txt", "push all 0x1 0 hex:0\r\n"));
     ASSERT_TRUE(WriteFileText(folder / "push-in-group.txt", "group all\r\nframe 1 0 -\r\npush all 1 0 -\r\n"));
     ASSERT_TRUE(WriteFileText(folder / "open.txt", "group all\r\nframe 1 0 -\r\n"));
     std::string program = TestBinFolder();
     program.append("\\gameserver.exe");
+    const std::string map = TestBinFolder() + "\\maps\\0001.map";
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"--port", "0", "--players", "1"},
@@ -342,6 +390,13 @@ TEST(GameServerProgram, RefusesBadArgumentsAndScripts)
         {"--port", "4000", "--players", "1", "--script", folder / "push-in-group.txt"},
         {"--port", "4000", "--players", "1", "--script", folder / "open.txt"},
         {"--port", "4000", "--players", "1", "--colour", "red"},
+        {"--port", "4000", "--players", "1", "--bots", "2"},
+        {"--port", "4000", "--players", "1", "--map", folder / "missing.map"},
+        {"--port", "4000", "--players", "1", "--map", folder / "empty.map"},
+        {"--port", "4000", "--players", "1", "--map", map, "--bots", "4"},
+        {"--port", "4000", "--players", "2", "--map", map, "--bots", "3"},
+        {"--port", "4000", "--players", "1", "--map", map, "--period", "1"},
+        {"--port", "4000", "--players", "1", "--map", map, "--beans", folder / "beans.txt"},
     };
     for (const auto& arguments : cases)
         EXPECT_EQ(RunProgram(program, arguments, kWaitMs), 2) << (arguments.empty() ? "" : arguments.back());
