@@ -268,6 +268,18 @@ public:
     PROCESS_INFORMATION pi{};
 };
 
+// A client of the program's port, tried for up to 5 s while the program starts listening.
+std::unique_ptr<TestClient> ConnectOnceListening(WORD port)
+{
+    std::unique_ptr<TestClient> client;
+    for (int attempt = 0; attempt < 100 && !(client && client->Connected()); ++attempt) {
+        if (attempt)
+            Sleep(50);
+        client = std::make_unique<TestClient>(port);
+    }
+    return client;
+}
+
 WORD FreePort()
 {
     CGameServer probe;
@@ -294,12 +306,7 @@ TEST(GameServerProgram, RunsItsScriptAndEndsWhenThePlayerLeaves)
     arguments.append("\" --max-seconds 30");
     ServerProcess process(arguments);
     ASSERT_TRUE(process.started);
-    std::unique_ptr<TestClient> client;
-    for (int attempt = 0; attempt < 100 && !(client && client->Connected()); ++attempt) {
-        if (attempt)
-            Sleep(50);
-        client = std::make_unique<TestClient>(port);
-    }
+    const std::unique_ptr<TestClient> client = ConnectOnceListening(port);
     ASSERT_TRUE(client->Connected());
     ASSERT_TRUE(client->Login("alice", 0));
     const struct {
@@ -337,12 +344,7 @@ TEST(GameServerProgram, RefereesRoundsOnItsMapWithBotsAndAFixedBeanSequence)
     arguments.append("\" --beans \"").append(folder / "beans.txt").append("\" --round-seconds 90 --max-seconds 30");
     ServerProcess process(arguments);
     ASSERT_TRUE(process.started);
-    std::unique_ptr<TestClient> client;
-    for (int attempt = 0; attempt < 100 && !(client && client->Connected()); ++attempt) {
-        if (attempt)
-            Sleep(50);
-        client = std::make_unique<TestClient>(port);
-    }
+    const std::unique_ptr<TestClient> client = ConnectOnceListening(port);
     ASSERT_TRUE(client->Connected());
     ASSERT_TRUE(client->Login("alice", 0));
     const MsgFrame reply = client->Next(kWaitMs);
