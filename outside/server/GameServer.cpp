@@ -102,6 +102,7 @@ struct CGameServer::Connection {
     bool loggedIn = false;   // login taken (a player or a looker-on)
     bool answered = false;   // its login reply has gone out
     bool closing = false;
+    bool leftRound = false;  // the round has been told of its leaving
     std::string user;
     std::string account;
     CMsgReassembler reassembler;
@@ -291,10 +292,17 @@ int CGameServer::Run(DWORD maxMs)
         for (size_t i = 0; i < connections.size(); ++i)
             if (!connections[i]->closing && FD_ISSET(connections[i]->socket, &readable))
                 ReadFrom(*connections[i]);
-        if (round)
+        // A leave can make the round write, and a failed write close one more: until none is
+        // left over (each connection leaves once).
+        for (bool again = round != nullptr; again;) {
+            again = false;
             for (const auto& c : connections)
-                if (c->closing && c->answered)
+                if (c->closing && c->answered && !c->leftRound) {
+                    c->leftRound = true;
                     round->Leave(c->number, GetTickCount());
+                    again = true;
+                }
+        }
         connections.erase(std::remove_if(connections.begin(), connections.end(),
                                          [](const std::unique_ptr<Connection>& c) { return c->closing; }),
                           connections.end());

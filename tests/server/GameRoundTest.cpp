@@ -49,8 +49,8 @@ TEST(GameRound, JoiningGivesTheSettingsThenTheMapAnnouncement)
         ASSERT_TRUE(run.opened) << c.what;
         TestClient alice(run.server.Port());
         ASSERT_TRUE(alice.Login("alice", 0));
-        ASSERT_EQ(alice.Next(kWaitMs).Id(), MSG_LOGIN_REPLY) << c.what;
-        const MsgFrame settings = alice.Next(kWaitMs);
+        ASSERT_EQ(NextOf(alice, {}).Id(), MSG_LOGIN_REPLY) << c.what;
+        const MsgFrame settings = NextOf(alice, {});
         ASSERT_EQ(settings.Id(), GM_SETTINGS | kServer) << c.what;
         ASSERT_EQ(settings.BodyLength(), sizeof(GmSettings));
         const auto s = ReadAs<GmSettings>(settings);
@@ -63,7 +63,7 @@ TEST(GameRound, JoiningGivesTheSettingsThenTheMapAnnouncement)
         for (int seat = 0; seat < 4; ++seat)
             EXPECT_EQ(s.points[seat], 0);
 
-        const MsgFrame info = alice.Next(kWaitMs);
+        const MsgFrame info = NextOf(alice, {});
         ASSERT_EQ(info.Id(), GM_MAP_INFO | kServer) << c.what;
         EXPECT_EQ(info.Extra(), 1u);
         ASSERT_EQ(info.BodyLength(), sizeof(GmMapInfo));
@@ -103,7 +103,7 @@ TEST(GameRound, TheMapFileComesOnRequest)
     ASSERT_TRUE(table.joined);
     ASSERT_TRUE(SendGame(table.alice, GM_MAP_DATA, GmMapDataRequest{0, 0, 1}));
     const MsgFrame data = NextOf(table.alice, {GM_MAP_DATA | kServer});
-    ASSERT_FALSE(data.Empty());
+    ASSERT_NE(data.Id(), 0u);
     EXPECT_EQ(data.Extra(), 1u);
     const auto head = ReadAs<GmMapDataHead>(data);
     EXPECT_EQ(head.mapNumber, 1);
@@ -114,7 +114,7 @@ TEST(GameRound, TheMapFileComesOnRequest)
     // A map that the server does not have: its error answer.
     ASSERT_TRUE(SendGame(table.alice, GM_MAP_DATA, GmMapDataRequest{0, 0, 7}));
     const MsgFrame none = NextOf(table.alice, {GM_MAP_DATA | kServer});
-    ASSERT_FALSE(none.Empty());
+    ASSERT_NE(none.Id(), 0u);
     EXPECT_EQ(none.Extra(), 0u);
     EXPECT_EQ(ReadAs<GmMapDataHead>(none).mapNumber, 7);
 }
@@ -142,7 +142,7 @@ TEST(GameRound, TeamsAreGrantedToEveryoneAndRefusedToTheAsker)
             if (!c.everyone && member != c.asker)
                 continue;
             const MsgFrame answer = NextOf(*member, {GM_TEAM | kServer});
-            ASSERT_FALSE(answer.Empty()) << c.what;
+            ASSERT_NE(answer.Id(), 0u) << c.what;
             EXPECT_EQ(answer.Extra(), c.extra) << c.what;
             EXPECT_EQ(answer.Body()[0], c.seat) << c.what;
             EXPECT_EQ(answer.Body()[1], c.letter) << c.what;
@@ -159,23 +159,23 @@ TEST(GameRound, TheRoundStartsOnceEverySeatedPlayerIsReady)
     RoundTable table;
     ASSERT_TRUE(table.joined);
     ASSERT_TRUE(SendGame(table.alice, GM_READY, GmReady{0, 42, {}}));
-    const MsgFrame relayed = table.bob.Next(kWaitMs);
+    const MsgFrame relayed = NextOf(table.bob, {});
     ASSERT_EQ(relayed.Id(), GM_READY);
     EXPECT_EQ(ReadAs<GmReady>(relayed).beanStart, 42);
     // No start yet: bob's next message is alice's speed report, not a round start.
     ASSERT_TRUE(SendGame(table.alice, GM_SPEED, GmSpeed{0, 1, {}}));
-    EXPECT_EQ(table.bob.Next(kWaitMs).Id(), GM_SPEED);
+    EXPECT_EQ(NextOf(table.bob, {}).Id(), GM_SPEED);
 
     // A late joiner hears who is ready already.
     TestClient looker(table.run.server.Port());
     ASSERT_TRUE(JoinAs(looker, "carol", 4));
-    const MsgFrame ready = looker.Next(kWaitMs);
+    const MsgFrame ready = NextOf(looker, {});
     ASSERT_EQ(ready.Id(), GM_READY);
     EXPECT_EQ(ready.Body()[0], 0);
 
     ASSERT_TRUE(SendGame(table.bob, GM_READY, GmReady{1, 7, {}}));
     for (TestClient* member : {&table.alice, &table.bob, &looker})
-        EXPECT_FALSE(NextOf(*member, {GM_READY | kServer}).Empty());
+        EXPECT_NE(NextOf(*member, {GM_READY | kServer}).Id(), 0u);
 }
 
 TEST(GameRound, ALookerOnJoiningMidRoundGetsSnapshotsOfTheMirrors)
@@ -189,9 +189,9 @@ TEST(GameRound, ALookerOnJoiningMidRoundGetsSnapshotsOfTheMirrors)
     ASSERT_TRUE(SendGame(table.bob, GM_HEAD_POS, GmHeadPos{1, 10, 6, DIR_UP}));
     ASSERT_TRUE(SendGame(table.bob, GM_LENGTH_DELTA, GmLengthDelta{1, 0, {}, 3}));
     for (DWORD id : {GM_BEAN_PLACED, GM_HEAD_POS})
-        ASSERT_EQ(table.bob.Next(kWaitMs).Id(), id);
+        ASSERT_EQ(NextOf(table.bob, {}).Id(), id);
     for (DWORD id : {GM_HEAD_POS, GM_LENGTH_DELTA})
-        ASSERT_EQ(table.alice.Next(kWaitMs).Id(), id);
+        ASSERT_EQ(NextOf(table.alice, {}).Id(), id);
 
     TestClient looker(table.run.server.Port());
     MsgFrame info;
@@ -201,7 +201,7 @@ TEST(GameRound, ALookerOnJoiningMidRoundGetsSnapshotsOfTheMirrors)
     std::map<int, MsgFrame> states;
     for (int i = 0; i < 2; ++i) {
         MsgFrame f = NextOf(looker, {GM_SEAT_STATE | kServer});
-        ASSERT_FALSE(f.Empty());
+        ASSERT_NE(f.Id(), 0u);
         states[ReadAs<GmSeatStateHead>(f).seat] = std::move(f);
     }
     ASSERT_EQ(states.size(), 2u);
@@ -233,12 +233,12 @@ TEST(GameRound, DeathsEndTheRoundWithTheResults)
     ASSERT_TRUE(table.joined);
     ASSERT_TRUE(table.StartAndGo());
     ASSERT_TRUE(SendGame(table.alice, GM_ZURIZ_DEAD, GmZurizDead{0, 10, 6, DIR_RIGHT}));
-    ASSERT_EQ(table.bob.Next(kWaitMs).Id(), GM_ZURIZ_DEAD);
+    ASSERT_EQ(NextOf(table.bob, {}).Id(), GM_ZURIZ_DEAD);
     ASSERT_TRUE(SendGame(table.bob, GM_HEAD_POS, GmHeadPos{1, 12, 6, DIR_RIGHT}));
     ASSERT_TRUE(SendGame(table.bob, GM_ZURIZ_DEAD, GmZurizDead{1, 13, 6, DIR_RIGHT}));
     for (TestClient* member : {&table.alice, &table.bob}) {
-        ASSERT_FALSE(NextOf(*member, {GM_ZURIZ_DEAD | kServer}).Empty());
-        const MsgFrame over = member->Next(kWaitMs);
+        ASSERT_NE(NextOf(*member, {GM_ZURIZ_DEAD | kServer}).Id(), 0u);
+        const MsgFrame over = NextOf(*member, {});
         ASSERT_EQ(over.Id(), GM_GAME_OVER | kServer);
         const auto o = ReadAs<GmGameOver>(over);
         // bob died later: first.
@@ -249,7 +249,7 @@ TEST(GameRound, DeathsEndTheRoundWithTheResults)
         EXPECT_EQ(o.result[2], -1);
         EXPECT_EQ(o.result[3], -1);
         for (int seat : {0, 1}) {
-            const MsgFrame f = member->Next(kWaitMs);
+            const MsgFrame f = NextOf(*member, {});
             ASSERT_EQ(f.Id(), GM_SEAT_STATE | kServer);
             const SeatState state(f);
             EXPECT_TRUE(state.read);
@@ -258,7 +258,7 @@ TEST(GameRound, DeathsEndTheRoundWithTheResults)
             EXPECT_EQ(state.head.rank, seat == 1 ? 0 : 1);
             EXPECT_EQ(state.head.score, seat == 1 ? 1 : -1);
         }
-        const MsgFrame info = member->Next(kWaitMs);
+        const MsgFrame info = NextOf(*member, {});
         ASSERT_EQ(info.Id(), GM_MAP_INFO | kServer);
         EXPECT_EQ(ReadAs<GmMapInfo>(info).mode, 0);
     }
@@ -276,7 +276,7 @@ TEST(GameRound, APlayerWhoLeavesIsOutOfTheRound)
     // Once alice dies too nobody is left: bob, out first, ranks last.
     ASSERT_TRUE(SendGame(table.alice, GM_ZURIZ_DEAD, GmZurizDead{0, 10, 6, DIR_RIGHT}));
     const MsgFrame over = NextOf(table.alice, {GM_GAME_OVER | kServer});
-    ASSERT_FALSE(over.Empty());
+    ASSERT_NE(over.Id(), 0u);
     EXPECT_EQ(ReadAs<GmGameOver>(over).result[0], 0);
     EXPECT_EQ(ReadAs<GmGameOver>(over).result[1], 1);
 }
@@ -289,10 +289,10 @@ TEST(GameRound, TheTimeLimitEndsTheRound)
     TestClient alice(run.server.Port());
     ASSERT_TRUE(JoinAs(alice, "alice", 0));
     ASSERT_TRUE(SendGame(alice, GM_READY, GmReady{0, 0, {}}));
-    ASSERT_EQ(alice.Next(kWaitMs).Id(), GM_READY | kServer);
+    ASSERT_EQ(NextOf(alice, {}).Id(), GM_READY | kServer);
     const DWORD ids[] = {GM_ZURIZ_DEAD | kServer, GM_GAME_OVER | kServer, GM_SEAT_STATE | kServer, GM_MAP_INFO | kServer};
     for (DWORD id : ids) {
-        const MsgFrame f = alice.Next(kWaitMs);
+        const MsgFrame f = NextOf(alice, {});
         ASSERT_EQ(f.Id(), id);
         if (id == (GM_GAME_OVER | kServer)) {
             EXPECT_EQ(ReadAs<GmGameOver>(f).result[0], 0);
@@ -314,11 +314,11 @@ TEST(GameRound, ThrowsNeedATakenItemAndSalvagesHaveAnAllowance)
     TestClient &alice = table.alice, &bob = table.bob;
     ASSERT_TRUE(table.StartAndGo());
     ASSERT_TRUE(SendGame(alice, GM_ITEM_TAKEN, GmItemTaken{0, PROP_REVERSE, 10, 6}));
-    ASSERT_EQ(bob.Next(kWaitMs).Id(), GM_ITEM_TAKEN);
+    ASSERT_EQ(NextOf(bob, {}).Id(), GM_ITEM_TAKEN);
     ASSERT_TRUE(SendGame(alice, GM_USE_ITEM, GmUseItem{0, 1, PROP_REVERSE, 0}));
     for (TestClient* member : {&alice, &bob}) {
         const MsgFrame thrown = NextOf(*member, {GM_USE_ITEM | kServer});
-        ASSERT_FALSE(thrown.Empty());
+        ASSERT_NE(thrown.Id(), 0u);
         EXPECT_EQ(thrown.Extra(), 1u);
         EXPECT_EQ(BodyString(thrown).substr(0, 3), std::string("\x00\x01\x05", 3));
     }
@@ -326,12 +326,12 @@ TEST(GameRound, ThrowsNeedATakenItemAndSalvagesHaveAnAllowance)
     ASSERT_TRUE(SendGame(alice, GM_USE_ITEM, GmUseItem{0, 1, PROP_REVERSE, 0}));
     ASSERT_TRUE(SendGame(alice, GM_USE_ITEM, GmUseItem{0, 1, PROP_FLASH, 0}));
     ASSERT_TRUE(SendGame(alice, GM_SPEED, GmSpeed{0, 1, {}}));
-    EXPECT_EQ(bob.Next(kWaitMs).Id(), GM_SPEED);
+    EXPECT_EQ(NextOf(bob, {}).Id(), GM_SPEED);
 
     ASSERT_TRUE(SendGame(alice, GM_SALVAGE, GmSeatRequest{0, {}}));
     for (TestClient* member : {&alice, &bob}) {
         const MsgFrame granted = NextOf(*member, {GM_SALVAGE | kServer});
-        ASSERT_FALSE(granted.Empty());
+        ASSERT_NE(granted.Id(), 0u);
         EXPECT_EQ(granted.Extra(), 1u);
         const auto a = ReadAs<GmSalvageAnswer>(granted);
         EXPECT_EQ(a.seat, 0);
@@ -339,10 +339,10 @@ TEST(GameRound, ThrowsNeedATakenItemAndSalvagesHaveAnAllowance)
     }
     ASSERT_TRUE(SendGame(alice, GM_SALVAGE, GmSeatRequest{0, {}}));
     const MsgFrame refused = NextOf(alice, {GM_SALVAGE | kServer});
-    ASSERT_FALSE(refused.Empty());
+    ASSERT_NE(refused.Id(), 0u);
     EXPECT_EQ(refused.Extra(), 0u);
     ASSERT_TRUE(SendGame(alice, GM_SPEED, GmSpeed{0, 3, {}}));
-    EXPECT_EQ(bob.Next(kWaitMs).Id(), GM_SPEED);
+    EXPECT_EQ(NextOf(bob, {}).Id(), GM_SPEED);
 }
 
 TEST(GameRound, MalformedMessagesAreLoggedAndDropped)
@@ -378,7 +378,7 @@ TEST(GameRound, MalformedMessagesAreLoggedAndDropped)
         // report, or from the looker-on an id that passes unchanged.
         const DWORD mark = c.sender == &looker ? GM_UNNAMED_27 : GM_SPEED;
         ASSERT_TRUE(c.sender->Send(mark, 0, BodyBytes(GmSpeed{0, 1, {}}))) << c.what;
-        EXPECT_EQ(table.bob.Next(kWaitMs).Id(), mark) << c.what;
+        EXPECT_EQ(NextOf(table.bob, {}).Id(), mark) << c.what;
         EXPECT_EQ(table.run.server.Log().size(), logged + 1) << c.what;
     }
     // The connections stay, and the round still starts.
@@ -409,7 +409,7 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     ASSERT_TRUE(run.opened);
     TestClient alice(run.server.Port()), intruder(run.server.Port());
     ASSERT_TRUE(alice.Login("alice", 0));
-    const MsgFrame reply = alice.Next(kWaitMs);
+    const MsgFrame reply = NextOf(alice, {});
     ASSERT_EQ(reply.Id(), MSG_LOGIN_REPLY);
     const LoginReply r = ReadLoginReply(reply.Extra(), reply.Body(), reply.BodyLength());
     ASSERT_EQ(r.playerCount, 4);
@@ -418,12 +418,12 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     EXPECT_EQ(ReadLoginPlayer(r, 2).name, CServerRound::BotName(2));
     // A bot's seat is taken.
     ASSERT_TRUE(intruder.Login("mallory", 3));
-    EXPECT_EQ(intruder.Next(kWaitMs).Extra(), kLoginResultSeatTaken);
+    EXPECT_EQ(NextOf(intruder, {}).Extra(), kLoginResultSeatTaken);
 
-    ASSERT_EQ(alice.Next(kWaitMs).Id(), GM_SETTINGS | kServer);
-    ASSERT_EQ(alice.Next(kWaitMs).Id(), GM_MAP_INFO | kServer);
+    ASSERT_EQ(NextOf(alice, {}).Id(), GM_SETTINGS | kServer);
+    ASSERT_EQ(NextOf(alice, {}).Id(), GM_MAP_INFO | kServer);
     for (int seat = 1; seat < 4; ++seat) {
-        const MsgFrame ready = alice.Next(kWaitMs);
+        const MsgFrame ready = NextOf(alice, {});
         ASSERT_EQ(ready.Id(), GM_READY);
         EXPECT_EQ(ready.Body()[0], seat);
     }
@@ -436,8 +436,8 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     int reports = 0, eaten = 0, growths = 0;
     const DWORD start = GetTickCount();
     while (reports < 60 && GetTickCount() - start < 4 * kWaitMs) {
-        const MsgFrame f = alice.Next(kWaitMs);
-        ASSERT_FALSE(f.Empty());
+        const MsgFrame f = NextOf(alice, {});
+        ASSERT_NE(f.Id(), 0u);
         const BYTE* b = f.Body();
         switch (f.Id()) {
         case GM_HEAD_POS:
@@ -474,6 +474,40 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     EXPECT_GT(eaten, 0);
     // Every normal bean grows the two other bots (each seat its own team).
     EXPECT_GE(growths, 2 * eaten - 2);
+}
+
+// Bots step first six seconds after the go here, so every growth comes from alice's beans.
+TEST(GameRound, BotsOfOtherTeamsGrowByAPlayersNormalBeans)
+{
+    RoundConfig config = TestRound();
+    config.bots = 3;
+    config.period = 2000;
+    ServerRun run(1, 60000, &config);
+    TestClient alice(run.server.Port());
+    ASSERT_TRUE(JoinAs(alice, "alice", 0));
+    // alice joins bot 3's team.
+    ASSERT_TRUE(SendGame(alice, GM_TEAM, GmTeam{0, 'F', {}}));
+    ASSERT_EQ(NextOf(alice, {GM_TEAM | kServer}).Extra(), 1u);
+    ASSERT_TRUE(SendGame(alice, GM_READY, GmReady{0, 0, {}}));
+    ASSERT_NE(NextOf(alice, {GM_READY | kServer}).Id(), 0u);
+    Sleep(kCountdownMs + 300);
+    const struct {
+        const char* what;
+        BYTE kind, x;
+        std::vector<int> grown;
+    } cases[] = {{"a water bean", PROP_WATER, 10, {}}, {"a normal bean", PROP_ADD1, 11, {1, 2}}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SendGame(alice, GM_BEAN_EATEN, GmBeanEaten{c.kind, c.x, 6, 0}));
+        // The salvage's answer comes after whatever the bean made the server send.
+        ASSERT_TRUE(SendGame(alice, GM_SALVAGE, GmSeatRequest{0, {}}));
+        std::vector<int> grown;
+        for (MsgFrame f = NextOf(alice, {GM_LENGTH_DELTA, GM_SALVAGE | kServer}); f.Id() == GM_LENGTH_DELTA;
+             f = NextOf(alice, {GM_LENGTH_DELTA, GM_SALVAGE | kServer})) {
+            EXPECT_EQ(ReadAs<GmLengthDelta>(f).change, 1) << c.what;
+            grown.push_back(f.Body()[0]);
+        }
+        EXPECT_EQ(grown, c.grown) << c.what;
+    }
 }
 
 }  // namespace

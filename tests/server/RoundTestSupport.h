@@ -68,16 +68,18 @@ bool SendGame(TestClient& client, DWORD id, const Body& body)
     return client.Send(id, 0, BodyBytes(body));
 }
 
-// The next message of one of these ids, the others passed over; empty on time-out.
+// The next message of one of these ids (any id for none), the others passed over. On time-out
+// or close a message of id 0 with a body of zeros, so that a test reads its id and its first
+// bytes safely.
 inline MsgFrame NextOf(TestClient& client, std::initializer_list<DWORD> ids, DWORD timeoutMs = kRoundWaitMs)
 {
     const DWORD start = GetTickCount();
     for (;;) {
         const DWORD spent = GetTickCount() - start;
-        if (spent >= timeoutMs)
-            return {};
-        MsgFrame f = client.Next(timeoutMs - spent);
-        if (f.Empty() || std::find(ids.begin(), ids.end(), f.Id()) != ids.end())
+        MsgFrame f = spent < timeoutMs ? client.Next(timeoutMs - spent) : MsgFrame();
+        if (f.Empty())
+            return BuildMsgFrame(0, 0, std::string(64, '\0').data(), 64);
+        if (ids.size() == 0 || std::find(ids.begin(), ids.end(), f.Id()) != ids.end())
             return f;
     }
 }
@@ -88,8 +90,8 @@ inline bool ReadJoin(TestClient& client, MsgFrame* mapInfo = nullptr)
 {
     const DWORD ids[] = {MSG_LOGIN_REPLY, GM_SETTINGS | kServerForm, GM_MAP_INFO | kServerForm};
     for (DWORD id : ids) {
-        MsgFrame f = client.Next(kRoundWaitMs);
-        if (f.Empty() || f.Id() != id)
+        MsgFrame f = NextOf(client, {});
+        if (f.Id() != id)
             return false;
         if (mapInfo && id == (GM_MAP_INFO | kServerForm))
             *mapInfo = std::move(f);
@@ -114,7 +116,8 @@ struct RoundTable {
     bool Start()
     {
         return SendGame(alice, GM_READY, GmReady{0, 10, {}}) && SendGame(bob, GM_READY, GmReady{1, 20, {}}) &&
-            !NextOf(alice, {GM_READY | kServerForm}).Empty() && !NextOf(bob, {GM_READY | kServerForm}).Empty();
+            NextOf(alice, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm) &&
+            NextOf(bob, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm);
     }
     // Started, and past the countdown by the server's clock.
     bool StartAndGo()
