@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "TextUtils.h"
+
 namespace {
 
 const char* const kExportNames[CKOMusicPlayer::kExportCount] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile",
@@ -18,12 +20,12 @@ using PathFn = void(WINAPI*)(LPCSTR);
 using PathIntFn = void(WINAPI*)(LPCSTR, int);
 using PlayFileFn = int(WINAPI*)(LPCSTR, int);
 
-// The path as the library takes it: at most kMaxPath characters.
+// The path as the library takes it: at most kMaxPath bytes, ending at a whole character.
 std::string LibraryPath(LPCSTR path)
 {
-    std::string text = path ? path : "";
-    if (text.size() > size_t(CKOMusicPlayer::kMaxPath)) text.resize(CKOMusicPlayer::kMaxPath);
-    return text;
+    char cut[CKOMusicPlayer::kMaxPath + 1];
+    CopyWholeCharacters(cut, sizeof cut, path);
+    return cut;
 }
 
 }  // namespace

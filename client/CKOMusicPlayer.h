@@ -14,7 +14,8 @@ public:
         kInit, kIsValid, kPlayFile, kStopPlayName, kStopPlayID, kCloseAll, kDeleteMusic,
         kSetVolume, kSetMute, kGetMute, kSetVolumeF, kSetVolumeD, kExportCount
     };
-    // The longest path handed over, without its NUL; longer ones are cut.
+    // The longest path handed over, in bytes without its NUL; longer ones are cut at a
+    // whole character.
     static constexpr int kMaxPath = 259;
 
     CKOMusicPlayer();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SoundCalls.h"
+#include "TextUtils.h"
 
 CKOSoundManager theSoundManager;
 
@@ -65,7 +66,7 @@ void CKOSoundManager::PlayNamed(LPCSTR name, DWORD flags, Load load)
         delete wave;
         return;
     }
-    lstrcpynA(wave->m_name, name, CKOWaveSound::kNameSize);
+    CopyWholeCharacters(wave->m_name, CKOWaveSound::kNameSize, name);
     if (!load(*wave)) {
         delete wave;
         return;
@@ -73,7 +74,7 @@ void CKOSoundManager::PlayNamed(LPCSTR name, DWORD flags, Load load)
     bool kept = true;
     try {
         m_waves.Add(wave);
-    } catch (CMemoryException*) {
+    } catch (const CMemoryException&) {
         kept = false;  // the sound plays, but is not kept
     }
     wave->Play(flags);

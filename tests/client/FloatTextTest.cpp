@@ -153,3 +153,25 @@ TEST_F(FloatText, LongTextsAreCutAtAWholeCharacter)
     EXPECT_EQ(std::string(static_.m_queue[1]), std::string(255, 'a'));
     EXPECT_EQ(std::string(static_.m_queue[2]), std::string(254, 'b'));
 }
+
+TEST_F(FloatText, TheTimerRunsWhileTextsWait)
+{
+    // A short flight that never rises far enough for a successor, so the texts behind it wait
+    // until it ends; then a blank, which has no outline and cannot start, and a text.
+    static_.SetDuration(100);
+    static_.SetMotion(70, 69, 0);
+    ASSERT_TRUE(static_.FloatTextAddText("first"));
+    ASSERT_TRUE(static_.FloatTextAddText(" "));
+    ASSERT_TRUE(static_.FloatTextAddText("third"));
+    const CFloatTextItem& first = static_.m_items[0];
+    ASSERT_EQ(first.m_steps, 2);
+    Tick(3);
+    ASSERT_TRUE(first.m_idle);
+    Tick();  // serves the blank, which is lost: no label floats, a text waits
+    EXPECT_EQ(static_.m_nextItem, 1);
+    EXPECT_FALSE(static_.IsFloating());
+    EXPECT_TRUE(::KillTimer(static_.m_hWnd, CFloatTextStatic::kTimerId)) << "the timer was stopped";
+    Tick();
+    EXPECT_EQ(static_.m_nextItem, 2);
+    EXPECT_EQ(std::string(static_.m_items[1].m_text), "third");
+}

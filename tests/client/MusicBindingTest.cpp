@@ -26,6 +26,13 @@ std::string Call(std::initializer_list<std::string> words)
     return line;
 }
 
+// 300 bytes with a double-byte character across the 259th byte.
+std::string LongPath()
+{
+    std::string path(CKOMusicPlayer::kMaxPath - 1, 'x');
+    return path.append("\xC4\xE3").append(40, 'y');
+}
+
 // The child cases run only inside a child.
 bool InChild() { return ::GetEnvironmentVariableA(kChildVariable, nullptr, 0) != 0; }
 
@@ -97,7 +104,7 @@ TEST(MusicChild, EachOperationCallsItsExport)
     for (int volume : {-5, 0, 99, 100, 150}) manager.SetMusicVolume(volume);
     manager.SetMusicVolumeF(kSong.c_str(), 100);
     manager.SetMusicVolumeD(1, 150);
-    EXPECT_EQ(manager.PlayMusic(std::string(300, 'x').c_str(), 0), 2);
+    EXPECT_EQ(manager.PlayMusic(LongPath().c_str(), 0), 2);
     manager.m_musicPlayer.DeleteMusic(2);
     manager.m_musicPlayer.SetMute(1);
     EXPECT_EQ(manager.m_musicPlayer.GetMute(), 1);
@@ -136,7 +143,7 @@ TEST(MusicBinding, OperationsReachTheirExportsWithVolumesOf0To99)
     if (InChild()) GTEST_SKIP();
     TempFolder folder;
     EXPECT_EQ(RunChild(folder, "komp_complete", "EachOperationCallsItsExport"), 0);
-    const std::string cut(CKOMusicPlayer::kMaxPath, 'x');
+    const std::string cut(CKOMusicPlayer::kMaxPath - 1, 'x');  // the pair across the cut is left out
     EXPECT_EQ(Calls(folder), (std::vector<std::string>{
                                  "KOMPInit",
                                  "KOMPIsValid",

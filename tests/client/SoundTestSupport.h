@@ -65,13 +65,13 @@ inline std::string WriteWave(const TempFolder& folder, const std::string& name, 
     return path;
 }
 
-// A visible top-level window as the main window of an application object of the test.
+// A hidden top-level window as the main window of an application object of the test.
 class MainWindowScope {
 public:
     MainWindowScope()
     {
         if (!AfxGetApp()) app_ = std::make_unique<CWinApp>("sound_tests");
-        hwnd_ = ::CreateWindowExA(0, "STATIC", "sound main", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+        hwnd_ = ::CreateWindowExA(0, "STATIC", "sound main", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr,
                                   ::GetModuleHandleA(nullptr), nullptr);
         wnd_.Attach(hwnd_);
         AfxGetApp()->m_pMainWnd = &wnd_;
