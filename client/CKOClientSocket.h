@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "CFloatTextStatic.h"
 #include "CSocket.h"
 #include "ClassLib.h"
 #include "LaunchRecord.h"
@@ -154,8 +155,11 @@ public:
     // --- Show helpers: CancelModes, then the hook or the message function; the button ---------
     int ShowHookedText(LPCSTR text, UINT style, int seconds);
     int ShowHookedId(UINT textId, UINT style, int seconds);
-    // A one-line notice for the log static, when one is attached.
+    // A one-line notice floated by the log static, when one is attached.
     void AddLogLine(LPCSTR line);
+    // Attaches the floating-text static that shows the log lines (NULL: none; the game
+    // attaches none). The static must outlive the attachment.
+    void AttachLogStatic(CFloatTextStatic* logStatic) { m_logStatic = logStatic; }
 
     // --- Handlers of the server's framework messages ----------------------------------------------
     void OnNotice(MsgHeader* message);
@@ -231,7 +235,7 @@ public:
     int m_closeReason = 0;
     BOOL m_forcePrompt = FALSE;
     CWnd* m_chatControl = nullptr;
-    CWnd* m_logStatic = nullptr;  // nothing attaches one
+    CFloatTextStatic* m_logStatic = nullptr;
     int m_connectState = kConnectIdle;
     // The worker's target and results live in this block while an attempt runs.
     ConnectAttempt* m_attempt = nullptr;

@@ -321,5 +321,5 @@ int CKOClientSocket::ShowInfoText(LPCSTR text, UINT style, int seconds)
 
 void CKOClientSocket::AddLogLine(LPCSTR line)
 {
-    if (m_logStatic) PendingUiCalls().LogLine(m_logStatic, line);
+    if (m_logStatic) m_logStatic->FloatTextAddText(line);
 }

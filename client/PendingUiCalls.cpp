@@ -34,4 +34,3 @@ void CPendingUiCalls::InitChatPanel(CWnd*, UINT titleId3, UINT titleId4, LPCSTR 
 }
 
 void CPendingUiCalls::ChatUserValue(CWnd*, LPCSTR name, DWORD value) { Record("ChatUserValue", name, long(value)); }
-void CPendingUiCalls::LogLine(CWnd*, LPCSTR line) { Record("LogLine", line); }

@@ -1,6 +1,6 @@
 // CPendingUiCalls: where the session socket's calls go that belong to windows of the
 // framework not built yet, the tips dialog (create, ShowTips, SetTitle, Navigate, destroy),
-// the chat control (panel set-up, user value by dispatch id 64) and the log static. Each
+// and the chat control (panel set-up, user value by dispatch id 64). Each
 // call is recorded in order, so that the socket's handlers can be checked; the real
 // windows take these calls over when they exist.
 // Thread: the user-interface thread.
@@ -14,7 +14,7 @@ class CPendingUiCalls {
 public:
     struct Call {
         std::string what;  // "CreateTips", "ShowTips", "SetTitle", "Navigate", "DestroyTips",
-                           // "InitChatPanel", "ChatUserValue", "LogLine"
+                           // "InitChatPanel", "ChatUserValue"
         std::string text;
         long a = 0, b = 0;
     };
@@ -27,7 +27,6 @@ public:
     void Navigate(CWnd* tips, LPCSTR url);
     void InitChatPanel(CWnd* chat, UINT titleId3, UINT titleId4, LPCSTR extraText);
     void ChatUserValue(CWnd* chat, LPCSTR name, DWORD value);
-    void LogLine(CWnd* logStatic, LPCSTR line);
 
     std::vector<Call> calls;
 

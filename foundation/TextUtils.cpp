@@ -444,3 +444,18 @@ BOOL HookCall3B(DWORD a, DWORD b, DWORD c)
 }
 
 void NoOperation() {}
+
+size_t CopyWholeCharacters(char* dest, size_t destSize, const char* source)
+{
+    if (!dest || !destSize) return 0;
+    size_t n = 0;
+    const BYTE* p = reinterpret_cast<const BYTE*>(source ? source : "");
+    while (p[n]) {
+        const size_t width = (IsLead(p[n]) && p[n + 1]) ? 2 : 1;
+        if (n + width > destSize - 1 || (width == 1 && IsLead(p[n]))) break;  // a cut pair ends the text
+        n += width;
+    }
+    for (size_t i = 0; i < n; ++i) dest[i] = char(p[i]);
+    dest[n] = '\0';
+    return n;
+}

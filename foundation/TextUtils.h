@@ -7,6 +7,8 @@
 #pragma once
 #include "KOBaseTypes.h"
 
+#include <cstddef>
+
 // The first occurrence of pattern, compared without case on the first 1023 bytes of each: an
 // occurrence further on is not found. NULL for none or a NULL argument.
 char* StrFindNoCase(const char* text, const char* pattern);
@@ -85,3 +87,7 @@ BOOL HookCall2B(DWORD a, DWORD b);
 BOOL HookCall3A(DWORD a, DWORD b, DWORD c);
 BOOL HookCall3B(DWORD a, DWORD b, DWORD c);
 void NoOperation();
+
+// Copies at most destSize - 1 bytes of source into dest (destSize at least 1; always
+// NUL-terminated), never ending inside a double-byte character. Returns the bytes copied.
+size_t CopyWholeCharacters(char* dest, size_t destSize, const char* source);

@@ -5,6 +5,7 @@
 
 #include "ClientEnv.h"
 #include "FrameworkBodies.h"
+#include "LogStaticProbe.h"
 #include "RunProgram.h"
 #include "SessionFixture.h"
 #include "TestProgram.h"
@@ -313,20 +314,16 @@ TEST_F(SessionMessages, SmallStateMessages)
 TEST_F(SessionMessages, PlayerEventsShowTheirTextAndLogALine)
 {
     Start();
-    CWnd logStatic;
-    client_.m_logStatic = &logStatic;
+    LogStaticProbe log(client_);
     EXPECT_TRUE(Send(MSG_PLAYER_DROPPED, 0, TextBytes("bob")));
     EXPECT_TRUE(Send(MSG_PLAYER_BACK, 0, TextBytes("bob", false)));
     EXPECT_TRUE(Send(MSG_PLAYER_BACK, 0, {}));
-    client_.m_logStatic = nullptr;
     ASSERT_EQ(SessionRecord::shown.size(), 3u);
     EXPECT_EQ(SessionRecord::shown[0].text, std::string(Formatted(29929, "bob")));
     EXPECT_EQ(SessionRecord::shown[0].seconds, 5);
     EXPECT_EQ(SessionRecord::shown[1].text, std::string(Formatted(29930, "bob")));
     EXPECT_EQ(SessionRecord::shown[2].text, std::string(Formatted(29930, "")));
-    std::vector<std::string> lines;
-    for (const auto& call : PendingUiCalls().calls) lines.push_back(call.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"[bob] 断线了...", "[bob] 断线后回来了", "[] 断线后回来了"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[bob] 断线了...", "[bob] 断线后回来了", "[] 断线后回来了"}));
     EXPECT_TRUE(client_.IsReceiveEnabled());
 }
 
@@ -393,8 +390,6 @@ TEST_F(SessionMessages, TransformsAreNeverRun)
 TEST_F(SessionMessages, AutoPlayStates)
 {
     Start();
-    CWnd logStatic;
-    client_.m_logStatic = &logStatic;
     auto state = [](uint16_t kind, uint8_t low, uint8_t high, const char* name) {
         Bytes body;
         PutU16(body, kind);
@@ -430,7 +425,7 @@ TEST_F(SessionMessages, AutoPlayStates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SessionRecord::Clear();
-        PendingUiCalls().calls.clear();
+        LogStaticProbe log(client_);
         EXPECT_TRUE(Send(MSG_AUTOPLAY_STATE, c.result, c.body));
         if (c.id || !c.text.empty()) {
             ASSERT_EQ(SessionRecord::shown.size(), 1u);
@@ -440,30 +435,21 @@ TEST_F(SessionMessages, AutoPlayStates)
         } else {
             EXPECT_TRUE(SessionRecord::shown.empty());
         }
-        if (c.line.empty()) {
-            EXPECT_TRUE(PendingUiCalls().calls.empty());
-        } else {
-            ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
-            EXPECT_EQ(PendingUiCalls().calls[0].text, c.line);
-        }
+        EXPECT_EQ(log.Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
         EXPECT_TRUE(client_.IsReceiveEnabled());
     }
-    client_.m_logStatic = nullptr;
 }
 
 TEST_F(SessionMessages, AutoPlayQuit)
 {
     Start();
-    CWnd logStatic;
-    client_.m_logStatic = &logStatic;
+    LogStaticProbe log(client_);
     EXPECT_TRUE(Send(MSG_AUTOPLAY_QUIT, 1, Name20("bob")));
-    ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
-    EXPECT_EQ(PendingUiCalls().calls[0].text, "[bob] 托管退出了游戏");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[bob] 托管退出了游戏"});
     EXPECT_TRUE(Send(MSG_AUTOPLAY_QUIT, 0, Name20("alice")));
     EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29944});
     EXPECT_EQ(MainWindow::closes, 0);
     EXPECT_TRUE(Send(MSG_AUTOPLAY_QUIT, 1, TextBytes("alice")));  // a short name field
-    client_.m_logStatic = nullptr;
     EXPECT_TRUE(client_.m_ownExit);
     EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
     EXPECT_EQ(MainWindow::closes, 1);

@@ -142,6 +142,32 @@ TEST(TextValidators, ClampText)
     }
 }
 
+TEST(TextValidators, CopyWholeCharacters)
+{
+    struct Case {
+        const char* text;
+        size_t size;
+        const char* expected;
+    } const cases[] = {
+        {"abcdef", 4, "abc"},
+        {"ab", 8, "ab"},
+        {"ab\xB5\xD8" "c", 4, "ab"},      // the pair that would end at the last place goes whole
+        {"ab\xB5\xD8" "c", 5, "ab\xB5\xD8"},
+        {"ab\xB5", 8, "ab"},               // a lone lead byte at the end is left out
+        {"", 4, ""},
+        {"abc", 1, ""},
+        {nullptr, 4, ""},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        std::memset(out, 'x', sizeof out);
+        const size_t copied = CopyWholeCharacters(out, c.size, c.text);
+        EXPECT_STREQ(out, c.expected) << c.size;
+        EXPECT_EQ(copied, std::strlen(c.expected));
+    }
+    EXPECT_EQ(CopyWholeCharacters(nullptr, 4, "abc"), 0u);
+}
+
 TEST(TextNumbers, LooseAndAuto)
 {
     struct Case {
