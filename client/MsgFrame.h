@@ -44,7 +44,7 @@ inline bool IsCompressedMsgId(DWORD id) { return (id & MSG_COMPRESSED_FLAG) && i
 typedef int (*MsgZipFn)(BYTE* dst, unsigned long* dstLength, const BYTE* src, unsigned long srcLength);
 
 // One whole message, header and body in one heap block. Move-only; empty when building or
-// allocating failed.
+// allocating failed, and an empty frame reads as id 0 with no body.
 class MsgFrame {
 public:
     MsgFrame() = default;
@@ -55,11 +55,11 @@ public:
     BYTE* Data() { return block.get(); }
     const BYTE* Data() const { return block.get(); }
     size_t Size() const { return size; }
-    DWORD Id() const { return LoadU32(block.get()); }
-    DWORD BodyLength() const { return LoadU32(block.get() + 4); }
-    DWORD Extra() const { return (Id() & MSG_REPLY_FLAG) ? LoadU32(block.get() + 8) : 0; }
+    DWORD Id() const { return block ? LoadU32(block.get()) : 0; }
+    DWORD BodyLength() const { return block ? LoadU32(block.get() + 4) : 0; }
+    DWORD Extra() const { return block && (Id() & MSG_REPLY_FLAG) ? LoadU32(block.get() + 8) : 0; }
     MsgHeader Header() const { return {Id(), BodyLength(), Extra()}; }
-    const BYTE* Body() const { return block.get() + MsgHeaderSize(Id()); }
+    const BYTE* Body() const { return block ? block.get() + MsgHeaderSize(Id()) : nullptr; }
     // Grows or shrinks the block to newSize bytes, new bytes zeroed; false, frame unchanged,
     // when memory runs out.
     bool Resize(size_t newSize);

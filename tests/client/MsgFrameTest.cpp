@@ -39,7 +39,13 @@ TEST(MsgFrame, BuildsHeaderWithExtraWordOnlyForReplyIds)
     EXPECT_EQ(FrameBytes(reply), WireMessage(0x80000200u, 0x104, body));
     EXPECT_EQ(reply.Extra(), 0x104u);
     EXPECT_EQ(reply.Body()[0], 1);
-    EXPECT_TRUE(BuildMsgFrame(1, 0, nullptr, kMaxMsgBodyLength + 1).Empty());
+    const MsgFrame refusedFrame = BuildMsgFrame(1, 0, nullptr, kMaxMsgBodyLength + 1);
+    EXPECT_TRUE(refusedFrame.Empty());
+    // An empty frame (a failed build, a timed-out read) reads as id 0 with no body.
+    EXPECT_EQ(refusedFrame.Id(), 0u);
+    EXPECT_EQ(refusedFrame.BodyLength(), 0u);
+    EXPECT_EQ(refusedFrame.Extra(), 0u);
+    EXPECT_EQ(refusedFrame.Body(), nullptr);
 }
 
 TEST(MsgReassembler, YieldsEachWholeMessageOnceWhateverThePieces)
