@@ -1,6 +1,6 @@
 // CPendingUiCalls: where the session socket's calls go that belong to windows of the
-// framework not built yet, the tips dialog (create, ShowTips, SetTitle, Navigate, destroy),
-// the chat control (panel set-up, user value by dispatch id 64) and the log static. Each
+// framework not built yet, the tips dialog (create, ShowTips, SetTitle, Navigate, destroy)
+// and the log static. Each
 // call is recorded in order, so that the socket's handlers can be checked; the real
 // windows take these calls over when they exist.
 // Thread: the user-interface thread.
@@ -14,7 +14,7 @@ class CPendingUiCalls {
 public:
     struct Call {
         std::string what;  // "CreateTips", "ShowTips", "SetTitle", "Navigate", "DestroyTips",
-                           // "InitChatPanel", "ChatUserValue", "LogLine"
+                           // "LogLine"
         std::string text;
         long a = 0, b = 0;
     };
@@ -25,8 +25,6 @@ public:
     void ShowTips(CWnd* tips, int width, int height);
     void SetTitle(CWnd* tips, LPCSTR title);
     void Navigate(CWnd* tips, LPCSTR url);
-    void InitChatPanel(CWnd* chat, UINT titleId3, UINT titleId4, LPCSTR extraText);
-    void ChatUserValue(CWnd* chat, LPCSTR name, DWORD value);
     void LogLine(CWnd* logStatic, LPCSTR line);
 
     std::vector<Call> calls;

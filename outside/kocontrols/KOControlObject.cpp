@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "TextUtils.h"
+
 LONG g_liveObjects = 0;
 HINSTANCE g_module = nullptr;
 
@@ -60,12 +62,8 @@ std::string Ansi(BSTR text)
 
 std::string Hex(const std::string& bytes)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
+    std::string out(2 * bytes.size(), '\0');
+    HexEncode(out.data(), bytes.data(), int(bytes.size()));
     return out;
 }
 
