@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ByteOrder.h"
+#include "CAvatarFrameWnd.h"
 #include "CKOAvatar.h"
 #include "CKOChat.h"
 #include "CKOChatEx.h"
@@ -236,4 +237,50 @@ TEST_F(ChatRecords, EachRecordSetsItsUsersValue)
     EXPECT_EQ(log.TakeCalls(),
               (std::vector<std::string>{"chatex 1 64 BSTR:\"alice\" I4:3", "chatex 1 64 BSTR:\"\xd5\xc5\" I4:4"}));
     client_.m_chatControl = nullptr;
+}
+
+// The game's main dialog template: its chat placeholder becomes the extended chat, and an
+// avatar frame per seat sits beside it; the dialog's end lets go of both controls.
+namespace {
+
+class CHostingDialog : public CDialog {
+public:
+    CHostingDialog() : CDialog(103u) {}
+    CKOChatEx m_chat;
+    CAvatarFrameWnd m_avatar;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, 4003, m_chat); }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_avatar.Create("alice", 30008, this, 10000, 0);
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST_F(ChatWrappers, TheGamesDialogHostsTheChatAndAnAvatar)
+{
+    log_.Take();
+    {
+        CHostingDialog dialog;
+        ASSERT_TRUE(dialog.Create(103u));
+        ASSERT_NE(dialog.m_chat.m_hWnd, nullptr);
+        EXPECT_EQ(GetDlgItem(dialog.m_hWnd, 4003), dialog.m_chat.m_hWnd);
+        EXPECT_EQ(GetParent(dialog.m_chat.m_hWnd), dialog.m_hWnd);
+        EXPECT_NE(dialog.m_avatar.m_avatar.m_hWnd, nullptr);
+        EXPECT_EQ(GetParent(dialog.m_avatar.m_hWnd), dialog.m_hWnd);
+        dialog.m_chat.ShowText("hello");
+        EXPECT_EQ(log_.Take(), (std::vector<std::string>{"chatex created", "avatar created",
+                                                          "avatar 1 8 " + LoggedBlock(std::string("alice") + std::string(111, '\0')) + " I4:116",
+                                                          "avatar 1 20 I4:1", "avatar 1 12 I4:1",
+                                                          std::string("avatar 1 1 ") + kPointerType + ":0",
+                                                          "avatar 1 14 I4:30008", "chatex 1 75 BSTR:\"hello\""}));
+        dialog.DestroyWindow();
+    }
+    std::vector<std::string> ends = log_.Take();
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"avatar released", "chatex released"}));
 }
