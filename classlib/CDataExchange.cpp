@@ -38,10 +38,32 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
     return !dx.Failed();
 }
 
+namespace {
+
+// The control takes the placeholder's place, id and place in the order; the placeholder goes.
+// A control that cannot be created leaves the placeholder, and the wrapper without a window.
+void ReplacePlaceholder(CWnd* dialog, HWND placeholder, int id, CWnd& control)
+{
+    RECT rect;
+    ::GetWindowRect(placeholder, &rect);
+    ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    const DWORD style = DWORD(::GetWindowLongPtrA(placeholder, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_TABSTOP);
+    if (!control.CreateControl(*control.GetControlClassId(), nullptr, style, rect, dialog, UINT(id))) return;
+    ::SetWindowPos(control.m_hWnd, placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (style & WS_DISABLED) ::EnableWindow(control.m_hWnd, FALSE);
+    ::DestroyWindow(placeholder);
+}
+
+} // namespace
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 {
     if (control.m_hWnd) return;
     HWND item = dx->PrepareCtrl(id);
+    if (item && control.GetControlClassId()) {
+        ReplacePlaceholder(dx->m_pDlgWnd, item, id, control);
+        return;
+    }
     if (!item || !control.SubclassWindow(item)) AfxThrowNotSupportedException();
 }
 

@@ -2,6 +2,7 @@
 #include "CWnd.h"
 
 #include "CMenu.h"
+#include "ControlContainer.h"
 #include "Exceptions.h"
 #include "CWinApp.h"
 #include "CreationHook.h"
@@ -96,6 +97,11 @@ LRESULT CALLBACK ClassLibWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 CWnd::~CWnd()
 {
+    if (m_pCtrlSite) {
+        // The control ends its own window; the object lets go of it first.
+        UnsubclassWindow();
+        DestroyControlSite();
+    }
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) ::DestroyWindow(m_hWnd);
 }
 
@@ -199,6 +205,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
 BOOL CWnd::DestroyWindow()
 {
+    if (m_pCtrlSite) {
+        const BOOL hadWindow = m_hWnd != nullptr;
+        DestroyControlSite();  // the control destroys its window, which unbinds this object
+        if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+        return hadWindow;
+    }
     if (!m_hWnd) return FALSE;
     return ::DestroyWindow(m_hWnd);
 }
@@ -458,7 +470,28 @@ BOOL PumpMessage(int* quitCode)
 
 BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int w, int h, UINT flags)
 {
+    if (m_pCtrlSite && (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+        // The place goes through the control; the rest (order, showing) to the window.
+        RECT now;
+        ::GetWindowRect(m_hWnd, &now);
+        ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&now), 2);
+        const int left = (flags & SWP_NOMOVE) ? now.left : x, top = (flags & SWP_NOMOVE) ? now.top : y;
+        const int width = (flags & SWP_NOSIZE) ? now.right - now.left : w;
+        const int height = (flags & SWP_NOSIZE) ? now.bottom - now.top : h;
+        m_pCtrlSite->SetRect(RECT{left, top, left + width, top + height});
+        flags |= SWP_NOMOVE | SWP_NOSIZE;
+    }
     return ::SetWindowPos(m_hWnd, after ? after->m_hWnd : nullptr, x, y, w, h, flags);
+}
+
+void CWnd::MoveWindow(int x, int y, int w, int h, BOOL repaint)
+{
+    if (m_pCtrlSite) {
+        m_pCtrlSite->SetRect(RECT{x, y, x + w, y + h});
+        if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return;
+    }
+    ::MoveWindow(m_hWnd, x, y, w, h, repaint);
 }
 
 void CWnd::ClientToScreen(RECT* r) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(r), 2); }

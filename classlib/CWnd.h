@@ -5,6 +5,7 @@
 #pragma once
 #include "CObject.h"
 #include "CString.h"
+#include "DispatchArgs.h"
 #include "DeviceContexts.h"
 #include "Geometry.h"
 #include "MessageMap.h"
@@ -12,8 +13,13 @@
 // windows.h spells this one as a two-argument macro.
 #undef GetNextWindow
 
+#include <initializer_list>
+#include <oaidl.h>
+
 class CMenu;
 class CDataExchange;
+class COleControlSite;
+struct ControlEventEntry;
 struct CCreateContext;  // creation context of document views; the layer passes it through
 
 class CWnd : public CObject {
@@ -47,6 +53,23 @@ public:
                   int h, HWND parent, HMENU idOrMenu, void* param = nullptr);
     virtual BOOL DestroyWindow();
     static const char* PlainClassName();
+
+    // Hosting an ActiveX control (ControlContainer.h): the control is created in-process by
+    // class id and activated in place at rect in the parent; its window is bound to this
+    // object with the id. Moves and the end go through its site, which DestroyWindow (or the
+    // destructor) lets go with every reference. FALSE, and nothing made, when it fails.
+    BOOL CreateControl(REFCLSID classId, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The class id of the control this wrapper hosts; DDX_Control creates it in place of the
+    // template's placeholder item. NULL for windows that are no control wrappers.
+    virtual const CLSID* GetControlClassId() const { return nullptr; }
+    // Calls the hosted control by dispatch id (DISPATCH_METHOD, DISPATCH_PROPERTYPUT or
+    // DISPATCH_PROPERTYGET), arguments in the method's order; the result coerced to
+    // resultType as a long (VT_BOOL: TRUE or FALSE, VT_EMPTY: 0). 0 when the call fails or
+    // no control is hosted; never throws.
+    long InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, std::initializer_list<DispArg> args = {});
+    COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+    // The owner's table of its controls' events (BEGIN_EVENTSINK_MAP); NULL: none.
+    virtual const ControlEventEntry* GetControlEvents() const { return nullptr; }
 
     // Binding to an existing window. SubclassWindow fails for a window that is bound already.
     BOOL Attach(HWND hwnd);
@@ -86,7 +109,8 @@ public:
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
-    void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE) { ::MoveWindow(m_hWnd, x, y, w, h, repaint); }
+    // A hosted control moves through its site.
+    void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE);
     void MoveWindow(const RECT* r, BOOL repaint = TRUE) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint); }
     BOOL SetWindowPos(const CWnd* after, int x, int y, int w, int h, UINT flags);
     void GetWindowRect(RECT* r) const { ::GetWindowRect(m_hWnd, r); }
@@ -249,12 +273,14 @@ protected:
     BOOL ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     WNDPROC m_pfnSuper = nullptr;  // the window's procedure before the layer's
+    COleControlSite* m_pCtrlSite = nullptr;  // the hosted control's site, else NULL
 
 private:
     friend LRESULT CALLBACK ClassLibWndProc(HWND, UINT, WPARAM, LPARAM);
     friend struct CreationHook;
     void BindCreated(HWND hwnd);
     void AfterNcDestroy();
+    void DestroyControlSite();
     static const MessageMap* NoBaseMap() { return nullptr; }
 };
 

@@ -35,6 +35,8 @@ inline const BYTE* MsgBody(const MsgHeader* message)
 
 struct ConnectAttempt;
 
+class CKOChatBase;
+
 class CKOClientSocket : public CSocket {
 public:
     // Own error codes besides the WinSock ones.
@@ -141,7 +143,7 @@ public:
     BOOL Login(LaunchRecord* record, int* outPlayerCount, void** outRecords, int* outSecondLength,
                void** outSecond, int* outThirdLength, void** outThird);
     // LoginFromLaunchArgs, then on success the chat control is kept and its panel set up.
-    BOOL LoginAndInitChat(CWnd* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText);
+    BOOL LoginAndInitChat(CKOChatBase* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText);
 
     // --- Senders (nothing without a socket) -------------------------------------------------------
     void SendKeepAlive();
@@ -234,7 +236,7 @@ public:
     // 0 none or other, 1-4 refusal codes, 5 server close notice, 6 server quit.
     int m_closeReason = 0;
     BOOL m_forcePrompt = FALSE;
-    CWnd* m_chatControl = nullptr;
+    CKOChatBase* m_chatControl = nullptr;  // the game's chat: the player records set its users' values
     CFloatTextStatic* m_logStatic = nullptr;
     int m_connectState = kConnectIdle;
     // The worker's target and results live in this block while an attempt runs.

@@ -13,6 +13,7 @@
 #include "FrameworkBodies.h"
 #include "LoginMessages.h"
 #include "MessageFunctions.h"
+#include "ChatPanel.h"
 #include "PendingUiCalls.h"
 #include "ReadLaunchRecord.h"
 #include "StringHelpers.h"
@@ -64,11 +65,11 @@ BOOL CKOClientSocket::LoginFromLaunchArgs()
     return result;
 }
 
-BOOL CKOClientSocket::LoginAndInitChat(CWnd* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText)
+BOOL CKOClientSocket::LoginAndInitChat(CKOChatBase* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText)
 {
     if (!LoginFromLaunchArgs()) return FALSE;
     m_chatControl = chatControl;
-    PendingUiCalls().InitChatPanel(chatControl, titleId3, titleId4, extraText);
+    InitChatPanel(chatControl, titleId3, titleId4, extraText);
     return TRUE;
 }
 

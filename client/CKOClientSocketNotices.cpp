@@ -13,6 +13,7 @@
 #include "FrameworkBodies.h"
 #include "LinkOpener.h"
 #include "MessageFunctions.h"
+#include "CKOChatBase.h"
 #include "PendingUiCalls.h"
 #include "ReadLaunchRecord.h"
 #include "StringHelpers.h"
@@ -232,7 +233,7 @@ void CKOClientSocket::OnPlayerRecords(MsgHeader* message)
     if (m_chatControl) {
         for (size_t i = 0; i < count && ::IsWindow(m_chatControl->GetSafeHwnd()); ++i) {
             const PlayerRecordEntry entry = ReadPlayerRecord(body, message->length, i);
-            PendingUiCalls().ChatUserValue(m_chatControl, std::string(entry.name).c_str(), entry.chatValue);
+            m_chatControl->SetUserValue(std::string(entry.name).c_str(), long(entry.chatValue));
         }
     }
     if (message->extra == 1 && IsMainWindowVisible()) {

@@ -28,9 +28,3 @@ void CPendingUiCalls::ShowTips(CWnd*, int width, int height) { Record("ShowTips"
 void CPendingUiCalls::SetTitle(CWnd*, LPCSTR title) { Record("SetTitle", title); }
 void CPendingUiCalls::Navigate(CWnd*, LPCSTR url) { Record("Navigate", url); }
 
-void CPendingUiCalls::InitChatPanel(CWnd*, UINT titleId3, UINT titleId4, LPCSTR extraText)
-{
-    Record("InitChatPanel", extraText, long(titleId3), long(titleId4));
-}
-
-void CPendingUiCalls::ChatUserValue(CWnd*, LPCSTR name, DWORD value) { Record("ChatUserValue", name, long(value)); }

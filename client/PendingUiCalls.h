@@ -1,7 +1,6 @@
 // CPendingUiCalls: where the session socket's calls go that belong to windows of the
-// framework not built yet, the tips dialog (create, ShowTips, SetTitle, Navigate, destroy),
-// and the chat control (panel set-up, user value by dispatch id 64). Each
-// call is recorded in order, so that the socket's handlers can be checked; the real
+// framework not built yet, the tips dialog (create, ShowTips, SetTitle, Navigate, destroy).
+// Each call is recorded in order, so that the socket's handlers can be checked; the real
 // windows take these calls over when they exist.
 // Thread: the user-interface thread.
 #pragma once
@@ -13,8 +12,7 @@
 class CPendingUiCalls {
 public:
     struct Call {
-        std::string what;  // "CreateTips", "ShowTips", "SetTitle", "Navigate", "DestroyTips",
-                           // "InitChatPanel", "ChatUserValue"
+        std::string what;  // "CreateTips", "ShowTips", "SetTitle", "Navigate", "DestroyTips"
         std::string text;
         long a = 0, b = 0;
     };
@@ -25,8 +23,6 @@ public:
     void ShowTips(CWnd* tips, int width, int height);
     void SetTitle(CWnd* tips, LPCSTR title);
     void Navigate(CWnd* tips, LPCSTR url);
-    void InitChatPanel(CWnd* chat, UINT titleId3, UINT titleId4, LPCSTR extraText);
-    void ChatUserValue(CWnd* chat, LPCSTR name, DWORD value);
 
     std::vector<Call> calls;
 

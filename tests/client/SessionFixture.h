@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CKOChatEx.h"
 #include "CKOClientSocket.h"
 #include "LinkOpener.h"
 #include "PendingUiCalls.h"

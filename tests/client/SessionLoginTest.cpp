@@ -194,7 +194,7 @@ TEST_F(SessionLogin, LaunchRecordFormSendsTheSeatLessOneAndKeepsIt)
     run_ = std::make_unique<ServerRun>(1);
     ASSERT_TRUE(run_->opened);
     theLaunchRecord = Record(2);
-    CWnd chat;
+    CKOChatEx chat;  // no control: the panel's calls give 0 (the chat hosting tests see them)
     ASSERT_TRUE(client_.LoginAndInitChat(&chat, 29923, 29924, "extra"));
     EXPECT_EQ(theLaunchRecord.seat, 2u);
     const std::vector<ReceivedFrame> logins = ReceivedOf(MSG_LOGIN);
@@ -204,9 +204,6 @@ TEST_F(SessionLogin, LaunchRecordFormSendsTheSeatLessOneAndKeepsIt)
     ASSERT_TRUE(client_.m_playerRecords);
     EXPECT_EQ(FirstWord(client_.m_playerRecords, 0), 1u);
     EXPECT_EQ(client_.m_chatControl, &chat);
-    ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
-    EXPECT_EQ(PendingUiCalls().calls[0].what, "InitChatPanel");
-    EXPECT_EQ(PendingUiCalls().calls[0].text, "extra");
     client_.m_chatControl = nullptr;
 }
 

@@ -93,13 +93,6 @@ protected:
     std::unique_ptr<MainWindow> main_;
 };
 
-Bytes Name20(const char* name)
-{
-    Bytes out;
-    PutField(out, name, 20);
-    return out;
-}
-
 TEST_F(SessionMessages, NoticesShowOpenAndClose)
 {
     Start();
@@ -504,24 +497,16 @@ TEST_F(SessionMessages, SendersWriteTheirMessages)
     EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
 }
 
-TEST_F(SessionMessages, PlayerRecordsReachTheChatAndTheSummary)
+// The records' calls on the chat control itself: chat_hosting_tests, with the stand-in control.
+TEST_F(SessionMessages, PlayerRecordsShowTheSummary)
 {
     Start();
-    CWnd chat;
+    CKOChatEx chat;
     ASSERT_TRUE(chat.CreateEx(0, "STATIC", "chat", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
     client_.m_chatControl = &chat;
-    auto record = [](const char* name, uint32_t value, int32_t number) {
-        Bytes body = Name20(name);
-        PutU32(body, value);
-        PutU32(body, uint32_t(number));
-        return body;
-    };
-    Bytes body = Concat(record("alice", 3, 10), record("bob", 4, -2));
+    Bytes body = Concat(PlayerRecord("alice", 3, 10), PlayerRecord("bob", 4, -2));
     body.push_back(9);  // a piece of a third record
     EXPECT_TRUE(Send(MSG_PLAYER_RECORDS, 1, body));
-    std::vector<std::string> calls;
-    for (const auto& call : PendingUiCalls().calls) calls.push_back(call.text + "=" + std::to_string(call.a));
-    EXPECT_EQ(calls, (std::vector<std::string>{"alice=3", "bob=4"}));
     ASSERT_EQ(SessionRecord::shown.size(), 1u);
     CString summary;
     summary.LoadString(29945);
@@ -531,9 +516,7 @@ TEST_F(SessionMessages, PlayerRecordsReachTheChatAndTheSummary)
     // Without the chat window and without the flag: nothing.
     chat.DestroyWindow();
     SessionRecord::Clear();
-    PendingUiCalls().calls.clear();
     EXPECT_TRUE(Send(MSG_PLAYER_RECORDS, 0, body));
-    EXPECT_TRUE(PendingUiCalls().calls.empty());
     EXPECT_TRUE(SessionRecord::shown.empty());
     client_.m_chatControl = nullptr;
 }

@@ -109,6 +109,21 @@ inline Bytes Words(std::initializer_list<uint32_t> words)
         PutU32(out, w);
     return out;
 }
+// A name in a 20-byte field, as player records and requests carry it.
+inline Bytes Name20(const char* name)
+{
+    Bytes out;
+    PutField(out, name, 20);
+    return out;
+}
+// One 28-byte entry of the per-player records message: name, chat value, number.
+inline Bytes PlayerRecord(const char* name, uint32_t chatValue, int32_t number)
+{
+    Bytes body = Name20(name);
+    PutU32(body, chatValue);
+    PutU32(body, uint32_t(number));
+    return body;
+}
 inline Bytes Concat(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
