@@ -4,12 +4,15 @@
 // every decoder of a run alike. Plain C++ over the portable decoder.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "Mp3Decoder.h"
+#include "Mp3VectorPath.h"
 
 namespace mp3bench {
 
@@ -64,5 +67,39 @@ double TimesRealTime(const std::vector<uint8_t>& data, double seconds, Now now, 
 }
 
 constexpr int kRounds = 6;
+
+// The path measured beside the scalar one: the one MP3_VECTOR_PATH names (scalar, sse2,
+// avx2), so that one path can be compared across builds, else the decoder's own choice.
+// False when the variable names no path this machine has.
+inline bool ForceMeasuredPath()
+{
+    const char* name = std::getenv("MP3_VECTOR_PATH");
+    return !name || !*name || Mp3ForceVectorPathByName(name);
+}
+
+// The best figures of kRounds rounds: the measured path's and the scalar one's, taken in
+// turn, with the other decoders' of the same rounds (others() adds their runs). Without
+// the scalar path (for profiling one path) its figure stays 0.
+struct PathFigures {
+    double measured = 0;
+    double scalar = 0;
+};
+template <class Now, class Others>
+PathFigures MeasurePaths(const std::vector<uint8_t>& data, double seconds, Now now, bool withScalar, Others others)
+{
+    auto ours = [](const std::vector<uint8_t>& d) { DecodeOurs(d); };
+    const Mp3VectorPath measured = Mp3ActiveVectorPath();
+    PathFigures figures;
+    for (int round = 0; round < kRounds; ++round) {
+        figures.measured = std::max(figures.measured, TimesRealTime(data, seconds, now, ours));
+        if (withScalar) {
+            Mp3ForceVectorPath(Mp3VectorPath::Scalar);
+            figures.scalar = std::max(figures.scalar, TimesRealTime(data, seconds, now, ours));
+            Mp3ForceVectorPath(measured);
+        }
+        others();
+    }
+    return figures;
+}
 
 } // namespace mp3bench

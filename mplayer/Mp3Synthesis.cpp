@@ -468,6 +468,15 @@ void AntialiasScalar(const DecoderTables& tables, float* xr, int boundaries)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// MinGW's GCC does not align the stack for 32-byte spills on Windows (it keeps 16 bytes
+// or less there), so its build of this file encodes aligned vector moves as unaligned
+// ones (mplayer/CMakeLists.txt); AVX's other instructions take any address. Without that
+// the Windows build stops at SSE2.
+#if defined(_WIN32) && !defined(__clang__) && !defined(MP3_UNALIGNED_VECTOR_MOVES)
+#define MP3_AVX2_BUILDS 0
+#else
+#define MP3_AVX2_BUILDS 1
+#endif
 [[gnu::target("sse2")]] void HybridSse2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
     float (*overlap)[32], float (*samples)[kSlotStride])
 {
@@ -477,7 +486,7 @@ void AntialiasScalar(const DecoderTables& tables, float* xr, int boundaries)
 {
     AntialiasBoundaries<F4>(tables, xr, boundaries);
 }
-#if !(defined(_WIN32) && !defined(__clang__))
+#if MP3_AVX2_BUILDS
 [[gnu::target("avx2")]] void HybridAvx2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
     float (*overlap)[32], float (*samples)[kSlotStride])
 {
@@ -508,9 +517,7 @@ template <int Shift, bool EightBit, bool Stereo>
 {
     SynthesizeGranule<F4, Shift, EightBit, Stereo>(tables, subbands, histories, out);
 }
-// MinGW's GCC cannot align the stack for 32-byte spills (its Windows targets keep 16 or
-// less), so the Windows build stops at SSE2.
-#if !(defined(_WIN32) && !defined(__clang__))
+#if MP3_AVX2_BUILDS
 #define MP3_HAS_AVX2_PATH 1
 template <int Shift, bool EightBit, bool Stereo>
 [[gnu::target("avx2")]] void SynthesizeAvx2(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
@@ -662,4 +669,16 @@ const char* Mp3VectorPathName(Mp3VectorPath path)
     case Mp3VectorPath::Sse2: return "SSE2";
     default: return "scalar";
     }
+}
+
+bool Mp3ForceVectorPathByName(const char* name)
+{
+    for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+        const char* pathName = Mp3VectorPathName(path);
+        size_t i = 0;
+        while (name[i] && pathName[i] && (name[i] | 0x20) == (pathName[i] | 0x20)) ++i;
+        if (!name[i] && !pathName[i])
+            return Mp3ForceVectorPath(path);
+    }
+    return false;
 }
