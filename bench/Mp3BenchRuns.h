@@ -1,7 +1,9 @@
 // What the MP3 benchmarks measure, natively (native/bench/Mp3Bench.cpp) and under Wine
 // (bench/mp3_bench.cpp) alike: a whole file decoded by CMp3Decoder frame by frame, as
-// multiples of real time, the best of several short runs so that a busy machine slows
-// every decoder of a run alike. Plain C++ over the portable decoder.
+// multiples of real time: seconds of sound per second of the decoding thread's processor
+// time, so that the time a busy machine keeps the thread waiting does not count; the best
+// of several runs, the decoders of one benchmark taking turns. Plain C++ over the portable
+// decoder.
 #pragma once
 
 #include <algorithm>
@@ -49,9 +51,9 @@ inline Decoded DecodeOurs(const std::vector<uint8_t>& data)
     return result;
 }
 
-// Multiples of real time of one timed run of at least a quarter second; now() gives a
-// monotonic clock's seconds (each program has its own: <chrono> does not build with the
-// Windows build's GBK execution character set).
+// Multiples of real time of one timed run of at least half a second; now() gives the
+// calling thread's processor time in seconds (each program has its own clock). Wine counts
+// that time in steps of 10 ms, which half a second keeps to 2 %.
 template <class Now, class Decode>
 double TimesRealTime(const std::vector<uint8_t>& data, double seconds, Now now, Decode decode)
 {
@@ -62,7 +64,7 @@ double TimesRealTime(const std::vector<uint8_t>& data, double seconds, Now now, 
         decode(data);
         ++runs;
         elapsed = now() - start;
-    } while (elapsed < 0.25);
+    } while (elapsed < 0.5);
     return seconds * runs / elapsed;
 }
 

@@ -131,11 +131,6 @@ void CMp3Decoder::ReadScaleFactorsMpeg2(Mp3BitReader& reader, int ch, bool inten
             }
         }
     }
-    if (intensityRight) {
-        // The last bands carry no position; they take that of the band below.
-        intensityMaxLong_[21] = intensityMaxLong_[20];
-        intensityMaxShort_[12] = intensityMaxShort_[11];
-    }
 }
 
 // Lines in Huffman order, each sign · |x|^(4/3) already: long bands, or per short band
@@ -215,7 +210,10 @@ void CMp3Decoder::IntensityBand(int gr, int from, int to, int position, const Fr
 }
 
 // The right channel's zero part above its last non-zero band carries intensity
-// positions; a band with an illegal position is decoded as mid/side or left/right.
+// positions; a band with an illegal position is decoded as mid/side or left/right. The
+// highest band (long 21, short 12) has no position of its own: it takes that of the band
+// below when that band is intensity coded, and is otherwise decoded as the bands without
+// intensity coding are, since the band below then holds a scale factor, not a position.
 void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
 {
     const GranuleChannel& gc = side_.granule[gr][1];
@@ -235,12 +233,13 @@ void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
         if (isStart > longEnd)
             isStart = longEnd;
         stereoRest(0, isStart);
+        const int firstIntensityBand = sfb;
         for (; sfb < 22 && longBands_[sfb] < longEnd; ++sfb) {
             int from = longBands_[sfb];
             int to = longBands_[sfb + 1] < longEnd ? longBands_[sfb + 1] : longEnd;
             int band = sfb < 21 ? sfb : 20;
             int position = scaleLong_[1][band];
-            if (legal(position, intensityMaxLong_[band])) {
+            if (band >= firstIntensityBand && legal(position, intensityMaxLong_[band])) {
                 IntensityBand(gr, from, to, position, layout);
             } else {
                 stereoRest(from, to);
@@ -288,7 +287,7 @@ void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
             int from = 3 * shortBands_[band] + w * width;
             int positionBand = band < 12 ? band : 11;
             int position = scaleShort_[1][positionBand][w];
-            if (band > last[w] && legal(position, intensityMaxShort_[positionBand]))
+            if (positionBand > last[w] && legal(position, intensityMaxShort_[positionBand]))
                 IntensityBand(gr, from, from + width, position, layout);
             else
                 stereoRest(from, from + width);

@@ -6,11 +6,12 @@
 // the path to measure.
 // mp3_bench --make folder only writes its own files into the folder (for tools/bench-mp3).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <mpg123.h>
 #ifdef HAVE_LIBMAD
@@ -23,7 +24,12 @@
 
 namespace {
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+// The thread's processor time in seconds.
+double Now() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct Stream {
   std::string name;
