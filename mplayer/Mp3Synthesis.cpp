@@ -449,8 +449,13 @@ template <class T, int Shift, bool EightBit, bool Stereo>
             }
         }
     }
+    // The last 15 slots move to the front for the next granule, as 16 slots in one piece
+    // of fixed size that compiles to plain moves (a call to memmove costs more than the
+    // move, under Wine much more); the 16th lands on this granule's first slot, which the
+    // next granule's DCT writes again before it is read.
+    static_assert(18 + 16 <= kHistorySlots, "the 16 slots moved lie inside the history");
     for (int c = 0; c < C; ++c)
-        for (int k = 0; k < N; ++k) std::memmove(histories[c][k], histories[c][k] + 18, sizeof(float) * kFirst);
+        for (int k = 0; k < N; ++k) std::memcpy(histories[c][k], histories[c][k] + 18, sizeof(float) * 16);
 }
 
 using HybridRoutine = void (*)(
@@ -603,15 +608,17 @@ const SynthesisRoutine* SynthesisRoutines()
 
 } // namespace
 
-void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
+void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, int extent)
 {
     bool shortBlock = gc.windowSwitching && gc.blockType == 2;
     // Above the subband limit nothing is output, and nothing carries over.
-    std::memset(xr + 18 * subbandLimit_, 0, sizeof(float) * size_t(576 - 18 * subbandLimit_));
+    const int limit = 18 * subbandLimit_;
+    if (extent > limit)
+        std::memset(xr + limit, 0, sizeof(float) * size_t(576 - limit));
     for (int i = 0; i < 18; ++i)
         for (int sb = subbandLimit_; sb < 32; ++sb) overlap_[outCh][i][sb] = 0.0f;
     // Subbands from the one that holds the last non-zero line on are silent.
-    int line = 18 * subbandLimit_;
+    int line = extent < limit ? extent : limit;
     while (line > 0 && xr[line - 1] == 0.0f) --line;
     HybridPlan plan;
     plan.audible = (line + 17) / 18;
@@ -620,18 +627,22 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
     HybridRoutines()(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
 }
 
-void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
+int CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr, int extent)
 {
     // The butterflies join long-block subbands only: none for short blocks, and only
     // the first boundary of a mixed block; none beyond the last non-zero line.
-    int nonZero = 576;
+    int nonZero = extent;
     while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
     int boundaries = gc.windowSwitching && gc.blockType == 2 ? (gc.mixedBlock ? 1 : 0) : 31;
     int reached = (nonZero + 8 + 17) / 18 - 1; // the last boundary with 18 sb - 8 < nonZero
     if (boundaries > reached)
         boundaries = reached;
-    if (boundaries > 0)
-        AntialiasRoutines()(Tables(), xr, boundaries);
+    if (boundaries <= 0)
+        return nonZero;
+    AntialiasRoutines()(Tables(), xr, boundaries);
+    // The butterflies at boundary sb write the 8 lines above it.
+    const int written = 18 * boundaries + 8;
+    return written > nonZero ? written : nonZero;
 }
 
 void CMp3Decoder::Synthesize(uint8_t* pcm)
