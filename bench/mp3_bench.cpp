@@ -2,7 +2,8 @@
 // it, on the vector path it chooses and on the scalar one, and prints each as multiples
 // of real time (bench/Mp3BenchRuns.h says how they are taken). No libmpg123 is built for
 // MinGW here: tools/bench-mp3 sets these figures beside the native libmpg123 ones of the
-// same run. Usage: mp3_bench.exe files...
+// same run. Usage: mp3_bench.exe [--no-scalar] files...; --no-scalar leaves the scalar
+// path out (to profile one path), MP3_VECTOR_PATH names the path to measure.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,27 +17,34 @@
 
 namespace {
 
+// The thread's processor time, user and kernel, in seconds.
 double Now()
 {
-    LARGE_INTEGER frequency, now;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
+    FILETIME created, exited, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    auto ticks = [](const FILETIME& t) { return double(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime); };
+    return (ticks(kernel) + ticks(user)) * 1e-7;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mp3_bench.exe files...\n");
+    const bool withScalar = !(argc > 1 && std::strcmp(argv[1], "--no-scalar") == 0);
+    const int first = withScalar ? 1 : 2;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: mp3_bench.exe [--no-scalar] files...\n");
         return 2;
     }
-    std::printf("ours: the %s path, and the scalar one\n", Mp3VectorPathName(Mp3ActiveVectorPath()));
+    if (!mp3bench::ForceMeasuredPath()) {
+        std::fprintf(stderr, "MP3_VECTOR_PATH names no path this machine has\n");
+        return 2;
+    }
+    std::printf("ours: the %s path%s\n", Mp3VectorPathName(Mp3ActiveVectorPath()), withScalar ? ", and the scalar one" : "");
     std::printf("%-30s %10s %10s\n", "file", "ours x RT", "scalar");
-    auto ours = [](const std::vector<uint8_t>& d) { mp3bench::DecodeOurs(d); };
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const char* name = argv[i];
         for (const char* p = argv[i]; *p; ++p)
             if (*p == '/' || *p == '\\')
@@ -48,14 +56,8 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        double best = 0, scalar = 0;
-        for (int round = 0; round < mp3bench::kRounds; ++round) {
-            best = std::max(best, mp3bench::TimesRealTime(bytes, seconds, Now, ours));
-            Mp3ForceVectorPath(Mp3VectorPath::Scalar);
-            scalar = std::max(scalar, mp3bench::TimesRealTime(bytes, seconds, Now, ours));
-            Mp3ChooseVectorPath();
-        }
-        std::printf("%-30s %10.0f %10.0f\n", name, best, scalar);
+        const mp3bench::PathFigures ours = mp3bench::MeasurePaths(bytes, seconds, Now, withScalar, [] {});
+        std::printf("%-30s %10.0f %10.0f\n", name, ours.measured, ours.scalar);
     }
     return status;
 }

@@ -117,12 +117,13 @@ private:
     bool DecodeHuffman(Mp3BitReader& reader, const GranuleChannel& gc, float* xr);
     int DecodeCount1(Mp3BitReader& reader, const GranuleChannel& gc, int start, float* xr);
     void Requantize(const GranuleChannel& gc, int ch, float* xr);
-    void Reorder(const GranuleChannel& gc, float* xr);
+    // The filter-bank stages take and give `extent`, the line from which on xr is zero.
+    int Reorder(const GranuleChannel& gc, float* xr, int extent);
     void MidSide(int gr, int from, int to);
     void IntensityStereo(int gr, const FrameLayout& layout);
     void IntensityBand(int gr, int from, int to, int position, const FrameLayout& layout);
-    void Antialias(const GranuleChannel& gc, float* xr);
-    void HybridFilter(const GranuleChannel& gc, float* xr, int outCh);
+    int Antialias(const GranuleChannel& gc, float* xr, int extent);
+    void HybridFilter(const GranuleChannel& gc, float* xr, int outCh, int extent);
     void Synthesize(uint8_t* pcm);
 
     // Configuration.

@@ -131,11 +131,6 @@ void CMp3Decoder::ReadScaleFactorsMpeg2(Mp3BitReader& reader, int ch, bool inten
             }
         }
     }
-    if (intensityRight) {
-        // The last bands carry no position; they take that of the band below.
-        intensityMaxLong_[21] = intensityMaxLong_[20];
-        intensityMaxShort_[12] = intensityMaxShort_[11];
-    }
 }
 
 // Lines in Huffman order, each sign · |x|^(4/3) already: long bands, or per short band
@@ -215,7 +210,10 @@ void CMp3Decoder::IntensityBand(int gr, int from, int to, int position, const Fr
 }
 
 // The right channel's zero part above its last non-zero band carries intensity
-// positions; a band with an illegal position is decoded as mid/side or left/right.
+// positions; a band with an illegal position is decoded as mid/side or left/right. The
+// highest band (long 21, short 12) has no position of its own: it takes that of the band
+// below when that band is intensity coded, and is otherwise decoded as the bands without
+// intensity coding are, since the band below then holds a scale factor, not a position.
 void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
 {
     const GranuleChannel& gc = side_.granule[gr][1];
@@ -235,12 +233,13 @@ void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
         if (isStart > longEnd)
             isStart = longEnd;
         stereoRest(0, isStart);
+        const int firstIntensityBand = sfb;
         for (; sfb < 22 && longBands_[sfb] < longEnd; ++sfb) {
             int from = longBands_[sfb];
             int to = longBands_[sfb + 1] < longEnd ? longBands_[sfb + 1] : longEnd;
             int band = sfb < 21 ? sfb : 20;
             int position = scaleLong_[1][band];
-            if (legal(position, intensityMaxLong_[band])) {
+            if (band >= firstIntensityBand && legal(position, intensityMaxLong_[band])) {
                 IntensityBand(gr, from, to, position, layout);
             } else {
                 stereoRest(from, to);
@@ -288,7 +287,7 @@ void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
             int from = 3 * shortBands_[band] + w * width;
             int positionBand = band < 12 ? band : 11;
             int position = scaleShort_[1][positionBand][w];
-            if (band > last[w] && legal(position, intensityMaxShort_[positionBand]))
+            if (positionBand > last[w] && legal(position, intensityMaxShort_[positionBand]))
                 IntensityBand(gr, from, from + width, position, layout);
             else
                 stereoRest(from, from + width);
@@ -297,11 +296,12 @@ void CMp3Decoder::IntensityStereo(int gr, const FrameLayout& layout)
 }
 
 // Short blocks from Huffman order (band, window, line) to the filter bank's order,
-// where each subband holds its 18 values as 6 frequencies × 3 windows.
-void CMp3Decoder::Reorder(const GranuleChannel& gc, float* xr)
+// where each subband holds its 18 values as 6 frequencies × 3 windows. Returns the line
+// from which on the reordered spectrum is zero, given the one before (`extent`).
+int CMp3Decoder::Reorder(const GranuleChannel& gc, float* xr, int extent)
 {
     if (!IsShort(gc))
-        return;
+        return extent;
     float reordered[576];
     int firstBand = gc.mixedBlock ? 3 : 0;
     int start = 3 * shortBands_[firstBand];
@@ -312,6 +312,10 @@ void CMp3Decoder::Reorder(const GranuleChannel& gc, float* xr)
             for (int j = 0; j < width; ++j) reordered[3 * (from + j) + w] = xr[3 * from + w * width + j];
     }
     std::memcpy(xr + start, reordered + start, sizeof(float) * size_t(576 - start));
+    // The lines of a band stay inside the band's three windows.
+    int band = 0;
+    while (band < 13 && 3 * shortBands_[band + 1] < extent) ++band;
+    return extent > 0 && band < 13 ? 3 * shortBands_[band + 1] : (extent > 0 ? 576 : 0);
 }
 
 void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
@@ -323,14 +327,22 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
             MidSide(gr, 0, nonZero_[0] > nonZero_[1] ? nonZero_[0] : nonZero_[1]);
         }
     }
+    // From these lines on each channel's spectrum is zero, so that the filter banks look
+    // for its last non-zero line only below them. Stereo processing and the mono mix carry
+    // lines from one channel into the other: with two channels both take the larger one.
+    int extent[2] = {nonZero_[0], nonZero_[0]};
+    if (layout.channels == 2)
+        extent[0] = extent[1] = nonZero_[0] > nonZero_[1] ? nonZero_[0] : nonZero_[1];
     for (int ch = 0; ch < layout.channels; ++ch) {
-        Reorder(side_.granule[gr][ch], spectrum_[gr][ch]);
-        Antialias(side_.granule[gr][ch], spectrum_[gr][ch]);
+        extent[ch] = Reorder(side_.granule[gr][ch], spectrum_[gr][ch], extent[ch]);
+        extent[ch] = Antialias(side_.granule[gr][ch], spectrum_[gr][ch], extent[ch]);
     }
+    if (layout.channels == 2 && (convert_ & 3) == 1)
+        extent[0] = extent[0] > extent[1] ? extent[0] : extent[1];
     if (outputChannels_ == 2) {
         for (int out = 0; out < 2; ++out) {
             int source = layout.channels == 1 ? 0 : out;
-            HybridFilter(side_.granule[gr][source], spectrum_[gr][source], out);
+            HybridFilter(side_.granule[gr][source], spectrum_[gr][source], out, extent[source]);
         }
         Synthesize(pcm);
         return;
@@ -346,6 +358,6 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
             for (int i = 0; i < 576; ++i) left[i] = 0.5f * (left[i] + right[i]);
         }
     }
-    HybridFilter(side_.granule[gr][source], spectrum_[gr][source], 0);
+    HybridFilter(side_.granule[gr][source], spectrum_[gr][source], 0, extent[source]);
     Synthesize(pcm);
 }

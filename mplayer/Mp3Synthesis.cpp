@@ -449,8 +449,13 @@ template <class T, int Shift, bool EightBit, bool Stereo>
             }
         }
     }
+    // The last 15 slots move to the front for the next granule, as 16 slots in one piece
+    // of fixed size that compiles to plain moves (a call to memmove costs more than the
+    // move, under Wine much more); the 16th lands on this granule's first slot, which the
+    // next granule's DCT writes again before it is read.
+    static_assert(18 + 16 <= kHistorySlots, "the 16 slots moved lie inside the history");
     for (int c = 0; c < C; ++c)
-        for (int k = 0; k < N; ++k) std::memmove(histories[c][k], histories[c][k] + 18, sizeof(float) * kFirst);
+        for (int k = 0; k < N; ++k) std::memcpy(histories[c][k], histories[c][k] + 18, sizeof(float) * 16);
 }
 
 using HybridRoutine = void (*)(
@@ -468,6 +473,15 @@ void AntialiasScalar(const DecoderTables& tables, float* xr, int boundaries)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// MinGW's GCC does not align the stack for 32-byte spills on Windows (it keeps 16 bytes
+// or less there), so its build of this file encodes aligned vector moves as unaligned
+// ones (mplayer/CMakeLists.txt); AVX's other instructions take any address. Without that
+// the Windows build stops at SSE2.
+#if defined(_WIN32) && !defined(__clang__) && !defined(MP3_UNALIGNED_VECTOR_MOVES)
+#define MP3_AVX2_BUILDS 0
+#else
+#define MP3_AVX2_BUILDS 1
+#endif
 [[gnu::target("sse2")]] void HybridSse2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
     float (*overlap)[32], float (*samples)[kSlotStride])
 {
@@ -477,7 +491,7 @@ void AntialiasScalar(const DecoderTables& tables, float* xr, int boundaries)
 {
     AntialiasBoundaries<F4>(tables, xr, boundaries);
 }
-#if !(defined(_WIN32) && !defined(__clang__))
+#if MP3_AVX2_BUILDS
 [[gnu::target("avx2")]] void HybridAvx2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
     float (*overlap)[32], float (*samples)[kSlotStride])
 {
@@ -508,9 +522,7 @@ template <int Shift, bool EightBit, bool Stereo>
 {
     SynthesizeGranule<F4, Shift, EightBit, Stereo>(tables, subbands, histories, out);
 }
-// MinGW's GCC cannot align the stack for 32-byte spills (its Windows targets keep 16 or
-// less), so the Windows build stops at SSE2.
-#if !(defined(_WIN32) && !defined(__clang__))
+#if MP3_AVX2_BUILDS
 #define MP3_HAS_AVX2_PATH 1
 template <int Shift, bool EightBit, bool Stereo>
 [[gnu::target("avx2")]] void SynthesizeAvx2(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
@@ -596,15 +608,17 @@ const SynthesisRoutine* SynthesisRoutines()
 
 } // namespace
 
-void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
+void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, int extent)
 {
     bool shortBlock = gc.windowSwitching && gc.blockType == 2;
     // Above the subband limit nothing is output, and nothing carries over.
-    std::memset(xr + 18 * subbandLimit_, 0, sizeof(float) * size_t(576 - 18 * subbandLimit_));
+    const int limit = 18 * subbandLimit_;
+    if (extent > limit)
+        std::memset(xr + limit, 0, sizeof(float) * size_t(576 - limit));
     for (int i = 0; i < 18; ++i)
         for (int sb = subbandLimit_; sb < 32; ++sb) overlap_[outCh][i][sb] = 0.0f;
     // Subbands from the one that holds the last non-zero line on are silent.
-    int line = 18 * subbandLimit_;
+    int line = extent < limit ? extent : limit;
     while (line > 0 && xr[line - 1] == 0.0f) --line;
     HybridPlan plan;
     plan.audible = (line + 17) / 18;
@@ -613,18 +627,22 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh)
     HybridRoutines()(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
 }
 
-void CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr)
+int CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr, int extent)
 {
     // The butterflies join long-block subbands only: none for short blocks, and only
     // the first boundary of a mixed block; none beyond the last non-zero line.
-    int nonZero = 576;
+    int nonZero = extent;
     while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
     int boundaries = gc.windowSwitching && gc.blockType == 2 ? (gc.mixedBlock ? 1 : 0) : 31;
     int reached = (nonZero + 8 + 17) / 18 - 1; // the last boundary with 18 sb - 8 < nonZero
     if (boundaries > reached)
         boundaries = reached;
-    if (boundaries > 0)
-        AntialiasRoutines()(Tables(), xr, boundaries);
+    if (boundaries <= 0)
+        return nonZero;
+    AntialiasRoutines()(Tables(), xr, boundaries);
+    // The butterflies at boundary sb write the 8 lines above it.
+    const int written = 18 * boundaries + 8;
+    return written > nonZero ? written : nonZero;
 }
 
 void CMp3Decoder::Synthesize(uint8_t* pcm)
@@ -662,4 +680,16 @@ const char* Mp3VectorPathName(Mp3VectorPath path)
     case Mp3VectorPath::Sse2: return "SSE2";
     default: return "scalar";
     }
+}
+
+bool Mp3ForceVectorPathByName(const char* name)
+{
+    for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+        const char* pathName = Mp3VectorPathName(path);
+        size_t i = 0;
+        while (name[i] && pathName[i] && (name[i] | 0x20) == (pathName[i] | 0x20)) ++i;
+        if (!name[i] && !pathName[i])
+            return Mp3ForceVectorPath(path);
+    }
+    return false;
 }

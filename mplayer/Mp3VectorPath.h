@@ -17,3 +17,6 @@ bool Mp3VectorPathAvailable(Mp3VectorPath path);
 bool Mp3ForceVectorPath(Mp3VectorPath path);
 void Mp3ChooseVectorPath();
 const char* Mp3VectorPathName(Mp3VectorPath path);
+// Mp3ForceVectorPath of the path named as Mp3VectorPathName names it, in any case
+// ("sse2"); false for a name of no path, or of one this machine cannot run.
+bool Mp3ForceVectorPathByName(const char* name);

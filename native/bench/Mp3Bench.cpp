@@ -1,14 +1,17 @@
 // Decodes the same MP3 files with the project's decoder (on the vector path it chooses and
 // on the scalar one), libmpg123 and (when found) libmad in one run, and prints each as
 // multiples of real time with the ratios (bench/Mp3BenchRuns.h says how they are taken).
-// Usage: mp3_bench [files...]; without files it encodes its own with sox and lame.
+// Usage: mp3_bench [--no-scalar] [files...]; without files it encodes its own with sox and
+// lame; --no-scalar leaves the scalar path out (to profile one path), MP3_VECTOR_PATH names
+// the path to measure.
 // mp3_bench --make folder only writes its own files into the folder (for tools/bench-mp3).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <mpg123.h>
 #ifdef HAVE_LIBMAD
@@ -21,7 +24,12 @@
 
 namespace {
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+// The thread's processor time in seconds.
+double Now() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct Stream {
   std::string name;
@@ -111,8 +119,9 @@ std::vector<Stream> MakeStreams(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--make") == 0) return MakeStreams(argv[2]).size() == 5 ? 0 : 1;
+  const bool withScalar = !(argc > 1 && std::strcmp(argv[1], "--no-scalar") == 0);
   std::vector<Stream> streams;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = withScalar ? 1 : 2; i < argc; ++i) {
     const char* slash = std::strrchr(argv[i], '/');
     streams.push_back({slash ? slash + 1 : argv[i], ReadFileBytes(argv[i])});
   }
@@ -121,28 +130,28 @@ int main(int argc, char** argv) {
     streams = MakeStreams(folder);
     RunCommand("rm -rf '" + folder + "'");
   }
-  std::printf("ours: the %s path, and the scalar one; ratios above 1 mean ours is faster\n",
-              Mp3VectorPathName(Mp3ActiveVectorPath()));
+  if (!mp3bench::ForceMeasuredPath()) {
+    std::fprintf(stderr, "MP3_VECTOR_PATH names no path this machine has\n");
+    return 2;
+  }
+  std::printf("ours: the %s path%s; ratios above 1 mean ours is faster\n", Mp3VectorPathName(Mp3ActiveVectorPath()),
+              withScalar ? ", and the scalar one" : "");
   std::printf("%-30s %10s %10s %10s %10s %9s %9s %9s\n", "file", "ours x RT", "scalar", "mpg123", "libmad",
               "/mpg123", "scalar/", "/libmad");
-  auto ours = [](const std::vector<uint8_t>& d) { mp3bench::DecodeOurs(d); };
   for (const Stream& s : streams) {
     const double seconds = mp3bench::DecodeOurs(s.bytes).Seconds();
     if (seconds <= 0) {
       std::printf("%-30s not decodable\n", s.name.c_str());
       continue;
     }
-    double best = 0, scalar = 0, mpg123 = 0, mad = 0;
-    for (int round = 0; round < mp3bench::kRounds; ++round) {
-      best = std::max(best, mp3bench::TimesRealTime(s.bytes, seconds, Now, ours));
-      Mp3ForceVectorPath(Mp3VectorPath::Scalar);
-      scalar = std::max(scalar, mp3bench::TimesRealTime(s.bytes, seconds, Now, ours));
-      Mp3ChooseVectorPath();
+    double mpg123 = 0, mad = 0;
+    const mp3bench::PathFigures ours = mp3bench::MeasurePaths(s.bytes, seconds, Now, withScalar, [&] {
       mpg123 = std::max(mpg123, mp3bench::TimesRealTime(s.bytes, seconds, Now, DecodeMpg123));
 #ifdef HAVE_LIBMAD
       mad = std::max(mad, mp3bench::TimesRealTime(s.bytes, seconds, Now, DecodeMad));
 #endif
-    }
+    });
+    const double best = ours.measured, scalar = ours.scalar;
     std::printf("%-30s %10.0f %10.0f %10.0f %10.0f %9.2f %9.2f %9.2f\n", s.name.c_str(), best, scalar, mpg123, mad,
                 best / mpg123, scalar / mpg123, mad > 0 ? best / mad : 0.0);
   }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "Mp3VectorPath.h"
 
@@ -14,18 +13,9 @@ inline void ForceMp3VectorPathFromEnvironment()
     const char* name = std::getenv("MP3_VECTOR_PATH");
     if (!name || !*name)
         return;
-    for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
-        const char* pathName = Mp3VectorPathName(path);
-        bool same = std::strlen(pathName) == std::strlen(name);
-        for (size_t i = 0; same && name[i]; ++i)
-            same = (name[i] | 0x20) == (pathName[i] | 0x20);
-        if (!same)
-            continue;
-        if (Mp3ForceVectorPath(path)) {
-            std::fprintf(stderr, "MP3 vector path: %s\n", pathName);
-            return;
-        }
-        break;
+    if (Mp3ForceVectorPathByName(name)) {
+        std::fprintf(stderr, "MP3 vector path: %s\n", Mp3VectorPathName(Mp3ActiveVectorPath()));
+        return;
     }
     // A run that quietly fuzzed another path than the one asked for would mislead.
     std::fprintf(stderr, "MP3_VECTOR_PATH=%s: no such path on this machine\n", name);

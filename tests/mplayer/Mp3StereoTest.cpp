@@ -111,3 +111,97 @@ TEST(Mp3Stereo, IntensityPositionsEqualTheirLeftRightFrames) {
     EXPECT_LE(worst, c.maxDifference) << "MPEG-" << c.version;
   }
 }
+
+namespace {
+
+// The highest scale-factor band (long band 21, short band 12) carries no intensity
+// position of its own: it takes that of the band below when that band is intensity coded,
+// and is otherwise decoded as the bands without intensity coding. MPEG-1 at 44.1 kHz,
+// where that band is output (MPEG-2 and 2.5 drop their highest band).
+struct TopBandCase {
+  const char* name;
+  bool shortBlock;
+  int rightLastBand;  // the right channel's data ends in this band (of each window)
+  int positionBelow;  // the position of the band below the top one, when intensity coded
+  bool topTakesIt;    // the top band takes that position
+};
+
+const int kLongStarts44k[23] = {0,  4,  8,  12, 16, 20,  24,  30,  36,  44,  52,  62,
+                                74, 90, 110, 134, 162, 196, 238, 288, 342, 418, 576};
+const int kShortStarts44k[14] = {0, 4, 8, 12, 16, 22, 30, 40, 52, 66, 84, 106, 136, 192};
+
+// The lines [from, to) of band `band` (window w for short blocks) in Huffman order.
+void BandLines(bool shortBlock, int band, int w, int* from, int* to) {
+  if (!shortBlock) {
+    *from = kLongStarts44k[band], *to = kLongStarts44k[band + 1];
+    return;
+  }
+  const int width = kShortStarts44k[band + 1] - kShortStarts44k[band];
+  *from = 3 * kShortStarts44k[band] + w * width;
+  *to = *from + width;
+}
+
+}  // namespace
+
+// Each case's joint stereo frame against the left/right frame it must equal: bands with
+// position 0 move the left values to the right channel exactly, those with the illegal
+// position 7 stay as they are (left values left, the right channel's zeros right).
+TEST(Mp3Stereo, TopBandFollowsTheIntensityCodedBandBelow) {
+  const TopBandCase cases[] = {
+      {"long, band 20 at position 0", false, 19, 0, true},
+      {"long, band 20 at the illegal position", false, 19, 7, false},
+      {"long, band 20 not intensity coded", false, 20, 0, false},
+      {"short, band 11 at position 0", true, 5, 0, true},
+      {"short, band 11 at the illegal position", true, 5, 7, false},
+      {"short, band 11 not intensity coded", true, 11, 0, false},
+  };
+  for (const TopBandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int topBand = c.shortBlock ? 12 : 21;
+    const int windows = c.shortBlock ? 3 : 1;
+    BuiltFrame is, lr;
+    is.mode = 1;
+    is.modeExtension = 1;  // intensity stereo without mid/side
+    lr.mode = 0;
+    is.bitrateIndex = lr.bitrateIndex = 14;
+    for (int gr = 0; gr < 2; ++gr) {
+      BuiltChannel* a = is.granule[gr];
+      BuiltChannel* b = lr.granule[gr];
+      for (int ch = 0; ch < 2; ++ch) {
+        a[ch].scalefacCompress = b[ch].scalefacCompress = 15;  // slen 4 and 3
+        a[ch].windowSwitching = b[ch].windowSwitching = c.shortBlock;
+        a[ch].blockType = b[ch].blockType = c.shortBlock ? 2 : 0;
+      }
+      for (int i = 0; i < 558; ++i) a[0].lines[i] = b[0].lines[i] = ((i * 7 + gr) % 9) - 4 + (i % 9 == 4);
+      for (int w = 0; w < windows; ++w)
+        for (int band = 0; band <= topBand; ++band) {
+          int from, to;
+          BandLines(c.shortBlock, band, w, &from, &to);
+          if (band <= c.rightLastBand) {
+            for (int i = from; i < to; ++i) a[1].lines[i] = b[1].lines[i] = (i % 3) - 1 + (i % 3 == 1);
+            continue;
+          }
+          // The intensity-coded bands: the illegal position, the band below the top one
+          // positionBelow, and the top band (no position of its own) by the rule.
+          const int below = topBand - 1;
+          int position = band == below ? c.positionBelow : 7;
+          if (band == topBand) position = c.topTakesIt ? c.positionBelow : 7;
+          if (band < topBand) {
+            if (c.shortBlock)
+              a[1].scaleShort[band][w] = position;
+            else
+              a[1].scaleLong[band] = position;
+          }
+          if (position == 0)
+            for (int i = from; i < to && i < 558; ++i) {
+              b[1].lines[i] = b[0].lines[i];
+              b[0].lines[i] = 0;
+            }
+        }
+    }
+    std::vector<int16_t> x = Samples16(DecodeStream(BuildStream({is, is})));
+    std::vector<int16_t> y = Samples16(DecodeStream(BuildStream({lr, lr})));
+    ASSERT_FALSE(x.empty());
+    EXPECT_EQ(x, y);
+  }
+}
