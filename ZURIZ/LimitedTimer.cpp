@@ -38,9 +38,9 @@ int CLimitedTimer::LoadSkin(CPackFile* package, CIniFile* ini)
     return 1;
 }
 
-void CLimitedTimer::Start()
+void CLimitedTimer::StartAt(DWORD now)
 {
-    m_lastTick = ::GetTickCount();
+    m_lastTick = now;
     m_value = m_limit;
     m_running = 1;
 }

@@ -19,7 +19,9 @@ public:
 
     // [Timer] EnableBack, DisableBack and Number of Skin.ini; returns 1.
     int LoadSkin(CPackFile* package, CIniFile* ini);
-    void Start();
+    void Start() { StartAt(::GetTickCount()); }
+    // Start with the tick count given (the tests' clock).
+    void StartAt(DWORD now);
     void Stop() { m_running = 0; }
     // now: the tick count in milliseconds.
     void Tick(DWORD now);
