@@ -1,5 +1,9 @@
-// Frame lists and their cursors.
+// Frame lists and their cursors; GIF data is decoded by the foundation's animated image.
 #include "FrameList.h"
+
+#include <cstring>
+
+#include "AnimImage.h"
 
 void CFrameList::Append(std::unique_ptr<CKOMemBitmap> image, int delay)
 {
@@ -19,11 +23,30 @@ const FrameEntry* CFrameList::Entry(int index) const
     return index >= 0 && index < int(m_frames.size()) ? &m_frames[size_t(index)] : nullptr;
 }
 
-int CFrameList::LoadGif(const void*, int)
+int CFrameList::LoadGif(const void* data, int size)
 {
-    // Decoding the frames waits for the animated image reader; until then a list stays empty.
     Free();
-    return 0;
+    if (!data || size < 3 || std::memcmp(data, "GIF", 3) != 0) return 0;
+    CAnimImage gif;
+    if (!gif.LoadFromMemory(data, size, 1)) return 0;
+    const AnimImageRecord* record = gif.GetImage(0);
+    if (!record) return 0;
+    m_width = record->width;
+    m_height = record->height;
+    m_fixedDelay = 0;
+    m_frames.reserve(size_t(record->frames.count));
+    for (int i = 0; i < record->frames.count; ++i) {
+        // Each frame composed up to itself, as a viewer shows it; one that cannot be made is left out.
+        const HBITMAP bitmap = gif.RenderFrame(0, i);
+        if (!bitmap) continue;
+        auto image = std::make_unique<CKOMemBitmap>();
+        const BOOL made = image->CreateFromBitmap(bitmap);
+        ::DeleteObject(bitmap);
+        if (!made) continue;
+        image->SetColorKeyFromFirstPixel();
+        Append(std::move(image), int(record->frames.items[i]->delay));
+    }
+    return 1;
 }
 
 int CFrameCursor::Attach(const CFrameList* list)

@@ -21,8 +21,9 @@ public:
     CFrameList(const CFrameList&) = delete;
     CFrameList& operator=(const CFrameList&) = delete;
 
-    // Replaces the frames with those of GIF data: every frame composed up to itself. 0 when
-    // the data is no GIF or cannot be opened (the list is then empty).
+    // Replaces the frames with those of GIF data: every frame composed up to itself, keyed on
+    // its top-left pixel, with its own delay. 0 when the data is no GIF or cannot be opened
+    // (the list is then empty). The frame count is that of the frames the list holds.
     int LoadGif(const void* data, int size);
     // Appends a frame; the list owns the image.
     void Append(std::unique_ptr<CKOMemBitmap> image, int delay);

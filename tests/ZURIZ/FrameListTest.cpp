@@ -1,4 +1,5 @@
-// Frame lists and cursors: the cursor's operations over lists of known delays.
+// Frame lists and cursors: the cursor's operations over lists of known delays, and lists
+// filled from GIF streams.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "FrameList.h"
+#include "GifTestStream.h"
 
 namespace {
 
@@ -99,4 +101,94 @@ TEST(FrameCursor, AnUnattachedCursorDoesNothing)
     EXPECT_EQ(cursor.SetIndex(0), 0);
     EXPECT_EQ(cursor.FrameCount(), 0);
     EXPECT_EQ(cursor.CurrentImage(), nullptr);
+}
+
+namespace {
+
+// Red, green, blue, white: colours exact in RGB565.
+const std::vector<uint8_t> kRgb = {248, 0, 0, 0, 252, 0, 0, 0, 248, 248, 252, 248};
+
+giftest::FrameSpec Solid(uint16_t left, uint16_t top, uint16_t width, uint16_t height, uint8_t index, uint16_t delayCs)
+{
+    giftest::FrameSpec f;
+    f.left = left, f.top = top, f.width = width, f.height = height;
+    f.indices.assign(size_t(width) * height, index);
+    f.control = true;
+    f.delayCs = delayCs;
+    f.minCodeSize = 2;
+    return f;
+}
+
+// 4 x 3: red all over, then a green 2 x 2 at (1, 1), then a blue pixel at (3, 2).
+std::vector<uint8_t> ThreeFrames()
+{
+    giftest::Builder b;
+    b.Header("GIF89a", 4, 3, kRgb, 3).Loop();
+    b.Frame(Solid(0, 0, 4, 3, 0, 10)).Frame(Solid(1, 1, 2, 2, 1, 20)).Frame(Solid(3, 2, 1, 1, 2, 30)).Trailer();
+    return b.bytes;
+}
+
+}  // namespace
+
+TEST(FrameList, AGifBecomesItsFramesComposedWithTheirDelaysKeyedOnTheirFirstPixel)
+{
+    const std::vector<uint8_t> gif = ThreeFrames();
+    CFrameList list;
+    ASSERT_EQ(list.LoadGif(gif.data(), int(gif.size())), 1);
+    EXPECT_EQ(list.Width(), 4);
+    EXPECT_EQ(list.Height(), 3);
+    EXPECT_EQ(list.FixedDelay(), 0);
+    ASSERT_EQ(list.FrameCount(), 3);
+    const int delays[] = {100, 200, 300};
+    for (int i = 0; i < 3; ++i) {
+        const FrameEntry* entry = list.Entry(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->delay, delays[i]) << i;
+        COLORREF key = 0;
+        ASSERT_TRUE(entry->image->GetColorKey(&key)) << i;
+        EXPECT_EQ(key, entry->image->GetPixel(0, 0)) << i;
+        EXPECT_EQ(entry->image->GetPixel565(0, 0), 0xF800) << i;  // frame 0's red stays under the later frames
+    }
+    EXPECT_EQ(list.Entry(0)->image->GetPixel565(1, 1), 0xF800);
+    EXPECT_EQ(list.Entry(1)->image->GetPixel565(1, 1), 0x07E0);
+    EXPECT_EQ(list.Entry(1)->image->GetPixel565(3, 2), 0xF800);
+    EXPECT_EQ(list.Entry(2)->image->GetPixel565(2, 2), 0x07E0);
+    EXPECT_EQ(list.Entry(2)->image->GetPixel565(3, 2), 0x001F);
+
+    CFrameCursor cursor;
+    cursor.Attach(&list);
+    EXPECT_EQ(cursor.Advance(99), 0);
+    EXPECT_EQ(cursor.Advance(1), 1);
+}
+
+TEST(FrameList, AStreamCutInsideItsFramesKeepsTheWholeFramesBeforeTheCut)
+{
+    const std::vector<uint8_t> gif = ThreeFrames();
+    CFrameList list;
+    ASSERT_EQ(list.LoadGif(gif.data(), int(gif.size() * 2 / 3)), 1);
+    ASSERT_EQ(list.FrameCount(), 1);
+    EXPECT_EQ(list.Entry(0)->delay, 100);
+    EXPECT_EQ(list.Entry(1), nullptr);
+}
+
+TEST(FrameList, DataThatIsNoGifGivesAnEmptyList)
+{
+    const std::vector<uint8_t> gif = ThreeFrames();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    const std::vector<Case> cases = {
+        {"a JPEG picture", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}},
+        {"a truncated header", std::vector<uint8_t>(gif.begin(), gif.begin() + 9)},
+        {"the signature alone", {'G', 'I', 'F'}},
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        CFrameList list;
+        ASSERT_EQ(list.LoadGif(gif.data(), int(gif.size())), 1) << c.what;
+        EXPECT_EQ(list.LoadGif(c.data.data(), int(c.data.size())), 0) << c.what;
+        EXPECT_EQ(list.FrameCount(), 0) << c.what;
+        EXPECT_EQ(list.Entry(0), nullptr) << c.what;
+    }
 }
