@@ -141,6 +141,8 @@ void CPropEffect::Draw(CKOMemBitmap* backBuffer)
         backBuffer->AlphaBltMasked(mask, image, nullptr, m_x - image->GetWidth() / 2, m_y - image->GetHeight() / 2);
         return;
     }
+    // Only the items 1 to 14 have an icon; any other kind shows nothing at its target.
+    if (m_kind < 1 || m_kind >= kItemIcons) return;
     CKOMemBitmap& icon = Icon(m_kind);
     const RECT source = {0, 0, icon.GetWidth(), icon.GetHeight()};
     const RECT target = {0, 0, icon.GetWidth() + m_hitCounter, icon.GetHeight() + m_hitCounter};

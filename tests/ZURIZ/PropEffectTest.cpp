@@ -11,6 +11,7 @@
 
 #include "ClassLib.h"
 #include "PropEffect.h"
+#include "TestLog.h"
 #include "Zuriz.h"
 
 namespace {
@@ -176,4 +177,34 @@ TEST_F(Effects, TheAnimationIsBlueOrRedByKindAndCentredOnThePosition)
         EXPECT_EQ(colourAt(102, 102), '0') << int(kind);
         EXPECT_EQ(colourAt(97, 97), '0') << int(kind);
     }
+}
+
+TEST_F(Effects, TheHitSwellsTheItemsIconAndAKindWithoutAnIconShowsNothing)
+{
+    CKOMemBitmap& icon = CPropEffect::Icon(5);
+    icon.Create(6, 6);
+    icon.FillRect(0, 0, 6, 6, CKOMemBitmap::RGBTo565(RGB(248, 248, 0)));
+    icon.FillRect(0, 0, 1, 1, CKOMemBitmap::RGBTo565(RGB(255, 0, 255)));
+    struct Case {
+        uint8_t kind;
+        bool drawn;
+    };
+    for (const Case c : {Case{5, true}, Case{0, false}, Case{15, false}, Case{200, false}}) {
+        CPropEffect effect(Owner(), 0, 2, 0, 2, c.kind);
+        effect.Start();
+        while (effect.GetState() != CPropEffect::kHit) effect.Step(1000);
+        effect.Step(10);
+        effect.Step(10);  // 6 + 4 pixels square, centred on (600, 80)
+        CKOMemBitmap target;
+        target.Create(800, 200);
+        target.FillRect(0, 0, 800, 200, 0);
+        const long logBefore = ErrorLogSize();
+        effect.Draw(&target);
+        EXPECT_EQ(ErrorLogSince(logBefore), "") << int(c.kind);
+        EXPECT_EQ(target.GetPixel565(600, 80) != 0, c.drawn) << int(c.kind);
+        EXPECT_EQ(target.GetPixel565(604, 84) != 0, c.drawn) << int(c.kind);
+        EXPECT_EQ(target.GetPixel565(595, 75), 0) << int(c.kind);  // the swollen icon's key corner
+        EXPECT_EQ(target.GetPixel565(606, 86), 0) << int(c.kind);
+    }
+    icon.Destroy();
 }

@@ -30,9 +30,8 @@ std::string BuiltPackage() { return TestBinFolder() + "\\skin\\stand.kor"; }
 
 std::string ResourceText(UINT id)
 {
-    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     char text[512] = {};
-    LoadStringA(res, id, text, sizeof text);
+    LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
     return text;
 }
 
@@ -62,6 +61,14 @@ std::string EntryText(const skintest::Entries& entries, const std::string& name)
     return {};
 }
 
+// The dialog template and texts come from the game's resource library beside the program.
+bool UseGameResources()
+{
+    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (res) AfxSetResourceHandle(res);
+    return res != nullptr;
+}
+
 class TestDialog : public CZurizDlg {
 protected:
     // Only the class library's part: the controls are bound, nothing else starts.
@@ -76,9 +83,7 @@ protected:
 
 TEST(ZurizDlgSkin, TheBuiltPackageShapesAndFillsTheWindowWithoutARecord)
 {
-    HMODULE res = LoadLibraryExA("Zuriz_Res.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(res, nullptr);
-    AfxSetResourceHandle(res);
+    ASSERT_TRUE(UseGameResources());
     const skintest::Entries entries = BuiltEntries();
     ASSERT_FALSE(entries.empty());
     const std::string iniText = EntryText(entries, "Skin.ini");
@@ -215,6 +220,7 @@ struct BrokenCase {
 
 TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
 {
+    ASSERT_TRUE(UseGameResources());
     const skintest::Entries built = BuiltEntries();
     ASSERT_FALSE(built.empty());
     const std::string ini = EntryText(built, "Skin.ini");
@@ -277,4 +283,29 @@ TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
             EXPECT_EQ(FilesIn(folder / "skin"), std::vector<std::string>(notPackage.empty() ? 0 : 1, "stand.kor")) << c.what;
         }
     }
+}
+
+TEST(ZurizDlgSkin, AnUndecodableBackgroundLeavesAWindowSizedBackBufferToComposeIn)
+{
+    skintest::Entries entries;
+    for (auto& entry : BuiltEntries())
+        if (entry.first != "back.bmp") entries.push_back(entry);
+    entries.push_back({"back.bmp", skintest::Bytes("no picture at all")});
+    TempFolder folder;
+    ASSERT_TRUE(skintest::WritePackage(folder / "stand.kor", entries));
+    ASSERT_TRUE(UseGameResources());
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
+    const long logBefore = ErrorLogSize();
+    EXPECT_TRUE(dialog.LoadSkinFrom((folder / "stand.kor").c_str()));
+    const std::string log = ErrorLogSince(logBefore);
+    EXPECT_NE(log.find("行数: 1764"), std::string::npos) << log;
+    EXPECT_NE(log.find("行数: 1765"), std::string::npos) << log;
+    EXPECT_EQ(dialog.Background().GetBits(), nullptr);
+    EXPECT_EQ(dialog.BackBuffer().GetWidth(), 800);
+    EXPECT_EQ(dialog.BackBuffer().GetHeight(), 600);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(dialog.m_hWnd, shape), ERROR);  // no picture, no shape: the window stays whole
+    DeleteObject(shape);
+    dialog.DestroyWindow();
 }
