@@ -1,10 +1,12 @@
-// The main game dialog: its first initialisation, the back buffer it paints from, the
-// keep-alive timer, the title strip that drags the window, and closing.
+// The main game dialog: its first initialisation, the game timer's frame loop, the back buffer
+// it paints from, the buttons' mouse routing, the title strip that drags the window, and
+// closing.
 #include "ZurizDlg.h"
 
 #include "CStatusDlg.h"
 #include "MessageFunctions.h"
 #include "MusicPlayer.h"
+#include "PropEffect.h"
 #include "UiHelpers.h"
 #include "Zuriz.h"
 
@@ -16,42 +18,59 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
     ON_WM_TIMER()
     ON_WM_CLOSE()
     ON_WM_MOVE()
+    ON_WM_SETFOCUS()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
     ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
     ON_MESSAGE(WM_GAME_PEER, OnGameMessage)
     ON_MESSAGE(WM_GAME_SERVER, OnGameMessage)
 END_MESSAGE_MAP()
 
+const CZurizDlg::ButtonInfo CZurizDlg::kButtons[kButtonCount] = {
+    {"sysExit", 4051, 1841},  {"GroupA", 4059, 1854},   {"GroupB", 4058, 1866},   {"GroupF", 4005, 1880},
+    {"Salvage", 4004, 1893},  {"GameHelp", 59000, 1905}, {"sysMin", 4057, 1917},  {"sysRestore", 4060, 1929},
+    {"sysMax", 4052, 1941},   {"QuitGame", 4063, 1953},  {"GameStart", 4055, 1965}, {"GameSetting", 4061, 1977},
+};
+
 namespace {
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kBackground = RGB(24, 40, 64);
-constexpr COLORREF kTitleStrip = RGB(40, 72, 112);
-constexpr COLORREF kEmptySeat = RGB(32, 32, 40);
-constexpr COLORREF kOccupiedSeat = RGB(48, 96, 64);
-constexpr COLORREF kOwnSeat = RGB(64, 128, 80);
-constexpr COLORREF kText = RGB(240, 240, 240);
+constexpr COLORREF kSeatText = RGB(230, 236, 250);
+constexpr int kSoundMouseMove = 29;
 
-void Fill(CKOMemBitmap& surface, const RECT& r, COLORREF colour)
-{
-    surface.FillRect(r.left, r.top, r.right - r.left, r.bottom - r.top, CKOMemBitmap::RGBTo565(colour));
-}
+// The order in which the buttons are offered a press.
+constexpr CZurizDlg::Button kPressOrder[] = {
+    CZurizDlg::kSysExit, CZurizDlg::kGameStart, CZurizDlg::kGameSetting, CZurizDlg::kSysMax,
+    CZurizDlg::kSysMin,  CZurizDlg::kSysRestore, CZurizDlg::kQuitGame,  CZurizDlg::kGameHelp,
+    CZurizDlg::kSalvage, CZurizDlg::kGroupA,    CZurizDlg::kGroupB,    CZurizDlg::kGroupF,
+};
+// The order in which they are drawn.
+constexpr CZurizDlg::Button kDrawOrder[] = {
+    CZurizDlg::kQuitGame, CZurizDlg::kGameSetting, CZurizDlg::kGameStart, CZurizDlg::kSysExit,
+    CZurizDlg::kSysMin,   CZurizDlg::kSysMax,      CZurizDlg::kSysRestore, CZurizDlg::kGameHelp,
+    CZurizDlg::kSalvage,  CZurizDlg::kGroupA,      CZurizDlg::kGroupB,    CZurizDlg::kGroupF,
+};
 
 }  // namespace
 
 CZurizDlg::CZurizDlg(CWnd* parent) : CDialog(kTemplateId, parent)
 {
     m_icon = AfxGetApp()->LoadIcon(kIconId);
+    for (CImageStripButton& button : m_buttons) button.SetOwner(this, 0);
 }
 
-CZurizDlg::~CZurizDlg() { m_backBuffer.Destroy(); }
-
-RECT CZurizDlg::SeatBox(int displayPos)
+CZurizDlg::~CZurizDlg()
 {
-    // The big board on the left; the three small ones stacked on the right.
-    if (displayPos == 0) return {16, 40, 16 + 432, 40 + 312};
-    const int top = 40 + (displayPos - 1) * 112;
-    return {480, top, 784, top + 100};
+    m_backBuffer.Destroy();
+    CPropEffect::FreeAnimations();
+    ClearFlyingEffects();
+}
+
+void CZurizDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, kPropBarItem, m_propBar);
 }
 
 BOOL CZurizDlg::OnInitDialog()
@@ -66,13 +85,36 @@ BOOL CZurizDlg::OnInitDialog()
     ModifyStyle(WS_CAPTION, WS_SYSMENU, SWP_FRAMECHANGED);
     MoveToSavedPos();
     m_mySeat = BYTE(theApp.m_mySeat % 4);
-    // The chat panel's and item bar's places stay empty until those controls come.
-    for (const int item : {4003, 4062})
-        if (const HWND child = ::GetDlgItem(m_hWnd, item)) ::ShowWindow(child, SW_HIDE);
+    // The chat panel's place stays empty until the chat control is hosted there.
+    if (const HWND chat = ::GetDlgItem(m_hWnd, kChatItem)) ::ShowWindow(chat, SW_HIDE);
 
     m_backBuffer.Create(kWindowWidth, kWindowHeight);
     m_backBuffer.SetColorKey(kMagenta);
+    for (int i = 0; i < kButtonCount; ++i) m_buttons[i].SetOwner(this, kButtons[i].command);
+    LoadSkin();
+
+    m_buttons[kGameStart].SetEnabled(FALSE);
+    m_buttons[kGameStart].SetVisible(TRUE, &m_backBuffer);
+    m_buttons[kSysMin].SetVisible(TRUE, &m_backBuffer);
+    m_buttons[kSysExit].SetVisible(TRUE, &m_backBuffer);
+    m_buttons[kSysRestore].SetVisible(theApp.m_maximised, &m_backBuffer);
+    m_buttons[kSysMax].SetVisible(!theApp.m_maximised, &m_backBuffer);
+    m_buttons[kGameStart].SetBlink(TRUE);
+    if (theApp.IsOffline()) {
+        m_buttons[kGameStart].SetEnabled(TRUE);
+    } else if (theApp.IsWatching()) {
+        for (const Button b : {kGroupA, kGroupB, kGroupF, kSalvage}) {
+            m_buttons[b].SetEnabled(FALSE);
+            m_buttons[b].Draw(&m_backBuffer);
+        }
+    }
+
+    m_keysOn = 0;
+    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    ApplyPropType();
     Redraw();
+    m_blinkStamp = m_frameStamp = ::GetTickCount();
+    SetTimer(kTimerGame, kGameTickMs);
     SetTimer(kTimerKeepAlive, kKeepAliveMs);
     theApp.UpdateBackMusic();
     if (!theApp.m_initialised) {
@@ -89,41 +131,116 @@ BOOL CZurizDlg::OnInitDialog()
     return FALSE;
 }
 
-void CZurizDlg::ComposeSeats()
+void CZurizDlg::DrawSeatNames(CKOMemBitmap* surface)
 {
-    Fill(m_backBuffer, {0, 0, kWindowWidth, kWindowHeight}, kBackground);
-    Fill(m_backBuffer, {0, 0, kWindowWidth, m_titleHeight}, kTitleStrip);
-    for (const SeatInfo& seat : theApp.m_seats)
-        Fill(m_backBuffer, SeatBox(seat.displayPos),
-             !seat.occupied ? kEmptySeat : seat.seat == m_mySeat ? kOwnSeat : kOccupiedSeat);
-
-    HDC dc = m_backBuffer.GetDC();
+    // Until the seats' views draw their boards, each occupied seat shows its nickname in its
+    // board's place.
+    HDC dc = surface->GetDC();
     if (!dc) return;
     HFONT font = CreateUiFont();
     HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, kText);
-    CString title;
-    title.LoadString(57787);
-    RECT strip = {8, 0, kWindowWidth, m_titleHeight};
-    ::DrawTextA(dc, title, -1, &strip, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    ::SetTextColor(dc, kSeatText);
     for (const SeatInfo& seat : theApp.m_seats) {
         if (!seat.occupied) continue;
-        RECT box = SeatBox(seat.displayPos);
+        RECT box = m_viewRects[seat.displayPos & 3];
         ::DrawTextA(dc, seat.nickname, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (old) ::SelectObject(dc, old);
     if (font) ::DeleteObject(font);
-    m_backBuffer.ReleaseDC(dc);
+    surface->ReleaseDC(dc);
+}
+
+void CZurizDlg::DrawOverlays(CKOMemBitmap* surface)
+{
+    DrawSeatNames(surface);
+    for (const Button b : kDrawOrder) m_buttons[b].DrawTo(surface);
+}
+
+void CZurizDlg::DrawTagAnimation(int elapsedMs)
+{
+    CFrameCursor& cursor = m_tagCursors[m_tagIndex];
+    if (CKOMemBitmap* frame = cursor.CurrentImage())
+        m_backBuffer.Blt(frame, nullptr, m_tagBoxes[m_tagIndex].left, m_tagBoxes[m_tagIndex].top);
+    if (!cursor.IsEnded()) {
+        if (cursor.Advance(elapsedMs)) cursor.Next();
+        return;
+    }
+    // Won and lost stay; the others fall back to the idle animation.
+    if (m_tagIndex != 2 && m_tagIndex != 3) m_tagIndex = 0;
+    m_tagCursors[m_tagIndex].Reset();
+}
+
+void CZurizDlg::SetTagAnimation(int code)
+{
+    if (code < 0 || code >= kTagAnimations) return;
+    m_tagIndex = code;
+    for (int i = 0; i < 3; ++i) m_tagCursors[i].Reset();
+}
+
+void CZurizDlg::AddFlyingEffect(CPropEffect* effect)
+{
+    if (effect) m_effects.push_back(effect);
+}
+
+void CZurizDlg::UpdateFlyingEffects(int elapsedMs)
+{
+    for (size_t i = m_effects.size(); i-- > 0;) {
+        CPropEffect* effect = m_effects[i];
+        effect->Step(elapsedMs);
+        effect->Draw(&m_backBuffer);
+        if (effect->IsFinished()) {
+            delete effect;
+            m_effects.erase(m_effects.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
+void CZurizDlg::ClearFlyingEffects()
+{
+    for (CPropEffect* effect : m_effects) delete effect;
+    m_effects.clear();
+}
+
+void CZurizDlg::ComposeFrame(int elapsedMs, bool withClock)
+{
+    if (!m_backBuffer.GetBits()) return;
+    m_backBuffer.Blt(&m_background, nullptr, 0, 0);
+    DrawTagAnimation(elapsedMs);
+    DrawOverlays(&m_backBuffer);
+    if (withClock) m_clock.Draw(&m_backBuffer);
+    UpdateFlyingEffects(elapsedMs);
+}
+
+void CZurizDlg::ShowOnWindow()
+{
+    if (!m_hWnd || !m_backBuffer.GetBits()) return;
+    CClientDC dc(this);
+    m_backBuffer.Draw(dc.m_hDC, nullptr, 0, 0);
 }
 
 void CZurizDlg::Redraw()
 {
-    if (!m_backBuffer.GetBits()) return;
-    ComposeSeats();
-    if (!m_hWnd) return;
-    CClientDC dc(this);
-    m_backBuffer.Draw(dc.m_hDC, nullptr, 0, 0);
+    ComposeFrame(0, false);
+    ShowOnWindow();
+}
+
+void CZurizDlg::GameTick()
+{
+    const DWORD now = ::GetTickCount();
+    m_clock.Tick(now);
+    const int sinceBlink = std::abs(int(now - m_blinkStamp));
+    if (sinceBlink >= kBlinkMs) {
+        m_buttons[kGameStart].Blink();
+        m_blinkStamp = now - DWORD(sinceBlink % kBlinkMs);
+    }
+    const int period = m_tickPeriod >= 1 ? m_tickPeriod : 1;
+    const int elapsed = std::abs(int(now - m_frameStamp));
+    if (elapsed <= period) return;
+    m_frameStamp = now - DWORD(elapsed % period);
+    // The seats' views take elapsed / period game steps here once they exist.
+    ComposeFrame(elapsed, true);
+    ShowOnWindow();
 }
 
 void CZurizDlg::OnPaint()
@@ -138,7 +255,21 @@ void CZurizDlg::OnPaint()
 void CZurizDlg::OnTimer(UINT_PTR id)
 {
     if (id == kTimerKeepAlive) theApp.SendKeepAlive();
+    if (id == kTimerGame) GameTick();
     CDialog::OnTimer(id);
+}
+
+BOOL CZurizDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_PROPBAR_BLUR) {
+        m_keysOn = 0;
+        return TRUE;
+    }
+    if (msg->message == WM_PROPBAR_FOCUS) {
+        m_keysOn = 1;
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CZurizDlg::MoveToSavedPos() { MoveWindow(theApp.m_windowLeft, theApp.m_windowTop, kWindowWidth, kWindowHeight); }
@@ -153,15 +284,45 @@ void CZurizDlg::OnMove(int x, int y)
     theApp.m_windowTop = r.top;
 }
 
+void CZurizDlg::OnSetFocus(CWnd*)
+{
+    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+}
+
 void CZurizDlg::OnLButtonDown(UINT flags, CPoint point)
 {
-    // The top strip drags the window, as a caption would.
+    int taken = 0;
+    for (const Button b : kPressOrder) taken |= m_buttons[b].OnLButtonDown(point, &m_backBuffer);
+    if (taken) {
+        SetCapture();
+        m_clock.Draw(&m_backBuffer);
+        return;
+    }
+    // The top strip drags the window, as a caption would; below it the item bar keeps the focus.
     if (point.y < m_titleHeight) {
         ::ReleaseCapture();
         SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
         return;
     }
+    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
     CDialog::OnLButtonDown(flags, point);
+}
+
+void CZurizDlg::OnLButtonUp(UINT flags, CPoint point)
+{
+    ::ReleaseCapture();
+    for (const Button b : kPressOrder) m_buttons[b].OnLButtonUp(point, &m_backBuffer);
+    m_clock.Draw(&m_backBuffer);
+    CDialog::OnLButtonUp(flags, point);
+}
+
+void CZurizDlg::OnMouseMove(UINT flags, CPoint point)
+{
+    int entered = 0;
+    for (const Button b : kPressOrder) entered |= m_buttons[b].OnMouseMove(point, &m_backBuffer);
+    m_clock.Draw(&m_backBuffer);
+    if (entered) theApp.PlaySoundEvent(kSoundMouseMove, FALSE);
+    CDialog::OnMouseMove(flags, point);
 }
 
 void CZurizDlg::OnClose()
@@ -176,8 +337,7 @@ void CZurizDlg::OnClose()
     EndDialog(IDOK);
 }
 
-void CZurizDlg::SetTagAnimation(int) {}
 void CZurizDlg::SetHelpOverlay(BOOL) {}
 void CZurizDlg::ApplyPropType() {}
-void CZurizDlg::PushPropItem(BYTE) {}
+void CZurizDlg::PushPropItem(BYTE item) { m_propBar.Push(item); }
 BOOL CZurizDlg::SendGameMsg(MsgHeader* message) { return theApp.SendGameMsg(message); }

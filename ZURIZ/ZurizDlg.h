@@ -1,38 +1,77 @@
 // CZurizDlg: the game's one window, dialog template 103 of the resource library, run modally
-// by the application as its main window. 800 x 600 without a caption; everything is composed
-// in one 16-bit back buffer and copied to the window from there only. This form shows the
-// table's four seats at their display positions and keeps the session alive; the boards,
-// buttons, chat panel and item bar join it later.
+// by the application as its main window. 800 x 600 without a caption, shaped by its skin's
+// background; everything but the chat panel and the item bar is composed in one 16-bit back
+// buffer and copied to the window from there only. It owns the twelve image strip buttons, the
+// item bar, the round clock, the countdown pictures, the own-status animations and the flying
+// items; the seats' boards join it with the player views.
 #pragma once
+#include <vector>
+
 #include "ClassLib.h"
+#include "FrameList.h"
+#include "ImageStripButton.h"
 #include "KOMemBitmap.h"
+#include "LimitedTimer.h"
 #include "MsgFrame.h"
+#include "ZurizPropBar.h"
+
+class CPackFile;
+class CPropEffect;
 
 class CZurizDlg : public CDialog {
     DECLARE_DYNAMIC(CZurizDlg)
 public:
-    enum { kTemplateId = 103, kIconId = 128 };
-    enum { kTimerKeepAlive = 4 };
-    enum { kKeepAliveMs = 60000 };
+    enum { kTemplateId = 103, kIconId = 128, kChatItem = 4003, kPropBarItem = 4062 };
+    enum { kTimerGame = 1, kTimerKeepAlive = 4 };
+    enum { kGameTickMs = 10, kKeepAliveMs = 60000, kBlinkMs = 300 };
+    enum { kTagAnimations = 5, kCountdownPictures = 4 };
+    // The buttons, in the order of the skin's [Button] section.
+    enum Button {
+        kSysExit, kGroupA, kGroupB, kGroupF, kSalvage, kGameHelp, kSysMin, kSysRestore, kSysMax, kQuitGame,
+        kGameStart, kGameSetting, kButtonCount
+    };
+    // The skin key and command id of each button.
+    struct ButtonInfo {
+        const char* key;
+        int command;
+        int entryLine;  // the record line of a missing entry; the next line is a bad picture's
+    };
+    static const ButtonInfo kButtons[kButtonCount];
 
     explicit CZurizDlg(CWnd* parent = nullptr);
     ~CZurizDlg() override;
 
-    // Composes the frame in the back buffer and copies it to the window.
+    // Reads the skin package beside the program (see the game's README).
+    BOOL LoadSkin();
+    // The same from a package path, for the tests.
+    BOOL LoadSkinFrom(const char* packagePath);
+
+    // Composes a frame with a frame time of 0, without the clock, and copies it to the window.
     void Redraw();
     void MoveToSavedPos();
     void SetTagAnimation(int code);
     void SetHelpOverlay(BOOL on);
     void ApplyPropType();
-    // The item bar's queue, when it exists.
+    // The item bar's queue.
     void PushPropItem(BYTE item);
     BOOL SendGameMsg(MsgHeader* message);
+    // Starts a flying item (the dialog deletes it when it has finished).
+    void AddFlyingEffect(CPropEffect* effect);
+    void ClearFlyingEffects();
 
     const CKOMemBitmap& BackBuffer() const { return m_backBuffer; }
-    // Where the seat shown at a display position is drawn.
-    static RECT SeatBox(int displayPos);
+    const CKOMemBitmap& Background() const { return m_background; }
+    CImageStripButton& GetButton(Button which) { return m_buttons[which]; }
+    CZurizPropBar& PropBar() { return m_propBar; }
+    CLimitedTimer& Clock() { return m_clock; }
+    int TitleHeight() const { return m_titleHeight; }
+    const RECT& ViewRect(int displayPos) const { return m_viewRects[displayPos & 3]; }
+    BOOL KeysOn() const { return m_keysOn; }
+
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
@@ -41,17 +80,50 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnClose();
     void OnMove(int x, int y);
+    void OnSetFocus(CWnd*);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
     LRESULT OnGameMessage(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ComposeSeats();
+    void ReadBackground(CPackFile* package, CIniFile* ini);
+    void ReadTagAnimations(CPackFile* package, CIniFile* ini);
+    void ReadCountdown(CPackFile* package, CIniFile* ini);
+    void ReadButtons(CPackFile* package, CIniFile* ini);
+    void PlaceChildren(CIniFile* ini);
+    void ComposeFrame(int elapsedMs, bool withClock);
+    void DrawTagAnimation(int elapsedMs);
+    void DrawOverlays(CKOMemBitmap* surface);
+    void DrawSeatNames(CKOMemBitmap* surface);
+    void UpdateFlyingEffects(int elapsedMs);
+    void GameTick();
+    void ShowOnWindow();
 
-    HICON m_icon = nullptr;
+    CZurizPropBar m_propBar;
+    CImageStripButton m_buttons[kButtonCount];
+    CLimitedTimer m_clock;
+    CKOMemBitmap m_countdown[kCountdownPictures];
+    CKOMemBitmap m_countdownMasks[kCountdownPictures];
+    RECT m_countdownBoxes[kCountdownPictures] = {};
+    int m_countdownIndex = -1;
     int m_titleHeight = 20;
+    HICON m_icon = nullptr;
+    int m_keysOn = 0;
+    CKOMemBitmap m_background;
     CKOMemBitmap m_backBuffer;
+    CKOMemBitmap m_buttonPictures[kButtonCount];
+    RECT m_viewRects[4] = {};
     BYTE m_mySeat = 0;
+    std::vector<CPropEffect*> m_effects;
+    CFrameList m_tagLists[kTagAnimations];
+    CFrameCursor m_tagCursors[kTagAnimations];
+    RECT m_tagBoxes[kTagAnimations] = {};
+    int m_tagIndex = 0;
+    int m_tickPeriod = 40;
+    DWORD m_frameStamp = 0;
+    DWORD m_blinkStamp = 0;
     int m_movingAllowed = 0;
 };

@@ -1,7 +1,9 @@
 // CKOImageList: the strip, its growth, cells from surfaces, bitmaps and icons, and drawing.
 #include "KOImageList.h"
 
+#include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "CImageList.h"
 #include "DeviceContexts.h"
@@ -40,6 +42,19 @@ bool MaskHasClearPixels(HDC screen, HBITMAP mask, int w, int h)
 
 }  // namespace
 
+CKOMemBitmap* CKOImageList::NewStrip(int cells, WORD fill565) const
+{
+    if (cells < 1 || int64_t(cells) * cx > INT_MAX) return nullptr;
+    auto* made = new (std::nothrow) CKOMemBitmap;
+    if (!made || !made->Create(cells * cx, cy)) {
+        delete made;
+        return nullptr;
+    }
+    // Cells smaller than the cell size leave the rest of their place as it was made.
+    made->FillRect(0, 0, cells * cx, cy, fill565);
+    return made;
+}
+
 CKOImageList::CKOImageList() : highlight(::GetSysColor(COLOR_HIGHLIGHT)) {}
 
 CKOImageList::~CKOImageList() { Clear(); }
@@ -62,8 +77,8 @@ BOOL CKOImageList::Create(int cellWidth, int cellHeight, int initialCapacity, in
     capacity = initialCapacity < 0 ? 0 : initialCapacity;
     growStep = step < 1 ? kDefaultGrowStep : step;
     if (capacity == 0) return TRUE;
-    strip = new CKOMemBitmap;
-    if (!strip->Create(cx * capacity, cy)) {
+    strip = NewStrip(capacity, kIconBackground565);
+    if (!strip) {
         Clear();
         return FALSE;
     }
@@ -80,9 +95,9 @@ BOOL CKOImageList::CreateFromStrip(int cellWidth, CKOMemBitmap* source)
     capacity = source->GetWidth() / cx;
     growStep = kDefaultGrowStep;
     count = capacity;
-    strip = new CKOMemBitmap;
+    strip = NewStrip(capacity, kIconBackground565);
     const RECT all = {0, 0, cx * capacity, cy};
-    if (!strip->Create(cx * capacity, cy) || !strip->Blt(source, &all, 0, 0)) {
+    if (!strip || !strip->Blt(source, &all, 0, 0)) {
         Clear();
         return FALSE;
     }
@@ -121,11 +136,12 @@ BOOL CKOImageList::CreateFromImageList(CImageList* list)
 
 BOOL CKOImageList::Grow()
 {
-    auto grown = new CKOMemBitmap;
-    if (!grown->Create((capacity + growStep) * cx, cy)) {
-        delete grown;
-        return FALSE;
-    }
+    if (int64_t(capacity) + growStep > INT_MAX) return FALSE;
+    // The new cells start in the strip's transparent colour, or teal while it has none.
+    COLORREF fill;
+    const WORD fill565 = strip && strip->GetColorKey(&fill) ? CKOMemBitmap::RGBTo565(fill) : kIconBackground565;
+    CKOMemBitmap* grown = NewStrip(capacity + growStep, fill565);
+    if (!grown) return FALSE;
     if (capacity > 0 && strip) {
         const RECT used = {0, 0, capacity * cx, cy};
         if (!grown->Blt(strip, &used, 0, 0)) {

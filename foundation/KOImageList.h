@@ -49,6 +49,8 @@ private:
     BOOL Valid(int index) const { return strip && index >= 0 && index < count; }
     RECT CellRect(int index) const { return {cx * index, 0, cx * (index + 1), cy}; }
     BOOL Grow();
+    // A strip of that many cells filled with one colour; NULL when it cannot be made.
+    CKOMemBitmap* NewStrip(int cells, WORD fill565) const;
     BOOL DrawOpaque(HDC hdc, int index, int x, int y, UINT flags);
     BOOL DrawTransparent(HDC hdc, int index, int x, int y, UINT flags);
 

@@ -3,6 +3,7 @@
 #include "stdafx.h"
 
 #include "KOMemBitmap.h"
+#include "SkinTestPackage.h"
 #include "TestLog.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +13,7 @@
 
 namespace {
 
-// A bottom-up 24-bit BMP file in memory; pixels given top row first as 0xRRGGBB.
-std::vector<BYTE> Bmp24(int w, int h, const std::vector<DWORD>& topDown)
-{
-    const int row = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + row * h;
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::vector<BYTE> out(file.bfSize);
-    std::memcpy(out.data(), &file, sizeof file);
-    std::memcpy(out.data() + sizeof file, &info, sizeof info);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const DWORD c = topDown[y * w + x];
-            BYTE* p = out.data() + file.bfOffBits + (h - 1 - y) * row + x * 3;
-            p[0] = BYTE(c), p[1] = BYTE(c >> 8), p[2] = BYTE(c >> 16);
-        }
-    return out;
-}
+using skintest::Bmp24;
 
 }  // namespace
 

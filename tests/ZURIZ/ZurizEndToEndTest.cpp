@@ -82,6 +82,10 @@ protected:
         ASSERT_TRUE(server_->opened);
         ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz.exe", "Zuriz.exe"));
         ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
+        // The game skin, whose entries are compressed and whose animations are GIF pictures.
+        ASSERT_TRUE(CreateDirectoryA((game_ / "skin").c_str(), nullptr));
+        ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\skin\\stand.kor", "skin\\stand.kor"));
+        for (const char* dll : {"KOCompress.dll", "KOGIFTGA.dll"}) ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\" + dll, dll));
         share_ = TestBinFolder();
     }
     void TearDown() override

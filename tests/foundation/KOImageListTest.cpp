@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "BitmapTestUtil.h"
 #include "BitmapUtil.h"
 #include "CImageList.h"
 #include "DeviceContexts.h"
@@ -206,12 +210,66 @@ TEST(KOImageList, IconsFromAnImageList)
     list.Draw(canvas.Dc(), 1, 0, 0, CKOImageList::kTransparent);
     EXPECT_EQ(canvas.At(2, 8), 0xFFFFFFu);
     EXPECT_EQ(canvas.At(12, 8), 0xFF0000u);
+    // The cell and the list's image as screen bitmaps: red, and red beside teal.
+    auto nearTo = [](uint32_t rgb, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8) return false;
+        return true;
+    };
     HBITMAP copy = list.GetBitmap(0);
-    EXPECT_NE(copy, nullptr);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> cellPixels = bmptest::ReadPixels(copy, &w, &h);
     DeleteObject(copy);
+    ASSERT_EQ(16 * 16, int(cellPixels.size()));
+    EXPECT_EQ(16, w);
+    EXPECT_EQ(0xFF0000u, cellPixels[8 * 16 + 2]);
+    EXPECT_EQ(nullptr, list.GetBitmap(2));
     HBITMAP flat = ImageListImageToBitmap(&icons, 1);
-    ASSERT_NE(flat, nullptr);
+    const std::vector<uint32_t> flatPixels = bmptest::ReadPixels(flat, &w, &h);
     DeleteObject(flat);
+    ASSERT_EQ(16 * 16, int(flatPixels.size()));
+    EXPECT_TRUE(nearTo(flatPixels[8 * 16 + 2], 0x008080)) << std::hex << flatPixels[8 * 16 + 2];
+    EXPECT_EQ(0xFF0000u, flatPixels[8 * 16 + 12]);
+    EXPECT_EQ(nullptr, ImageListImageToBitmap(&icons, 2));
+    EXPECT_EQ(nullptr, ImageListImageToBitmap(nullptr, 0));
+}
+
+TEST(KOImageList, NewAndGrownStripsStartFilled)
+{
+    // Cells smaller than the cell size leave the rest of their place filled, never undefined:
+    // teal in a strip without a key, the key colour in a keyed one.
+    struct Case {
+        const char* what;
+        bool keyed;
+        WORD fill;
+    } cases[] = {{"no key: teal", false, kTeal}, {"keyed on magenta", true, 0xF81F}};
+    for (const Case& c : cases) {
+        CKOImageList list;
+        ASSERT_TRUE(list.Create(4, 4, 1, 1));
+        if (c.keyed) list.SetColorKey(RGB(255, 0, 255));
+        for (int i = 0; i < 2; ++i) {  // the second cell grows the strip
+            CKOMemBitmap small;
+            MakeCell(small, 2, 2, kRed);
+            ASSERT_EQ(i, list.AddSurface(&small, TRUE, RGB(0, 0, 255)));
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(kRed, CellPixel(list, i, 1, 1)) << c.what;
+            EXPECT_EQ(i == 0 ? kTeal : c.fill, CellPixel(list, i, 3, 3)) << c.what << " cell " << i;
+        }
+    }
+}
+
+TEST(KOImageList, SizesBeyondASurfaceAreRefused)
+{
+    CKOImageList list;
+    EXPECT_FALSE(list.Create(0x10000, 4, 0x10000, 1));
+    EXPECT_EQ(nullptr, list.GetStrip());
+    EXPECT_FALSE(list.Create(0, 4, 1, 1));
+    ASSERT_TRUE(list.Create(0x10000, 1, 0, 0x7FFFFFFF));
+    CKOMemBitmap cell;
+    MakeCell(cell, 1, 1, kRed);
+    EXPECT_EQ(-1, list.AddSurface(&cell, FALSE, 0));
+    EXPECT_EQ(0, list.GetCount());
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// Skin values and pictures of the game skin package.
+#include "SkinImages.h"
+
+#include <cstdlib>
+
+#include "GameImages.h"
+#include "IniFile.h"
+#include "KOMemBitmap.h"
+#include "Zuriz.h"
+
+std::string SkinValue(CIniFile* ini, const char* section, const char* key, const char* def)
+{
+    char buffer[MAX_PATH] = {};
+    if (ini) ini->GetString(section, key, def, buffer, sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+std::vector<BYTE> ReadSkinBytes(CPackFile* package, const char* name, const char* sourceFile, int entryLine)
+{
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    std::vector<BYTE> bytes;
+    if (!theApp.ReadSkinEntry(package, name, &data, &size, sourceFile, entryLine)) return bytes;
+    if (data) bytes.assign(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+BOOL LoadSkinImage(CPackFile* package, const char* name, CKOMemBitmap* image, const char* sourceFile, int entryLine,
+                   int decodeLine)
+{
+    const std::vector<BYTE> bytes = ReadSkinBytes(package, name, sourceFile, entryLine);
+    return LoadImageFromBytes(image, bytes.data(), int(bytes.size()), sourceFile, decodeLine);
+}
