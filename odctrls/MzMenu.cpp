@@ -138,6 +138,15 @@ int MzMenu::GetVersionClass()
     return s.versionClass;
 }
 
+int MzMenu::OverrideVersionClass(int versionClass)
+{
+    const int previous = GetVersionClass();
+    State().versionClass = versionClass;
+    if (versionClass < 0)
+        GetVersionClass();
+    return previous;
+}
+
 BOOL MzMenu::IsClassicThemeName(const char* value)
 {
     static const char kSuffix[] = "windows classic.theme";

@@ -45,6 +45,9 @@ public:
     // From GetVersion's value and the version record (NULL: it could not be had).
     static int VersionClassOf(DWORD version, const OSVERSIONINFOA* info);
     static int GetVersionClass();
+    // Another platform's class in place of this one's (tests of the other looks); -1 returns to
+    // this platform's. Returns the class in force before.
+    static int OverrideVersionClass(int versionClass);
     // Whether a theme file name ends with "Windows Classic.theme" (case-insensitive).
     static BOOL IsClassicThemeName(const char* value);
     // The current user's theme, read from the registry once per run.
@@ -124,6 +127,9 @@ public:
     BOOL SetItemImage(LPCWSTR text, UINT command, int bitmapId);
     BOOL SetItemImage(LPCWSTR text, UINT command, CImageList* list, int index);
     BOOL SetItemImage(LPCWSTR text, UINT command, CBitmap* bitmap);
+    // A colour swatch: width x height (0: the image size) of fill, framed in border, solid for
+    // hatch -1, else hatched with that style.
+    BOOL SetItemImage(LPCWSTR text, UINT command, COLORREF fill, COLORREF border, int hatch, int width = 0, int height = 0);
     BOOL SetItemImage(LPCSTR text, UINT command, int bitmapId);
     BOOL SetItemImage(LPCSTR text, UINT command, CImageList* list, int index);
     BOOL SetItemImage(LPCSTR text, UINT command, CBitmap* bitmap);
@@ -169,6 +175,9 @@ public:
     static BOOL HasClassImageTriple(int index);
     static CImageList* ClassImages();
     static HBITMAP LoadSixteenColourBitmap(int bitmapId);
+    // A cell-sized bitmap for dc with a width x height swatch centred in it (on the menu face).
+    static BOOL MakeSwatchBitmap(CDC* dc, CBitmap* out, int width, int height, int cellWidth, int cellHeight,
+                                 COLORREF fill, COLORREF border, int hatch);
 
     // Bar functions -----------------------------------------------------------------------------
     int GetBarOffset() const;

@@ -431,6 +431,53 @@ BOOL MzMenu::SetItemImage(LPCWSTR text, UINT command, CBitmap* bitmap)
     return SetItemImage(text, command, listed ? &temporary : nullptr, 0);
 }
 
+BOOL MzMenu::MakeSwatchBitmap(CDC* dc, CBitmap* out, int width, int height, int cellWidth, int cellHeight,
+                              COLORREF fill, COLORREF border, int hatch)
+{
+    if (!dc || !out || cellWidth <= 0 || cellHeight <= 0)
+        return FALSE;
+    const HDC reference = dc->GetSafeHdc();
+    HBITMAP bitmap = CreateCompatibleBitmap(reference, cellWidth, cellHeight);
+    HDC memory = bitmap ? CreateCompatibleDC(reference) : nullptr;
+    if (!memory) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        return FALSE;
+    }
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT r = {0, 0, width, height};
+    if (width != cellWidth || height != cellHeight) {
+        const RECT cell = {0, 0, cellWidth, cellHeight};
+        HBRUSH face = CreateSolidBrush(GetSysColor(IsXPLook() ? COLOR_3DFACE : COLOR_MENU));
+        ::FillRect(memory, &cell, face);
+        DeleteObject(face);
+        OffsetRect(&r, (cellWidth - width) / 2, (cellHeight - height) / 2);
+    }
+    HPEN pen = CreatePen(PS_SOLID, 1, border);
+    HBRUSH brush = hatch == -1 ? CreateSolidBrush(fill) : CreateHatchBrush(hatch, fill);
+    HGDIOBJ oldPen = SelectObject(memory, pen), oldBrush = SelectObject(memory, brush);
+    Rectangle(memory, r.left, r.top, r.right, r.bottom);
+    SelectObject(memory, oldPen);
+    SelectObject(memory, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    out->DeleteObject();
+    return out->Attach(bitmap);
+}
+
+BOOL MzMenu::SetItemImage(LPCWSTR text, UINT command, COLORREF fill, COLORREF border, int hatch, int width, int height)
+{
+    const HWND window = MainOrDesktop();
+    HDC screen = GetDC(window);
+    CBitmap swatch;
+    const BOOL made = MakeSwatchBitmap(CDC::FromHandle(screen), &swatch, width > 0 ? width : imageWidth,
+                                       height > 0 ? height : imageHeight, imageWidth, imageHeight, fill, border, hatch);
+    ReleaseDC(window, screen);
+    return SetItemImage(text, command, made ? &swatch : nullptr);
+}
+
 BOOL MzMenu::SetItemImage(LPCSTR text, UINT command, int bitmapId)
 {
     const std::wstring wide = Wide(text);

@@ -244,6 +244,15 @@ TEST(MzMenu, ClassImagesAreSharedByCommandAndReplaced)
     EXPECT_EQ(third.GetItem(0)->command, UINT_PTR(ID_SAVE));
     EXPECT_TRUE(PixelCanvas::Near(ClassImageCentre(third.GetItem(0)->classImageIndex), RGB(0, 248, 0)));
     EXPECT_TRUE(PixelCanvas::Near(ClassImageCentre(third.GetItem(1)->classImageIndex), RGB(0, 0, 248)));
+
+    // A swatch of colour, and a command the tree does not hold.
+    ASSERT_TRUE(third.AppendItem(L"Colour", 0, 903));
+    EXPECT_TRUE(third.SetItemImage(L"Green", 903, RGB(0, 248, 0), RGB(0, 0, 0), -1));
+    ASSERT_GE(third.GetItem(2)->classImageIndex, 0);
+    EXPECT_EQ(third.GetItem(2)->text, L"Green");
+    EXPECT_TRUE(PixelCanvas::Near(ClassImageCentre(third.GetItem(2)->classImageIndex), RGB(0, 248, 0)));
+    EXPECT_FALSE(third.SetItemImage(static_cast<LPCWSTR>(nullptr), 999, -1));
+    EXPECT_EQ(third.GetItemCount(), 4) << "a record for it all the same";
     MzMenu::SetDrawStyle(0);
 }
 
@@ -410,7 +419,15 @@ TEST(MzMenu, MeasuringItemsAndSeparators)
         EXPECT_EQ(int(empty.itemWidth), style ? 16 + margin + 8 : 2 * 16 + 1);
         EXPECT_EQ(int(empty.itemHeight), std::max(GetSystemMetrics(SM_CYMENU), 15 + margin));
     }
+    // The oldest platforms estimate the width; an empty text adds nothing per character.
+    const int previous = MzMenu::OverrideVersionClass(0);
     MzMenu::SetDrawStyle(0);
+    MEASUREITEMSTRUCT estimated = {};
+    estimated.itemData = reinterpret_cast<ULONG_PTR>(menu.GetItem(2));
+    menu.MeasureItem(&estimated);
+    EXPECT_EQ(int(estimated.itemWidth), 3 + 2 * 16 + 1);
+    MzMenu::OverrideVersionClass(previous);
+    EXPECT_EQ(MzMenu::GetVersionClass(), 1);
     EXPECT_EQ(MzMenu::LightenColour(RGB(10, 20, 30), 1.0), RGB(255, 255, 255));
     EXPECT_EQ(MzMenu::LightenColour(RGB(10, 20, 30), 0.0), RGB(10, 20, 30));
     EXPECT_EQ(MzMenu::DarkenColour(RGB(100, 200, 50), 0.5), RGB(50, 100, 25));
