@@ -1,6 +1,7 @@
 // CToolBar: the hidden toolbar window, its resource reader and AfxLoadSysColorBitmap.
 #include "CToolBar.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "ModuleState.h"
@@ -31,9 +32,16 @@ HBITMAP AfxLoadSysColorBitmap(HINSTANCE module, HRSRC resource, BOOL mono)
     std::memcpy(&header, data, sizeof header);
     if (header.biSize < sizeof header || header.biSize > size)
         return nullptr;
+    if (header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight == 0 || header.biPlanes != 1)
+        return nullptr;
     const DWORD colours = header.biBitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount) : 0;
+    if (colours > 256)
+        return nullptr;
     const DWORD tableEnd = header.biSize + colours * 4;
-    if (colours > 256 || tableEnd > size)
+    // The pixels the header announces must all be inside the resource.
+    const uint64_t stride = (uint64_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const uint64_t rows = header.biHeight < 0 ? uint64_t(-int64_t(header.biHeight)) : uint64_t(header.biHeight);
+    if (tableEnd > size || stride * rows > size - tableEnd)
         return nullptr;
     std::vector<BYTE> copy(data, data + size);
     // The standard colours of a toolbar picture become the system's.

@@ -14,7 +14,8 @@ constexpr DWORD CBRS_TOP = 0x1800;  // aligned to the top, border at the bottom
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT TBBS_BUTTON = 0x00, TBBS_SEPARATOR = 0x01;
 
-// The caller owns the bitmap; NULL when the resource is missing or not a bitmap.
+// The caller owns the bitmap; NULL when the resource is missing, compressed, or shorter than
+// its header says.
 HBITMAP AfxLoadSysColorBitmap(HINSTANCE module, HRSRC resource, BOOL mono = FALSE);
 
 class CToolBar : public CWnd {

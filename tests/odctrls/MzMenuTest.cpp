@@ -161,6 +161,11 @@ TEST(MzMenu, ToolbarResourcesAreReadWithinTheirSize)
     EXPECT_EQ(cut.GetCount(), 2) << "the whole buttons before the cut";
     EXPECT_FALSE(cut.LoadToolBar(4243));
 
+    HBITMAP whole = MzMenu::LoadSixteenColourBitmap(IDR_TOOLS);
+    EXPECT_NE(whole, nullptr);
+    DeleteObject(whole);
+    EXPECT_EQ(MzMenu::LoadSixteenColourBitmap(IDB_CUT_BITMAP), nullptr) << "its pixels would lie past the resource";
+
     int index = -1;
     EXPECT_TRUE(MzMenu::GetToolbarImageIndex(ID_CLOSE, IDR_TOOLS, &index));
     EXPECT_EQ(index, 2);
@@ -355,6 +360,14 @@ TEST(MzMenu, XPDrawerPixels)
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(100, 12), GetSysColor(COLOR_WINDOW))) << "grayed is never selected";
         EXPECT_EQ(MzMenu::GetSelectGrayed(), 0);
     }
+    {
+        // The 16 x 16 check cell at (4, 4), its tick's first stroke at x 9.
+        DrawnItem d;
+        Draw(menu, d, 1, ODS_CHECKED);
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(6, 6), MzMenu::LightenColour(highlight, 0.85)));
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(4, 10), highlight)) << "framed";
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(9, 11), GetSysColor(COLOR_MENUTEXT)));
+    }
     MzMenu::SetDrawStyle(0);
 }
 
@@ -391,6 +404,21 @@ TEST(MzMenu, ClassicDrawerPixels)
         DrawnItem d;
         Draw(menu, d, 2, 0);
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(60, 3), bk));
+    }
+    {
+        // The check cell (1, 4)-(17, 19): a light fill and a tick whose first stroke is at x 5.
+        DrawnItem d;
+        Draw(menu, d, 1, ODS_CHECKED);
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(2, 5), MzMenu::LightenColour(bk, 0.6)));
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(5, 11), GetSysColor(COLOR_MENUTEXT)));
+    }
+    // Own check images: image 0 of the normal bitmap (the red button) in place of the tick.
+    EXPECT_FALSE(menu.SetCheckImages(0, IDB_CHECK_SELECTED));
+    ASSERT_TRUE(menu.SetCheckImages(IDB_CHECK, IDB_CHECK_SELECTED));
+    {
+        DrawnItem d;
+        Draw(menu, d, 1, ODS_CHECKED);
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(8, 12), kRed));
     }
 }
 

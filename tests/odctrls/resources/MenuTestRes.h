@@ -7,6 +7,7 @@
 #define IDR_CUT_TOOLS 511
 #define IDB_CHECK 520
 #define IDB_CHECK_SELECTED 521
+#define IDB_CUT_BITMAP 522
 
 #define ID_OPEN 601
 #define ID_SAVE 602
