@@ -136,6 +136,9 @@ protected:                                               \
 #define ON_WM_SETFOCUS() CLASSLIB_ENTRY(WM_SETFOCUS, 0, 0, 0, self->OnSetFocus(CWnd::FromHandle(HWND(m.wParam))); return TRUE;)
 #define ON_WM_KILLFOCUS() CLASSLIB_ENTRY(WM_KILLFOCUS, 0, 0, 0, self->OnKillFocus(CWnd::FromHandle(HWND(m.wParam))); return TRUE;)
 #define ON_WM_CAPTURECHANGED() CLASSLIB_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, self->OnCaptureChanged(CWnd::FromHandle(HWND(m.lParam))); return TRUE;)
+// LRESULT OnMenuChar(UINT character, UINT flags, CMenu* menu): the WM_MENUCHAR answer.
+#define ON_WM_MENUCHAR() \
+    CLASSLIB_ENTRY(WM_MENUCHAR, 0, 0, 0, m.result = self->OnMenuChar(LOWORD(m.wParam), HIWORD(m.wParam), CMenu::FromHandle(HMENU(m.lParam))); return TRUE;)
 #define ON_WM_SETCURSOR() \
     CLASSLIB_ENTRY(WM_SETCURSOR, 0, 0, 0, m.result = self->OnSetCursor(CWnd::FromHandle(HWND(m.wParam)), LOWORD(m.lParam), HIWORD(m.lParam)); return TRUE;)
 #define ON_WM_CONTEXTMENU() \

@@ -10,3 +10,9 @@ HINSTANCE AfxGetInstanceHandle() { return instanceHandle ? instanceHandle : GetM
 void AfxSetInstanceHandle(HINSTANCE instance) { instanceHandle = instance; }
 HINSTANCE AfxGetResourceHandle() { return resourceHandle ? resourceHandle : AfxGetInstanceHandle(); }
 void AfxSetResourceHandle(HINSTANCE resources) { resourceHandle = resources; }
+
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type)
+{
+    HINSTANCE resources = AfxGetResourceHandle();
+    return FindResourceA(resources, name, type) ? resources : AfxGetInstanceHandle();
+}

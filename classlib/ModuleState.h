@@ -8,3 +8,5 @@ void AfxSetInstanceHandle(HINSTANCE instance);
 // Until set, the resource module is the instance.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE resources);
+// The module that holds a resource: the resource module when it has it, else the instance.
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);

@@ -1,6 +1,7 @@
 // CODBkSnapshot: the parent's pixels under a control, captured once.
 #include "CODBkSnapshot.h"
 
+#include "CWnd.h"
 #include "DeviceContexts.h"
 #include "GdiHandles.h"
 
@@ -31,6 +32,37 @@ BOOL CODBkSnapshot::Draw(CDC* dest, CDC* source, LPCRECT rect, const POINT* sour
         Capture(source, rect, sourcePoint);
     CKOMemBitmap::Draw(*dest, nullptr, rect->left, rect->top);
     return TRUE;
+}
+
+namespace {
+
+// The inner rectangle's corner in the parent's client coordinates.
+HWND ParentCorner(HWND control, const RECT& inner, POINT* corner)
+{
+    HWND parent = control ? ::GetParent(control) : nullptr;
+    if (!parent || !::IsWindow(parent))
+        return nullptr;
+    *corner = POINT{inner.left, inner.top};
+    ::MapWindowPoints(control, parent, corner, 1);
+    return parent;
+}
+
+}  // namespace
+
+BOOL CODBkSnapshot::CaptureUnder(HWND control, CDC* source, const RECT& inner)
+{
+    POINT from;
+    return ParentCorner(control, inner, &from) ? Capture(source, &inner, &from) : FALSE;
+}
+
+BOOL CODBkSnapshot::DrawUnder(HWND control, CDC* dest, const RECT& inner, const RECT* at)
+{
+    POINT from;
+    HWND parent = ParentCorner(control, inner, &from);
+    if (!parent)
+        return FALSE;
+    CClientDC parentDC(CWnd::FromHandle(parent));
+    return Draw(dest, &parentDC, at ? at : &inner, &from);
 }
 
 void CODBkSnapshot::Clear()

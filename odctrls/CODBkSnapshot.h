@@ -15,6 +15,11 @@ public:
     BOOL Capture(CDC* source, LPCRECT rect, const POINT* sourcePoint);
     // Captures first when nothing is captured yet, then draws the snapshot at rect's corner.
     BOOL Draw(CDC* dest, CDC* source, LPCRECT rect, const POINT* sourcePoint);
+    // The parent's pixels under a control's inner rectangle (in the control's coordinates):
+    // captured from source, or drawn on dest at `at` (NULL: inner) through a client DC of the
+    // parent (captured first when nothing is yet). FALSE when the control has no parent window.
+    BOOL CaptureUnder(HWND control, CDC* source, const RECT& inner);
+    BOOL DrawUnder(HWND control, CDC* dest, const RECT& inner, const RECT* at = nullptr);
     void Clear();
     BOOL IsCaptured() const { return captured; }
 

@@ -32,6 +32,8 @@ BEGIN_MESSAGE_MAP(CODButton, CButton)
     ON_MESSAGE(BM_SETSTYLE, OnSetStyle)
     ON_MESSAGE(BM_SETCHECK, OnSetCheck)
     ON_MESSAGE(BM_GETCHECK, OnGetCheck)
+    ON_WM_MENUCHAR()
+    ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
 CODButtonValues::CODButtonValues()
@@ -1179,11 +1181,87 @@ BOOL CODButton::OnClicked()
         Repaint();
         return FALSE;
     }
-    // A drop-down menu, when the owner-drawn menu gives the button one, opens here in place of
-    // the link.
+    if (menu.GetSafeHmenu()) {
+        OpenMenu();
+        return FALSE;
+    }
     if (link[0])
         OpenProgramLink(link);
     return FALSE;
+}
+
+void CODButton::OpenMenu()
+{
+    menuShown = TRUE;
+    Repaint();
+    CMenu* popup = menu.GetSubMenuAt(0);
+    if (menuCallback.window)
+        ::SendMessageA(menuCallback.window, menuCallback.message, WPARAM(popup), menuCallback.lParam);
+    RECT r;
+    GetWindowRect(&r);
+    const UINT command = popup ? UINT(::TrackPopupMenu(popup->GetSafeHmenu(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                                       r.left, r.bottom, 0, m_hWnd, nullptr))
+                               : 0;
+    menuShown = FALSE;
+    Repaint();
+    if (command && menuOwner)
+        ::PostMessageA(menuOwner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+DWORD CODButton::SetPopupMenu(UINT menuId, HWND owner, BOOL xpLook, UINT toolbarId, int iconCx, int iconCy,
+                              COLORREF toolbarBackground, BOOL repaint)
+{
+    if (menu.GetSafeHmenu()) {
+        menu.DestroyMenu();
+        menuOwner = nullptr;
+        menuShown = FALSE;
+    }
+    if (menuId == 0)
+        return 0;
+    MzMenu::SetDrawStyle(xpLook ? 1 : 0);
+    // A menu that did not load whole is not kept, so no half menu ever opens.
+    if (!menu.LoadMenu(menuId)) {
+        menu.DestroyMenu();
+        return 1;
+    }
+    if (toolbarId) {
+        menu.SetMaskColour(toolbarBackground);
+        menu.SetImageSize(iconCx, iconCy);
+        if (!menu.LoadToolbarImages(toolbarId)) {
+            menu.DestroyMenu();
+            return 1;
+        }
+    }
+    menuOwner = owner;
+    Repaint(repaint);
+    return 0;
+}
+
+DWORD CODButton::SetPopupMenuCallback(HWND window, UINT message, LPARAM lParam)
+{
+    menuCallback.window = window;
+    menuCallback.message = message;
+    menuCallback.lParam = lParam;
+    return 0;
+}
+
+LRESULT CODButton::OnMenuChar(UINT character, UINT flags, CMenu* popup)
+{
+    if (MzMenu::IsKnownPopup(dynamic_cast<MzMenu*>(popup)))
+        return MzMenu::FindMnemonic(character, flags, popup);
+    return Default();
+}
+
+void CODButton::OnMeasureItem(int id, LPMEASUREITEMSTRUCT item)
+{
+    if (item && item->CtlType == ODT_MENU) {
+        const HMENU sub = reinterpret_cast<HMENU>(UINT_PTR(item->itemID));
+        if (::IsMenu(sub) && MzMenu::IsKnownPopup(sub)) {
+            menu.MeasureItem(item);
+            return;
+        }
+    }
+    CButton::OnMeasureItem(id, item);
 }
 
 // ---- Image helpers ----

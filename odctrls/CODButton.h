@@ -1,7 +1,7 @@
 // CODButton: the owner-drawn button. It subclasses (or creates) a button window and paints it
 // itself: flat or 3D look, fifteen state colours, an in-image and an out-image (bitmaps or
 // icons), the caption in its own font, a focus rectangle, hover with an optional sound, a link
-// opened on click and a tooltip. The kind (check box, radio, push button) comes from the
+// opened on click, an owner-drawn drop-down menu (MzMenu) and a tooltip. The kind (check box, radio, push button) comes from the
 // button style; each kind takes its images and colours from the skin section "ODButton" unless
 // the program sets its own. User-interface thread only. Rests on CKOMemBitmap, CODMemDC,
 // CODTooltip and the skin values.
@@ -10,6 +10,7 @@
 
 #include "CODTooltip.h"
 #include "Controls.h"
+#include "MzMenu.h"
 
 class CKOMemBitmap;
 
@@ -101,6 +102,15 @@ public:
     LPCSTR GetLink() const { return link; }
     DWORD SetSound(LPCSTR sound, HMODULE module = nullptr, BOOL onClick = TRUE, BOOL async = TRUE);
 
+    // The drop-down menu: the first sub-menu of a menu resource, opened on click; the chosen
+    // command is posted to owner. It sets the draw style of every MzMenu (xpLook). Menu id 0
+    // only removes the menu. With a toolbar id its images go on the items.
+    DWORD SetPopupMenu(UINT menuId, HWND owner, BOOL xpLook = TRUE, UINT toolbarId = 0, int iconCx = 16, int iconCy = 15,
+                       COLORREF toolbarBackground = RGB(192, 192, 192), BOOL repaint = TRUE);
+    // Sent (the sub-menu's CMenu* as wParam, lParam) just before the menu opens.
+    DWORD SetPopupMenuCallback(HWND window, UINT message, LPARAM lParam);
+    MzMenu& GetMenu() { return menu; }
+
     // Tooltip.
     void SetTooltipText(LPCSTR text, BOOL activate = TRUE);
     void SetTooltipText(UINT stringId, BOOL activate = TRUE);
@@ -148,6 +158,8 @@ protected:
     LRESULT OnSetStyle(WPARAM style, LPARAM redraw);
     LRESULT OnSetCheck(WPARAM check, LPARAM);
     LRESULT OnGetCheck(WPARAM, LPARAM);
+    LRESULT OnMenuChar(UINT character, UINT flags, CMenu* popup);
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -181,6 +193,7 @@ private:
     void TakeSnapshot(CDC* source);
     void PlaySlot(int slot) const;
     void InitTooltip();
+    void OpenMenu();
 
     BOOL flat = TRUE;
     BOOL hover = FALSE;
@@ -193,9 +206,16 @@ private:
     BOOL flatFocus = FALSE;
     COLORREF colours[CODButtonValues::kColourCount];
     BOOL colourSet[CODButtonValues::kColourCount] = {};
-    // Set while a drop-down menu is open, so that the button paints pressed; the owner-drawn
-    // menu fills it in.
+    // Set while the drop-down menu is open, so that the button paints pressed.
     BOOL menuShown = FALSE;
+    MzMenu menu;
+    HWND menuOwner = nullptr;
+    struct {
+        HWND window;
+        UINT message;
+        DWORD reserved;
+        LPARAM lParam;
+    } menuCallback = {};
     LOGFONTA font = {};
     int marginX = 3, marginY = 3;
     int pressedOffsetX = 1, pressedOffsetY = 1;

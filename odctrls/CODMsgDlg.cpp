@@ -237,15 +237,8 @@ void CODMsgDlg::LayOut()
             buttons[i].EnableWindow(FALSE);
         }
     }
-    picture.SetText("");
-    picture.SetBorderWidth(nullptr, 0, 0, 0, 0);
-    picture.SetBkMode(1);
-    message.SetBorderWidth(nullptr, 0, 0, 0, 0);
-    message.SetBkMode(2);
-    message.GetTextEngine().SetMarkup(text);
-    SIZE pictureSize = {0, 0}, messageSize = {0, 0};
-    picture.SizeToContent(&pictureSize, 0);
-    message.SizeToContent(&messageSize, 1);
+    SIZE pictureSize, messageSize;
+    ODPlacePictureAndMessage(picture, message, text, &pictureSize, &messageSize);
     const int w1 = pictureSize.cx, h1 = pictureSize.cy, w2 = messageSize.cx, h2 = messageSize.cy;
     const int tallest = h1 > h2 ? h1 : h2;
     const int height = rowHeight + tallest + 30;
@@ -256,8 +249,6 @@ void CODMsgDlg::LayOut()
         if (captionWidth > width)
             width = captionWidth;
     }
-    picture.MoveWindow(10, 10, w1, h1);
-    message.MoveWindow(w1 + 20, h1 > h2 ? 10 + (h1 - h2) / 2 : 10, w2, h2);
     const int top = 10 + tallest + 10;
     int right = (rowWidth + width) / 2;
     for (int i = buttonCount - 1; i >= 0; --i) {

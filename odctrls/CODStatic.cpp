@@ -139,21 +139,8 @@ void CODStatic::SetUp()
 
 void CODStatic::InitFont()
 {
-    HWND parent = ::GetParent(m_hWnd);
-    HFONT font = nullptr;
-    for (HWND up = parent; up; up = ::GetParent(up)) {
-        char name[16] = "";
-        ::GetClassNameA(up, name, sizeof name);
-        if (std::strcmp(name, "#32770") == 0) {
-            font = HFONT(::SendMessageA(up, WM_GETFONT, 0, 0));
-            break;
-        }
-    }
-    if (!font && parent && ::IsWindow(parent))
-        font = HFONT(::SendMessageA(parent, WM_GETFONT, 0, 0));
-    LOGFONTA logical = {};
-    if (!font || !GetObjectA(font, sizeof logical, &logical))
-        SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof logical, &logical, 0);
+    LOGFONTA logical;
+    ODInheritedFont(m_hWnd, &logical);
     SetTextFont(&logical);
 }
 
@@ -253,27 +240,11 @@ RECT CODStatic::InnerRect() const
 
 void CODStatic::CaptureBackground(CDC* dc)
 {
-    CWnd* parent = m_hWnd ? GetParent() : nullptr;
-    if (!parent || !parent->GetSafeHwnd())
-        return;
-    const RECT inner = InnerRect();
-    RECT inParent = inner;
-    MapWindowPoints(m_hWnd, parent->GetSafeHwnd(), reinterpret_cast<POINT*>(&inParent), 2);
-    const POINT from = {inParent.left, inParent.top};
-    snapshot.Capture(dc, &inner, &from);
+    if (m_hWnd)
+        snapshot.CaptureUnder(m_hWnd, dc, InnerRect());
 }
 
-void CODStatic::DrawParentPixels(CDC* dc, const RECT& rect)
-{
-    CWnd* parent = GetParent();
-    if (!parent || !parent->GetSafeHwnd())
-        return;
-    RECT inParent = InnerRect();
-    MapWindowPoints(m_hWnd, parent->GetSafeHwnd(), reinterpret_cast<POINT*>(&inParent), 2);
-    const POINT from = {inParent.left, inParent.top};
-    CClientDC parentDC(parent);
-    snapshot.Draw(dc, &parentDC, &rect, &from);
-}
+void CODStatic::DrawParentPixels(CDC* dc, const RECT& rect) { snapshot.DrawUnder(m_hWnd, dc, InnerRect(), &rect); }
 
 void CODStatic::DrawBackground(CDC* dc, const RECT& rect)
 {
@@ -440,4 +411,22 @@ BOOL CALLBACK CODStatic::BroadcastMessage(HWND hwnd, LPARAM record)
 BOOL CALLBACK CODStatic::BroadcastChildMessage(HWND hwnd, LPARAM record)
 {
     return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODStatic", kODStaticCode, FALSE);
+}
+
+void ODPlacePictureAndMessage(CODStatic& picture, CODStatic& message, LPCSTR markup, SIZE* pictureSize,
+                              SIZE* messageSize)
+{
+    picture.SetText("");
+    picture.SetBorderWidth(nullptr, 0, 0, 0, 0);
+    picture.SetBkMode(1);
+    message.SetBorderWidth(nullptr, 0, 0, 0, 0);
+    message.SetBkMode(2);
+    message.GetTextEngine().SetMarkup(markup);
+    SIZE p = {0, 0}, m = {0, 0};
+    picture.SizeToContent(&p, 0);
+    message.SizeToContent(&m, 1);
+    picture.MoveWindow(10, 10, p.cx, p.cy);
+    message.MoveWindow(p.cx + 20, p.cy > m.cy ? 10 + (p.cy - m.cy) / 2 : 10, m.cx, m.cy);
+    *pictureSize = p;
+    *messageSize = m;
 }

@@ -122,3 +122,9 @@ private:
     BOOL tracking = FALSE;
     CString currentTip;
 };
+
+// The picture and message of the message and wait dialogs: the picture shows its image, the
+// message its mark-up, both without frames, each sized to its content and placed from (10, 10),
+// the message beside the picture and centred on it when shorter. Their sizes go to the outputs.
+void ODPlacePictureAndMessage(CODStatic& picture, CODStatic& message, LPCSTR markup, SIZE* pictureSize,
+                              SIZE* messageSize);

@@ -11,6 +11,7 @@
 #include "CDataExchange.h"
 #include "CODEdit.h"
 #include "CODPopupMenu.h"
+#include "CODProgressCtrl.h"
 #include "CODNcMgrWnd.h"
 #include "CODScrollBarCtrl.h"
 #include "CODButton.h"
@@ -22,6 +23,7 @@
 #include "CODTooltip.h"
 #include "CString.h"
 #include "CSBContainerWnd.h"
+#include "CODWaitDlg.h"
 #include "Exceptions.h"
 #include "ListControlSkins.h"
 #include "ModuleState.h"
@@ -51,11 +53,11 @@ struct LoaderPlace {
 // other classes fill their places when they are built.
 LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODEdit", &CODEdit::LoadSkin},
-    {"CODProgressCtrl", nullptr},
+    {"CODProgressCtrl", &CODProgressCtrl::LoadSkin},
     {"CODStatic", &CODStatic::LoadSkin},
     {"CODDialog", &CODDialog::LoadSkin},
     {"CODMsgDlg", &CODMsgDlg::LoadSkin},
-    {"CODWaitDlg", nullptr},
+    {"CODWaitDlg", &CODWaitDlg::LoadSkin},
     {"CODPopupMenu", &CODPopupMenu::LoadSkin},
     {"CODNcMgrWnd", &CODNcMgrWnd::LoadSkin},
     {"CODButton", &CODButton::LoadSkin},

@@ -100,3 +100,23 @@ LOGFONTA ODControlFont(LONG height)
     std::strcpy(f.lfFaceName, "宋体");
     return f;
 }
+
+void ODInheritedFont(HWND control, LOGFONTA* out)
+{
+    HWND parent = control ? ::GetParent(control) : nullptr;
+    HFONT font = nullptr;
+    for (HWND up = parent; up; up = ::GetParent(up)) {
+        char name[16] = "";
+        ::GetClassNameA(up, name, sizeof name);
+        if (std::strcmp(name, "#32770") == 0) {
+            font = HFONT(::SendMessageA(up, WM_GETFONT, 0, 0));
+            break;
+        }
+    }
+    HWND direct = parent ? parent : control;
+    if (!font && direct && ::IsWindow(direct))
+        font = HFONT(::SendMessageA(direct, WM_GETFONT, 0, 0));
+    *out = LOGFONTA{};
+    if (!font || !GetObjectA(font, sizeof *out, out))
+        SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof *out, out, 0);
+}

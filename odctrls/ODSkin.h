@@ -17,6 +17,9 @@ BOOL ODGetSkinPoint(LPCSTR section, LPCSTR key, POINT* point);
 // The controls' built-in font: face "宋体", GB2312, normal weight, stroke precision, draft
 // quality, variable pitch, at the given height.
 LOGFONTA ODControlFont(LONG height);
+// The font a control takes from its windows: the first dialog ("#32770") above it that has a
+// font, else its direct parent's (its own without a parent), else the icon-title font.
+void ODInheritedFont(HWND control, LOGFONTA* out);
 
 // "0,id,trans,cellsAcross,states,frames,interval" or "1,file.gif".
 void ODLoadSkinImage(LPCSTR spec, CODImage* image);

@@ -2,7 +2,8 @@
 """Draws the pictures of the stand-in control skin (ODCtrlRes.dll and its resource package):
 button faces, check and radio marks, caption pieces and buttons, drop buttons, header, scroll,
 progress bar and blocks, wait animation, message icons, edit backgrounds, the dialog frame
-pieces, the arrow and hand cursors and a dialog template of the package. Plain shapes and gradients in code, so
+pieces, the progress control's backgrounds, upright bar and growing caps, the arrow and hand
+cursors and a dialog template of the package. Plain shapes and gradients in code, so
 every picture is our own. Magenta (255, 0, 255) is the transparent colour.
 Usage: make_odctrlres_images.py [output folder]  (default: outside/ODCtrlRes/images)."""
 import math
@@ -227,10 +228,12 @@ def dialog_template(title, items):
     style = 0x80000000 | 0x00C00000 | 0x00080000 | 0x40 | 0x80  # popup, caption, system menu, set font
     data = struct.pack("<IIHhhhh", style, 0, len(items), 0, 0, 220, 80) + b"\0\0" + b"\0\0" + text(title)
     data += struct.pack("<H", 9) + text("宋体")
-    for class_atom, item_style, x, y, cx, cy, item_id, caption in items:
+    for window_class, item_style, x, y, cx, cy, item_id, caption in items:
         data = align(data)
         data += struct.pack("<IIhhhhH", 0x50000000 | item_style, 0, x, y, cx, cy, item_id)
-        data += struct.pack("<HH", 0xFFFF, class_atom) + text(caption) + b"\0\0"
+        # A class by its atom, or by name for a common control.
+        data += text(window_class) if isinstance(window_class, str) else struct.pack("<HH", 0xFFFF, window_class)
+        data += text(caption) + b"\0\0"
     return data
 
 
@@ -281,6 +284,21 @@ def progress_blocks(vertical):
             return BLOCK_EDGE
         return BLOCK_LIT if x >= width else BLOCK_EMPTY
     return bmp24(width * 2, height, px)
+
+
+# The progress control's pictures; every channel exact in RGB565, so tests read them back.
+PROGRESS_BACK, PROGRESS_VERT_BACK, PROGRESS_VERT_BAR = (200, 208, 224), (192, 216, 232), (48, 144, 64)
+GROW_CELLS = ((200, 40, 40), (40, 160, 40), (40, 40, 200))  # start cap, middle, end cap
+
+
+def solid(width, height, colour):
+    return bmp24(width, height, lambda x, y: colour)
+
+
+def grow_cells(vertical):
+    """Three cells side by side (start cap, middle, end cap): 6 x 14 each, or 14 x 6 upright."""
+    width, height = (14, 6) if vertical else (6, 14)
+    return bmp24(width * 3, height, lambda x, y: GROW_CELLS[x // width])
 
 
 def monochrome_cursor(inside, hotspot, edge=None):
@@ -340,6 +358,11 @@ def frame_and_block_images():
     files.update({"thin_%s.bmp" % corner: thin_corner(corner) for corner in ("lt", "rt", "lb", "rb")})
     files["progress_block.bmp"] = progress_blocks(False)
     files["progress_block_vert.bmp"] = progress_blocks(True)
+    files["progress_back.bmp"] = solid(8, 8, PROGRESS_BACK)
+    files["progress_back_vert.bmp"] = solid(8, 8, PROGRESS_VERT_BACK)
+    files["progress_bar_vert.bmp"] = solid(14, 8, PROGRESS_VERT_BAR)
+    files["progress_grow.bmp"] = grow_cells(False)
+    files["progress_grow_vert.bmp"] = grow_cells(True)
     files["hand.cur"] = hand_cursor()
     return files
 
@@ -383,6 +406,7 @@ def main():
             (0x82, 0x0E, 8, 8, 24, 24, 1001, ""),
             (0x82, 0, 40, 10, 170, 24, 1002, ""),
             (0x80, 0x10000, 150, 58, 60, 14, 2, "取消"),
+            ("msctls_progress32", 0, 8, 40, 204, 10, 1003, ""),
         ]),
         "msg.dlg": dialog_template("提示", [
             (0x82, 0x0E, 8, 8, 24, 24, 1001, ""),
