@@ -3,6 +3,7 @@
 #include "BitmapUtil.h"
 #include "ByteOrder.h"
 #include "GdiHandles.h"
+#include "PackedDib.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +12,7 @@
 
 namespace {
 
-// Larger images overflow the 32-bit image size of a DIB header.
-constexpr uint64_t kMaxDibBytes = 0x7FFFFFFF;
+constexpr uint64_t kMaxDibBytes = kMaxPackedDibImage;
 
 // A BITMAPINFO with room for any colour table or mask set.
 struct FullBitmapInfo {
@@ -156,32 +156,17 @@ HBITMAP CreateBitmapFromBmpData(const void* data, size_t size)
     if (LoadU32(bytes + 2) != size) return nullptr;
     const size_t offBits = LoadU32(bytes + 10);
     if (offBits > size || offBits < kFileHeader + sizeof(BITMAPINFOHEADER)) return nullptr;
-    const size_t headerBytes = offBits - kFileHeader;
-
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, bytes + kFileHeader, sizeof(h));
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > headerBytes) return nullptr;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return nullptr;
-    if (!IsDibDepth(h.biBitCount) || h.biBitCount == 2) return nullptr;
-    const bool bitfields = h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32);
-    if (h.biCompression != BI_RGB && !bitfields) return nullptr;
-    if (h.biBitCount <= 8 && h.biClrUsed > (1u << h.biBitCount)) return nullptr;
-    const uint64_t entries = h.biClrUsed ? h.biClrUsed : h.biBitCount <= 8 ? 1u << h.biBitCount : 0;
-    const uint64_t masks = bitfields && h.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
-    if (h.biSize + masks + entries * 4 > headerBytes) return nullptr;
-
-    const uint64_t rows = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
-    const uint64_t image = uint64_t(DibRowBytes(h.biWidth, h.biBitCount)) * rows;
-    if (image > kMaxDibBytes || image > size - offBits) return nullptr;
+    PackedDibLayout dib;
+    if (!CheckPackedDib(bytes + kFileHeader, size - kFileHeader, offBits - kFileHeader, &dib)) return nullptr;
 
     // The header goes to an aligned copy: CreateDIBSection reads it as a BITMAPINFO.
-    std::unique_ptr<DWORD[]> info(new (std::nothrow) DWORD[(headerBytes + 3) / 4]);
+    std::unique_ptr<DWORD[]> info(new (std::nothrow) DWORD[(dib.bitsOffset + 3) / 4]);
     if (!info) return nullptr;
-    std::memcpy(info.get(), bytes + kFileHeader, headerBytes);
+    std::memcpy(info.get(), bytes + kFileHeader, dib.bitsOffset);
     void* pixels = nullptr;
     HBITMAP section = CreateDIBSectionOnScreen(reinterpret_cast<BITMAPINFO*>(info.get()), &pixels);
     if (!section) return nullptr;
-    std::memcpy(pixels, bytes + offBits, size_t(image));
+    std::memcpy(pixels, bytes + kFileHeader + dib.bitsOffset, dib.imageBytes);
     return section;
 }
 

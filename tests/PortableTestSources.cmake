@@ -4,6 +4,9 @@
 set(FOUNDATION_GIF_TESTS
   GifReaderTest.cpp
 )
+set(FOUNDATION_DRAW_TESTS
+  PackedDibTest.cpp
+)
 set(FOUNDATION_DATA_TESTS
   BlockCipherTest.cpp
   ByteOrderTest.cpp
