@@ -36,12 +36,13 @@ size_t DibRowBytes(int width, int bitCount)
     return size_t((uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4);
 }
 
-HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits)
+HBITMAP CreateDIBSectionOn(HDC dc, const BITMAPINFO* info, void** bits)
 {
     ScreenDC screen;
-    if (!screen) return nullptr;
+    if (!dc) dc = screen;
+    if (!dc) return nullptr;
     void* pixels = nullptr;
-    HBITMAP section = ::CreateDIBSection(screen, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HBITMAP section = ::CreateDIBSection(dc, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (section && !pixels) {
         ::DeleteObject(section);
         section = nullptr;
@@ -50,39 +51,62 @@ HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits)
     return section;
 }
 
-HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits)
+HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits) { return CreateDIBSectionOn(nullptr, info, bits); }
+
+HBITMAP CreateShapedDIBSection(const DibSectionShape& shape, void** bits, BITMAPINFOHEADER* header)
 {
+    const int width = shape.width, height = shape.height, bitCount = shape.bitCount;
     if (!IsDibDepth(bitCount) || width <= 0 || height <= 0) return nullptr;
     const size_t rowBytes = DibRowBytes(width, bitCount);
     if (uint64_t(rowBytes) * uint64_t(height) > kMaxDibBytes) return nullptr;
 
     FullBitmapInfo info{};
-    const DWORD entries = bitCount <= 8 ? 1u << bitCount : bitCount == 16 ? 3 : 0;
+    const DWORD entries = bitCount <= 8 ? 1u << bitCount : 0;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = width;
-    info.header.biHeight = -height;
+    info.header.biHeight = shape.topDown ? -height : height;
     info.header.biPlanes = 1;
     info.header.biBitCount = WORD(bitCount);
-    info.header.biCompression = bitCount == 16 ? BI_BITFIELDS : BI_RGB;
-    info.header.biSizeImage = DWORD(rowBytes * height);
-    info.header.biClrUsed = entries;
-    if (bitCount == 16) {
-        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-        std::memcpy(info.colours, masks, sizeof(masks));
-    } else if (bitCount <= 8) {
+    const bool masks = bitCount == 16 && shape.masks565;
+    info.header.biCompression = masks ? BI_BITFIELDS : BI_RGB;
+    if (shape.sizeAndColours) {
+        info.header.biSizeImage = DWORD(rowBytes * height);
+        info.header.biClrUsed = masks && shape.masksCounted ? 3 : entries;
+    }
+    if (masks) {
+        const DWORD rgb565[3] = {0xF800, 0x07E0, 0x001F};
+        std::memcpy(info.colours, rgb565, sizeof(rgb565));
+    } else if (entries && shape.table == DibSectionShape::stockPalette) {
         PALETTEENTRY stock[256] = {};
         const UINT got = ::GetPaletteEntries(static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)), 0, entries, stock);
         for (UINT i = 0; i < got && i < entries; ++i)
             info.colours[i] = {stock[i].peBlue, stock[i].peGreen, stock[i].peRed, 0};
     }
     void* pixels = nullptr;
-    HBITMAP section = CreateDIBSectionOnScreen(reinterpret_cast<BITMAPINFO*>(&info), &pixels);
-    if (!section) return nullptr;
+    HBITMAP section = CreateDIBSectionOn(shape.dc, reinterpret_cast<BITMAPINFO*>(&info), &pixels);
+    if (header) *header = info.header;
+    if (!section) {
+        if (bits) *bits = nullptr;
+        return nullptr;
+    }
     if (bits)
         *bits = pixels;
     else
         std::memset(pixels, 0, rowBytes * height);
     return section;
+}
+
+HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits)
+{
+    return CreateShapedDIBSection({width, height, bitCount}, bits, nullptr);
+}
+
+HBITMAP CreateBlankDIBSection(int width, int height, int bitCount, void** bits)
+{
+    DibSectionShape shape{width, height, bitCount};
+    shape.table = DibSectionShape::black;
+    shape.masksCounted = false;
+    return CreateShapedDIBSection(shape, bits, nullptr);
 }
 
 HBITMAP CreateDIBSectionFromRGBA(const uint8_t* rgba, int width, int height)
