@@ -6,6 +6,7 @@ set(FOUNDATION_GIF_TESTS
 )
 set(FOUNDATION_DRAW_TESTS
   PackedDibTest.cpp
+  RotationTest.cpp
 )
 set(FOUNDATION_DATA_TESTS
   BlockCipherTest.cpp
