@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "Exceptions.h"
 #include "CODNcMgrWnd.h"
+#include "Exceptions.h"
 #include "KOMemBitmap.h"
 #include "ModuleState.h"
 #include "ODCtrlLib.h"
@@ -710,8 +710,10 @@ void CODHeaderCtrl::OnMouseMove(UINT, CPoint point)
         GetItemRect(hotItem, &r);
         ClientToScreen(&r);
         dragWnd = new CODFHDragWnd;
-        if (!dragWnd->Create(r.left, r.top, r.right, r.bottom, this, hotItem, &draggedItem))
-            dragWnd = nullptr;  // a window that failed to be made has deleted itself
+        if (!dragWnd->Create(r.left, r.top, r.right, r.bottom, this, hotItem, &draggedItem)) {
+            delete dragWnd;
+            dragWnd = nullptr;
+        }
         dropTargetRect = {0, 0, 0, 0};
         if (dropTarget && ::IsWindow(dropTarget)) {
             const HWND shown = ::GetParent(dropTarget) ? ::GetParent(dropTarget) : dropTarget;
@@ -1088,8 +1090,9 @@ BOOL CODFHDragWnd::Create(int left, int top, int right, int bottom, CODHeaderCtr
     header = owner;
     itemIndex = index;
     item = shown;
-    return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "MFCODFHDragWnd", "", WS_POPUP | WS_DISABLED,
-                    RECT{left, top, right, bottom}, nullptr, 0);
+    ownsItself = CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "MFCODFHDragWnd", "", WS_POPUP | WS_DISABLED,
+                          RECT{left, top, right, bottom}, nullptr, 0);
+    return ownsItself;
 }
 
 void CODFHDragWnd::OnPaint()
@@ -1145,6 +1148,7 @@ BOOL CODFHDropWnd::Create(int headerHeight)
     height = headerHeight + 20;
     if (!CreateEx(WS_EX_TOOLWINDOW, "MFCODFHDropWnd", "", WS_POPUP | WS_DISABLED, RECT{0, 0, 12, height}, nullptr, 0))
         return FALSE;
+    ownsItself = TRUE;
     const int h = height;
     const POINT top[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
     const POINT bottom[7] = {{4, h}, {4, h - 4}, {0, h - 4}, {6, h - 10}, {12, h - 4}, {8, h - 4}, {8, h}};

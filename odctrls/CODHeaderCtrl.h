@@ -171,7 +171,8 @@ private:
     BOOL showSortArrow = TRUE;
 };
 
-// The floating picture of a dragged column; it deletes itself when its window goes.
+// The floating picture of a dragged column; once made, it deletes itself when its window goes
+// (an object whose window could not be made is the caller's to delete).
 class CODFHDragWnd : public CWnd {
 public:
     CODFHDragWnd();
@@ -179,7 +180,11 @@ public:
     virtual void DrawContent(CDC* dc);
 
 protected:
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override
+    {
+        if (ownsItself)
+            delete this;
+    }
     void OnPaint();
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     DECLARE_MESSAGE_MAP()
@@ -188,10 +193,11 @@ private:
     CODHeaderCtrl* header = nullptr;
     int itemIndex = -1;
     HDITEMA* item = nullptr;
+    BOOL ownsItself = FALSE;
 };
 
-// The double arrow that marks where a dragged column would land; it deletes itself when its
-// window goes.
+// The double arrow that marks where a dragged column would land; once made, it deletes itself
+// when its window goes (an object whose window could not be made is the caller's to delete).
 class CODFHDropWnd : public CWnd {
 public:
     explicit CODFHDropWnd(COLORREF colour);
@@ -201,7 +207,11 @@ public:
     COLORREF GetColor() const { return colour; }
 
 protected:
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override
+    {
+        if (ownsItself)
+            delete this;
+    }
     BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()
 
@@ -209,4 +219,5 @@ private:
     COLORREF colour;
     CBrush brush;
     int height = 0;
+    BOOL ownsItself = FALSE;
 };

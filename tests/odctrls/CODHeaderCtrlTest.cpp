@@ -146,6 +146,38 @@ TEST_F(HeaderFixture, TheSortArrowOnlyWhereItFits)
     }
 }
 
+TEST_F(HeaderFixture, TheSortArrowSitsByTheAlignment)
+{
+    // A column of 60 without text: margins of 6 leave 6 to 54; the arrow is 8 wide.
+    ASSERT_TRUE(header.Create(WS_CHILD | WS_VISIBLE | HDS_HORZ, {0, 0, 300, 40}, &dialog, kHeaderId));
+    HDITEMA item = {};
+    item.mask = HDI_WIDTH | HDI_FORMAT;
+    item.cxy = kColumn;
+    header.InsertItem(0, &item);
+    header.SetSortArrow(0, FALSE);
+    struct {
+        int format;
+        int left, right;  // the columns the arrow's dark lines fall in
+    } cases[] = {{HDF_LEFT, 6, 14}, {HDF_RIGHT, 46, 54}, {HDF_CENTER, 46, 54}};
+    for (const auto& c : cases) {
+        item.mask = HDI_FORMAT;
+        item.fmt = c.format;
+        header.SetItem(0, &item);
+        header.RedrawWindow();
+        const WindowPixels px(header.m_hWnd);
+        int first = -1, last = -1;
+        for (int x = 0; x < kColumn - 2; ++x)
+            for (int y = 0; y < 40; ++y)
+                if (NearColour(px.At(x, y), RGB(0x0A, 0x02, 0x00))) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        EXPECT_GE(first, c.left) << c.format;
+        EXPECT_LE(last, c.right) << c.format;
+        EXPECT_GE(first, 0) << c.format << ": drawn";
+    }
+}
+
 TEST_F(HeaderFixture, AFixedWidthDividerStaysPut)
 {
     Make(3);
