@@ -438,7 +438,11 @@ LRESULT CWnd::Default()
     return DefWindowProc(currentMessage.message, currentMessage.wParam, currentMessage.lParam);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG* /*msg*/) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* msg)
+{
+    if (toolTips) RelayToolTipMessage(msg);
+    return FALSE;
+}
 
 BOOL WalkPreTranslateTree(MSG* msg)
 {
@@ -467,6 +471,18 @@ BOOL PumpMessage(int* quitCode)
     }
     return TRUE;
 }
+
+namespace {
+// Never destroyed: it holds no window, and must outlive every static that uses it.
+const CWnd& InsertAfterWindow(HWND value)
+{
+    CWnd* wnd = new CWnd;
+    wnd->m_hWnd = value;
+    return *wnd;
+}
+}  // namespace
+
+const CWnd& CWnd::wndNoTopMost = InsertAfterWindow(HWND_NOTOPMOST);
 
 BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int w, int h, UINT flags)
 {
@@ -555,12 +571,14 @@ void CWnd::SetFont(CFont* font, BOOL redraw) { SendMessage(WM_SETFONT, WPARAM(fo
 CFont* CWnd::GetFont() const { return CFont::FromHandle(HFONT(SendMessage(WM_GETFONT))); }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 
-CWnd* CWnd::GetTopLevelParent() const
+CWnd* CWnd::GetParentOwner() const
 {
     HWND hwnd = m_hWnd;
     while (hwnd && (::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = ::GetParent(hwnd);
     return FromHandle(hwnd);
 }
+
+CWnd* CWnd::GetTopLevelParent() const { return GetParentOwner(); }
 
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
 

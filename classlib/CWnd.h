@@ -10,6 +10,10 @@
 #include "Geometry.h"
 #include "MessageMap.h"
 
+#include <commctrl.h>
+
+#include <memory>
+
 // windows.h spells this one as a two-argument macro.
 #undef GetNextWindow
 
@@ -96,6 +100,14 @@ public:
     // After the window's last message; the object may delete itself here.
     virtual void PostNcDestroy() {}
 
+    // Tooltips of the window's tools: EnableToolTips makes a tooltip control, which the
+    // window's PreTranslateMessage feeds with the mouse messages of the window and its
+    // children; OnToolHitTest names the tool under a client point (its id, or -1 for none) and
+    // fills the tool's record. The layer's own test finds a child window with its id.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const;
+    HWND GetToolTipWindow() const;
+
     // Dialog data exchange: DoDataExchange lists the DDX_ calls; UpdateData(TRUE) reads the
     // controls into the members, FALSE writes the members into the controls. FALSE when a
     // DDX_ step failed (the user was told and the control has the focus).
@@ -113,6 +125,8 @@ public:
     void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE);
     void MoveWindow(const RECT* r, BOOL repaint = TRUE) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint); }
     BOOL SetWindowPos(const CWnd* after, int x, int y, int w, int h, UINT flags);
+    // The insert-after value HWND_NOTOPMOST as a window for SetWindowPos.
+    static const CWnd& wndNoTopMost;
     void GetWindowRect(RECT* r) const { ::GetWindowRect(m_hWnd, r); }
     void GetClientRect(RECT* r) const { ::GetClientRect(m_hWnd, r); }
     void ClientToScreen(POINT* p) const { ::ClientToScreen(m_hWnd, p); }
@@ -156,6 +170,8 @@ public:
     CWnd* GetParent() const;
     CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
     CWnd* GetTopLevelParent() const;
+    // The first window up the parent chain that is no child window.
+    CWnd* GetParentOwner() const;
     CWnd* GetWindow(UINT cmd) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
     CWnd* GetTopWindow() const { return FromHandle(::GetTopWindow(m_hWnd)); }
     CWnd* GetNextWindow(UINT cmd = GW_HWNDNEXT) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
@@ -274,6 +290,8 @@ protected:
 
     WNDPROC m_pfnSuper = nullptr;  // the window's procedure before the layer's
     COleControlSite* m_pCtrlSite = nullptr;  // the hosted control's site, else NULL
+    // Feeds the tooltip of EnableToolTips; PreTranslateMessage calls it.
+    void RelayToolTipMessage(const MSG* msg);
 
 private:
     friend LRESULT CALLBACK ClassLibWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -282,6 +300,11 @@ private:
     void AfterNcDestroy();
     void DestroyControlSite();
     static const MessageMap* NoBaseMap() { return nullptr; }
+    struct ToolTipState;
+    struct ToolTipStateDeleter {
+        void operator()(ToolTipState* state) const;
+    };
+    std::unique_ptr<ToolTipState, ToolTipStateDeleter> toolTips;
 };
 
 LRESULT CALLBACK ClassLibWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -25,6 +25,8 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -33,12 +35,21 @@ BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
-BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+namespace {
+// A reflected WM_DRAWITEM handed to the control's DrawItem; other messages reflect as usual.
+template <class Control>
+BOOL ReflectDrawItem(Control* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (message != WM_DRAWITEM) return control->CWnd::OnChildNotify(message, wParam, lParam, result);
+    control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     if (result) *result = TRUE;
     return TRUE;
+}
+}  // namespace
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return ReflectDrawItem(this, message, wParam, lParam, result);
 }
 
 BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -101,4 +112,31 @@ BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
 {
     EnsureCommonControls();
     return CreateThrough(this, UPDOWN_CLASSA, nullptr, style, rect, parent, id);
+}
+
+BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    EnsureCommonControls();
+    return CreateThrough(this, WC_HEADERA, nullptr, style, rect, parent, id);
+}
+
+void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return ReflectDrawItem(this, message, wParam, lParam, result);
+}
+
+BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    EnsureCommonControls();
+    return CreateThrough(this, WC_TABCONTROLA, nullptr, style, rect, parent, id);
+}
+
+int CTabCtrl::InsertItem(int index, LPCSTR text)
+{
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPSTR>(text);
+    return int(SendMessage(TCM_INSERTITEMA, WPARAM(index), LPARAM(&item)));
 }

@@ -1,5 +1,5 @@
-// Wrappers of the system controls: CButton, CStatic, CEdit, CComboBox, CProgressCtrl and
-// CSpinButtonCtrl. Each is a CWnd of the control's window class; Create makes a child window.
+// Wrappers of the system controls: CButton, CStatic, CEdit, CComboBox, CProgressCtrl,
+// CSpinButtonCtrl, CHeaderCtrl and CTabCtrl. Each is a CWnd of the control's window class; Create makes a child window.
 #pragma once
 #include "CWnd.h"
 
@@ -90,4 +90,38 @@ public:
     CWnd* SetBuddy(CWnd* buddy) { return FromHandle(HWND(SendMessage(UDM_SETBUDDY, WPARAM(buddy ? buddy->m_hWnd : nullptr)))); }
     CWnd* GetBuddy() const { return FromHandle(HWND(SendMessage(UDM_GETBUDDY))); }
     int SetBase(int base) { return int(SendMessage(UDM_SETBASE, WPARAM(base))); }
+};
+
+class CHeaderCtrl : public CWnd {
+    DECLARE_DYNAMIC(CHeaderCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int GetItemCount() const { return int(SendMessage(HDM_GETITEMCOUNT)); }
+    int InsertItem(int index, HDITEMA* item) { return int(SendMessage(HDM_INSERTITEMA, WPARAM(index), LPARAM(item))); }
+    BOOL DeleteItem(int index) { return BOOL(SendMessage(HDM_DELETEITEM, WPARAM(index))); }
+    BOOL GetItem(int index, HDITEMA* item) const { return BOOL(SendMessage(HDM_GETITEMA, WPARAM(index), LPARAM(item))); }
+    BOOL SetItem(int index, HDITEMA* item) { return BOOL(SendMessage(HDM_SETITEMA, WPARAM(index), LPARAM(item))); }
+    BOOL GetItemRect(int index, RECT* out) const { return BOOL(SendMessage(HDM_GETITEMRECT, WPARAM(index), LPARAM(out))); }
+    int OrderToIndex(int order) const { return int(SendMessage(HDM_ORDERTOINDEX, WPARAM(order))); }
+    BOOL GetOrderArray(int* out, int count) const { return BOOL(SendMessage(HDM_GETORDERARRAY, WPARAM(count), LPARAM(out))); }
+    BOOL SetOrderArray(int count, const int* order) { return BOOL(SendMessage(HDM_SETORDERARRAY, WPARAM(count), LPARAM(order))); }
+    HIMAGELIST SetImageList(HIMAGELIST list) { return HIMAGELIST(SendMessage(HDM_SETIMAGELIST, 0, LPARAM(list))); }
+    HIMAGELIST GetImageList() const { return HIMAGELIST(SendMessage(HDM_GETIMAGELIST)); }
+    int HitTest(HDHITTESTINFO* info) const { return int(SendMessage(HDM_HITTEST, 0, LPARAM(info))); }
+    // Items of the HDF_OWNERDRAW format paint here: the parent's WM_DRAWITEM is handed on.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
+class CTabCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTabCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int GetItemCount() const { return int(SendMessage(TCM_GETITEMCOUNT)); }
+    int InsertItem(int index, LPCSTR text);
+    int GetCurSel() const { return int(SendMessage(TCM_GETCURSEL)); }
+    int SetCurSel(int index) { return int(SendMessage(TCM_SETCURSEL, WPARAM(index))); }
+    BOOL GetItemRect(int index, RECT* out) const { return BOOL(SendMessage(TCM_GETITEMRECT, WPARAM(index), LPARAM(out))); }
+    void AdjustRect(BOOL larger, RECT* rect) { SendMessage(TCM_ADJUSTRECT, WPARAM(larger), LPARAM(rect)); }
+    BOOL DeleteAllItems() { return BOOL(SendMessage(TCM_DELETEALLITEMS)); }
 };

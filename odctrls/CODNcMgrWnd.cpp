@@ -66,35 +66,50 @@ void CODNcMgrWnd::RefreshBorder()
     PostMessage(WM_NCPAINT, 0, 0);
 }
 
-BOOL CODNcMgrWnd::SetBkImage(BOOL deleteSource, HBITMAP bitmap, int drawMode, BOOL repaint)
+HBITMAP ODLoadBitmapResource(UINT id)
 {
-    bkImage->Destroy();
-    const BOOL copied = bitmap ? bkImage->CreateFromBitmap(bitmap) : FALSE;
-    bkDrawMode = drawMode;
-    if (repaint && m_hWnd)
-        Invalidate(TRUE);
+    return HBITMAP(::LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(LOWORD(id)), IMAGE_BITMAP, 0, 0, 0));
+}
+
+HBITMAP ODLoadTypedImageResource(UINT id, LPCSTR typeName, int typeIndex, WORD language)
+{
+    LPCSTR type = typeName ? typeName : ODGetImageResType(typeIndex);
+    return type ? LoadImageBitmap(ODGetResourceInstance(), MAKEINTRESOURCEA(LOWORD(id)), type, language) : nullptr;
+}
+
+HBITMAP ODLoadImageFileBitmap(LPCSTR path) { return path ? LoadImageBitmap(nullptr, path, nullptr, 0) : nullptr; }
+
+BOOL ODCopyBitmapInto(CKOMemBitmap& surface, BOOL deleteSource, HBITMAP bitmap)
+{
+    surface.Destroy();
+    const BOOL copied = bitmap ? surface.CreateFromBitmap(bitmap) : FALSE;
     if (deleteSource && bitmap)
         ::DeleteObject(bitmap);
     return copied;
 }
 
+BOOL CODNcMgrWnd::SetBkImage(BOOL deleteSource, HBITMAP bitmap, int drawMode, BOOL repaint)
+{
+    const BOOL copied = ODCopyBitmapInto(*bkImage, deleteSource, bitmap);
+    bkDrawMode = drawMode;
+    if (repaint && m_hWnd)
+        Invalidate(TRUE);
+    return copied;
+}
+
 BOOL CODNcMgrWnd::LoadBkBitmap(UINT id, int drawMode, BOOL repaint)
 {
-    auto bitmap = HBITMAP(::LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(LOWORD(id)), IMAGE_BITMAP, 0, 0, 0));
-    return SetBkImage(TRUE, bitmap, drawMode, repaint);
+    return SetBkImage(TRUE, ODLoadBitmapResource(id), drawMode, repaint);
 }
 
 BOOL CODNcMgrWnd::LoadBkImage(UINT id, int drawMode, LPCSTR typeName, int typeIndex, WORD language, BOOL repaint)
 {
-    LPCSTR type = typeName ? typeName : ODGetImageResType(typeIndex);
-    HBITMAP bitmap = type ? LoadImageBitmap(ODGetResourceInstance(), MAKEINTRESOURCEA(LOWORD(id)), type, language) : nullptr;
-    return SetBkImage(TRUE, bitmap, drawMode, repaint);
+    return SetBkImage(TRUE, ODLoadTypedImageResource(id, typeName, typeIndex, language), drawMode, repaint);
 }
 
 BOOL CODNcMgrWnd::LoadBkImageFile(LPCSTR path, int drawMode, BOOL repaint)
 {
-    HBITMAP bitmap = path ? LoadImageBitmap(nullptr, path, nullptr, 0) : nullptr;
-    return SetBkImage(TRUE, bitmap, drawMode, repaint);
+    return SetBkImage(TRUE, ODLoadImageFileBitmap(path), drawMode, repaint);
 }
 
 BOOL CODNcMgrWnd::HasBkImage() const { return bkImage->GetBits() != nullptr; }

@@ -12,6 +12,16 @@
 
 class CKOMemBitmap;
 
+// The bitmaps the background-image loaders take (the header's image loaders too): a bitmap
+// resource of the library's resource module, a typed image resource (typeName NULL: the
+// library's type of typeIndex), an image file. NULL when none loads; the caller deletes it.
+HBITMAP ODLoadBitmapResource(UINT id);
+HBITMAP ODLoadTypedImageResource(UINT id, LPCSTR typeName, int typeIndex, WORD language);
+HBITMAP ODLoadImageFileBitmap(LPCSTR path);
+// The surface emptied, then filled from the bitmap when there is one, which is deleted when
+// asked; FALSE when nothing was copied.
+BOOL ODCopyBitmapInto(CKOMemBitmap& surface, BOOL deleteSource, HBITMAP bitmap);
+
 class CODNcMgrWnd : public CWnd {
     DECLARE_DYNAMIC(CODNcMgrWnd)
 public:

@@ -15,6 +15,10 @@
 #include "CODNcMgrWnd.h"
 #include "CODScrollBarCtrl.h"
 #include "CODButton.h"
+#include "CODListBox.h"
+#include "CODComboBox.h"
+#include "CODHeaderCtrl.h"
+#include "CODTabCtrl.h"
 #include "CODDialog.h"
 #include "CODMsgDlg.h"
 #include "CODSkinRes.h"
@@ -61,13 +65,13 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODPopupMenu", &CODPopupMenu::LoadSkin},
     {"CODNcMgrWnd", &CODNcMgrWnd::LoadSkin},
     {"CODButton", &CODButton::LoadSkin},
-    {"CODListBox", &CODListBoxSkin::LoadSkin},
+    {"CODListBox", &CODListBox::LoadSkin},
     {"CODTooltip", &CODTooltip::LoadSkin},
     {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
-    {"CODComboBox", &CODComboBoxSkin::LoadSkin},
+    {"CODComboBox", &CODComboBox::LoadSkin},
     {"CSBContainerWnd", &CSBContainerWnd::LoadSkin},
-    {"CODHeaderCtrl", &CODHeaderCtrlSkin::LoadSkin},
-    {"CODTabCtrl", &CODTabCtrlSkin::LoadSkin},
+    {"CODHeaderCtrl", &CODHeaderCtrl::LoadSkin},
+    {"CODTabCtrl", &CODTabCtrl::LoadSkin},
     {"CODScrollBarCtrl", &CODScrollBarCtrl::LoadSkin},
     {"CODComboList", &CODComboListSkin::LoadSkin},
 };

@@ -11,6 +11,7 @@
 #include "CODScrollBarCtrl.h"
 #include "CODThemeWnd.h"
 #include "CSBContainerWnd.h"
+#include "CODHeaderCtrl.h"
 #include "ListControlSkins.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
@@ -84,7 +85,7 @@ TEST_F(SkinResTest, PackageModeStartsOnThePackedSkin)
     ASSERT_TRUE(ODInitCtrlLib(package.c_str(), 0));
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(ODGetResourceModule(), nullptr);
-    EXPECT_EQ(CODHeaderCtrlSkin::headerImageID, 130);
+    EXPECT_EQ(CODHeaderCtrl::headerImageID, 130);
 
     HBITMAP close = ODGetSkinBitmap(115, "KOImage");
     ASSERT_NE(close, nullptr);
@@ -178,11 +179,11 @@ TEST_F(SkinResTest, AMissingKeyKeepsTheValueItHad)
     ASSERT_TRUE(CopyStandIn("ODCtrlRes.dll", folder));
     const std::string skin = folder / "skin.ini";
     ASSERT_TRUE(WriteFileText(skin, "[ODHeaderCtrl]\r\nColorDividerDark=#1#2#3\r\n"));
-    CODHeaderCtrlSkin::colorText = 0x00123456;
+    CODHeaderCtrl::colorText = 0x00123456;
     CODScrollBarCtrl::fixedSliderSize = -1;
     ASSERT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
-    EXPECT_EQ(CODHeaderCtrlSkin::colorText, 0x00123456u);
-    EXPECT_EQ(CODHeaderCtrlSkin::colorDividerDark, RGB(1, 2, 3));
+    EXPECT_EQ(CODHeaderCtrl::colorText, 0x00123456u);
+    EXPECT_EQ(CODHeaderCtrl::colorDividerDark, RGB(1, 2, 3));
     EXPECT_EQ(CODScrollBarCtrl::fixedSliderSize, -1);
 }
 
