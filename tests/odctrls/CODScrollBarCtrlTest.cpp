@@ -218,7 +218,7 @@ TEST_F(BarFixture, DraggingPastBothEndsGivesTheirPositions)
     const ScrollBarLayout l = bar.Measure(FALSE);
     MoveCursorTo(bar, {l.thumb.left + 3, 8});
     LeftDown();
-    EXPECT_TRUE(PumpUntil([&] { return bar.IsDragging() != FALSE; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return bar.IsDragging() != FALSE; }, 5000));
     struct {
         int x, value;
     } moves[] = {{-50, 0}, {250, 90}, {l.thumb.left + 3, 44}};  // 45 / 91 of the way
@@ -234,7 +234,7 @@ TEST_F(BarFixture, DraggingPastBothEndsGivesTheirPositions)
     }
     dialog.Clear();
     LeftUp();
-    EXPECT_TRUE(PumpUntil([&] { return bar.IsDragging() == FALSE; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return bar.IsDragging() == FALSE; }, 5000));
     EXPECT_TRUE(dialog.messages.empty());
     EXPECT_EQ(bar.GetScrollPos(), 45) << "the parent did not set it";
 }

@@ -12,6 +12,7 @@
 #include "CODButton.h"
 #include "CODDialog.h"
 #include "CODStatic.h"
+#include "CursorInput.h"
 #include "DialogTestRes.h"
 #include "PixelCanvas.h"
 
@@ -123,26 +124,6 @@ private:
     std::array<CODButton, std::size(kRadios)> radios;
     CODStatic label;
 };
-
-// Moves the cursor and waits, 2 s at most, until the desktop keeps reporting it there: the
-// display's events, which only a look at the queue takes in, may still bring an older place.
-inline void MoveCursor(int x, int y)
-{
-    SetCursorPos(x, y);
-    for (int i = 0, steady = 0; i < 200 && steady < 5; ++i) {
-        MSG pending;
-        PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
-        POINT p;
-        GetCursorPos(&p);
-        if (p.x == x && p.y == y) {
-            ++steady;
-        } else {
-            steady = 0;
-            SetCursorPos(x, y);
-        }
-        Sleep(10);
-    }
-}
 
 // The stand-in skin's frame colours (exact in RGB565) and client gradient ends.
 const COLORREF kFrameDark = RGB(40, 88, 168), kFrameLight = RGB(96, 144, 216);

@@ -13,6 +13,7 @@
 
 #include "BitmapUtil.h"
 #include "CDialog.h"
+#include "CursorInput.h"
 #include "MessagePump.h"
 
 // A dialog template with no items: a visible pop-up without caption or frame, so that its
@@ -148,7 +149,7 @@ inline POINT MoveCursorTo(HWND hwnd, POINT client)
 {
     POINT screen = client;
     ClientToScreen(hwnd, &screen);
-    SetCursorPos(screen.x, screen.y);
+    MoveCursor(screen.x, screen.y);
     INPUT move = {};
     move.type = INPUT_MOUSE;
     move.mi.dwFlags = MOUSEEVENTF_MOVE;
