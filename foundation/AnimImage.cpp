@@ -234,7 +234,7 @@ BOOL CAnimImage::SetSize(int w, int h)
     Clear();
     width = w;
     height = h;
-    stride = (w * 2 + 3) & ~3;
+    stride = int32_t(std::min<int64_t>((int64_t(std::max(w, 0)) * 2 + 3) & ~int64_t(3), INT_MAX & ~3));
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "BitmapUtil.h"
 #include "ByteOrder.h"
 #include "GdiHandles.h"
+#include "PackedDib.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +12,7 @@
 
 namespace {
 
-// Larger images overflow the 32-bit image size of a DIB header.
-constexpr uint64_t kMaxDibBytes = 0x7FFFFFFF;
+constexpr uint64_t kMaxDibBytes = kMaxPackedDibImage;
 
 // A BITMAPINFO with room for any colour table or mask set.
 struct FullBitmapInfo {
@@ -36,12 +36,13 @@ size_t DibRowBytes(int width, int bitCount)
     return size_t((uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4);
 }
 
-HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits)
+HBITMAP CreateDIBSectionOn(HDC dc, const BITMAPINFO* info, void** bits)
 {
     ScreenDC screen;
-    if (!screen) return nullptr;
+    if (!dc) dc = screen;
+    if (!dc) return nullptr;
     void* pixels = nullptr;
-    HBITMAP section = ::CreateDIBSection(screen, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HBITMAP section = ::CreateDIBSection(dc, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (section && !pixels) {
         ::DeleteObject(section);
         section = nullptr;
@@ -50,39 +51,62 @@ HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits)
     return section;
 }
 
-HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits)
+HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits) { return CreateDIBSectionOn(nullptr, info, bits); }
+
+HBITMAP CreateShapedDIBSection(const DibSectionShape& shape, void** bits, BITMAPINFOHEADER* header)
 {
+    const int width = shape.width, height = shape.height, bitCount = shape.bitCount;
     if (!IsDibDepth(bitCount) || width <= 0 || height <= 0) return nullptr;
     const size_t rowBytes = DibRowBytes(width, bitCount);
     if (uint64_t(rowBytes) * uint64_t(height) > kMaxDibBytes) return nullptr;
 
     FullBitmapInfo info{};
-    const DWORD entries = bitCount <= 8 ? 1u << bitCount : bitCount == 16 ? 3 : 0;
+    const DWORD entries = bitCount <= 8 ? 1u << bitCount : 0;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = width;
-    info.header.biHeight = -height;
+    info.header.biHeight = shape.topDown ? -height : height;
     info.header.biPlanes = 1;
     info.header.biBitCount = WORD(bitCount);
-    info.header.biCompression = bitCount == 16 ? BI_BITFIELDS : BI_RGB;
-    info.header.biSizeImage = DWORD(rowBytes * height);
-    info.header.biClrUsed = entries;
-    if (bitCount == 16) {
-        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-        std::memcpy(info.colours, masks, sizeof(masks));
-    } else if (bitCount <= 8) {
+    const bool masks = bitCount == 16 && shape.masks565;
+    info.header.biCompression = masks ? BI_BITFIELDS : BI_RGB;
+    if (shape.sizeAndColours) {
+        info.header.biSizeImage = DWORD(rowBytes * height);
+        info.header.biClrUsed = masks && shape.masksCounted ? 3 : entries;
+    }
+    if (masks) {
+        const DWORD rgb565[3] = {0xF800, 0x07E0, 0x001F};
+        std::memcpy(info.colours, rgb565, sizeof(rgb565));
+    } else if (entries && shape.table == DibSectionShape::stockPalette) {
         PALETTEENTRY stock[256] = {};
         const UINT got = ::GetPaletteEntries(static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)), 0, entries, stock);
         for (UINT i = 0; i < got && i < entries; ++i)
             info.colours[i] = {stock[i].peBlue, stock[i].peGreen, stock[i].peRed, 0};
     }
     void* pixels = nullptr;
-    HBITMAP section = CreateDIBSectionOnScreen(reinterpret_cast<BITMAPINFO*>(&info), &pixels);
-    if (!section) return nullptr;
+    HBITMAP section = CreateDIBSectionOn(shape.dc, reinterpret_cast<BITMAPINFO*>(&info), &pixels);
+    if (header) *header = info.header;
+    if (!section) {
+        if (bits) *bits = nullptr;
+        return nullptr;
+    }
     if (bits)
         *bits = pixels;
     else
         std::memset(pixels, 0, rowBytes * height);
     return section;
+}
+
+HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits)
+{
+    return CreateShapedDIBSection({width, height, bitCount}, bits, nullptr);
+}
+
+HBITMAP CreateBlankDIBSection(int width, int height, int bitCount, void** bits)
+{
+    DibSectionShape shape{width, height, bitCount};
+    shape.table = DibSectionShape::black;
+    shape.masksCounted = false;
+    return CreateShapedDIBSection(shape, bits, nullptr);
 }
 
 HBITMAP CreateDIBSectionFromRGBA(const uint8_t* rgba, int width, int height)
@@ -156,32 +180,17 @@ HBITMAP CreateBitmapFromBmpData(const void* data, size_t size)
     if (LoadU32(bytes + 2) != size) return nullptr;
     const size_t offBits = LoadU32(bytes + 10);
     if (offBits > size || offBits < kFileHeader + sizeof(BITMAPINFOHEADER)) return nullptr;
-    const size_t headerBytes = offBits - kFileHeader;
-
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, bytes + kFileHeader, sizeof(h));
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > headerBytes) return nullptr;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return nullptr;
-    if (!IsDibDepth(h.biBitCount) || h.biBitCount == 2) return nullptr;
-    const bool bitfields = h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32);
-    if (h.biCompression != BI_RGB && !bitfields) return nullptr;
-    if (h.biBitCount <= 8 && h.biClrUsed > (1u << h.biBitCount)) return nullptr;
-    const uint64_t entries = h.biClrUsed ? h.biClrUsed : h.biBitCount <= 8 ? 1u << h.biBitCount : 0;
-    const uint64_t masks = bitfields && h.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
-    if (h.biSize + masks + entries * 4 > headerBytes) return nullptr;
-
-    const uint64_t rows = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
-    const uint64_t image = uint64_t(DibRowBytes(h.biWidth, h.biBitCount)) * rows;
-    if (image > kMaxDibBytes || image > size - offBits) return nullptr;
+    PackedDibLayout dib;
+    if (!CheckPackedDib(bytes + kFileHeader, size - kFileHeader, offBits - kFileHeader, &dib)) return nullptr;
 
     // The header goes to an aligned copy: CreateDIBSection reads it as a BITMAPINFO.
-    std::unique_ptr<DWORD[]> info(new (std::nothrow) DWORD[(headerBytes + 3) / 4]);
+    std::unique_ptr<DWORD[]> info(new (std::nothrow) DWORD[(dib.bitsOffset + 3) / 4]);
     if (!info) return nullptr;
-    std::memcpy(info.get(), bytes + kFileHeader, headerBytes);
+    std::memcpy(info.get(), bytes + kFileHeader, dib.bitsOffset);
     void* pixels = nullptr;
     HBITMAP section = CreateDIBSectionOnScreen(reinterpret_cast<BITMAPINFO*>(info.get()), &pixels);
     if (!section) return nullptr;
-    std::memcpy(pixels, bytes + offBits, size_t(image));
+    std::memcpy(pixels, bytes + kFileHeader + dib.bitsOffset, dib.imageBytes);
     return section;
 }
 

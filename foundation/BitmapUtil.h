@@ -11,13 +11,31 @@
 
 // Bytes per row of a DIB of this width and depth: rows are padded to 32 bits.
 size_t DibRowBytes(int width, int bitCount);
-// The one maker of DIB sections: on the screen DC, DIB_RGB_COLORS. NULL on failure.
+// The one maker of DIB sections: on dc (NULL: the screen DC), DIB_RGB_COLORS. NULL on failure.
+HBITMAP CreateDIBSectionOn(HDC dc, const BITMAPINFO* info, void** bits);
 HBITMAP CreateDIBSectionOnScreen(const BITMAPINFO* info, void** bits);
 
+// The form of a DIB section of 1, 2, 4, 8, 16, 24 or 32 bits with rows padded to 32 bits.
+struct DibSectionShape {
+    int width = 0, height = 0, bitCount = 0;
+    bool topDown = true;
+    // The colour table of 1 to 8 bits: the stock default palette's first entries, or black.
+    enum Table { stockPalette, black } table = stockPalette;
+    bool masks565 = true;  // 16 bits as BI_BITFIELDS with the RGB565 masks, else BI_RGB (555)
+    bool masksCounted = true;  // biClrUsed 3 for the masks (else 0)
+    bool sizeAndColours = true;  // biSizeImage and biClrUsed filled in (else 0)
+    HDC dc = nullptr;  // made on this DC; NULL: the screen DC
+};
+// The one maker of DIB sections by form. With bits NULL the pixels are cleared; otherwise
+// *bits receives them. *header (when given) receives the header used. NULL on failure.
+HBITMAP CreateShapedDIBSection(const DibSectionShape& shape, void** bits, BITMAPINFOHEADER* header);
 // A top-down DIB section of 1, 2, 4, 8, 16 (RGB565 masks), 24 or 32 bits; the colour table of
 // a palette depth starts with the stock default palette. With bits NULL the pixels are
 // cleared; otherwise *bits receives them.
 HBITMAP CreateTopDownDIBSection(int width, int height, int bitCount, void** bits);
+// The same with an all-black colour table for the caller to fill, and biClrUsed the table's
+// entries (0 for 16, 24 and 32 bits).
+HBITMAP CreateBlankDIBSection(int width, int height, int bitCount, void** bits);
 BOOL CopyBitmapToBitmap(HBITMAP dst, HBITMAP src, HPALETTE pal, const RECT* srcRect, const RECT* dstRect);
 BOOL GetBitmapSize(HBITMAP bitmap, int* width, int* height);
 // A 32-bit top-down DIB section of width x height pixels given as red, green, blue, alpha bytes.

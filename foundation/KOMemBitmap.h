@@ -76,6 +76,14 @@ public:
     BOOL AddBltScaled(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int alpha);
     BOOL AddBltScaledKeyed(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int alpha);
 
+    // Rotation by any angle in degrees, counter-clockwise (KOMemBitmapRotate.cpp): the rotated
+    // source rectangle with its bounding box's top-left corner at (x, y), the box's corners in
+    // the background. RotateBlt turns by quarters first; ShearRotateBlt shears alone (0: Blt).
+    // No origin offset or clip rectangle takes part; FALSE for a missing source, a NaN or
+    // infinite angle, or a result too large.
+    BOOL RotateBlt(double angle, const CKOMemBitmap* src, const RECT* srcRect, int x, int y, COLORREF background);
+    BOOL ShearRotateBlt(double angle, const CKOMemBitmap* src, const RECT* srcRect, int x, int y, COLORREF background);
+
     void FillRect(int x, int y, int w, int h, WORD colour565);
     void ReplaceColor(WORD from565, WORD to565);
     BOOL BlendColor(COLORREF colour, const RECT* rect, int alpha, BOOL skipKey);

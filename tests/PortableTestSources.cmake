@@ -4,6 +4,10 @@
 set(FOUNDATION_GIF_TESTS
   GifReaderTest.cpp
 )
+set(FOUNDATION_DRAW_TESTS
+  PackedDibTest.cpp
+  RotationTest.cpp
+)
 set(FOUNDATION_DATA_TESTS
   BlockCipherTest.cpp
   ByteOrderTest.cpp
