@@ -508,4 +508,74 @@ TEST_F(CoolButtonTest, DisabledShowsTheFourthFrameSilently)
     EXPECT_TRUE(recsound::Recorded().calls.empty());
 }
 
+// Library mode: the theme file's [Settings] UseThemeResDll 2 makes the resource module (this
+// program, whose resources carry the same pictures: 501 background, 502 close strip, 503 the
+// background again under the resource type "JPG") the theme library.
+class SkinLibraryTest : public SkinnedDialogTest {
+protected:
+    void SetUp() override
+    {
+        SkinnedDialogTest::SetUp();
+        previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(::GetModuleHandleA(nullptr));
+    }
+    void TearDown() override
+    {
+        SkinnedDialogTest::TearDown();
+        FreeThemeLibrary();
+        AfxSetResourceHandle(previous);
+    }
+    void LibraryTheme(const std::string& text)
+    {
+        Theme("[Settings]\nUseThemeResDll=2\n" + text);
+        ASSERT_EQ(LoadThemeLibrary("Zuriz"), 1);
+    }
+    HMODULE previous = nullptr;
+};
+
+TEST_F(SkinLibraryTest, SetUpFromResources)
+{
+    struct Case {
+        const char* name;
+        std::string theme;
+        bool created;
+        bool marked;
+        int buttons;
+    };
+    const std::string backgrounds = "[KODLG]\nbackgrdbmp=501,0\nbackgrdbmpNA=501\n";
+    const Case cases[] = {
+        {"bitmaps by id", backgrounds + "titleclose=502\n", true, true, 1},
+        {"kind 1 under JPG", "[KODLG]\nbackgrdbmp=503,1\nbackgrdbmpNA=503,1\ntitleclose=502\n", true, true, 1},
+        {"own value that does not load falls back", backgrounds + "titleclose=502\n[KODLG_Test]\nbackgrdbmp=999\n", true, true, 1},
+        {"missing inactive background ends the set-up", "[KODLG]\nbackgrdbmp=501\ntitleclose=502\n", true, false, 0},
+        {"missing restore picture ends the set-up", backgrounds + "usetitlemax=1\ntitlemax=502\ntitleclose=502\n", true, false, 1},
+        {"maximise and close", backgrounds + "usetitlemax=1\ntitlemax=502\ntitlerestore=502\ntitleclose=502\n", true, true, 2},
+        {"no close button", backgrounds, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryTheme(c.theme);
+        CKODlg* dialog = Make("Test");
+        ASSERT_EQ(dialog != nullptr, c.created);
+        if (!dialog) continue;
+        EXPECT_EQ(::GetWindowLongPtrA(*dialog, GWLP_USERDATA) == SKINNED_DLG_MARK, c.marked);
+        EXPECT_EQ(dialog->ButtonBar().GetCount(), c.buttons);
+        EXPECT_EQ(Pixel(dialog, 60, 45), kCentre);  // painted as skinned in every case
+        dialog->DestroyWindow();
+    }
+}
+
+TEST_F(SkinLibraryTest, SameIdAndKindShareOneCachedRegion)
+{
+    LibraryTheme("[KODLG]\nbackgrdbmp=501,0\nbackgrdbmpNA=501\ntitleclose=502\n");
+    CKODlg* first = Make("Test");
+    LibraryTheme("[KODLG]\nbackgrdbmp=501\nbackgrdbmpNA=501\ntitleclose=502\n");
+    CKODlg* second = Make("Other", 200, 150);
+    LibraryTheme("[KODLG]\nbackgrdbmp=503,1\nbackgrdbmpNA=501\ntitleclose=502\n");
+    CKODlg* third = Make("Third");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->CachedFrameRegion(), second->CachedFrameRegion());
+    EXPECT_NE(first->CachedFrameRegion(), third->CachedFrameRegion());
+}
+
 }  // namespace
