@@ -10,6 +10,11 @@ BOOL CCaptionButtonBar::AddButton(UINT commandId, LPCSTR section, LPCSTR key, in
     if (!LoadSkinImage(button.image, section, key)) return FALSE;
     SIZE size = {};
     button.image.GetSize(&size);
+    // Narrower than its four frames: a button of no width, refused.
+    if (size.cx < 4) {
+        button.image.DeleteObject();
+        return FALSE;
+    }
     button.commandId = commandId;
     button.rect = CRect(0, 0, size.cx / 4, size.cy);
     button.visible = TRUE;

@@ -179,7 +179,9 @@ TEST_F(SkinnedDialogTest, KeyPrecedence)
         {"missing background", "[KODLG]\nbackgrdbmp=missing.bmp\n" + files, false, false, 4},
         {"no background key and no dialogBK.jpg", "[KODLG]\n" + files, false, false, 4},
         {"no close button", "[KODLG]\nbackgrdbmp=back.bmp\n", false, false, 4},
+        {"close strip narrower than four frames", "[KODLG]\nbackgrdbmp=back.bmp\ntitleclose=narrow.bmp\n", false, false, 4},
     };
+    WriteFile(root / "Theme\\narrow.bmp", Bmp(3, 8, [](int, int) { return kEdge; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Theme(c.theme);
@@ -334,6 +336,38 @@ TEST_F(SkinnedDialogTest, CaptionButtonMouseSequences)
     EXPECT_TRUE(closePosted());
 }
 
+TEST_F(SkinnedDialogTest, MaximiseButtonAndCaptionDoubleClick)
+{
+    WriteFile(root / "Theme\\max.bmp", Bmp(40, 8, [](int x, int) { return kButtonFrames[x / 10]; }));
+    WriteFile(root / "Theme\\restore.bmp", Bmp(40, 8, [](int, int) { return kCentre; }));
+    Theme("[KODLG]\nbackgrdbmp=back.bmp\ntitleclose=close.bmp\nusetitlemax=1\ntitlemax=max.bmp\n"
+          "titlerestore=0, restore.bmp\n");
+    CKODlg* dialog = Make("Test");
+    ASSERT_NE(dialog, nullptr);
+    CCaptionButtonBar& bar = dialog->ButtonBar();
+    ASSERT_EQ(bar.GetCount(), 2);
+    EXPECT_EQ(bar.GetHitCode(0), CKODlg::kMaximiseHitCode);
+    // Maximise left of close, one pixel apart, the pair 6 from the right edge.
+    EXPECT_EQ(bar.GetButtonRect(0), CRect(93, 3, 103, 11));
+    EXPECT_EQ(bar.GetButtonRect(1), CRect(104, 3, 114, 11));
+
+    dialog->SendMessage(WM_COMMAND, CKODlg::kMaximiseCommand);
+    EXPECT_TRUE(dialog->IsZoomed());
+    EXPECT_TRUE(bar.IsUsingAltImage(0));
+    RECT work = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    CRect window;
+    dialog->GetWindowRect(&window);
+    EXPECT_EQ(window.left, work.left);
+    EXPECT_EQ(window.Width(), work.right - work.left);
+    // The bar follows the new width.
+    EXPECT_EQ(bar.GetButtonRect(1).right, window.Width() - 6);
+
+    dialog->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(window.left + 30, window.top + 10));
+    EXPECT_FALSE(dialog->IsZoomed());
+    EXPECT_FALSE(bar.IsUsingAltImage(0));
+}
+
 TEST_F(SkinnedDialogTest, SixteenthButtonIsRefused)
 {
     CKODlg* dialog = Make("Test");
@@ -425,7 +459,9 @@ TEST_F(CoolButtonTest, SkinValues)
         {"shaped", "[KODLG_Box]\nbtn=1, wide.bmp\n", true, 40, true},
         {"empty in both: dlgbutton.bmp", "[KODLG]\nbtn=\n", true, 30, false},
         {"missing file keeps the size", "[KODLG_Box]\nbtn=none.bmp\n", false, 33, false},
+        {"strip narrower than its frames", "[KODLG_Box]\nbtn=1,narrow.bmp\n", false, 33, false},
     };
+    WriteFile(root / "Theme\\narrow.bmp", Bmp(4, 8, [](int, int) { return kEdge; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Theme(c.theme);
