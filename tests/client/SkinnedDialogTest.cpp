@@ -425,6 +425,10 @@ protected:
         ASSERT_NE(parent, nullptr);
         ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 33, 33, *parent,
                           HMENU(UINT_PTR(kId)), nullptr, nullptr);
+        // The capture the button takes holds for the foreground window's thread.
+        parent->SetForegroundWindow();
+        PumpUntil([this] { return ::GetForegroundWindow() == *parent; }, 1000);
+        ::SetCursorPos(700, 600);  // well away from the button
     }
     CRect ButtonRect() const
     {
