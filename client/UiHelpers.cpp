@@ -52,18 +52,20 @@ void BlendBltDC(HDC dest, int x, int y, int width, int height, HDC source, int s
     BlendDCWeighted(dest, x, y, width, height, source, sourceX, sourceY, 256 - BlendWeight(percent), nullptr);
 }
 
-HFONT CreateUiFont()
+HFONT CreateFrameworkFont(LPCSTR face, int height, int width)
 {
-    CString face;
-    face.LoadString(29931);
+    CString name = face ? face : "";
+    if (name.IsEmpty()) name.LoadString(29931);
     LOGFONTA font = {};
-    font.lfHeight = 14;
-    font.lfWidth = 7;
+    font.lfHeight = height;
+    font.lfWidth = width;
     font.lfWeight = 500;
     font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
+    lstrcpynA(font.lfFaceName, name, LF_FACESIZE);
     return ::CreateFontIndirectA(&font);
 }
+
+HFONT CreateUiFont() { return CreateFrameworkFont(nullptr, 14, 7); }
 
 void ResetUiFont(CFont& font)
 {

@@ -22,6 +22,9 @@ void BlendBltDC(HDC dest, int x, int y, int width, int height, HDC source, int s
 uint8_t BlendByte(uint8_t dest, uint8_t source, int percent);
 // A bottom-up 32-bit DIB section; the caller deletes the bitmap. header and bits may be NULL.
 HBITMAP CreateDib32(HDC dc, int width, int height, BITMAPINFOHEADER* header, void** bits);
-// Height 14, width 7, weight 500, face string 29931. The caller deletes the font.
+// Weight 500, default character set, face (string 29931 when NULL or empty). The caller
+// deletes the font.
+HFONT CreateFrameworkFont(LPCSTR face, int height, int width);
+// Height 14, width 7, face string 29931. The caller deletes the font.
 HFONT CreateUiFont();
 void ResetUiFont(CFont& font);
