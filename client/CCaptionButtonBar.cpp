@@ -1,7 +1,7 @@
 // The caption buttons: layout, mouse states and drawing from their four-frame strips.
 #include "CCaptionButtonBar.h"
 
-#include "SkinImages.h"
+#include "ThemeImages.h"
 
 BOOL CCaptionButtonBar::AddButton(UINT commandId, LPCSTR section, LPCSTR key, int hitCode)
 {

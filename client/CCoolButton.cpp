@@ -4,7 +4,7 @@
 
 #include "BitmapUtil.h"
 #include "CKOSoundManager.h"
-#include "SkinImages.h"
+#include "ThemeImages.h"
 
 IMPLEMENT_DYNAMIC(CCoolButton, CButton)
 

@@ -7,7 +7,7 @@
 
 #include "BitmapUtil.h"
 #include "ClientEnv.h"
-#include "SkinImages.h"
+#include "ThemeImages.h"
 #include "UiHelpers.h"
 
 IMPLEMENT_DYNAMIC(CKODlg, CDialog)

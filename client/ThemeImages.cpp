@@ -1,5 +1,5 @@
 // Theme values of the skinned dialogs, read from the theme file the environment located.
-#include "SkinImages.h"
+#include "ThemeImages.h"
 
 #include "ClientEnv.h"
 #include "EnvText.h"
