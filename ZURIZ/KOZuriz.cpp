@@ -180,6 +180,12 @@ bool CKOZuriz::StepHead()
             return false;
         }
     }
+    PushHead(node, x, y);
+    return true;
+}
+
+void CKOZuriz::PushHead(ZurizSegment* node, int x, int y)
+{
     node->kind = SEG_BODY;
     node->x = static_cast<int8_t>(x);
     node->y = static_cast<int8_t>(y);
@@ -190,7 +196,6 @@ bool CKOZuriz::StepHead()
     head->prev = node;
     head = node;
     --pending;
-    return true;
 }
 
 bool CKOZuriz::Trim()
@@ -262,6 +267,14 @@ int CKOZuriz::GetHead(int* x, int* y)
     return head->departure;
 }
 
+int CKOZuriz::HeadOffsetTo(int x, int y) const
+{
+    ZurizSegment reported{};
+    reported.x = static_cast<int8_t>(x);
+    reported.y = static_cast<int8_t>(y);
+    return CompareHeadPos(*head, reported);
+}
+
 bool CKOZuriz::SyncTo(int x, int y, int direction)
 {
     if (!head) {
@@ -276,10 +289,7 @@ bool CKOZuriz::SyncTo(int x, int y, int direction)
     }
     if (!IsOnHeadLine(x, y))
         return false;
-    ZurizSegment reported{};
-    reported.x = static_cast<int8_t>(x);
-    reported.y = static_cast<int8_t>(y);
-    int c = CompareHeadPos(*head, reported);
+    int c = HeadOffsetTo(x, y);
     for (; c < 0; ++c) {
         if (!StepHead())
             return false;

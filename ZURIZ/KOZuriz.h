@@ -222,6 +222,11 @@ protected:
 
     // Empties the board (grid, body, obstacles, map data, flags) whatever the state.
     void ClearBoard();
+    // CompareHeadPos of the head and the cell (x, y); there must be a head.
+    int HeadOffsetTo(int x, int y) const;
+    // Links node in front of the head as the new head at (x, y), taking the old head's requested
+    // direction, one step of the pending length.
+    void PushHead(ZurizSegment* node, int x, int y);
     // Appends a node behind the tail; null when memory is short.
     ZurizSegment* AppendNode(int x, int y, BYTE requested, BYTE departure, BYTE arrival, BYTE kind);
     static void LogModelError(int line, const char* tag = "DG_ERROR");

@@ -44,11 +44,11 @@ public:
     LogWatch() : start(ErrorLogSize()) {}
     std::string Text() const { return ErrorLogSince(start); }
     bool Empty() const { return Text().empty(); }
-    // A record with this description ("说明") and line ("行数") from the model's source.
-    bool Has(const char* description, int line) const
+    // A record with this description ("说明") and line ("行数") from this source ("文件").
+    bool Has(const char* description, int line, const char* source = "KOZuriz") const
     {
         std::string t = Text();
-        return t.find("\xCE\xC4\xBC\xFE: KOZuriz\r\n\xD0\xD0\xCA\xFD: " + std::to_string(line) + "\r\n") !=
+        return t.find("\xCE\xC4\xBC\xFE: " + std::string(source) + "\r\n\xD0\xD0\xCA\xFD: " + std::to_string(line) + "\r\n") !=
                    std::string::npos &&
                t.find("\xCB\xB5\xC3\xF7: " + std::string(description) + "\r\n") != std::string::npos;
     }

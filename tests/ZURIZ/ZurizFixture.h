@@ -10,27 +10,32 @@
 #include <utility>
 #include <vector>
 
+// Cells of a model's body from head to tail.
+inline std::vector<std::pair<int, int>> BodyCells(const CKOZuriz& z)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const ZurizSegment* n = z.GetHeadSegment(); n; n = n->next) {
+        cells.emplace_back(n->x, n->y);
+        if (n == z.GetTailSegment())
+            break;
+    }
+    return cells;
+}
+
+// Nodes kept behind a model's tail (spare or vanishing).
+inline int NodesBehind(const CKOZuriz& z)
+{
+    int n = 0;
+    for (const ZurizSegment* s = z.GetTailSegment() ? z.GetTailSegment()->next : nullptr; s; s = s->next)
+        ++n;
+    return n;
+}
+
 class TestZuriz : public CKOZuriz {
 public:
     void Turn(int direction) { head->requested = static_cast<BYTE>(direction); }
-    // Cells of the body from head to tail.
-    std::vector<std::pair<int, int>> Body() const
-    {
-        std::vector<std::pair<int, int>> cells;
-        for (const ZurizSegment* n = head; n; n = n->next) {
-            cells.emplace_back(n->x, n->y);
-            if (n == tail)
-                break;
-        }
-        return cells;
-    }
-    int NodesBehindTail() const
-    {
-        int n = 0;
-        for (const ZurizSegment* s = tail ? tail->next : nullptr; s; s = s->next)
-            ++n;
-        return n;
-    }
+    std::vector<std::pair<int, int>> Body() const { return BodyCells(*this); }
+    int NodesBehindTail() const { return NodesBehind(*this); }
     int OnGoCalls = 0;
     bool FailOnGo = false;
     bool OnGo() override
