@@ -22,6 +22,26 @@ inline std::string QuotedCommandLine(const std::string& program, const std::vect
     return commandLine;
 }
 
+// Starts a command line in folder (empty: the current one) with no standard handles and no
+// window. Wine under a heavy load sometimes refuses a start with ERROR_INTERNAL_ERROR; such a
+// start is tried again, five times at most. FALSE, with the last error, when it never started.
+inline bool StartCommandLine(const std::string& commandLine, const std::string& folder, PROCESS_INFORMATION* process)
+{
+    for (int attempt = 0;; ++attempt) {
+        std::string line = commandLine;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                           folder.empty() ? nullptr : folder.c_str(), &startup, process))
+            return true;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 4)
+            return false;
+        Sleep(200);
+    }
+}
+
 // Runs a command line as given (the program first, quoted when its path has blanks) in
 // folder (empty: this program's current folder). The child gets no standard handles, so that
 // nothing it leaves running holds the pipes of the test runner. Returns its exit code, or -1
@@ -29,14 +49,8 @@ inline std::string QuotedCommandLine(const std::string& program, const std::vect
 // and waited for, so that its files are free again.
 inline int RunCommandLine(const std::string& commandLine, DWORD timeoutMs = 30000, const std::string& folder = {})
 {
-    std::string line = commandLine;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    if (!StartCommandLine(commandLine, folder, &process)) {
         std::fprintf(stderr, "RunCommandLine: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
         return -1;
     }
@@ -72,13 +86,7 @@ public:
     // Starts a command line as RunCommandLine does, without waiting.
     bool Start(const std::string& commandLine, const std::string& folder = {})
     {
-        std::string line = commandLine;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                            folder.empty() ? nullptr : folder.c_str(), &startup, &process_)) {
+        if (!StartCommandLine(commandLine, folder, &process_)) {
             std::fprintf(stderr, "ChildProcess: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
             return false;
         }
