@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where the parts of a checked packed DIB lie, as byte offsets into its block.
+// Where the header, colour table, masks and pixels of a checked packed DIB lie, as byte offsets
+// into its block.
 struct PackedDibLayout {
     uint32_t headerSize = 0;  // biSize: 40, or a later header's size
     int32_t width = 0;

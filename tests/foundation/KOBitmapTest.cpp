@@ -305,7 +305,7 @@ TEST(KOBitmap, MaskedDrawsShowTheImageWhereTheMaskIsBlack)
         EXPECT_EQ(c.outside, canvas.At(2, 2)) << c.what;
         EXPECT_EQ(kGrey, canvas.At(40 * scale + 5, 10)) << c.what << ": the mask is never shown";
     }
-    // The parts named by origins: image at (0, 0), mask at (40, 0), 40 x 20.
+    // Image and mask named by their origins: image at (0, 0), mask at (40, 0), 40 x 20.
     Canvas canvas(60, 30);
     const POINT src = {0, 0}, mask = {40, 0};
     const SIZE size = {40, 20};

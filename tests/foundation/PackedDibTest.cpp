@@ -1,4 +1,4 @@
-// CheckPackedDib: where the parts of sound packed DIBs lie, and lying ones refused.
+// CheckPackedDib: where the header, table and pixels of sound packed DIBs lie, and lying ones refused.
 #include <gtest/gtest.h>
 
 #include <string>
