@@ -14,6 +14,7 @@
 #include "BitmapTestUtil.h"
 #include "BitmapUtil.h"
 #include "PackedDibStream.h"
+#include "PixelCanvas.h"
 #include "TempFolder.h"
 #include "WholeFile.h"
 
@@ -28,47 +29,6 @@ HMODULE TestModule()
     static HMODULE module = ::LoadLibraryA("foundation_draw_testres.dll");
     return module;
 }
-
-// A 32-bit canvas in a memory DC, filled with one colour, read back as 0x00RRGGBB.
-class Canvas {
-public:
-    Canvas(int w, int h, DWORD fill = kGrey) : width(w), height(h)
-    {
-        bitmap = CreateTopDownDIBSection(w, h, 32, reinterpret_cast<void**>(&bits));
-        dc.Attach(::CreateCompatibleDC(nullptr));
-        old = ::SelectObject(dc, bitmap);
-        std::fill_n(bits, w * h, fill);
-    }
-    ~Canvas()
-    {
-        ::SelectObject(dc, old);
-        ::DeleteDC(dc.Detach());
-        ::DeleteObject(bitmap);
-    }
-    CDC* Dc() { return &dc; }
-    DWORD At(int x, int y)
-    {
-        ::GdiFlush();
-        return bits[y * width + x] & 0xFFFFFF;
-    }
-    // The bounding box of the pixels that are not fill.
-    RECT Touched(DWORD fill = kGrey)
-    {
-        RECT r = {width, height, 0, 0};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (At(x, y) != fill) r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
-                                          std::max<LONG>(r.bottom, y + 1)};
-        return r;
-    }
-
-private:
-    int width, height;
-    CDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old = nullptr;
-    DWORD* bits = nullptr;
-};
 
 // A 32-bit BI_RGB .bmp file (top-down) whose pixels come from pixel(x, y) as 0x00RRGGBB.
 template <class Pixel>
@@ -157,10 +117,10 @@ TEST(KOBitmap, BitmapInsideALargerFile)
     }
     CKOBitmap bitmap;
     ASSERT_TRUE(bitmap.LoadFromFile(path.c_str(), TRUE, 100, 0));
-    Canvas canvas(2, 2);
+    PixelCanvas canvas(2, 2, kGrey);
     bitmap.DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
-    EXPECT_EQ(kRed, canvas.At(1, 0));
-    EXPECT_EQ(kGreen, canvas.At(0, 1));
+    EXPECT_EQ(kRed, canvas.Pixel(1, 0));
+    EXPECT_EQ(kGreen, canvas.Pixel(0, 1));
 }
 
 TEST(KOBitmap, ColourCountAndPaletteOnDeepScreens)
@@ -209,10 +169,10 @@ TEST(KOBitmap, BitfieldFilesLoadAsTheirPlainForm)
     CKOBitmap fields16;
     ASSERT_TRUE(LoadBmp(fields16, dibtest::BmpFile(s)));
     for (CKOBitmap* b : {&plain, &fields, &fields16}) {
-        Canvas canvas(4, 3);
+        PixelCanvas canvas(4, 3, kGrey);
         b->DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(x, y), canvas.At(x, y)) << x << "," << y;
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(x, y), canvas.Pixel(x, y)) << x << "," << y;
     }
 }
 
@@ -261,18 +221,18 @@ TEST(KOBitmap, PlainCentredAndClippedDraws)
         {"tiled over nothing", 2, 2, 0, 25, CKOBitmap::Tile, {100, 40, 0, 0}},
     };
     for (const Case& c : cases) {
-        Canvas canvas(100, 40);
+        PixelCanvas canvas(100, 40, kGrey);
         EXPECT_TRUE(bitmap.Draw(canvas.Dc(), c.x, c.y, c.width, c.height, c.mode, nullptr, nullptr, nullptr)) << c.what;
-        const RECT r = canvas.Touched();
+        const RECT r = canvas.BoundsOfOthers(kGrey);
         EXPECT_TRUE(EqualRect(&r, &c.touched)) << c.what << ": " << r.left << "," << r.top << "," << r.right << ","
                                                << r.bottom;
     }
     CKOBitmap square;
     ASSERT_TRUE(LoadBmp(square, Bmp32(20, 20, [](int, int) { return kBlue; })));
-    Canvas canvas(20, 20);
+    PixelCanvas canvas(20, 20, kGrey);
     const RECT inclusive = {0, 0, 10, 10};
     EXPECT_TRUE(square.DrawInRect(canvas.Dc(), &inclusive, 0, nullptr, nullptr, nullptr));
-    const RECT r = canvas.Touched();
+    const RECT r = canvas.BoundsOfOthers(kGrey);
     EXPECT_EQ(11, r.right);
     EXPECT_EQ(11, r.bottom);
     EXPECT_FALSE(bitmap.DrawInRect(canvas.Dc(), nullptr, 0, nullptr, nullptr, nullptr)) << "a DC of no window";
@@ -298,20 +258,20 @@ TEST(KOBitmap, MaskedDrawsShowTheImageWhereTheMaskIsBlack)
         {"stretched twice as wide", CKOBitmap::Masked | CKOBitmap::Stretch, 80, 20, kRed, kGrey},
     };
     for (const Case& c : cases) {
-        Canvas canvas(100, 30);
+        PixelCanvas canvas(100, 30, kGrey);
         bitmap.Draw(canvas.Dc(), 0, 0, c.width, c.height, c.mode, nullptr, nullptr, nullptr);
         const int scale = c.width ? c.width / 40 : 1;
-        EXPECT_EQ(c.inside, canvas.At(20 * scale, 10)) << c.what;
-        EXPECT_EQ(c.outside, canvas.At(2, 2)) << c.what;
-        EXPECT_EQ(kGrey, canvas.At(40 * scale + 5, 10)) << c.what << ": the mask is never shown";
+        EXPECT_EQ(c.inside, canvas.Pixel(20 * scale, 10)) << c.what;
+        EXPECT_EQ(c.outside, canvas.Pixel(2, 2)) << c.what;
+        EXPECT_EQ(kGrey, canvas.Pixel(40 * scale + 5, 10)) << c.what << ": the mask is never shown";
     }
     // Image and mask named by their origins: image at (0, 0), mask at (40, 0), 40 x 20.
-    Canvas canvas(60, 30);
+    PixelCanvas canvas(60, 30, kGrey);
     const POINT src = {0, 0}, mask = {40, 0};
     const SIZE size = {40, 20};
     bitmap.DrawAt(canvas.Dc(), 5, 5, CKOBitmap::Masked, &src, &mask, &size);
-    EXPECT_EQ(kRed, canvas.At(25, 15));
-    EXPECT_EQ(kGrey, canvas.At(7, 7));
+    EXPECT_EQ(kRed, canvas.Pixel(25, 15));
+    EXPECT_EQ(kGrey, canvas.Pixel(7, 7));
 }
 
 TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
@@ -322,7 +282,7 @@ TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
     CKOBitmap bitmap;
     ASSERT_TRUE(LoadBmp(bitmap, Bmp32(30, 30, [&](int x, int y) { return x % 10 == 0 ? kBlack : cells[y / 10 * 3 + x / 10]; })));
     for (BOOL centre : {FALSE, TRUE}) {
-        Canvas canvas(120, 70);
+        PixelCanvas canvas(120, 70, kGrey);
         const RECT target = {10, 10, 110, 60};
         EXPECT_TRUE(bitmap.DrawFrame(canvas.Dc(), &target, 0, centre));
         struct Probe {
@@ -337,7 +297,7 @@ TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
             {55, 35, centre ? cells[4] : kGrey},      {9, 9, kGrey},      {110, 60, kGrey},      // centre, outside
         };
         for (const Probe& p : probes)
-            EXPECT_EQ(p.colour, canvas.At(p.x, p.y)) << "centre " << centre << " at " << p.x << "," << p.y;
+            EXPECT_EQ(p.colour, canvas.Pixel(p.x, p.y)) << "centre " << centre << " at " << p.x << "," << p.y;
     }
 }
 
@@ -351,11 +311,11 @@ TEST(KOBitmap, ResourcesOfTheModule)
     CKOBitmap withPalette;
     ASSERT_TRUE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(1), TRUE));
     EXPECT_EQ(0, withPalette.GetColourCount());
-    Canvas canvas(4, 2);
+    PixelCanvas canvas(4, 2, kGrey);
     withPalette.DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ((std::vector<DWORD>{kRed, kGreen, kBlue, kWhite, kBlack, kBlack, kWhite, kWhite}),
-              (std::vector<DWORD>{canvas.At(0, 0), canvas.At(1, 0), canvas.At(2, 0), canvas.At(3, 0), canvas.At(0, 1),
-                                  canvas.At(1, 1), canvas.At(2, 1), canvas.At(3, 1)}));
+              (std::vector<DWORD>{canvas.Pixel(0, 0), canvas.Pixel(1, 0), canvas.Pixel(2, 0), canvas.Pixel(3, 0), canvas.Pixel(0, 1),
+                                  canvas.Pixel(1, 1), canvas.Pixel(2, 1), canvas.Pixel(3, 1)}));
     EXPECT_FALSE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(99), TRUE));
     EXPECT_FALSE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(99), FALSE));
 }

@@ -13,6 +13,7 @@
 #include "BitmapUtil.h"
 #include "CImageList.h"
 #include "DeviceContexts.h"
+#include "PixelCanvas.h"
 
 namespace {
 
@@ -30,36 +31,6 @@ WORD CellPixel(const CKOImageList& list, int index, int x, int y)
 {
     return list.GetStrip()->GetPixel565(index * list.GetCellSize().cx + x, y);
 }
-
-// A white 32-bit canvas whose pixels read back as 0x00RRGGBB.
-class Canvas {
-public:
-    Canvas(int w, int h) : width(w)
-    {
-        bitmap = CreateTopDownDIBSection(w, h, 32, reinterpret_cast<void**>(&bits));
-        old = SelectObject(dc, bitmap);
-        for (int i = 0; i < w * h; ++i) bits[i] = 0xFFFFFF;
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    CDC* Dc() { return CDC::FromHandle(dc); }
-    DWORD At(int x, int y)
-    {
-        GdiFlush();
-        return bits[y * width + x] & 0xFFFFFF;
-    }
-
-private:
-    int width;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap;
-    HGDIOBJ old = nullptr;
-    DWORD* bits = nullptr;
-};
 
 TEST(KOImageList, GrowsByItsStepAndKeepsTheCells)
 {
@@ -141,9 +112,9 @@ TEST(KOImageList, TransparentDrawKeysOnTheCornerNearerTeal)
         MakeCell(cell, 6, 6, c.body, c.topRight, true);
         cell.FillRect(0, 0, 1, 1, c.topLeft);
         list.AddSurface(&cell, FALSE, 0);
-        Canvas canvas(10, 10);
+        PixelCanvas canvas(10, 10);
         EXPECT_TRUE(list.Draw(canvas.Dc(), 0, 2, 2, CKOImageList::kTransparent));
-        EXPECT_EQ(canvas.At(5, 5), c.atCentre) << c.what;
+        EXPECT_EQ(canvas.Pixel(5, 5), c.atCentre) << c.what;
     }
 }
 
@@ -156,9 +127,9 @@ TEST(KOImageList, HighlightLooksAndTheirPrecedence)
     cell.FillRect(0, 0, 1, 1, kTeal);  // the transparent draw keys on this corner
     list.AddSurface(&cell, FALSE, 0);
     auto drawn = [&](UINT flags) {
-        Canvas canvas(4, 4);
+        PixelCanvas canvas(4, 4);
         list.Draw(canvas.Dc(), 0, 0, 0, flags);
-        return canvas.At(2, 2);
+        return canvas.Pixel(2, 2);
     };
     EXPECT_EQ(drawn(0), 0xFF0000u);
     EXPECT_NE(drawn(2), 0xFF0000u);
@@ -206,10 +177,10 @@ TEST(KOImageList, IconsFromAnImageList)
     // Teal passes through a screen bitmap, which a 16-bit X server rounds a step greener.
     const WORD clear = CellPixel(list, 1, 2, 8);
     EXPECT_TRUE(clear == kTeal || clear == kTeal + 0x20) << "the clear half over teal: " << std::hex << clear;
-    Canvas canvas(16, 16);
+    PixelCanvas canvas(16, 16);
     list.Draw(canvas.Dc(), 1, 0, 0, CKOImageList::kTransparent);
-    EXPECT_EQ(canvas.At(2, 8), 0xFFFFFFu);
-    EXPECT_EQ(canvas.At(12, 8), 0xFF0000u);
+    EXPECT_EQ(canvas.Pixel(2, 8), 0xFFFFFFu);
+    EXPECT_EQ(canvas.Pixel(12, 8), 0xFF0000u);
     // The cell and the list's image as screen bitmaps: red, and red beside teal.
     auto nearTo = [](uint32_t rgb, uint32_t want) {
         for (int shift : {0, 8, 16})

@@ -14,61 +14,37 @@
 #include "BitmapUtil.h"
 #include "CWnd.h"
 #include "Clock.h"
+#include "PixelCanvas.h"
 
 namespace {
 
 constexpr DWORD kWhite = 0xFFFFFF;
 
-// A white 32-bit canvas in a memory DC with the default GUI font selected.
-class Canvas {
+// A white canvas with the default GUI font selected.
+class Canvas : public PixelCanvas {
 public:
-    Canvas(int w, int h) : width(w), height(h)
+    Canvas(int w, int h) : PixelCanvas(w, h, kWhite)
     {
-        bitmap = CreateTopDownDIBSection(w, h, 32, reinterpret_cast<void**>(&bits));
-        dc.Attach(::CreateCompatibleDC(nullptr));
-        oldBitmap = ::SelectObject(dc, bitmap);
-        oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-        std::fill_n(bits, w * h, kWhite);
+        oldFont = ::SelectObject(Hdc(), ::GetStockObject(DEFAULT_GUI_FONT));
     }
-    ~Canvas()
-    {
-        ::SelectObject(dc, oldFont);
-        ::SelectObject(dc, oldBitmap);
-        ::DeleteDC(dc.Detach());
-        ::DeleteObject(bitmap);
-    }
-    CDC* Dc() { return &dc; }
+    ~Canvas() { ::SelectObject(Hdc(), oldFont); }
     // The bounding box of the pixels that are not white; empty (left > right) when none.
-    RECT Inked()
-    {
-        ::GdiFlush();
-        RECT r = {width, height, 0, 0};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if ((bits[y * width + x] & 0xFFFFFF) != kWhite)
-                    r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
-                         std::max<LONG>(r.bottom, y + 1)};
-        return r;
-    }
+    RECT Inked() const { return BoundsOfOthers(kWhite); }
     int LineHeight()
     {
         SIZE s;
-        ::GetTextExtentPoint32A(dc, "Ag", 2, &s);
+        ::GetTextExtentPoint32A(Hdc(), "Ag", 2, &s);
         return s.cy;
     }
     int Width(const char* text)
     {
         SIZE s;
-        ::GetTextExtentPoint32A(dc, text, int(strlen(text)), &s);
+        ::GetTextExtentPoint32A(Hdc(), text, int(strlen(text)), &s);
         return s.cx;
     }
 
 private:
-    int width, height;
-    CDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ oldBitmap = nullptr, oldFont = nullptr;
-    DWORD* bits = nullptr;
+    HGDIOBJ oldFont = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
-// A 32-bit top-down DIB section in a memory DC, filled white, whose pixels a test reads back.
+// A 32-bit top-down DIB section in a memory DC, filled with one colour (white unless told),
+// whose pixels a test reads back.
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,13 +12,14 @@
 
 class PixelCanvas {
 public:
-    PixelCanvas(int w, int h) : width(w), height(h)
+    // fill as 0x00RRGGBB.
+    PixelCanvas(int w, int h, DWORD fill = 0x00FFFFFF) : width(w), height(h)
     {
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateTopDownDIBSection(w, h, 32, reinterpret_cast<void**>(&bits));
         old = SelectObject(dc, bitmap);
         for (int i = 0; i < w * h; ++i)
-            bits[i] = 0x00FFFFFF;
+            bits[i] = fill;
     }
     ~PixelCanvas()
     {
@@ -31,9 +34,27 @@ public:
     HDC Hdc() const { return dc; }
     COLORREF At(int x, int y) const
     {
-        GdiFlush();
-        const DWORD p = bits[y * width + x];
+        const DWORD p = Pixel(x, y);
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // The pixel as 0x00RRGGBB.
+    DWORD Pixel(int x, int y) const
+    {
+        GdiFlush();
+        return bits[y * width + x] & 0xFFFFFF;
+    }
+    // The bounding box of the pixels that are not fill (0x00RRGGBB); empty (left > right) when
+    // every pixel is.
+    RECT BoundsOfOthers(DWORD fill) const
+    {
+        GdiFlush();
+        RECT r = {width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((bits[y * width + x] & 0xFFFFFF) != fill)
+                    r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                         std::max<LONG>(r.bottom, y + 1)};
+        return r;
     }
     // Within the rounding of a 16-bit surface.
     static bool Near(COLORREF a, COLORREF b)
@@ -50,7 +71,7 @@ private:
     DWORD* bits = nullptr;
 };
 
-// The skin's face drawn without smoothing, so that text colours read back exactly.
+// The skins' face, 宋体, drawn without smoothing, so that text colours read back exactly.
 inline LOGFONTA SharpTestFont(LONG weight = 400)
 {
     LOGFONTA f = {};
