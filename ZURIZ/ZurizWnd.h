@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "GameMessages.h"
 #include "MsgFrame.h"
 
 class CFrameList;
@@ -22,6 +23,8 @@ public:
     virtual void StopSoundEvent(int event) = 0;
     // The user only looks on: no seat of his own to drive.
     virtual BOOL IsLookerOn() = 0;
+    // The own-status animation shows the outcome (3: the user's zuriz died).
+    virtual void NotifyResult(int) {}
 };
 
 // The sound events a view plays.
@@ -122,6 +125,18 @@ public:
     static const char* KindNameAt(int kind);
 
 protected:
+    // A seat message with its plain header, sent through the owner.
+    template <class Body>
+    void SendBody(DWORD id, const Body& body)
+    {
+        if (!owner)
+            return;
+        GameMsg<Body> message{};
+        message.head.id = id;
+        message.head.length = sizeof(Body);
+        message.body = body;
+        owner->SendGameMsg(reinterpret_cast<MsgHeader*>(&message));
+    }
     void SendLength(int change, BYTE balkKind);
     void SendBalk(const BalkRecord& balk, int state);
     void SendFlags();
