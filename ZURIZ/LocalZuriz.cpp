@@ -18,6 +18,16 @@ int RelativeTurn(int current, int key)
 
 } // namespace
 
+int TurnOrientation(int departure, int arrival)
+{
+    // Rows by arrival, columns by departure: 0 is a node entered moving right and left moving
+    // down; the pairs that do not turn give 0.
+    static const int kOrientation[16] = {0, 4, 0, 3, 2, 0, 7, 0, 0, 1, 0, 6, 5, 0, 0, 0};
+    if (departure < DIR_UP || departure > DIR_RIGHT || arrival < DIR_UP || arrival > DIR_RIGHT)
+        return 0;
+    return kOrientation[departure + 4 * arrival];
+}
+
 CLocalZuriz::CLocalZuriz() = default;
 
 CLocalZuriz::~CLocalZuriz() = default;
@@ -542,6 +552,73 @@ int CLocalZuriz::GetMovingCellRect(int x, int y, int direction, RECT* rect)
 void CLocalZuriz::GetNameRect(RECT* rect)
 {
     SetRect(rect, originX, originY, originX + viewWidth, originY + kNameStripHeight);
+}
+
+std::vector<BodySprite> CLocalZuriz::PlanBody()
+{
+    std::vector<BodySprite> plan;
+    if (state < ZS_MAP_PLACED || !head || blink == 0)
+        return plan;
+    std::vector<const ZurizSegment*> nodes;
+    for (const ZurizSegment* n = head; n; n = n->next) {
+        nodes.push_back(n);
+        if (n == tail)
+            break;
+    }
+    const int burning = (flags & ZF_BURNING) ? 1 : 0;
+    int frame = phase / kPhaseStep - 1;
+    frame = frame < 0 ? 0 : frame > 2 ? 2 : frame;
+    RECT board;
+    SetRect(&board, originX, originY, originX + viewWidth, originY + viewHeight);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const ZurizSegment& n = **it;
+        BodySprite s;
+        s.part = &n == head ? BodySprite::HEAD : &n == tail ? BodySprite::TAIL : BodySprite::BODY;
+        RECT cell;
+        GetCellRect(n.x, n.y, &cell);
+        auto straight = [&](const RECT& clip, bool glide) {
+            s.turn = false;
+            s.index = n.departure + 4 * burning;
+            s.place = cell;
+            int dx = 0, dy = 0;
+            if (glide && NextCell(&dx, &dy, n.departure))
+                OffsetRect(&s.place, dx * phase, dy * phase);
+            s.clip = clip;
+            plan.push_back(s);
+        };
+        auto turn = [&](int orientation, int half, int turnFrame, const RECT& at) {
+            s.turn = true;
+            s.index = orientation + 8 * burning;
+            s.half = half;
+            s.frame = turnFrame;
+            s.place = s.clip = at;
+            plan.push_back(s);
+        };
+        if (networkDriven) {
+            if (n.departure == n.arrival)
+                straight(board, false);
+            else
+                turn(TurnOrientation(n.departure, n.arrival), 0, 2, cell);
+            continue;
+        }
+        if (n.departure == n.requested && n.departure == n.arrival) {
+            straight(board, true);
+            continue;
+        }
+        RECT front = cell;
+        int dx = 0, dy = 0;
+        if (NextCell(&dx, &dy, n.departure))
+            OffsetRect(&front, dx * cellWidth, dy * cellHeight);
+        if (n.departure == n.requested)
+            straight(front, true);
+        else
+            turn(TurnOrientation(n.requested, n.departure), 0, frame, front);
+        if (n.departure == n.arrival)
+            straight(cell, true);
+        else
+            turn(TurnOrientation(n.departure, n.arrival), 1, frame, cell);
+    }
+    return plan;
 }
 
 void CLocalZuriz::DrawScore() {}

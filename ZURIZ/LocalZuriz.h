@@ -8,10 +8,28 @@
 #include "EffectSlots.h"
 #include "ZurizWnd.h"
 
+#include <vector>
+
 // The sound events of the local zuriz (besides the view's).
 enum : int {
     SND_EAT_NORMAL_BEAN = 4, SND_EAT_WATER_BEAN = 5, SND_GET_PROP = 8, SND_LOST_2 = 12, SND_ADD_LEN_1 = 14,
     SND_ZURIZ_BEND = 23,
+};
+
+// The turn sprite orientation of a node entered moving `arrival` and left moving `departure`
+// (0 for a straight or reversed pair, which never turns).
+int TurnOrientation(int departure, int arrival);
+
+// One sprite of the body as a frame draws it: which image, where, and what of it shows.
+struct BodySprite {
+    enum Part : int { HEAD, BODY, TAIL };
+    int part = BODY;
+    bool turn = false;
+    int index = 0;  // straight: direction, + 4 burning; turn: orientation, + 8 burning
+    int half = 0;   // turn sprites: 0 the leaving half, 1 the arriving half
+    int frame = 0;  // turn sprites: 0..2, the phase's third of the cell
+    RECT place{};   // the sprite's cell-sized rectangle on the view's canvas
+    RECT clip{};    // the part of it that is drawn
 };
 
 class CLocalZuriz : public CZurizWnd {
@@ -65,6 +83,10 @@ public:
     int GetMovingCellRect(int x, int y, int direction, RECT* rect);
     // The strip at the top of the board where the name goes.
     void GetNameRect(RECT* rect);
+    // The body's sprites from the tail to the head: gliding by the phase when player-driven,
+    // cell by cell when network-driven. Empty while nothing is drawn (ready, no map, no body,
+    // blink 0).
+    std::vector<BodySprite> PlanBody();
 
     CEffectSlots& Effects() { return effects; }
     int GetTurnGrace() const { return turnGrace; }

@@ -504,3 +504,133 @@ TEST(LocalZurizLookerOn, StopsBeforeABeanWithoutARecord)
 }
 
 } // namespace
+
+// --- What the body's drawing shows -----------------------------------------------------------
+
+namespace {
+
+TEST(LocalZurizPlan, TurnOrientationsFollowTheTable)
+{
+    struct Case {
+        int arrival, departure, orientation;
+    } cases[] = {
+        {DIR_UP, DIR_LEFT, 4},   {DIR_UP, DIR_RIGHT, 3},   {DIR_LEFT, DIR_UP, 2},   {DIR_LEFT, DIR_DOWN, 7},
+        {DIR_DOWN, DIR_LEFT, 1}, {DIR_DOWN, DIR_RIGHT, 6}, {DIR_RIGHT, DIR_UP, 5}, {DIR_RIGHT, DIR_DOWN, 0},
+        {DIR_UP, DIR_UP, 0},     {DIR_UP, DIR_DOWN, 0},    {DIR_KEEP, DIR_UP, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.orientation, TurnOrientation(c.departure, c.arrival)) << c.arrival << "->" << c.departure;
+}
+
+const BodySprite& HeadSprite(const std::vector<BodySprite>& plan, size_t fromEnd = 0)
+{
+    return plan.at(plan.size() - 1 - fromEnd);
+}
+
+TEST(LocalZurizPlan, TheHeadGlidesNinePixelsEachPassingTick)
+{
+    TestLocal z;
+    StartRound(z, SimpleMap());
+    z.SetFieldOrigin(4, 2, 0, 0);
+    z.SetSpeed(0);
+    std::vector<int> lefts;
+    for (int tick = 0; tick < 5; ++tick) {
+        std::vector<BodySprite> plan = z.PlanBody();
+        ASSERT_EQ(5u, plan.size());
+        const BodySprite& head = HeadSprite(plan);
+        EXPECT_EQ(BodySprite::HEAD, head.part);
+        EXPECT_FALSE(head.turn);
+        EXPECT_EQ(DIR_RIGHT, head.index);
+        EXPECT_EQ(2 + 6 * 27, head.place.top);
+        EXPECT_EQ(27, head.place.right - head.place.left);
+        lefts.push_back(head.place.left);
+        EXPECT_EQ(BodySprite::TAIL, plan.front().part);
+        EXPECT_EQ(head.place.left - 4 * 27, plan.front().place.left) << "the tail glides with it";
+        z.OnFrame(0);
+    }
+    // Phase 9, 18, 27 in (9,6); the step to (10,6) drops the phase back to 9.
+    EXPECT_EQ((std::vector<int>{4 + 243 + 9, 4 + 243 + 18, 4 + 243 + 27, 4 + 270 + 9, 4 + 270 + 18}), lefts);
+}
+
+TEST(LocalZurizPlan, ATurnIsDrawnInAnArrivingAndALeavingHalf)
+{
+    TestLocal z;
+    StartRound(z, SimpleMap());
+    z.SetFieldOrigin(0, 0, 0, 0);
+    z.SetSpeed(0);
+    z.SetFlags(ZF_BURNING);
+    z.QueueTurn(DIR_UP, 0);
+    z.OnFrame(0); // takes the turn: the head still heads right, wanting up; phase 18
+    std::vector<BodySprite> plan = z.PlanBody();
+    ASSERT_EQ(6u, plan.size()); // the head in two halves
+    RECT front = {270, 162, 297, 189}, own = {243, 162, 270, 189};
+    const BodySprite& leaving = HeadSprite(plan, 1);
+    EXPECT_TRUE(leaving.turn);
+    EXPECT_EQ(0, leaving.half);
+    EXPECT_EQ(5 + 8, leaving.index); // entered moving right, leaving up; burning
+    EXPECT_EQ(1, leaving.frame);
+    EXPECT_TRUE(EqualRect(&front, &leaving.place));
+    const BodySprite& stay = HeadSprite(plan);
+    EXPECT_FALSE(stay.turn);
+    EXPECT_EQ(DIR_RIGHT + 4, stay.index);
+    EXPECT_EQ(243 + 18, stay.place.left);
+    EXPECT_TRUE(EqualRect(&own, &stay.clip));
+
+    z.OnFrame(0); // phase 27
+    z.OnFrame(0); // the step into (10,6), now heading up; phase 9
+    plan = z.PlanBody();
+    RECT above = {270, 135, 297, 162};
+    const BodySprite& ahead = HeadSprite(plan, 1);
+    EXPECT_FALSE(ahead.turn);
+    EXPECT_EQ(DIR_UP + 4, ahead.index);
+    EXPECT_EQ(162 - 9, ahead.place.top);
+    EXPECT_TRUE(EqualRect(&above, &ahead.clip));
+    const BodySprite& arriving = HeadSprite(plan);
+    EXPECT_TRUE(arriving.turn);
+    EXPECT_EQ(1, arriving.half);
+    EXPECT_EQ(5 + 8, arriving.index);
+    EXPECT_EQ(0, arriving.frame);
+    EXPECT_TRUE(EqualRect(&front, &arriving.place));
+}
+
+TEST(LocalZurizPlan, ALookerOnsViewDrawsCellByCell)
+{
+    TestLocal z;
+    z.recorder.lookerOn = TRUE;
+    z.SetNetworkDriven(1);
+    StartRound(z, SimpleMap());
+    z.SetFieldOrigin(0, 0, 0, 0);
+    ASSERT_TRUE(z.SyncTo(10, 6, DIR_UP)); // a turning report: the head now leaves up
+    for (int tick = 0; tick < 3; ++tick) {
+        std::vector<BodySprite> plan = z.PlanBody();
+        ASSERT_EQ(5u, plan.size()) << tick;
+        for (const BodySprite& s : plan)
+            EXPECT_EQ(0, (s.place.left - 0) % 27) << "no glide, tick " << tick;
+        const BodySprite& head = HeadSprite(plan);
+        EXPECT_TRUE(head.turn);
+        EXPECT_EQ(0, head.half);
+        EXPECT_EQ(2, head.frame);
+        EXPECT_EQ(5, head.index);
+        EXPECT_EQ(270, head.place.left);
+        z.OnFrame(0);
+    }
+}
+
+TEST(LocalZurizPlan, NothingIsDrawnWhileBlinkingOffOrWithoutAMap)
+{
+    TestLocal z;
+    EXPECT_TRUE(z.PlanBody().empty());
+    StartRound(z, SimpleMap());
+    EffectRecord flash = Item(PROP_FLASH);
+    z.AddEffect(&flash);
+    z.SetSpeed(0);
+    std::vector<size_t> sizes;
+    for (int tick = 0; tick < 9; ++tick) {
+        z.OnFrame(0);
+        sizes.push_back(z.PlanBody().size());
+    }
+    // Every step flips the blink: steps at ticks 3, 6 and 9.
+    EXPECT_EQ((std::vector<size_t>{5, 5, 0, 0, 0, 5, 5, 5, 0}), sizes);
+}
+
+} // namespace
