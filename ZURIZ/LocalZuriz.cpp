@@ -2,6 +2,7 @@
 // rests on the view's canvases.
 #include "LocalZuriz.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -17,16 +18,6 @@ int RelativeTurn(int current, int key)
 }
 
 } // namespace
-
-int TurnOrientation(int departure, int arrival)
-{
-    // Rows by arrival, columns by departure: 0 is a node entered moving right and left moving
-    // down; the pairs that do not turn give 0.
-    static const int kOrientation[16] = {0, 4, 0, 3, 2, 0, 7, 0, 0, 1, 0, 6, 5, 0, 0, 0};
-    if (departure < DIR_UP || departure > DIR_RIGHT || arrival < DIR_UP || arrival > DIR_RIGHT)
-        return 0;
-    return kOrientation[departure + 4 * arrival];
-}
 
 CLocalZuriz::CLocalZuriz() = default;
 
@@ -88,15 +79,7 @@ bool CLocalZuriz::SetFlags(WORD newFlags)
 
 void CLocalZuriz::SetTurnGrace(int ticks) { turnGrace = ticks; }
 
-bool CLocalZuriz::SetFieldOrigin(int x, int y, int, int)
-{
-    cellWidth = cellHeight = kCellSize;
-    originX = x;
-    originY = y;
-    viewWidth = kGridWidth * kCellSize;
-    viewHeight = kGridHeight * kCellSize;
-    return true;
-}
+bool CLocalZuriz::SetFieldOrigin(int x, int y, int, int) { return PlaceBoard(x, y, kCellSize); }
 
 // --- Turns and movement --------------------------------------------------------------------
 
@@ -428,10 +411,18 @@ void CLocalZuriz::OnEffectEnd(int item)
     if (endedEffect == PROP_INVINCIBILITY || endedEffect == PROP_REVERSE)
         return;
     endedEffect = item;
-    if (item == PROP_INVINCIBILITY)
+    int animation = -1;
+    if (item == PROP_INVINCIBILITY) {
         flags &= static_cast<WORD>(~ZF_INVINCIBLE);
-    else if (item == PROP_REVERSE)
+        animation = 0;
+    } else if (item == PROP_REVERSE) {
         flags &= static_cast<WORD>(~ZF_REVERSE);
+        animation = 1;
+    }
+    if (animation >= 0) {
+        endCursor[animation].Reset();
+        endMaskCursor[animation].Reset();
+    }
 }
 
 void CLocalZuriz::ShowEffect(int, int) {}
@@ -542,10 +533,7 @@ void CLocalZuriz::SendBeanPlaced(int x, int y, int item)
 
 int CLocalZuriz::GetMovingCellRect(int x, int y, int direction, RECT* rect)
 {
-    GetCellRect(x, y, rect);
-    int dx = 0, dy = 0;
-    if (NextCell(&dx, &dy, direction))
-        OffsetRect(rect, dx * phase, dy * phase);
+    GetPhasedCellRect(x, y, direction, phase, rect);
     return phase / kPhaseStep;
 }
 
@@ -573,16 +561,13 @@ std::vector<BodySprite> CLocalZuriz::PlanBody()
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const ZurizSegment& n = **it;
         BodySprite s;
-        s.part = &n == head ? BodySprite::HEAD : &n == tail ? BodySprite::TAIL : BodySprite::BODY;
+        s.part = PartOf(&n, head, tail);
         RECT cell;
         GetCellRect(n.x, n.y, &cell);
         auto straight = [&](const RECT& clip, bool glide) {
             s.turn = false;
             s.index = n.departure + 4 * burning;
-            s.place = cell;
-            int dx = 0, dy = 0;
-            if (glide && NextCell(&dx, &dy, n.departure))
-                OffsetRect(&s.place, dx * phase, dy * phase);
+            GetPhasedCellRect(n.x, n.y, n.departure, glide ? phase : 0, &s.place);
             s.clip = clip;
             plan.push_back(s);
         };
@@ -605,10 +590,8 @@ std::vector<BodySprite> CLocalZuriz::PlanBody()
             straight(board, true);
             continue;
         }
-        RECT front = cell;
-        int dx = 0, dy = 0;
-        if (NextCell(&dx, &dy, n.departure))
-            OffsetRect(&front, dx * cellWidth, dy * cellHeight);
+        RECT front;
+        GetPhasedCellRect(n.x, n.y, n.departure, cellWidth, &front);
         if (n.departure == n.requested)
             straight(front, true);
         else
@@ -621,15 +604,133 @@ std::vector<BodySprite> CLocalZuriz::PlanBody()
     return plan;
 }
 
-void CLocalZuriz::DrawScore() {}
-void CLocalZuriz::DrawResult() { CZurizWnd::DrawResult(); }
-void CLocalZuriz::DrawBoard() {}
-void CLocalZuriz::DrawBody() {}
-void CLocalZuriz::DrawEffects() {}
+// --- Drawing -------------------------------------------------------------------------------
 
-// An end animation that has played once (or that the skin does not have) ends the ended effect.
+bool CLocalZuriz::LoadSkin(CPackFile* package, CIniFile* ini)
+{
+    if (!CZurizWnd::LoadSkin(package, ini))
+        return false;
+    LoadSkinMark(package, ini, "Win", "WinM", &winMark);
+    LoadSkinMark(package, ini, "Lost", "LostM", &lostMark);
+    LoadSkinMark(package, ini, "HelpImage", nullptr, &helpMark);
+    const char* const parts[kSpriteParts] = {"head", "body", "tail"};
+    const char* const looks[2] = {"norm", "burn"};
+    for (int part = 0; part < kSpriteParts; ++part)
+        for (int look = 0; look < 2; ++look)
+            for (int half = 0; half < 2; ++half)
+                for (int frame = 0; frame < kTurnFrames; ++frame) {
+                    char key[32];
+                    snprintf(key, sizeof key, "%s-%s%d%d", looks[look], parts[part], half, frame);
+                    CKOMemBitmap* sprites = &turnSprites[part][half][frame][look * kBurningTurn];
+                    LoadSkinImage(package, ini, key, sprites);
+                    MakeTurnSprites(sprites);
+                }
+    const char* const effectNames[kEffectAnimations] = {"Wudi", "Reverse"};
+    for (int i = 0; i < kEffectAnimations; ++i) {
+        char key[32];
+        snprintf(key, sizeof key, "%sStart", effectNames[i]);
+        LoadSkinGif(package, ini, key, &effectStart[i]);
+        snprintf(key, sizeof key, "%sStartM", effectNames[i]);
+        LoadSkinGif(package, ini, key, &effectStartMask[i]);
+        snprintf(key, sizeof key, "%sEnd", effectNames[i]);
+        LoadSkinGif(package, ini, key, &effectEnd[i]);
+        snprintf(key, sizeof key, "%sEndM", effectNames[i]);
+        LoadSkinGif(package, ini, key, &effectEndMask[i]);
+        startCursor[i].Attach(&effectStart[i]);
+        startMaskCursor[i].Attach(&effectStartMask[i]);
+        endCursor[i].Attach(&effectEnd[i]);
+        endMaskCursor[i].Attach(&effectEndMask[i]);
+    }
+    return true;
+}
+
+void CLocalZuriz::DrawScore()
+{
+    char upper[64];
+    snprintf(upper, sizeof upper, "%s[%s]", nickname, name);
+    char lower[64];
+    snprintf(lower, sizeof lower, totalScore < 0 ? "%s %d分" : "%s +%d分", KindName(), totalScore);
+    RenderInfoText(upper, lower, 0);
+}
+
+void CLocalZuriz::DrawResult()
+{
+    if (state != ZS_RESULT)
+        return;
+    DrawMark(scoreMark, true);
+    DrawImageAt(&scoreText, scoreTextRect.left, scoreTextRect.top);
+    if (result >= 0 && result < kRankImages && displayPos < kRankImages)
+        BlendImageAt(&ranks[result].image, &ranks[result].mask, ranks[displayPos].at.x, ranks[displayPos].at.y);
+    DrawMark(score > 0 ? winMark : lostMark, true);
+}
+
+// Walls and items centred in their cells; fire and door cells are the obstacles' to draw.
+void CLocalZuriz::DrawBoard()
+{
+    if (state < ZS_MAP_PLACED)
+        return;
+    for (int x = 0; x < kGridWidth; ++x)
+        for (int y = 0; y < kGridHeight; ++y) {
+            BYTE cell = CellByte(x, y);
+            int type = cell >> 4;
+            if (type == CELL_WALL)
+                DrawWallAt(x, y, cell & 0x0F, true);
+            else if (type == CELL_FREE)
+                DrawItemAt(x, y, cell & 0x0F, true);
+        }
+}
+
+void CLocalZuriz::DrawBody()
+{
+    for (const BodySprite& s : PlanBody()) {
+        const CKOMemBitmap* image =
+            s.turn ? &turnSprites[s.part][s.half][s.frame][s.index] : &straight[s.part][s.index];
+        DrawImageClipped(image, s.place.left, s.place.top, s.clip);
+    }
+    if (head && blink && (flags & ZF_HEADFIRE))
+        DrawHeadFireAhead();
+}
+
+// In front of the head, gliding along the wanted direction on the user's own board.
+void CLocalZuriz::DrawHeadFireAhead()
+{
+    int x = head->x, y = head->y;
+    if (!NextCell(&x, &y, head->departure))
+        return;
+    RECT at;
+    GetPhasedCellRect(x, y, head->requested, networkDriven ? 0 : phase, &at);
+    DrawHeadFire(head->requested, at.left, at.top);
+}
+
+bool CLocalZuriz::DrawEffectAnimation(CFrameCursor* image, CFrameCursor* mask)
+{
+    if (!head || image->FrameCount() < 1)
+        return true;
+    int hx = 0, hy = 0, w = 0, h = 0;
+    GetHeadPixel(&hx, &hy, &w, &h);
+    const CKOMemBitmap* picture = image->CurrentImage();
+    if (picture && picture->GetBits()) {
+        int x = hx + (w - picture->GetWidth()) / 2;
+        int y = hy + (h - picture->GetHeight()) / 2;
+        BlendImageAt(picture, mask->CurrentImage(), x, y);
+    }
+    AdvanceLooping(mask, frameTime);
+    return AdvanceLooping(image, frameTime);
+}
+
+void CLocalZuriz::DrawEffects()
+{
+    if (state < ZS_MAP_PLACED)
+        return;
+    int i = IsInvincible() ? 0 : (flags & ZF_REVERSE) ? 1 : -1;
+    if (i >= 0)
+        DrawEffectAnimation(&startCursor[i], &startMaskCursor[i]);
+}
+
+// The end animation plays once; one the skin does not have ends at once.
 void CLocalZuriz::DrawEffectEnd()
 {
-    if (endedEffect == PROP_INVINCIBILITY || endedEffect == PROP_REVERSE)
+    int i = endedEffect == PROP_INVINCIBILITY ? 0 : endedEffect == PROP_REVERSE ? 1 : -1;
+    if (i >= 0 && DrawEffectAnimation(&endCursor[i], &endMaskCursor[i]))
         endedEffect = 0;
 }

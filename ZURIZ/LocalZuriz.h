@@ -16,14 +16,9 @@ enum : int {
     SND_ZURIZ_BEND = 23,
 };
 
-// The turn sprite orientation of a node entered moving `arrival` and left moving `departure`
-// (0 for a straight or reversed pair, which never turns).
-int TurnOrientation(int departure, int arrival);
-
 // One sprite of the body as a frame draws it: which image, where, and what of it shows.
 struct BodySprite {
-    enum Part : int { HEAD, BODY, TAIL };
-    int part = BODY;
+    int part = SPRITE_BODY;
     bool turn = false;
     int index = 0;  // straight: direction, + 4 burning; turn: orientation, + 8 burning
     int half = 0;   // turn sprites: 0 the leaving half, 1 the arriving half
@@ -67,6 +62,9 @@ public:
     void SendDeath() override;
     void QueueTurn(int direction, int leftRight) override;
     bool IsLocal() override { return true; }
+    // The view's section and the local extras: win and lose marks, the help picture, the turn
+    // sprites in halves and frames, the invincibility and reverse animations.
+    bool LoadSkin(CPackFile* package, CIniFile* ini) override;
 
     // One passing tick's movement: the queued turn, the grace before a blocked cell, the step
     // when the head has crossed a whole cell. True when the zuriz stepped.
@@ -111,6 +109,10 @@ protected:
     void LookAhead();
     void ReportTakenItem();
     void UpdateBlink();
+    // The start or end animation of an effect (0 invincibility, 1 reverse) centred on the
+    // head, through its mask; true when it has played to its end and started again.
+    bool DrawEffectAnimation(CFrameCursor* image, CFrameCursor* mask);
+    void DrawHeadFireAhead();
 
     CEffectSlots effects;
     int turnTaken = 0;
@@ -124,4 +126,15 @@ protected:
     int leftRightOnly = 0;
     // A bean placing that found no entry is logged once until one fits again.
     bool beanMissLogged = false;
+
+    // Drawing. Turn sprites by part, half (0 leaving, 1 arriving), frame and orientation.
+    static constexpr int kTurnFrames = 3;
+    static constexpr int kEffectAnimations = 2; // invincibility, reverse
+    CKOMemBitmap turnSprites[kSpriteParts][2][kTurnFrames][kTurnSprites];
+    ViewMark winMark;
+    ViewMark lostMark;
+    CFrameList effectStart[kEffectAnimations], effectStartMask[kEffectAnimations];
+    CFrameList effectEnd[kEffectAnimations], effectEndMask[kEffectAnimations];
+    CFrameCursor startCursor[kEffectAnimations], startMaskCursor[kEffectAnimations];
+    CFrameCursor endCursor[kEffectAnimations], endMaskCursor[kEffectAnimations];
 };

@@ -538,13 +538,13 @@ TEST(LocalZurizPlan, TheHeadGlidesNinePixelsEachPassingTick)
         std::vector<BodySprite> plan = z.PlanBody();
         ASSERT_EQ(5u, plan.size());
         const BodySprite& head = HeadSprite(plan);
-        EXPECT_EQ(BodySprite::HEAD, head.part);
+        EXPECT_EQ(SPRITE_HEAD, head.part);
         EXPECT_FALSE(head.turn);
         EXPECT_EQ(DIR_RIGHT, head.index);
         EXPECT_EQ(2 + 6 * 27, head.place.top);
         EXPECT_EQ(27, head.place.right - head.place.left);
         lefts.push_back(head.place.left);
-        EXPECT_EQ(BodySprite::TAIL, plan.front().part);
+        EXPECT_EQ(SPRITE_TAIL, plan.front().part);
         EXPECT_EQ(head.place.left - 4 * 27, plan.front().place.left) << "the tail glides with it";
         z.OnFrame(0);
     }
