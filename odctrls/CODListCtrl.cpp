@@ -1252,6 +1252,15 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_GETITEMTEXTA:
     case LVM_SETITEMTEXTA: return OnListViewMessage(message, wParam, lParam);
     case WM_GETFONT: return LRESULT(normalFont);
+    case WM_WINDOWPOSCHANGING: {
+        const LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+        if (!horzBarAllowed && !hidingBar && (CWnd::GetStyle() & WS_HSCROLL)) {
+            hidingBar = TRUE;
+            ::ShowScrollBar(m_hWnd, SB_HORZ, FALSE);
+            hidingBar = FALSE;
+        }
+        return result;
+    }
     default: break;
     }
     return CWnd::DefWindowProc(message, wParam, lParam);

@@ -516,5 +516,6 @@ private:
     int focusRectPen = PS_DOT;
     BOOL treeLinesOn = FALSE;
     BOOL relayoutGuard = FALSE;
-    BOOL ownHeaderChange = FALSE;  // item changes the list makes itself are not echoed
+    BOOL ownHeaderChange = FALSE;
+    BOOL hidingBar = FALSE;  // item changes the list makes itself are not echoed
 };

@@ -226,6 +226,25 @@ TEST_F(ListFixture, InsertingAtTheTopMovesRowsSelectionAndFocus)
     EXPECT_EQ(list.GetItemCount(), 0);
 }
 
+TEST_F(ListFixture, AListPlacedOnADialogIsSubclassedAndInitialised)
+{
+    HWND hwnd = ::CreateWindowExA(0, "ODListCtrl", "", WS_CHILD | WS_VISIBLE | ODLS_NOSORTHEADER, 0, 0, 200, 100,
+                                  dialog.m_hWnd, HMENU(UINT_PTR(kListId)), ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(list.SubclassWindow(hwnd));
+    ASSERT_NE(list.GetHeaderCtrl(), nullptr);
+    EXPECT_EQ(UINT_PTR(::GetPropA(hwnd, "ODListCtrl")), UINT_PTR(kODListCtrlCode));
+    EXPECT_EQ(list.GetStyle() & 0xFFFF, ODLS_NOSORTHEADER);
+    Columns({100});
+    Rows({"b", "a"});
+    NMHEADERA click = {};
+    click.hdr.hwndFrom = list.GetHeaderCtrl()->m_hWnd;
+    click.hdr.code = UINT(HDN_ITEMCLICKA);
+    list.SendMessage(WM_NOTIFY, 0, LPARAM(&click));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"b", "a"})) << "no sorting header";
+    EXPECT_EQ(dialog.Notes(ODLN_HEADERCLICK).size(), 1u);
+}
+
 TEST_F(ListFixture, FindingRowsBothWaysWithWrapAndPrefix)
 {
     Make(0);
