@@ -301,6 +301,29 @@ TEST_F(ListFixture, FindingRowsBothWaysWithWrapAndPrefix)
     EXPECT_EQ(std::string(list.GetItemText(1, 0)), "set");
 }
 
+TEST_F(ListFixture, ARowAsTextAndTheOptionsRefused)
+{
+    Make(0);
+    Columns({60, 60, 60});
+    ASSERT_EQ(list.InsertItem(0, "a\tb"), 0);
+    ASSERT_TRUE(list.SetItemImage(0, 1, 3));
+    EXPECT_EQ(std::string(list.GetRowText(0, '\t')), "a b\t3\t\n");
+    struct Case {
+        int option;
+        DWORD_PTR value;
+        BOOL accepted;
+    } cases[] = {{4, 3, FALSE}, {11, 5, FALSE}, {16, 0, FALSE}, {0, 0, FALSE}, {4, 0, TRUE}, {13, 7, TRUE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(list.SetOption(c.option, c.value), c.accepted) << c.option << " " << c.value;
+    // With the selection-changing bit cleared nothing of that code reaches the parent.
+    ASSERT_TRUE(list.SetOption(6, ~(1u << 3)));
+    ODListNotify n = {};
+    n.hdr.code = UINT(ODLN_SELCHANGING);
+    dialog.notifyAnswers[UINT(ODLN_SELCHANGING)] = 1;
+    EXPECT_EQ(list.SendNotify(&n.hdr), 0);
+    EXPECT_TRUE(dialog.Notes(ODLN_SELCHANGING).empty());
+}
+
 TEST_F(ListFixture, OwnerDataRowsComeFromTheParentThroughTheCache)
 {
     Make(ODLS_OWNERDATA, {0, 0, 300, 200}, 0);
