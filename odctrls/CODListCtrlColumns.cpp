@@ -288,7 +288,9 @@ void CODListCtrl::BeginColumnUpdate()
     def.width -= e;
     if (def.minWidth < 1 && def.width < 20)
         def.width = 20;
+    ownHeaderChange = TRUE;
     header.SetItemMinMax(item, def.minWidth, def.maxWidth);
+    ownHeaderChange = FALSE;
     SetHeaderItemWidth(item, def.width);
     RecalcTotalWidth();
 }
@@ -307,7 +309,9 @@ void CODListCtrl::EndColumnUpdate()
     if (def.maxWidth > 0)
         def.maxWidth += e;
     def.width += e;
+    ownHeaderChange = TRUE;
     header.SetItemMinMax(item, def.minWidth, def.maxWidth);
+    ownHeaderChange = FALSE;
     SetHeaderItemWidth(item, def.width);
     extraApplied = TRUE;
     extraHeaderItem = item;
