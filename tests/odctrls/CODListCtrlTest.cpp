@@ -561,6 +561,36 @@ TEST_F(ListFixture, WholeAndVisibleRowsAndTheTopsOfTheRows)
     EXPECT_EQ(list.GetRowHeight(), 16);
 }
 
+TEST_F(ListFixture, CellPartsAndTheFocusedColumnAcrossAReorder)
+{
+    Make(ODLS_NOHEADER | ODLS_CELLFOCUS, {0, 0, 200, 100});
+    Columns({100, 60});
+    list.SetRowHeight(20);
+    Rows({"text"});
+    RECT r;
+    EXPECT_FALSE(list.GetSubItemRect(0, 0, &r, 1)) << "no image";
+    EXPECT_FALSE(list.GetSubItemRect(0, 0, &r, 2)) << "no check box";
+    ASSERT_TRUE(list.GetSubItemRect(0, 1, &r, 0));
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.right, 160);
+    EXPECT_EQ(r.bottom - r.top, 20);
+    ASSERT_TRUE(list.GetSubItemRect(0, 0, &r, 3));
+    EXPECT_EQ(r.left, 6);
+    EXPECT_EQ(r.right, 94);
+    EXPECT_FALSE(list.GetSubItemRect(5, 0, &r, 0)) << "no such row";
+
+    ASSERT_TRUE(list.SetFocusCell(0, 0));
+    const int order[2] = {1, 0};
+    ASSERT_TRUE(list.GetHeaderCtrl()->SetOrderArray(2, order));
+    list.UpdateHeaderOrder();
+    int column = -1;
+    EXPECT_EQ(list.GetFocus(&column), 0);
+    EXPECT_EQ(column, 1) << "the focus stays on definition 0";
+    ASSERT_TRUE(list.ModifyStyle(ODLS_CELLFOCUS, 0));
+    list.GetFocus(&column);
+    EXPECT_EQ(column, -1);
+}
+
 TEST_F(ListFixture, VerticalScrollCodesMoveTheTopRow)
 {
     Make(ODLS_NOHEADER, {0, 0, 200, 100});
