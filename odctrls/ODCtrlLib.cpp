@@ -29,6 +29,7 @@
 #include "CSBContainerWnd.h"
 #include "CODWaitDlg.h"
 #include "Exceptions.h"
+#include "CODListCtrl.h"
 #include "ListControlSkins.h"
 #include "ModuleState.h"
 
@@ -67,7 +68,7 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODButton", &CODButton::LoadSkin},
     {"CODListBox", &CODListBox::LoadSkin},
     {"CODTooltip", &CODTooltip::LoadSkin},
-    {"CODListCtrl", &CODListCtrlSkin::LoadSkin},
+    {"CODListCtrl", &CODListCtrl::LoadSkin},
     {"CODComboBox", &CODComboBox::LoadSkin},
     {"CSBContainerWnd", &CSBContainerWnd::LoadSkin},
     {"CODHeaderCtrl", &CODHeaderCtrl::LoadSkin},
