@@ -24,6 +24,7 @@ public:
     int GetCount() const { return m_count; }
     int GetState(int index) const { return Valid(index) ? m_buttons[index].state : -1; }
     BOOL IsUsingAltImage(int index) const { return Valid(index) && m_buttons[index].useAlt; }
+    BOOL IsVisible(int index) const { return Valid(index) && m_buttons[index].visible; }
     CRect GetButtonRect(int index) const { return Valid(index) ? m_buttons[index].rect : CRect(); }
 
     void GetBarRect(RECT* out) const;

@@ -1,13 +1,16 @@
 // CKOClientSocket: the login, the dispatcher of the framework's messages, the messages that
 // end a session (refusal, close notice, server close), the notification operations' own
 // behaviour, the small senders and the show helpers. Rests on the framing
-// (CKOClientSocketFraming.cpp), the login and body cores, the code pages and the status dialog.
+// (CKOClientSocketFraming.cpp), the login and body cores, the code pages and the status and
+// wait dialogs.
 // Thread: the user-interface thread.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "CKOClientSocket.h"
+#include "CKOWaitDlg.h"
 #include "CStatusDlg.h"
 #include "ClientEnv.h"
 #include "FrameworkBodies.h"
@@ -78,9 +81,17 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
 {
     if (!record) return FALSE;
     WaitCursor cursor;
-    {
+    const std::string host(LaunchText(record->serverHost));
+    // The skinned look's wait box stays until the login returns; the plain status window
+    // closes once connected.
+    std::unique_ptr<CKOWaitDlg> wait;
+    if (SkinFlag()) {
+        wait = std::make_unique<CKOWaitDlg>(LPCSTR(nullptr), FALSE, nullptr);
+        wait->Show(29908u, FALSE, FALSE);
+        if (!ConnectServer(host.c_str(), record->serverPort, TRUE)) return FALSE;
+        wait->Show(29913u, FALSE, FALSE);
+    } else {
         CStatusDlg status(29908u, FALSE, nullptr);
-        const std::string host(LaunchText(record->serverHost));
         if (!ConnectServer(host.c_str(), record->serverPort, TRUE)) return FALSE;
         status.ShowTextById(29913, FALSE);
         status.DestroyWindow();

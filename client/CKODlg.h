@@ -45,6 +45,7 @@ public:
     CCaptionButtonBar& ButtonBar() { return m_buttonBar; }
     const CRect& HitRect(Zone zone) const { return m_hitRects[zone]; }
     int GetTitleAlign() const { return m_titleAlign; }
+    COLORREF GetControlTextColour() const { return m_controlTextColour; }
     HRGN CachedFrameRegion() const { return m_frameRegion; }
 
     // The regions of the backgrounds seen so far; they live until the program ends.

@@ -1,6 +1,8 @@
 // The status window: created on the first text, then resized and re-centred for each one.
 #include "CStatusDlg.h"
 
+#include "UiHelpers.h"
+
 IMPLEMENT_DYNAMIC(CStatusDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CStatusDlg, CDialog)
@@ -74,14 +76,7 @@ void CStatusDlg::ShowText(LPCSTR text, BOOL cancelable)
     m_textStatic.SetWindowText(m_text);
 
     // The text static takes the text's size, at its place.
-    SIZE size = {};
-    {
-        CClientDC dc(this);
-        HFONT font = HFONT(SendMessage(WM_GETFONT));
-        HGDIOBJ old = font ? ::SelectObject(dc.m_hDC, font) : nullptr;
-        ::GetTextExtentPoint32A(dc.m_hDC, m_text, m_text.GetLength(), &size);
-        if (old) ::SelectObject(dc.m_hDC, old);
-    }
+    const CSize size = DialogTextExtent(this, m_text);
     CRect staticRect;
     m_textStatic.GetWindowRect(&staticRect);
     ScreenToClient(&staticRect);

@@ -1,8 +1,10 @@
-// The message functions over the plain message box.
+// The message functions over the plain message box, or the skinned one with the skin flag.
 #include "MessageFunctions.h"
 
+#include "CKOMsgBoxDlg.h"
 #include "CPlainMsgDlg.h"
 #include "CWinApp.h"
+#include "ClientEnv.h"
 #include "MessageBox.h"
 
 namespace {
@@ -13,9 +15,16 @@ BOOL CALLBACK PostCancelMode(HWND child, LPARAM)
     return TRUE;
 }
 
-// The one place where the box is run: when SkinFlag() is set the skinned message box
-// belongs here; until it exists every box is the plain one.
-int RunBox(CPlainMsgDlg& box) { return int(box.DoModal()); }
+// Runs a box that may want answers: the chosen result, and the answers joined.
+template <class Box>
+int RunAskBox(Box& box, UINT style, CString* outAnswer)
+{
+    box.m_bWantsAnswer = outAnswer != nullptr;
+    box.m_bHideFirstAnswer = (style & 0x80000000u) != 0;
+    if (box.DoModal() == -1) return -1;
+    if (outAnswer) *outAnswer = box.m_answer1 + box.m_answer2;
+    return box.ChosenResult();
+}
 
 }  // namespace
 
@@ -29,8 +38,12 @@ int ShowTextMessage(LPCSTR text, UINT style, int seconds)
 {
     // A redirected box (a test's recorder) gets the text and style instead of the dialog.
     if (IsMessageBoxRedirected()) return AfxMessageBox(text, style);
+    if (SkinFlag()) {
+        CKOMsgBoxDlg box(text, style, seconds);
+        return int(box.DoModal());
+    }
     CPlainMsgDlg box(text, style, seconds);
-    return RunBox(box);
+    return int(box.DoModal());
 }
 
 CString ResourceText(UINT id)
@@ -55,12 +68,12 @@ int ShowIdMessage(UINT textId, UINT style, int seconds)
 int AskMessage(LPCSTR text, UINT style, int seconds, CString* outAnswer)
 {
     CancelModes();
+    if (SkinFlag()) {
+        CKOMsgBoxDlg box(text, style, seconds);
+        return RunAskBox(box, style, outAnswer);
+    }
     CPlainMsgDlg box(text, style, seconds);
-    box.m_bWantsAnswer = outAnswer != nullptr;
-    box.m_bHideFirstAnswer = (style & 0x80000000u) != 0;
-    if (RunBox(box) == -1) return -1;
-    if (outAnswer) *outAnswer = box.m_answer1 + box.m_answer2;
-    return box.ChosenResult();
+    return RunAskBox(box, style, outAnswer);
 }
 
 int SafeTextMessage(LPCSTR text, UINT style, int seconds)

@@ -1,6 +1,8 @@
 // Theme values of the skinned dialogs, read from the theme file the environment located.
 #include "ThemeImages.h"
 
+#include <cstdlib>
+
 #include "ClientEnv.h"
 #include "EnvText.h"
 
@@ -26,6 +28,18 @@ COLORREF ReadSkinColour(LPCSTR section, LPCSTR key, COLORREF defaultColour)
     return ReadSkinColor(section, key, ReadSkinColor(kCommonSkinSection, key, defaultColour, file), file);
 }
 
+namespace {
+
+// The theme folder's file of that name; empty when the path would be too long for the file
+// functions, which would cut it into the name of another file.
+CString ThemeFilePath(const CString& name)
+{
+    const CString path = ThemeFolder() + name;
+    return path.GetLength() < MAX_PATH ? path : CString();
+}
+
+}  // namespace
+
 BOOL LoadSkinImageValue(CKOBitmap& image, const CString& value, CString* cacheKey)
 {
     if (value.IsEmpty()) return FALSE;
@@ -39,10 +53,8 @@ BOOL LoadSkinImageValue(CKOBitmap& image, const CString& value, CString* cacheKe
         if (cacheKey) cacheKey->Format("#%d,%d", id, kind);
         return TRUE;
     }
-    const CString path = ThemeFolder() + value;
-    // A longer path would be cut by the file functions into the name of another file.
-    if (path.GetLength() >= MAX_PATH) return FALSE;
-    if (!image.LoadFromFile(path, FALSE, 0, 0)) return FALSE;
+    const CString path = ThemeFilePath(value);
+    if (path.IsEmpty() || !image.LoadFromFile(path, FALSE, 0, 0)) return FALSE;
     if (cacheKey) *cacheKey = value;
     return TRUE;
 }
@@ -51,4 +63,14 @@ BOOL LoadSkinImage(CKOBitmap& image, LPCSTR section, LPCSTR key, CString* cacheK
 {
     if (section && section[0] && LoadSkinImageValue(image, ReadSkinText(section, key), cacheKey)) return TRUE;
     return LoadSkinImageValue(image, ReadSkinText(kCommonSkinSection, key), cacheKey);
+}
+
+HICON LoadSkinIcon(const CString& value)
+{
+    if (value.IsEmpty()) return nullptr;
+    if (SkinFromLibrary())
+        return HICON(::LoadImageA(ThemeLibrary(), MAKEINTRESOURCEA(std::atoi(value)), IMAGE_ICON, 64, 64, 0));
+    const CString path = ThemeFilePath(value);
+    if (path.IsEmpty()) return nullptr;
+    return HICON(::LoadImageA(nullptr, path, IMAGE_ICON, 64, 64, LR_LOADFROMFILE));
 }

@@ -24,3 +24,8 @@ BOOL LoadSkinImageValue(CKOBitmap& image, const CString& value, CString* cacheKe
 
 // The value of key in section, else in "KODLG": the first of them that loads.
 BOOL LoadSkinImage(CKOBitmap& image, LPCSTR section, LPCSTR key, CString* cacheKey = nullptr);
+
+// An icon from a theme value, as a 64 x 64 icon: an icon resource id in library mode, a file
+// name under the theme folder in file mode. NULL for an empty value, a path over 259
+// characters or an icon that does not load; the caller destroys the icon.
+HICON LoadSkinIcon(const CString& value);

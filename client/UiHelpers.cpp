@@ -72,3 +72,22 @@ void ResetUiFont(CFont& font)
     font.DeleteObject();
     font.Attach(CreateUiFont());
 }
+
+CRect ChildRectIn(CWnd* parent, CWnd* child)
+{
+    CRect r;
+    child->GetWindowRect(&r);
+    parent->ScreenToClient(&r);
+    return r;
+}
+
+CSize DialogTextExtent(CWnd* dialog, LPCSTR text)
+{
+    CClientDC dc(dialog);
+    HFONT font = HFONT(dialog->SendMessage(WM_GETFONT));
+    HGDIOBJ old = font ? ::SelectObject(dc.m_hDC, font) : nullptr;
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc.m_hDC, text, lstrlenA(text), &size);
+    if (old) ::SelectObject(dc.m_hDC, old);
+    return CSize(size.cx, size.cy);
+}

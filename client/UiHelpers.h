@@ -7,6 +7,10 @@
 
 #include "ClassLib.h"
 
+// A child window's rectangle in its parent's client coordinates.
+CRect ChildRectIn(CWnd* parent, CWnd* child);
+// The extent of a text in the dialog's font (its WM_GETFONT).
+CSize DialogTextExtent(CWnd* dialog, LPCSTR text);
 // Through OpenWebAddress: only web addresses are opened.
 BOOL OpenUrl(LPCSTR text);
 BOOL IsLowColour();

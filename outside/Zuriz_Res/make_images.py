@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "lib"))
-from image_files import ICON, bmp24, dib_header, icon_file  # noqa: E402
+from image_files import ICON, bmp24, icon_file, icon_image  # noqa: E402
 
 MAGENTA = (255, 0, 255)  # the skins' transparent colour
 
@@ -110,21 +110,7 @@ def ico(sizes):
     images = []
     for size in sizes:
         pixels = snake_icon_bits(size)
-        xor = bytearray()
-        for y in reversed(range(size)):
-            for x in range(size):
-                r, g, b, a = pixels[y * size + x]
-                xor += bytes((b, g, r, a))
-        mask_stride = ((size + 31) // 32) * 4
-        mask = bytearray()
-        for y in reversed(range(size)):
-            row = bytearray(mask_stride)
-            for x in range(size):
-                if pixels[y * size + x][3] == 0:
-                    row[x // 8] |= 0x80 >> (x % 8)
-            mask += row
-        header = dib_header(size, size * 2, 32, len(xor) + len(mask))
-        images.append((size, size, 1, 32, header + bytes(xor) + bytes(mask)))
+        images.append(icon_image(size, lambda x, y: pixels[y * size + x]))
     return icon_file(ICON, images)
 
 

@@ -12,6 +12,7 @@
 #include "CCoolButton.h"
 #include "CKODlg.h"
 #include "RecordingSound.h"
+#include "SkinnedDialogSupport.h"
 #include "ClientEnv.h"
 #include "MessagePump.h"
 #include "PackedDibStream.h"
@@ -64,17 +65,6 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// A popup template with a caption; the test sizes the window itself.
-std::vector<WORD> CaptionTemplate()
-{
-    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
-    auto* t = reinterpret_cast<DLGTEMPLATE*>(words.data());
-    t->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t->cx = 100;
-    t->cy = 60;
-    return words;
-}
-
 class SkinnedDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,14 +105,7 @@ protected:
         dialog->GetWindowRect(&window);
         return dialog->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(window.left + x, window.top + y));
     }
-    static COLORREF Pixel(CKODlg* dialog, int x, int y)
-    {
-        dialog->UpdateWindow();
-        HDC dc = ::GetDC(*dialog);
-        const COLORREF c = ::GetPixel(dc, x, y);
-        ::ReleaseDC(*dialog, dc);
-        return c;
-    }
+    static COLORREF Pixel(CKODlg* dialog, int x, int y) { return WindowPixel(dialog, x, y); }
 
     TempFolder root;
     std::vector<std::unique_ptr<CKODlg>> dialogs;

@@ -35,6 +35,9 @@ public:
         return CopyFileA(from.c_str(), (*this / name).c_str(), FALSE) != 0;
     }
 
+    // Copies the folder at from, with everything under it, into this folder as name.
+    bool CopyFolderIn(const std::string& from, const std::string& name) const { return CopyTree(from, *this / name); }
+
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
@@ -54,6 +57,28 @@ public:
     std::string path;
 
 private:
+    static bool CopyTree(const std::string& from, const std::string& to)
+    {
+        if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        bool ok = true;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                ok = CopyTree(from + "\\" + name, to + "\\" + name) && ok;
+            else
+                ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) != 0 && ok;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return ok;
+    }
+
     static void RemoveTree(const std::string& folder)
     {
         WIN32_FIND_DATAA found;
