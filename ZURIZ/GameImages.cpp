@@ -5,6 +5,9 @@
 #include "GdiHandles.h"
 #include "ImageDecode.h"
 #include "KOMemBitmap.h"
+#include "PackFile.h"
+
+#include <cstdlib>
 
 BOOL LoadImageFromBytes(CKOMemBitmap* image, const void* data, int size, const char* sourceFile, int line)
 {
@@ -38,4 +41,25 @@ BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const
         if (!memory.Ready() || !source->StretchDraw(memory, srcRect, &target)) return FALSE;
     }
     return destination->CreateFromBitmap(bitmap.Get());
+}
+
+std::vector<BYTE> ReadPackageBytes(CPackFile* package, const char* name)
+{
+    std::vector<BYTE> bytes;
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!package || !name || !*name || !package->ReadEntry(name, &data, &size, nullptr, nullptr)) return bytes;
+    if (data) bytes.assign(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+BOOL LoadPackageImage(CPackFile* package, const char* name, CKOMemBitmap* image, const char* sourceFile, int line)
+{
+    const std::vector<BYTE> bytes = ReadPackageBytes(package, name);
+    if (bytes.empty()) {
+        image->Destroy();
+        return FALSE;
+    }
+    return LoadImageFromBytes(image, bytes.data(), int(bytes.size()), sourceFile, line);
 }

@@ -19,6 +19,7 @@
 
 class CPackFile;
 class CPropEffect;
+class CZurizWnd;
 
 class CZurizDlg : public CDialog, public CZurizViewOwner {
     DECLARE_DYNAMIC(CZurizDlg)
@@ -68,6 +69,8 @@ public:
     CLimitedTimer& Clock() { return m_clock; }
     int TitleHeight() const { return m_titleHeight; }
     const RECT& ViewRect(int displayPos) const { return m_viewRects[displayPos & 3]; }
+    // The view of a seat 0..3; null while it has none.
+    CZurizWnd* SeatView(int seat) const { return seat >= 0 && seat < 4 ? m_snakes[seat] : nullptr; }
     BOOL KeysOn() const { return m_keysOn; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -157,6 +160,7 @@ private:
     CKOMemBitmap m_backBuffer;
     CKOMemBitmap m_buttonPictures[kButtonCount];
     RECT m_viewRects[4] = {};
+    CZurizWnd* m_snakes[4] = {};  // the seats' views, by seat
     BYTE m_mySeat = 0;
     std::vector<CPropEffect*> m_effects;
     CFrameList m_tagLists[kTagAnimations];

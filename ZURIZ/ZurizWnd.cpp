@@ -1,5 +1,5 @@
-// CZurizWnd's movement machinery, obstacles, growth and kind names. Drawing comes with the
-// view's canvases.
+// CZurizWnd's movement machinery, obstacles, growth and kind names. Its drawing and skin are
+// in ZurizWndDraw.cpp.
 #include "ZurizWnd.h"
 
 #include "FrameList.h"
@@ -191,12 +191,8 @@ bool CZurizWnd::SetSpeed(int newSpeed)
 
 // --- The view's own operations -------------------------------------------------------------
 
-// The side panel (name, kind, length, score) is drawn once the view has its canvases.
-void CZurizWnd::DrawPanel() {}
-
 void CZurizWnd::SetTurnGrace(int) {}
 void CZurizWnd::DrawScore() {}
-void CZurizWnd::DrawResult() {}
 void CZurizWnd::OnEffectEnd(int) {}
 void CZurizWnd::ShowEffect(int, int) {}
 void CZurizWnd::DrawEffectEnd() {}
@@ -215,16 +211,11 @@ void CZurizWnd::UpdateBalks()
             RunBalkTimer(*balk);
             BalkContact(*balk);
         }
+        DrawBalk(*balk);
     }
 }
 
 void CZurizWnd::OnSecond(int) {}
-
-void CZurizWnd::Animate(int frameMs)
-{
-    frameTime = frameMs;
-    UpdateBalks();
-}
 
 void CZurizWnd::OnFrame(int) {}
 
@@ -236,15 +227,10 @@ void CZurizWnd::GetCellRect(int x, int y, RECT* rect)
     rect->bottom = rect->top + cellHeight;
 }
 
-void CZurizWnd::DrawGameOver() {}
-void CZurizWnd::DrawOverlay() {}
-void CZurizWnd::DrawStatusImage() {}
 void CZurizWnd::SendHead() {}
 void CZurizWnd::SendDeath() {}
-void CZurizWnd::DrawReady() {}
 void CZurizWnd::QueueTurn(int, int) {}
 bool CZurizWnd::IsLocal() { return false; }
-void CZurizWnd::BuildNameBitmap() {}
 
 // --- Movement ----------------------------------------------------------------------------
 
