@@ -19,7 +19,6 @@
 
 class CPackFile;
 class CPropEffect;
-class CZurizWnd;
 
 class CZurizDlg : public CDialog, public CZurizViewOwner {
     DECLARE_DYNAMIC(CZurizDlg)
@@ -69,8 +68,6 @@ public:
     CLimitedTimer& Clock() { return m_clock; }
     int TitleHeight() const { return m_titleHeight; }
     const RECT& ViewRect(int displayPos) const { return m_viewRects[displayPos & 3]; }
-    // The view of a seat 0..3; null while it has none.
-    CZurizWnd* SeatView(int seat) const { return seat >= 0 && seat < 4 ? m_snakes[seat] : nullptr; }
     BOOL KeysOn() const { return m_keysOn; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -142,7 +139,6 @@ private:
     void PlaceChildren(CIniFile* ini);
     void DrawTagAnimation(int elapsedMs);
     void DrawOverlays(CKOMemBitmap* surface);
-    void DrawSeatNames(CKOMemBitmap* surface);
     void UpdateFlyingEffects(int elapsedMs);
     void GameTick();
 
@@ -160,7 +156,6 @@ private:
     CKOMemBitmap m_backBuffer;
     CKOMemBitmap m_buttonPictures[kButtonCount];
     RECT m_viewRects[4] = {};
-    CZurizWnd* m_snakes[4] = {};  // the seats' views, by seat
     BYTE m_mySeat = 0;
     std::vector<CPropEffect*> m_effects;
     CFrameList m_tagLists[kTagAnimations];

@@ -9,12 +9,11 @@
 #include "FrameClock.h"
 #include "GameImages.h"
 #include "PropEffect.h"
-#include "UiHelpers.h"
+#include "RemoteZuriz.h"
 #include "Zuriz.h"
 
 namespace {
 
-constexpr COLORREF kSeatText = RGB(230, 236, 250);
 constexpr int kStartTextId = 57807;
 // The countdown picture grows by this much a frame up to its largest zoom, and fades by the
 // alpha step while it can.
@@ -45,7 +44,7 @@ void CZurizDlg::MakeViews()
     DeleteViews();
     for (int i = 0; i < kSeatCount; ++i) {
         const SeatInfo& seat = theApp.m_seats[i];
-        CZurizWnd* view = new CZurizWnd;
+        CZurizWnd* view = i == m_mySeat ? new CZurizWnd : new CRemoteZuriz;
         m_snakes[i] = view;
         // The user's own seat is driven by the keyboard, unless the user only looks on.
         if (i == m_mySeat && !theApp.IsWatching()) view->SetNetworkDriven(0);
@@ -88,8 +87,11 @@ void CZurizDlg::SetHelpOverlay(BOOL on)
 void CZurizDlg::ApplyPropType()
 {
     const int byPosition = theApp.m_keys[kKeyPropType] != 0;
-    for (CZurizWnd* view : m_snakes)
-        if (view) view->SetBadgeByPosition(byPosition);
+    for (CZurizWnd* view : m_snakes) {
+        if (!view) continue;
+        view->SetBadgeByPosition(byPosition);
+        view->DrawPanel();
+    }
 }
 
 // --- Timers ---------------------------------------------------------------------------------
@@ -164,29 +166,10 @@ void CZurizDlg::Redraw()
     ShowOnWindow();
 }
 
-void CZurizDlg::DrawSeatNames(CKOMemBitmap* surface)
-{
-    // Until the seats' views draw their boards, each occupied seat shows its nickname in its
-    // board's place.
-    HDC dc = surface->GetDC();
-    if (!dc) return;
-    HFONT font = CreateUiFont();
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, kSeatText);
-    for (const SeatInfo& seat : theApp.m_seats) {
-        if (!seat.occupied) continue;
-        RECT box = m_viewRects[seat.displayPos & 3];
-        ::DrawTextA(dc, seat.nickname, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    if (old) ::SelectObject(dc, old);
-    if (font) ::DeleteObject(font);
-    surface->ReleaseDC(dc);
-}
-
 void CZurizDlg::DrawOverlays(CKOMemBitmap* surface)
 {
-    DrawSeatNames(surface);
+    for (CZurizWnd* view : m_snakes)
+        if (view) view->BlitTo(surface);
     for (const Button b : kDrawOrder) m_buttons[b].DrawTo(surface);
     DrawCountdown(surface);
 }
