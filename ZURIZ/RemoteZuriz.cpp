@@ -37,15 +37,7 @@ void CRemoteZuriz::OnFrame(int)
     blink = (flags & ZF_FLASH) ? !blink : 1;
 }
 
-bool CRemoteZuriz::SetFieldOrigin(int x, int y, int, int)
-{
-    cellWidth = cellHeight = kCellSize;
-    originX = x;
-    originY = y;
-    viewWidth = kGridWidth * kCellSize;
-    viewHeight = kGridHeight * kCellSize;
-    return true;
-}
+bool CRemoteZuriz::SetFieldOrigin(int x, int y, int, int) { return PlaceBoard(x, y, kCellSize); }
 
 void CRemoteZuriz::GetNameRect(RECT* rect) const
 {

@@ -34,18 +34,6 @@ BalkAnimation NewCursor(const CFrameList* list)
     return BalkAnimation(cursor, FrameCursorDeleter{FreeCursor});
 }
 
-template <class Body>
-void Send(CZurizViewOwner* owner, DWORD id, const Body& body)
-{
-    if (!owner)
-        return;
-    GameMsg<Body> message{};
-    message.head.id = id;
-    message.head.length = sizeof(Body);
-    message.body = body;
-    owner->SendGameMsg(reinterpret_cast<MsgHeader*>(&message));
-}
-
 } // namespace
 
 // The default kind name "小青蛇" in entry 0.
@@ -486,7 +474,7 @@ void CZurizWnd::SendLength(int change, BYTE balkKind)
     body.seat = seat;
     body.balkKind = balkKind;
     body.change = change;
-    Send(owner, GM_LENGTH_DELTA, body);
+    SendBody(GM_LENGTH_DELTA, body);
 }
 
 void CZurizWnd::SendBalk(const BalkRecord& balk, int newState)
@@ -495,7 +483,7 @@ void CZurizWnd::SendBalk(const BalkRecord& balk, int newState)
     body.seat = seat;
     body.number = balk.number;
     body.state = static_cast<uint32_t>(newState);
-    Send(owner, GM_BALK_STATE, body);
+    SendBody(GM_BALK_STATE, body);
 }
 
 void CZurizWnd::SendFlags()
@@ -503,7 +491,7 @@ void CZurizWnd::SendFlags()
     GmFlags body{};
     body.seat = seat;
     body.flags = flags;
-    Send(owner, GM_FLAGS, body);
+    SendBody(GM_FLAGS, body);
 }
 
 void CZurizWnd::PlaySound(int event, BOOL looped)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "FrameList.h"
+#include "GameMessages.h"
 #include "KOMemBitmap.h"
 #include "MsgFrame.h"
 
@@ -30,6 +31,8 @@ public:
     virtual void StopSoundEvent(int event) = 0;
     // The user only looks on: no seat of his own to drive.
     virtual BOOL IsLookerOn() = 0;
+    // The own-status animation shows the outcome (3: the user's zuriz died).
+    virtual void NotifyResult(int) {}
     // The font the views' texts are drawn in (their height and weight are the view's); null:
     // the system's GUI font. The owner keeps it.
     virtual HFONT GetViewFont() { return nullptr; }
@@ -208,12 +211,34 @@ public:
     static const char* KindNameAt(int kind);
 
 protected:
+    // A seat message with its plain header, sent through the owner.
+    template <class Body>
+    void SendBody(DWORD id, const Body& body)
+    {
+        if (!owner)
+            return;
+        GameMsg<Body> message{};
+        message.head.id = id;
+        message.head.length = sizeof(Body);
+        message.body = body;
+        owner->SendGameMsg(reinterpret_cast<MsgHeader*>(&message));
+    }
     void SendLength(int change, BYTE balkKind);
     void SendBalk(const BalkRecord& balk, int state);
     void SendFlags();
     void PlaySound(int event, BOOL looped = FALSE);
     void RestartBalk(BalkRecord& balk, bool all);
     static bool NextCell(int* x, int* y, int direction);
+    // The board at (x, y) with square cells of the given size: its origin, cell and pixel size.
+    bool PlaceBoard(int x, int y, int cellSize)
+    {
+        cellWidth = cellHeight = cellSize;
+        originX = x;
+        originY = y;
+        viewWidth = kGridWidth * cellSize;
+        viewHeight = kGridHeight * cellSize;
+        return true;
+    }
 
     // Skin reading, in the view's section.
     const char* SkinSection();
