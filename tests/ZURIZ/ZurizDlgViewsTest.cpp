@@ -59,6 +59,7 @@ TEST(ZurizDlgViews, TheSeatTableMakesAndSeatsTheFourViews)
         for (int i = 0; i < kSeatCount; ++i) {
             CZurizWnd* view = dialog.SeatView(i);
             ASSERT_NE(view, nullptr) << c.what << ", seat " << i;
+            EXPECT_EQ(view->IsLocal(), i == big) << c.what << ", seat " << i;
             EXPECT_EQ(view->GetSeat(), i) << c.what;
             EXPECT_EQ(view->GetTeam(), 'C' + i) << c.what;
             EXPECT_EQ(view->GetDisplayPos(), (i + 4 - big) % 4) << c.what;
