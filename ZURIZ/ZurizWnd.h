@@ -96,6 +96,8 @@ public:
     void BuildBalkAnimations();
     void BurningGrowth();
     void Salvage();
+    // Redraws the view's side panel (names, score, team).
+    void DrawPanel();
 
     void SetOwner(CZurizViewOwner* newOwner) { owner = newOwner; }
     void SetNames(const char* newName, const char* newNickname);
@@ -127,7 +129,6 @@ protected:
     void SendFlags();
     void PlaySound(int event, BOOL looped = FALSE);
     void RestartBalk(BalkRecord& balk, bool all);
-    void DrawPanel();
     static bool NextCell(int* x, int* y, int direction);
 
     CZurizViewOwner* owner = nullptr;
