@@ -3,7 +3,8 @@
 // background; everything but the chat panel and the item bar is composed in one 16-bit back
 // buffer and copied to the window from there only. It owns the twelve image strip buttons, the
 // item bar, the round clock, the countdown pictures, the own-status animations and the flying
-// items; the seats' boards join it with the player views.
+// items, and the four seats' views (as their owner: what a view sends and plays goes through
+// the application).
 #pragma once
 #include <initializer_list>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "LimitedTimer.h"
 #include "MsgFrame.h"
 #include "ZurizPropBar.h"
+#include "ZurizWnd.h"
 
 class CPackFile;
 class CPropEffect;
@@ -23,7 +25,7 @@ class CZurizWnd;
 constexpr UINT WM_SEAT_RECT = 0x410;  // wParam: seat in the low byte; lParam: the RECT* to fill
 constexpr UINT WM_GAME_KEY = 0x433;   // wParam: key code; lParam: the key message's lParam
 
-class CZurizDlg : public CDialog {
+class CZurizDlg : public CDialog, public CZurizViewOwner {
     DECLARE_DYNAMIC(CZurizDlg)
 public:
     enum { kTemplateId = 103, kIconId = 128, kChatItem = 4003, kPropBarItem = 4062 };
@@ -59,7 +61,7 @@ public:
     void ApplyPropType();
     // The item bar's queue.
     void PushPropItem(BYTE item);
-    virtual BOOL SendGameMsg(MsgHeader* message);
+    BOOL SendGameMsg(MsgHeader* message) override;
     // Starts a flying item (the dialog deletes it when it has finished).
     void AddFlyingEffect(CPropEffect* effect);
     void ClearFlyingEffects();
@@ -75,6 +77,48 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // --- The seats' views and the frame loop (ZurizDlgViews.cpp) ---
+    enum { kTimerSecond = 3, kTimerBurning = 5, kSecondMs = 1000, kBurningMs = 2000 };
+    void PlaySoundEvent(int event, BOOL looped) override;
+    void StopSoundEvent(int event) override;
+    BOOL IsLookerOn() override;
+    // The view of a seat 0..3; null while it has none (before the first initialisation).
+    CZurizWnd* SeatView(int seat) const { return seat >= 0 && seat < 4 ? m_snakes[seat] : nullptr; }
+    // The one composition of a frame in the back buffer, shared by the frame loop, Redraw and
+    // the frame benchmark: background, own-status animation, the views' frames, overlays, the
+    // clock (when asked) and the flying items, all advanced by elapsedMs.
+    void ComposeFrame(int elapsedMs, bool withClock);
+    // Copies the back buffer to the window.
+    void ShowOnWindow();
+    // The game steps of a tick: each view's OnFrame, seat by seat, steps times.
+    void StepViews(int steps);
+    // Shows countdown picture index at full opacity and its own size; -1 ends the countdown.
+    void ShowCountdownPicture(int index);
+    int CountdownIndex() const { return m_countdownIndex; }
+    int TickPeriod() const { return m_tickPeriod; }
+    void SetTickPeriod(int ms) { m_tickPeriod = ms; }
+
+protected:
+    // OnInitDialog's steps for the views: made and seated by the seat table, then after the
+    // skin the help picture, and the per-second and burning timers.
+    void MakeViews();
+    void DeleteViews();
+    void ShowHelpOnFirstStart();
+    void StartViewTimers();
+    // Timer 3: the start text once, then each view's second; timer 5: the burning growth.
+    void OnSecondTimer();
+    void OnBurningTimer();
+    // Draws the countdown picture in its box and moves its zoom and fade on.
+    void DrawCountdown(CKOMemBitmap* surface);
+
+    CZurizWnd* m_snakes[4] = {};  // the seats' views, by seat
+    int m_startTextShown = 0;
+    int m_countdownAlpha = 0;
+    int m_countdownZoom = 0;
+    CKOMemBitmap m_countdownFrame;  // the zoomed picture of the frame being composed
+    // --- end of the views' part ---
+
+public:
     // --- The round: keys, commands, countdown, throws, results and the game messages -------
     // (ZurizDlgRound.cpp, ZurizDlgMessages.cpp)
     enum { kTimerCountdown = 10, kCountdownMs = 800 };
@@ -95,19 +139,13 @@ public:
     void RotateItems();
     void RequestSalvage();
     void SendSeatStateRequest();
-    // The view of a seat 0..3; null while it has none (before the first initialisation).
-    CZurizWnd* SeatView(int seat) const { return seat >= 0 && seat < 4 ? m_snakes[seat] : nullptr; }
     void SetSnake(int seat, CZurizWnd* view) { m_snakes[seat & 3] = view; }
     // The big board's seat, which the first initialisation takes from the user's seat number.
     void SetMySeat(BYTE seat) { m_mySeat = BYTE(seat % 4); }
-    int CountdownIndex() const { return m_countdownIndex; }
-    int TickPeriod() const { return m_tickPeriod; }
     int MapNumber() const { return m_mapNumber; }
     DWORD MapChecksum() const { return m_mapChecksum; }
     int Mode() const { return m_mode; }
     size_t FlyingEffectCount() const { return m_effects.size(); }
-    // Plays a sound event through the application.
-    virtual void PlaySoundEvent(int event, BOOL looped);
     // "program folder\Map\NNNN.map".
     static CString MapFilePath(int mapNumber);
 
@@ -164,14 +202,10 @@ private:
     void SetButtonsEnabled(std::initializer_list<Button> buttons, BOOL enabled);
     void ShowChatLine(const CString& text);
     BOOL IsAppActive() const;
-    void DrawCountdown(CKOMemBitmap* surface);
 
-    CZurizWnd* m_snakes[4] = {};
     int m_mapNumber = 0;
     DWORD m_mapChecksum = 0;
     int m_mode = 0;
-    int m_countdownAlpha = 0;
-    int m_countdownZoom = 0;
     char m_practiceMap[MAX_PATH] = {};
 
 protected:
@@ -197,13 +231,10 @@ private:
     void ReadCountdown(CPackFile* package, CIniFile* ini);
     void ReadButtons(CPackFile* package, CIniFile* ini);
     void PlaceChildren(CIniFile* ini);
-    void ComposeFrame(int elapsedMs, bool withClock);
     void DrawTagAnimation(int elapsedMs);
     void DrawOverlays(CKOMemBitmap* surface);
-    void DrawSeatNames(CKOMemBitmap* surface);
     void UpdateFlyingEffects(int elapsedMs);
     void GameTick();
-    void ShowOnWindow();
 
     CZurizPropBar m_propBar;
     CImageStripButton m_buttons[kButtonCount];

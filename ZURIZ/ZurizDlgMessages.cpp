@@ -298,11 +298,11 @@ LRESULT CZurizDlg::OnSeatRect(WPARAM wParam, LPARAM lParam)
     auto* out = reinterpret_cast<RECT*>(lParam);
     CZurizWnd* view = SeatView(BYTE(wParam & 0xFF));
     if (!out || !view || !view->IsMapPlaced()) return FALSE;
-    int x = 0, y = 0;
-    view->GetHeadCell(&x, &y);
-    RECT cell = {};
-    view->GetCellRect(x, y, &cell);
-    const RECT& place = ViewRect(view->GetDisplayPos());
+    int x = 0, y = 0, width = 0, height = 0;
+    view->GetHeadPixel(&x, &y, &width, &height);
+    RECT cell = {x, y, x + width, y + height};
+    RECT place = {};
+    view->GetViewRect(&place);
     ::OffsetRect(&cell, place.left, place.top);
     *out = cell;
     return TRUE;

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "FileHelpers.h"
-#include "GameImages.h"
 #include "GameLog.h"
 #include "GameMessages.h"
 #include "MessageFunctions.h"
@@ -82,8 +81,6 @@ BOOL CZurizDlg::IsAppActive() const
     if (foreground) ::GetWindowThreadProcessId(foreground, &process);
     return foreground && process == ::GetCurrentProcessId();
 }
-
-void CZurizDlg::PlaySoundEvent(int event, BOOL looped) { theApp.PlaySoundEvent(event, looped); }
 
 // --- Keys ----------------------------------------------------------------------------------
 
@@ -279,9 +276,7 @@ void CZurizDlg::StartCountdown()
 void CZurizDlg::CountdownTick()
 {
     if (m_countdownIndex < 0) return;
-    --m_countdownIndex;
-    m_countdownAlpha = 255;
-    m_countdownZoom = 0;
+    ShowCountdownPicture(m_countdownIndex - 1);
     if (m_countdownIndex < 0) {
         CountdownDone();
         KillTimer(kTimerCountdown);
@@ -296,25 +291,6 @@ void CZurizDlg::CountdownDone()
     if (!theApp.IsWatching() && m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
     for (CZurizWnd* view : m_snakes)
         if (view && view->GetState() != ZS_EMPTY && !view->IsStopped()) view->Go();
-}
-
-void CZurizDlg::DrawCountdown(CKOMemBitmap* surface)
-{
-    if (m_countdownIndex < 0 || m_countdownIndex >= kCountdownPictures) return;
-    CKOMemBitmap& picture = m_countdown[m_countdownIndex];
-    if (!picture.GetBits()) return;
-    const RECT source = {0, 0, picture.GetWidth(), picture.GetHeight()};
-    const RECT target = {0, 0, picture.GetWidth() + m_countdownZoom, picture.GetHeight() + m_countdownZoom};
-    CKOMemBitmap stretched;
-    if (StretchImageToBitmap(&picture, &stretched, &source, &target)) {
-        stretched.SetColorKeyFromFirstPixel();
-        const RECT& box = m_countdownBoxes[m_countdownIndex];
-        const int x = box.left + (box.right - box.left - stretched.GetWidth()) / 2;
-        const int y = box.top + (box.bottom - box.top - stretched.GetHeight()) / 2;
-        surface->AlphaBltKeyed(&stretched, nullptr, x, y, m_countdownAlpha);
-    }
-    if (m_countdownZoom < 16) m_countdownZoom += 8;
-    m_countdownAlpha = m_countdownAlpha > 15 ? m_countdownAlpha - 15 : 0;
 }
 
 // --- Throwing --------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
-// The game's resource library beside the test program as the resource handle, so that dialog
-// templates and texts load as the program finds them.
+// The game's resource library beside the test program as the resource module, for the tests
+// that make the main dialog from its template, and the skin package the build made there.
 #pragma once
 #include <windows.h>
+
+#include <string>
 
 #include "ClassLib.h"
 #include "TestProgram.h"
@@ -12,3 +14,5 @@ inline bool UseGameResources()
     if (res) AfxSetResourceHandle(res);
     return res != nullptr;
 }
+
+inline std::string BuiltPackage() { return TestBinFolder() + "\\skin\\stand.kor"; }

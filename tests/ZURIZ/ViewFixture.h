@@ -64,7 +64,7 @@ public:
 };
 
 // Loads the map text through the view's LoadMap, from a file beside the test program.
-inline void LoadViewMap(TestView& v, const std::string& text)
+inline void LoadViewMap(CZurizWnd& v, const std::string& text)
 {
     char folder[260] = {};
     GetExeFolder(folder);

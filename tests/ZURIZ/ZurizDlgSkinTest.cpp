@@ -27,8 +27,6 @@
 
 namespace {
 
-std::string BuiltPackage() { return TestBinFolder() + "\\skin\\stand.kor"; }
-
 std::string ResourceText(UINT id)
 {
     char text[512] = {};
