@@ -8,6 +8,7 @@
 
 #include "FrameClock.h"
 #include "GameImages.h"
+#include "LocalZuriz.h"
 #include "PropEffect.h"
 #include "RemoteZuriz.h"
 #include "Zuriz.h"
@@ -44,7 +45,7 @@ void CZurizDlg::MakeViews()
     DeleteViews();
     for (int i = 0; i < kSeatCount; ++i) {
         const SeatInfo& seat = theApp.m_seats[i];
-        CZurizWnd* view = i == m_mySeat ? new CZurizWnd : new CRemoteZuriz;
+        CZurizWnd* view = i == m_mySeat ? static_cast<CZurizWnd*>(new CLocalZuriz) : new CRemoteZuriz;
         m_snakes[i] = view;
         // The user's own seat is driven by the keyboard, unless the user only looks on.
         if (i == m_mySeat && !theApp.IsWatching()) view->SetNetworkDriven(0);

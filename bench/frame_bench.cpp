@@ -7,6 +7,7 @@
 // buffer to the (hidden) window is shown beside them, outside the goal.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -112,27 +113,32 @@ struct Timing {
     double ns = 0, copyNs = 0;
 };
 
-// kRounds frames, each timed beside one copy of the frame's bytes; prepare runs untimed.
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// kRounds frames, each timed beside one copy of the frame's bytes; prepare runs untimed. The
+// medians, so that the other work of a shared machine does not count.
 template <class Prepare, class Run>
 Timing TimeFrames(Prepare prepare, Run run)
 {
     static std::vector<BYTE> from(size_t(kWindowWidth) * kWindowHeight * 2, 1), to(from.size());
-    Timing t;
+    std::vector<double> runs, copies;
     prepare();
     run();  // warm the caches
     for (int i = 0; i < kRounds; ++i) {
         prepare();
         double start = Now();
         run();
-        t.ns += Now() - start;
+        runs.push_back(Now() - start);
         start = Now();
         std::memcpy(to.data(), from.data(), from.size());
         asm volatile("" ::: "memory");
-        t.copyNs += Now() - start;
+        copies.push_back(Now() - start);
     }
-    t.ns /= kRounds;
-    t.copyNs /= kRounds;
-    return t;
+    return {Median(runs), Median(copies)};
 }
 
 }  // namespace
