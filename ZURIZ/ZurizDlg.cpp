@@ -23,8 +23,23 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
-    ON_MESSAGE(WM_GAME_PEER, OnGameMessage)
-    ON_MESSAGE(WM_GAME_SERVER, OnGameMessage)
+    ON_MESSAGE(WM_GAME_PEER, OnPeerMsg)
+    ON_MESSAGE(WM_GAME_SERVER, OnServerMsg)
+    ON_MESSAGE(WM_PROP_ARRIVED, OnPropArrived)
+    ON_MESSAGE(WM_SEAT_RECT, OnSeatRect)
+    ON_MESSAGE(WM_GAME_KEY, OnGameKeyMessage)
+    ON_COMMAND(4051, OnCloseCommand)
+    ON_COMMAND(4063, OnCloseCommand)
+    ON_COMMAND(4052, OnMaximizeCommand)
+    ON_COMMAND(4057, OnMinimizeCommand)
+    ON_COMMAND(4060, OnRestoreCommand)
+    ON_COMMAND(4055, OnStartGame)
+    ON_COMMAND(4059, OnTeamA)
+    ON_COMMAND(4058, OnTeamB)
+    ON_COMMAND(4005, OnTeamF)
+    ON_COMMAND(4053, OnTeamF)
+    ON_COMMAND(4054, OnTeamC)
+    ON_COMMAND(4004, RequestSalvage)
 END_MESSAGE_MAP()
 
 const CZurizDlg::ButtonInfo CZurizDlg::kButtons[kButtonCount] = {
@@ -142,6 +157,7 @@ void CZurizDlg::OnTimer(UINT_PTR id)
     if (id == kTimerGame) GameTick();
     if (id == kTimerSecond) OnSecondTimer();
     if (id == kTimerBurning) OnBurningTimer();
+    if (id == kTimerCountdown) CountdownTick();
     CDialog::OnTimer(id);
 }
 

@@ -6,6 +6,7 @@
 // items, and the four seats' views (as their owner: what a view sends and plays goes through
 // the application).
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "ClassLib.h"
@@ -19,6 +20,10 @@
 
 class CPackFile;
 class CPropEffect;
+class CZurizWnd;
+
+constexpr UINT WM_SEAT_RECT = 0x410;  // wParam: seat in the low byte; lParam: the RECT* to fill
+constexpr UINT WM_GAME_KEY = 0x433;   // wParam: key code; lParam: the key message's lParam
 
 class CZurizDlg : public CDialog, public CZurizViewOwner {
     DECLARE_DYNAMIC(CZurizDlg)
@@ -113,6 +118,96 @@ protected:
     CKOMemBitmap m_countdownFrame;  // the zoomed picture of the frame being composed
     // --- end of the views' part ---
 
+public:
+    // --- The round: keys, commands, countdown, throws, results and the game messages -------
+    // (ZurizDlgRound.cpp, ZurizDlgMessages.cpp)
+    enum { kTimerCountdown = 10, kCountdownMs = 800 };
+    // The WM_GAME_KEY handler: 0 when the key was taken, 1 when it goes on to the normal
+    // handling.
+    LRESULT OnGameKey(WPARAM key, LPARAM lParam);
+    void OnStartGame();
+    void OnTeamA();
+    void OnTeamB();
+    void OnTeamF();
+    void OnTeamC();
+    void SendTeam(char letter);
+    void CountdownTick();
+    void CountdownDone();
+    void UseItem(int target);
+    void LaunchFlight(BYTE item, BYTE fromSeat, BYTE toSeat, int fromPosition, int toPosition);
+    void PushItem(BYTE item);
+    void RotateItems();
+    void RequestSalvage();
+    void SendSeatStateRequest();
+    void SetSnake(int seat, CZurizWnd* view) { m_snakes[seat & 3] = view; }
+    // The big board's seat, which the first initialisation takes from the user's seat number.
+    void SetMySeat(BYTE seat) { m_mySeat = BYTE(seat % 4); }
+    int MapNumber() const { return m_mapNumber; }
+    DWORD MapChecksum() const { return m_mapChecksum; }
+    int Mode() const { return m_mode; }
+    size_t FlyingEffectCount() const { return m_effects.size(); }
+    // "program folder\Map\NNNN.map".
+    static CString MapFilePath(int mapNumber);
+
+protected:
+    LRESULT OnPeerMsg(WPARAM id, LPARAM message);
+    LRESULT OnServerMsg(WPARAM id, LPARAM message);
+    LRESULT OnPropArrived(WPARAM, LPARAM message);
+    LRESULT OnSeatRect(WPARAM seat, LPARAM rect);
+    LRESULT OnGameKeyMessage(WPARAM key, LPARAM lParam) { return OnGameKey(key, lParam); }
+    void OnCloseCommand() { SendMessage(WM_CLOSE); }
+    void OnMaximizeCommand() { SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE); }
+    void OnMinimizeCommand() { SendMessage(WM_SYSCOMMAND, SC_MINIMIZE); }
+    void OnRestoreCommand() { SendMessage(WM_SYSCOMMAND, SC_RESTORE, LPARAM(-1)); }
+    void OnStartOnline();
+    void OnStartOffline();
+    BOOL ChoosePracticeMap();
+    void OnTeamButton(char letter);
+    void StartCountdown();
+    void OnRoundStart();
+    void OnGameOver(const MsgHeader* message);
+    void OnPeerHead(const MsgHeader* message);
+    void OnPeerLength(const MsgHeader* message);
+    void OnItemTaken(const MsgHeader* message);
+    void OnPeerSpeed(const MsgHeader* message);
+    void OnPeerReady(const MsgHeader* message);
+    void OnPeerDead(const MsgHeader* message);
+    void OnPeerBeanPlaced(const MsgHeader* message);
+    void OnBeanEaten(const MsgHeader* message);
+    void OnPeerFlags(const MsgHeader* message);
+    void OnPeerBalk(const MsgHeader* message);
+    void OnAllStop();
+    void OnServerUseItem(const MsgHeader* message);
+    void OnTeamReply(const MsgHeader* message);
+    void OnMapInfo(const MsgHeader* message);
+    void OnMapData(const MsgHeader* message);
+    void OnSeatState(const MsgHeader* message);
+    void OnGameSettings(const MsgHeader* message);
+    void OnSalvageReply(const MsgHeader* message);
+    void OnSetBurning(const MsgHeader* message);
+    void OnSeatNotice(const MsgHeader* message);
+    void OnTextNotice(const MsgHeader* message);
+    void OnScoreList(const MsgHeader* message);
+
+private:
+    // The view of a seat message's seat: null for the user's own seat number and past seat 3.
+    CZurizWnd* PeerView(BYTE seat) const;
+    CZurizWnd* PeerViewWithMap(BYTE seat) const;
+    // The seat's display position: its view's, else the seat table's.
+    int DisplayPosOf(BYTE seat) const;
+    // The name of the seat for chat lines.
+    CString SeatName(BYTE seat) const;
+    // TRUE unless a checksum was announced and the map file's differs (or cannot be had).
+    BOOL MapFileMatches() const;
+    void SetButtonsEnabled(std::initializer_list<Button> buttons, BOOL enabled);
+    void ShowChatLine(const CString& text);
+    BOOL IsAppActive() const;
+
+    int m_mapNumber = 0;
+    DWORD m_mapChecksum = 0;
+    int m_mode = 0;
+    char m_practiceMap[MAX_PATH] = {};
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -128,7 +223,6 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
-    LRESULT OnGameMessage(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 
 private:
