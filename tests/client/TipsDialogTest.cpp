@@ -10,6 +10,7 @@
 
 #include "BitmapUtil.h"
 #include "CKOTipsDlg.h"
+#include "CRoundSkinButton.h"
 #include "GdiHandles.h"
 #include "MessagePump.h"
 #include "PixelCanvas.h"
@@ -367,6 +368,78 @@ TEST_F(TipsTest, BrowserEventsReachTheOwner)
     EXPECT_EQ(owner.seen, (std::vector<std::string>{"250 7 http://tips.test/events", "259 2 http://tips.test/events",
                                                     "263 child 0 cancel given"}));
     owner.DestroyWindow();
+}
+
+// --- The round-skinned button ----------------------------------------------------------------
+
+// A 40 x 20 face of four one-colour frames: normal, hot, pressed, disabled.
+constexpr COLORREF kFaceFrames[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+
+HBITMAP FourFrameFace()
+{
+    DWORD* bits = nullptr;
+    HBITMAP face = CreateTopDownDIBSection(40, 20, 32, reinterpret_cast<void**>(&bits));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const COLORREF c = kFaceFrames[x / 10];
+            bits[y * 40 + x] = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    return face;
+}
+
+TEST(RoundSkinButton, FaceFrameAndCaptureFollowTheMouse)
+{
+    CDialog parent;
+    const std::vector<WORD> dialog = PlainTemplate();
+    ASSERT_TRUE(parent.CreateIndirect(dialog.data()));
+    parent.ShowWindow(SW_SHOWNA);
+    CRoundSkinButton button;
+    ASSERT_TRUE(button.Create("OK", WS_CHILD | WS_VISIBLE, CRect(5, 5, 65, 17), &parent, 9));
+    EXPECT_EQ(button.GetButtonStyle() & BS_TYPEMASK, UINT(BS_OWNERDRAW));
+    GdiObject<HBITMAP> face(FourFrameFace());
+    ASSERT_TRUE(button.SetBitmap(face.Get()));
+    CRect r;
+    button.GetWindowRect(&r);
+    EXPECT_EQ(r.Width(), 60);
+    EXPECT_EQ(r.Height(), 20);  // the face's height
+
+    auto drawn = [&] {
+        button.UpdateWindow();
+        HDC dc = ::GetDC(button);
+        const COLORREF c = ::GetPixel(dc, 1, 1);
+        ::ReleaseDC(button, dc);
+        return c;
+    };
+    const LPARAM inside = MAKELPARAM(3, 3), outside = MAKELPARAM(100, 3);
+    struct Step {
+        const char* what;
+        UINT message;
+        WPARAM flags;
+        LPARAM at;
+        int frame;
+        bool captured;
+    };
+    const Step steps[] = {
+        {"over it", WM_MOUSEMOVE, 0, inside, 1, true},
+        {"pressed", WM_LBUTTONDOWN, MK_LBUTTON, inside, 2, true},
+        {"dragged off", WM_MOUSEMOVE, MK_LBUTTON, outside, 0, true},
+        {"released off", WM_LBUTTONUP, 0, outside, 0, false},
+        {"back over it", WM_MOUSEMOVE, 0, inside, 1, true},
+        {"left", WM_MOUSEMOVE, 0, outside, 0, false},
+    };
+    EXPECT_EQ(button.FaceFrame(), 0);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        button.SendMessage(s.message, s.flags, s.at);
+        EXPECT_EQ(button.FaceFrame(), s.frame);
+        EXPECT_TRUE(PixelCanvas::Near(drawn(), kFaceFrames[s.frame]));
+        EXPECT_EQ(::GetCapture() == button.GetSafeHwnd(), s.captured);
+    }
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(button.FaceFrame(), 3);
+    EXPECT_TRUE(PixelCanvas::Near(drawn(), kFaceFrames[3]));
+    button.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 // The stand-in catches an owner that frees the control inside the closing event.
