@@ -253,6 +253,20 @@ TEST_F(TipsTest, TheCloseBoxEndsTheWindowAndTheNextShowReloads)
     for (int i = 0; i < CRoundSkinDlg::kImageCount; ++i) EXPECT_NE(tips->SkinImage(i), nullptr) << i;
 }
 
+TEST_F(TipsTest, RoundRegionNeedsBothEllipseSizes)
+{
+    ASSERT_TRUE(Tips().ShowTips(300, 200));
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    tips->SetRoundRegion(40, 40);
+    ASSERT_NE(::GetWindowRgn(*tips, region), ERROR);
+    EXPECT_FALSE(::PtInRegion(region, 2, 2));
+    EXPECT_TRUE(::PtInRegion(region, 299, 100));  // the rectangle reaches one past the window
+    EXPECT_TRUE(::PtInRegion(region, 150, 100));
+    tips->SetRoundRegion(40, 0);
+    EXPECT_EQ(::GetWindowRgn(*tips, region), ERROR);  // removed
+    ::DeleteObject(region);
+}
+
 TEST_F(TipsTest, TitlesKeepThePreviousWhenEmpty)
 {
     Tips().SetTitle("");
