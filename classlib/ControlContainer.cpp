@@ -38,6 +38,7 @@ VARIANT ToVariant(const DispArg& arg)
     case VT_I2: V_I2(&v) = SHORT(arg.number); break;
     case VT_BOOL: V_BOOL(&v) = arg.number ? VARIANT_TRUE : VARIANT_FALSE; break;
     case VT_BSTR: V_BSTR(&v) = AnsiToBstr(arg.text); break;
+    case VT_BYREF | VT_VARIANT: V_VARIANTREF(&v) = nullptr; break;  // pointed at by Invoke
     default: V_VT(&v) = VT_EMPTY; break;
     }
     return v;
@@ -264,6 +265,12 @@ long COleControlSite::Invoke(DISPID id, WORD flags, VARTYPE resultType, std::ini
     std::vector<VARIANT> values;
     values.reserve(args.size());
     for (auto it = args.end(); it != args.begin();) values.push_back(ToVariant(*--it));
+    // What the VARIANT* arguments point at: empty, and kept until the call has returned.
+    std::vector<VARIANT> targets(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        ::VariantInit(&targets[i]);
+        if (V_VT(&values[i]) == (VT_BYREF | VT_VARIANT)) V_VARIANTREF(&values[i]) = &targets[i];
+    }
     DISPID named = DISPID_PROPERTYPUT;
     const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
     DISPPARAMS params = {values.empty() ? nullptr : values.data(), put ? &named : nullptr, UINT(values.size()),
@@ -273,6 +280,7 @@ long COleControlSite::Invoke(DISPID id, WORD flags, VARTYPE resultType, std::ini
     const HRESULT hr = m_dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                           put ? nullptr : &result, nullptr, nullptr);
     for (VARIANT& v : values) ::VariantClear(&v);
+    for (VARIANT& v : targets) ::VariantClear(&v);
     long out = 0;
     if (SUCCEEDED(hr) && resultType != VT_EMPTY && V_VT(&result) != VT_EMPTY) {
         VARIANT coerced;

@@ -21,4 +21,7 @@ struct DispArg {
                 static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(value)), nullptr};
     }
     static DispArg Handle(HANDLE value) { return Pointer(value); }
+    // An optional VARIANT* argument left out: a reference to an empty VARIANT, as a
+    // generated wrapper passes it (VT_BYREF | VT_VARIANT).
+    static DispArg EmptyVariantRef() { return {VARTYPE(VT_BYREF | VT_VARIANT), 0, nullptr}; }
 };

@@ -9,7 +9,7 @@
 
 #include "ClientEnv.h"
 #include "MessageFunctions.h"
-#include "PendingUiCalls.h"
+#include "CKOTipsDlg.h"
 
 // What a connect worker works on and reports, shared by the worker and the socket. Each
 // holds one reference; an abandoned worker keeps the block alive alone and writes only here.
@@ -211,7 +211,7 @@ void CKOClientSocket::Close()
     ResetState();
     m_closing = FALSE;
     if (m_popupDialog) {
-        PendingUiCalls().DestroyTips(m_popupDialog);
+        delete m_popupDialog;
         m_popupDialog = nullptr;
     }
 }

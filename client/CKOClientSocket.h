@@ -36,6 +36,7 @@ inline const BYTE* MsgBody(const MsgHeader* message)
 struct ConnectAttempt;
 
 class CKOChatBase;
+class CKOTipsDlg;
 
 class CKOClientSocket : public CSocket {
 public:
@@ -272,7 +273,7 @@ public:
     BOOL m_ownExit = FALSE;
     BOOL m_switchRegistered = FALSE;
     BYTE m_playerData[44] = {};
-    CWnd* m_popupDialog = nullptr;
+    CKOTipsDlg* m_popupDialog = nullptr;  // the tips window of pop-up notices, owned
     int m_portOverride = 0;
     uint32_t m_redirectValue = 0;
     BOOL m_popupAllowed = TRUE;

@@ -17,7 +17,6 @@
 #include "LoginMessages.h"
 #include "MessageFunctions.h"
 #include "ChatPanel.h"
-#include "PendingUiCalls.h"
 #include "ReadLaunchRecord.h"
 #include "StringHelpers.h"
 

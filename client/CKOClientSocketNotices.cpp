@@ -3,6 +3,7 @@
 // framework-body readers, so nothing is read outside the message; a body too short for its
 // fixed fields is ignored. Server texts are shown or formatted as arguments, never as formats.
 // Thread: the user-interface thread, inside the receive notification.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,7 +15,7 @@
 #include "LinkOpener.h"
 #include "MessageFunctions.h"
 #include "CKOChatBase.h"
-#include "PendingUiCalls.h"
+#include "CKOTipsDlg.h"
 #include "ReadLaunchRecord.h"
 #include "StringHelpers.h"
 
@@ -121,11 +122,12 @@ void CKOClientSocket::OnPopupNotice(MsgHeader* message)
     if (!popup.ok) return;
     DisableReceive();
     if (!popup.url.empty()) {
-        CPendingUiCalls& ui = PendingUiCalls();
-        if (!m_popupDialog) m_popupDialog = ui.CreateTips(AfxGetMainWnd());
-        ui.ShowTips(m_popupDialog, int(popup.width), int(popup.height));
-        ui.SetTitle(m_popupDialog, std::string(popup.title).c_str());
-        ui.Navigate(m_popupDialog, std::string(popup.url).c_str());
+        if (!m_popupDialog) m_popupDialog = new CKOTipsDlg(AfxGetMainWnd());
+        // Sizes beyond an int are as large as the work area allows.
+        const auto toInt = [](uint32_t size) { return int(std::min<uint32_t>(size, INT32_MAX)); };
+        m_popupDialog->ShowTips(toInt(popup.width), toInt(popup.height));
+        m_popupDialog->SetTitle(std::string(popup.title).c_str());
+        m_popupDialog->Navigate(std::string(popup.url).c_str());
     }
     EnableReceive();
 }

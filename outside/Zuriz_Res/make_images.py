@@ -65,7 +65,7 @@ def tips_frame():
         bmp24(8, band, lambda x, y: caption(y, band)),
         top_corner(False),
         bmp24(edge, 8, lambda x, y: FRAME),
-        bmp24(edge, 8, lambda x, y: FRAME),
+        bmp24(edge + 2, 8, lambda x, y: FRAME),  # the right edge wider than the left
         bottom_corner(True),
         bmp24(8, foot, lambda x, y: FRAME),
         bottom_corner(False),

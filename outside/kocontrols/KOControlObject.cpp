@@ -74,6 +74,7 @@ VARTYPE TypeOf(char kind)
     case 'S': return VT_I2;
     case 'B': return VT_BOOL;
     case 'T': return VT_BSTR;
+    case 'V': return VT_BYREF | VT_VARIANT;
     default: return kPointerType;
     }
 }
@@ -86,6 +87,9 @@ const char* TypeName(VARTYPE type)
     case VT_I2: return "I2";
     case VT_BOOL: return "BOOL";
     case VT_BSTR: return "BSTR";
+    case VT_EMPTY: return "EMPTY";
+    case VT_ERROR: return "ERROR";
+    case VT_BYREF | VT_VARIANT: return "VARIANT*";
     default: return "?";
     }
 }
@@ -125,7 +129,7 @@ STDMETHODIMP_(ULONG) KOEventPoint::Release() { return m_owner->Release(); }
 STDMETHODIMP KOEventPoint::GetConnectionInterface(IID* iid)
 {
     if (!iid) return E_POINTER;
-    *iid = KOControlObject::kEventsIid;
+    *iid = m_eventsIid;
     return S_OK;
 }
 
@@ -141,7 +145,7 @@ STDMETHODIMP KOEventPoint::Advise(IUnknown* sink, DWORD* cookie)
 {
     if (!sink || !cookie) return E_POINTER;
     IDispatch* dispatch = nullptr;
-    if (FAILED(sink->QueryInterface(KOControlObject::kEventsIid, reinterpret_cast<void**>(&dispatch))) || !dispatch)
+    if (FAILED(sink->QueryInterface(m_eventsIid, reinterpret_cast<void**>(&dispatch))) || !dispatch)
         return CONNECT_E_CANNOTCONNECT;
     m_sinks.push_back(dispatch);
     *cookie = DWORD(m_sinks.size());
@@ -156,15 +160,9 @@ STDMETHODIMP KOEventPoint::Unadvise(DWORD cookie)
     return S_OK;
 }
 
-void KOEventPoint::Fire(DISPID id, const std::vector<LONG>& args)
+void KOEventPoint::Fire(DISPID id, std::vector<VARIANT>& args)
 {
-    std::vector<VARIANT> values(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-        VariantInit(&values[args.size() - 1 - i]);
-        V_VT(&values[args.size() - 1 - i]) = VT_I4;
-        V_I4(&values[args.size() - 1 - i]) = args[i];
-    }
-    DISPPARAMS params = {values.data(), nullptr, UINT(values.size()), 0};
+    DISPPARAMS params = {args.empty() ? nullptr : args.data(), nullptr, UINT(args.size()), 0};
     const std::vector<IDispatch*> sinks = m_sinks;  // a sink may unadvise while it runs
     for (IDispatch* sink : sinks)
         if (sink) sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
@@ -180,8 +178,8 @@ void KOEventPoint::ReleaseAll()
 
 // --- The control ------------------------------------------------------------------------
 
-KOControlObject::KOControlObject(const char* logName, REFCLSID classId, const DispSignature* table)
-    : m_logName(logName), m_classId(classId), m_table(table)
+KOControlObject::KOControlObject(const char* logName, REFCLSID classId, const DispSignature* table, REFIID events)
+    : m_logName(logName), m_classId(classId), m_table(table), m_events(this, events)
 {
     InterlockedIncrement(&g_liveObjects);
     AppendRaw(std::string(m_logName) + " created");
@@ -374,6 +372,9 @@ HRESULT KOControlObject::CheckAndRead(const DispSignature& signature, DISPPARAMS
                 line += value.text;
                 line.push_back('"');
             }
+        } else if (kind == 'V') {
+            const VARIANT* target = V_VARIANTREF(&v);
+            line += target ? TypeName(V_VT(target)) : "null";
         } else if (kind == 'M') {
             // The block's size is the next argument; it is checked before the block is read.
             const VARIANT& sizeArg = params->rgvarg[count - 2 - i];
@@ -433,7 +434,7 @@ STDMETHODIMP KOControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint**
 {
     if (!point) return E_POINTER;
     *point = nullptr;
-    if (!IsEqualIID(iid, kEventsIid)) return CONNECT_E_NOCONNECTION;
+    if (!IsEqualIID(iid, m_events.EventsIid())) return CONNECT_E_NOCONNECTION;
     *point = &m_events;
     AddRef();
     return S_OK;
@@ -443,11 +444,21 @@ STDMETHODIMP KOControlObject::GetGUID(DWORD kind, GUID* guid)
 {
     if (!guid) return E_POINTER;
     if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
-    *guid = kEventsIid;
+    *guid = m_events.EventsIid();
     return S_OK;
 }
 
-void KOControlObject::FireEvent(DISPID id, const std::vector<LONG>& args) { m_events.Fire(id, args); }
+void KOControlObject::FireEvent(DISPID id, const std::vector<LONG>& args)
+{
+    std::vector<VARIANT> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        VARIANT& v = values[args.size() - 1 - i];
+        VariantInit(&v);
+        V_VT(&v) = VT_I4;
+        V_I4(&v) = args[i];
+    }
+    m_events.Fire(id, values);
+}
 
 LRESULT CALLBACK KOControlObject::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -455,6 +466,7 @@ LRESULT CALLBACK KOControlObject::WindowProcedure(HWND window, UINT message, WPA
         SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
     auto* self = reinterpret_cast<KOControlObject*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
+    if (self->OnWindowMessage(window, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;

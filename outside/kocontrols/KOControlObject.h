@@ -12,7 +12,8 @@
 #include <vector>
 
 // Argument kinds of a signature: L long (VT_I4), S short (VT_I2), B BOOL (VT_BOOL), T text
-// (VT_BSTR), P pointer, M pointer to a block whose size is the next (long) argument. A
+// (VT_BSTR), P pointer, M pointer to a block whose size is the next (long) argument, V an
+// optional VARIANT* (VT_BYREF | VT_VARIANT; logged with the type it points at). A
 // pointer travels as VT_I4 on 32-bit Windows and as VT_I8 on 64-bit Windows, where a long
 // would cut the address.
 struct DispSignature {
@@ -36,7 +37,7 @@ class KOControlObject;
 // The control's one connection point; it lives inside the control and shares its count.
 class KOEventPoint : public IConnectionPoint {
 public:
-    explicit KOEventPoint(KOControlObject* owner) : m_owner(owner) {}
+    KOEventPoint(KOControlObject* owner, REFIID events) : m_owner(owner), m_eventsIid(events) {}
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
@@ -46,18 +47,22 @@ public:
     STDMETHODIMP Unadvise(DWORD cookie) override;
     STDMETHODIMP EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
 
-    void Fire(DISPID id, const std::vector<LONG>& args);
+    // args last first, as Invoke takes them.
+    void Fire(DISPID id, std::vector<VARIANT>& args);
     void ReleaseAll();
+    const IID& EventsIid() const { return m_eventsIid; }
 
 private:
     KOControlObject* m_owner;
+    IID m_eventsIid;
     std::vector<IDispatch*> m_sinks;  // index + 1 is the cookie; released entries are null
 };
 
 class KOControlObject : public IOleObject, public IOleInPlaceObject, public IDispatch,
                         public IConnectionPointContainer, public IProvideClassInfo2 {
 public:
-    KOControlObject(const char* logName, REFCLSID classId, const DispSignature* table);
+    // events: the dispatch interface of the control's events (default: the chat controls').
+    KOControlObject(const char* logName, REFCLSID classId, const DispSignature* table, REFIID events = kEventsIid);
     virtual ~KOControlObject();
 
     // IUnknown
@@ -114,6 +119,12 @@ protected:
     virtual void Paint(HDC dc, const RECT& client) = 0;
     // Fires an event with long arguments (in the caller's order) to every advised sink.
     void FireEvent(DISPID id, const std::vector<LONG>& args);
+    // The same with arguments of any type, last first as Invoke takes them.
+    void FireEvent(DISPID id, std::vector<VARIANT>& args) { m_events.Fire(id, args); }
+    // A message of the control's window before the common handling; true when handled. The
+    // object may be gone when it returns (a sink that freed the control in an event).
+    virtual bool OnWindowMessage(HWND, UINT, WPARAM, LPARAM) { return false; }
+    const char* LogName() const { return m_logName; }
     HWND m_window = nullptr;
 
 private:
@@ -127,7 +138,7 @@ private:
     const DispSignature* m_table;
     IOleClientSite* m_site = nullptr;
     IOleInPlaceSite* m_inPlaceSite = nullptr;
-    KOEventPoint m_events{this};
+    KOEventPoint m_events;
 };
 
 // Appends one line to the file that ZURIZ_CONTROL_LOG names (nothing without it).

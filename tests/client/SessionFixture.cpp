@@ -65,7 +65,6 @@ BOOL SessionClient::OnMessage(MsgHeader* message)
 void SessionTest::SetUp()
 {
     SessionRecord::Clear();
-    PendingUiCalls().calls.clear();
     client_.SetMessageHooks(RecordText, RecordId);
     client_.SetAskHook(RecordQuestion);
     previousOpener_ = SetLinkOpener(RecordOpen);

@@ -13,7 +13,7 @@
 #include "CKOChatEx.h"
 #include "CKOClientSocket.h"
 #include "LinkOpener.h"
-#include "PendingUiCalls.h"
+#include "CKOTipsDlg.h"
 #include "ServerRun.h"
 #include "SocketFixture.h"
 #include "WireSamples.h"

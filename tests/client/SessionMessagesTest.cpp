@@ -8,6 +8,7 @@
 #include "LogStaticProbe.h"
 #include "RunProgram.h"
 #include "SessionFixture.h"
+#include "StandInControls.h"
 #include "TestProgram.h"
 
 namespace {
@@ -70,7 +71,6 @@ protected:
         ASSERT_TRUE(StartAndLogin());
         client_.EnableReceive();
         SessionRecord::Clear();
-        PendingUiCalls().calls.clear();
     }
     // One message from the server, dispatched: the framework dispatcher's result.
     BOOL Send(DWORD id, DWORD extra, const Bytes& body)
@@ -259,6 +259,8 @@ TEST_F(SessionMessages, PlayerDataIsKeptForTheOwnName)
 
 TEST_F(SessionMessages, PopupsOpenOneTipsDialog)
 {
+    ASSERT_TRUE(RegisterStandInBrowser());
+    ControlLog log;
     Start();
     auto popup = [](const char* title, const char* url, uint32_t w, uint32_t h) {
         Bytes body;
@@ -268,26 +270,46 @@ TEST_F(SessionMessages, PopupsOpenOneTipsDialog)
         PutU32(body, h);
         return body;
     };
+    auto navigated = [&] {
+        std::vector<std::string> urls;
+        for (const std::string& line : log.TakeCalls())
+            if (line.rfind("browser 1 104 BSTR:", 0) == 0) urls.push_back(line.substr(20, line.find('"', 20) - 20));
+        return urls;
+    };
+    auto size = [&] {
+        CRect r;
+        client_.m_popupDialog->GetWindowRect(&r);
+        return std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+    };
     EXPECT_TRUE(Send(MSG_POPUP, 0, popup("Tips", "http://tips.test/1", 300, 200)));
-    EXPECT_TRUE(Send(MSG_POPUP, 0, popup("More", "http://tips.test/2", 400, 250)));
+    CKOTipsDlg* tips = client_.m_popupDialog;
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(size(), "300x200");
+    EXPECT_EQ(tips->GetTitle(), CString("温馨提示 - Tips"));
+    EXPECT_TRUE(tips->IsWindowVisible());
+    EXPECT_EQ(navigated(), (std::vector<std::string>{"http://tips.test/1"}));
+    // The second: the same object, rebuilt at the new size; an empty title keeps the old.
+    EXPECT_TRUE(Send(MSG_POPUP, 0, popup("", "http://tips.test/2", 400, 250)));
+    EXPECT_EQ(client_.m_popupDialog, tips);
+    EXPECT_EQ(size(), "400x250");
+    EXPECT_EQ(tips->GetTitle(), CString("温馨提示 - Tips"));
+    EXPECT_EQ(navigated(), (std::vector<std::string>{"http://tips.test/2"}));
+    // A script address is not shown; short bodies and empty addresses are ignored.
+    EXPECT_TRUE(Send(MSG_POPUP, 0, popup("Script", "javascript:alert(1)", 300, 200)));
+    EXPECT_TRUE(navigated().empty());
+    EXPECT_EQ(tips->GetURL(), CString("http://tips.test/2"));
     Bytes shortPopup = popup("Short", "http://tips.test/3", 1, 1);
     shortPopup.pop_back();
     EXPECT_TRUE(Send(MSG_POPUP, 0, shortPopup));
     EXPECT_TRUE(Send(MSG_POPUP, 0, popup("No page", "", 1, 1)));
-    std::vector<std::string> calls;
-    for (const auto& call : PendingUiCalls().calls)
-        calls.push_back(call.what + " " + call.text + " " + std::to_string(call.a) + "x" + std::to_string(call.b));
-    EXPECT_EQ(calls, (std::vector<std::string>{"CreateTips  0x0", "ShowTips  300x200", "SetTitle Tips 0x0",
-                                               "Navigate http://tips.test/1 0x0", "ShowTips  400x250",
-                                               "SetTitle More 0x0", "Navigate http://tips.test/2 0x0"}));
+    EXPECT_TRUE(navigated().empty());
     // Not allowed: the game's table gets it.
     client_.m_popupAllowed = FALSE;
-    PendingUiCalls().calls.clear();
     EXPECT_FALSE(Send(MSG_POPUP, 0, popup("Tips", "http://tips.test/1", 300, 200)));
-    EXPECT_TRUE(PendingUiCalls().calls.empty());
+    HWND window = *tips;
     client_.Close();
-    ASSERT_EQ(PendingUiCalls().calls.size(), 1u);
-    EXPECT_EQ(PendingUiCalls().calls[0].what, "DestroyTips");
+    EXPECT_EQ(client_.m_popupDialog, nullptr);
+    EXPECT_FALSE(::IsWindow(window));
 }
 
 TEST_F(SessionMessages, SmallStateMessages)

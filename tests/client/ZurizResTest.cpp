@@ -137,7 +137,7 @@ TEST_F(ZurizRes, PicturesAndTheHandCursorLoad)
 {
     EXPECT_TRUE(LoadIconA(module_, MAKEINTRESOURCEA(128)));
     struct Case { int id; LONG width, height; };
-    const Case bitmaps[] = {{29664, 12, 24}, {29665, 8, 24}, {29666, 12, 24}, {29667, 4, 8}, {29668, 4, 8},
+    const Case bitmaps[] = {{29664, 12, 24}, {29665, 8, 24}, {29666, 12, 24}, {29667, 4, 8}, {29668, 6, 8},
                             {29669, 12, 6},  {29670, 8, 6},  {29671, 12, 6},  {29672, 16, 16}, {29673, 64, 16},
                             {29708, 14, 14}, {29709, 14, 14}, {29712, 14, 14}, {29713, 14, 14}};
     for (const Case& c : bitmaps) {

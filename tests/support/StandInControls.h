@@ -1,5 +1,6 @@
-// The stand-in chat and avatar controls (KOChatEx.ocx of the build): registration as
-// tools/play does it (regsvr32 /s, under HKEY_CLASSES_ROOT), their class ids, and the log of
+// The stand-in chat and avatar controls (KOChatEx.ocx of the build) and HTML browser
+// (webbrowser.dll): registration as tools/play does it (regsvr32 /s, under
+// HKEY_CLASSES_ROOT), the chat controls' class ids, and the log of
 // every call they take, which goes to the file named by ZURIZ_CONTROL_LOG.
 #pragma once
 #include <windows.h>
@@ -17,12 +18,15 @@ inline const CLSID kStandInChatExId = {0xbd09250b, 0xae60, 0x4414, {0x94, 0x21, 
 inline const CLSID kStandInChatId = {0xae93c5df, 0xa990, 0x11d1, {0xae, 0xbd, 0x52, 0x54, 0xab, 0xdd, 0x2b, 0x69}};
 inline const CLSID kStandInAvatarId = {0x26174e2f, 0x0b86, 0x4d78, {0x81, 0x2b, 0xa8, 0x06, 0x3c, 0xbf, 0x43, 0x33}};
 
-// Registers the build's KOChatEx.ocx; TRUE when regsvr32 reported success.
-inline bool RegisterStandInControls()
+// Registers a stand-in control server of the build folder; TRUE when regsvr32 reported success.
+inline bool RegisterStandInServer(const char* fileName)
 {
-    const std::string server = TestBinFolder() + "\\KOChatEx.ocx";
+    const std::string server = TestBinFolder() + "\\" + fileName;
     return RunCommandLine("regsvr32 /s \"" + server + "\"", 60000) == 0;
 }
+inline bool RegisterStandInControls() { return RegisterStandInServer("KOChatEx.ocx"); }
+// The stand-in HTML browser (webbrowser.dll), registered over the system's own class.
+inline bool RegisterStandInBrowser() { return RegisterStandInServer("webbrowser.dll"); }
 
 // The controls' call log of this process in a scratch folder of its own, read line by line.
 class ControlLog {
