@@ -22,6 +22,10 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_SYSCOMMAND()
+    ON_WM_ACTIVATEAPP()
+    ON_MESSAGE(WM_GAME_KEY, OnGameKey)
     ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
     ON_MESSAGE(WM_GAME_PEER, OnGameMessage)
     ON_MESSAGE(WM_GAME_SERVER, OnGameMessage)
@@ -70,6 +74,7 @@ CZurizDlg::~CZurizDlg()
 void CZurizDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
+    DDX_Control(dx, kChatItem, m_chat);
     DDX_Control(dx, kPropBarItem, m_propBar);
 }
 
@@ -85,8 +90,10 @@ BOOL CZurizDlg::OnInitDialog()
     ModifyStyle(WS_CAPTION, WS_SYSMENU, SWP_FRAMECHANGED);
     MoveToSavedPos();
     m_mySeat = BYTE(theApp.m_mySeat % 4);
-    // The chat panel's place stays empty until the chat control is hosted there.
-    if (const HWND chat = ::GetDlgItem(m_hWnd, kChatItem)) ::ShowWindow(chat, SW_HIDE);
+    CreateAvatars();
+    // Without the chat control its place stays empty.
+    if (!m_chat.GetSafeHwnd())
+        if (const HWND placeholder = ::GetDlgItem(m_hWnd, kChatItem)) ::ShowWindow(placeholder, SW_HIDE);
 
     m_backBuffer.Create(kWindowWidth, kWindowHeight);
     m_backBuffer.SetColorKey(kMagenta);
@@ -99,7 +106,9 @@ BOOL CZurizDlg::OnInitDialog()
     m_buttons[kSysExit].SetVisible(TRUE, &m_backBuffer);
     m_buttons[kSysRestore].SetVisible(theApp.m_maximised, &m_backBuffer);
     m_buttons[kSysMax].SetVisible(!theApp.m_maximised, &m_backBuffer);
+    if (theApp.m_maximised) SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     m_buttons[kGameStart].SetBlink(TRUE);
+    StartChat();
     if (theApp.IsOffline()) {
         m_buttons[kGameStart].SetEnabled(TRUE);
     } else if (theApp.IsWatching()) {
@@ -115,6 +124,7 @@ BOOL CZurizDlg::OnInitDialog()
     Redraw();
     m_blinkStamp = m_frameStamp = ::GetTickCount();
     SetTimer(kTimerGame, kGameTickMs);
+    SetTimer(kTimerSecond, kSecondMs);
     SetTimer(kTimerKeepAlive, kKeepAliveMs);
     theApp.UpdateBackMusic();
     if (!theApp.m_initialised) {
@@ -254,7 +264,9 @@ void CZurizDlg::OnPaint()
 
 void CZurizDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kTimerCountdown) CountdownTick();
     if (id == kTimerKeepAlive) theApp.SendKeepAlive();
+    if (id == kTimerSecond) OnSecondChatAndAvatars();
     if (id == kTimerGame) GameTick();
     CDialog::OnTimer(id);
 }
@@ -269,6 +281,9 @@ BOOL CZurizDlg::PreTranslateMessage(MSG* msg)
         m_keysOn = 1;
         return TRUE;
     }
+    if (msg->message == WM_KEYDOWN && msg->wParam != VK_TAB && !m_modalOpen &&
+        SendMessage(WM_GAME_KEY, msg->wParam, msg->lParam) == 0)
+        return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 
@@ -329,11 +344,13 @@ void CZurizDlg::OnClose()
 {
     if (theApp.IsOnline()) {
         if (!theApp.IsWatching() && !theApp.m_sink.m_closing && theApp.IsGaming()) {
-            SafeIdMessage(57791, MB_OK, 3);
+            SafeIdMessage(kCloseRefused, MB_OK, 3);
             return;
         }
         theApp.m_socket.SendLeaveAndClose();
     }
+    m_chat.Call56();
+    if (m_helpDialog && m_helpDialog->GetSafeHwnd()) m_helpDialog->SendMessage(WM_CLOSE);
     EndDialog(IDOK);
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 #include <vector>
 
+#include "CAvatarFrameWnd.h"
+#include "CKOChatEx.h"
 #include "ClassLib.h"
 #include "FrameList.h"
 #include "ImageStripButton.h"
@@ -17,6 +19,10 @@
 
 class CPackFile;
 class CPropEffect;
+
+// A key press for the game keys: wParam the virtual key, lParam the key message's; the
+// handler answers 0 when it consumed the key.
+constexpr UINT WM_GAME_KEY = 0x433;
 
 class CZurizDlg : public CDialog {
     DECLARE_DYNAMIC(CZurizDlg)
@@ -70,6 +76,25 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // The window's frame, the chat panel and the avatars (ZurizDlgFrame.cpp).
+    enum { kTimerSecond = 3, kTimerCountdown = 10, kSecondMs = 1000 };
+    enum { kAvatarTemplate = 30008, kAvatarIdBase = 10000 };
+    enum { kChatColumn3 = 29925, kChatColumn4 = 29926, kStartText = 57807 };
+    enum { kCloseRefused = 57791, kNoDisplaySwitch = 57814, kChatRefusedClose = 0x812C };
+    CKOChatEx& Chat() { return m_chat; }
+    CAvatarFrameWnd& Avatar(int seat) { return m_avatars[seat & 3]; }
+    BOOL IsActive() const { return m_active; }
+    BOOL MovingAllowed() const { return m_movingAllowed; }
+    // While a modal dialog of the game (the settings) runs, key presses stay its own.
+    void SetModalOpen(int open) { m_modalOpen = open; }
+    // The seat's avatar picture drawn over magenta into picture (already made at its size).
+    BOOL DrawSeatAvatar(int seat, CKOMemBitmap* picture);
+    // Nothing calls these three: the window's state into the application's Max and Min with
+    // the buttons to match; closing when the chat control lets go; the framework's kind report.
+    void RecordWindowState();
+    void CloseWhenChatAllows();
+    void SendKindReport(int kind, uint32_t value);
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -86,6 +111,13 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
     LRESULT OnGameMessage(WPARAM, LPARAM) { return 0; }
+    // The frame's messages (ZurizDlgFrame.cpp).
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnActivateApp(BOOL active, DWORD threadId);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    // WM_GAME_KEY: 0 when the key was consumed, 1 when it goes on to the dialog's own handling.
+    LRESULT OnGameKey(WPARAM key, LPARAM lParam);
+    void CountdownTick();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -126,4 +158,16 @@ private:
     DWORD m_frameStamp = 0;
     DWORD m_blinkStamp = 0;
     int m_movingAllowed = 0;
+
+    // The window's frame, the chat panel and the avatars.
+    void CreateAvatars();
+    void StartChat();
+    void OnSecondChatAndAvatars();
+    void AfterSizeCommand();
+    CKOChatEx m_chat;
+    CAvatarFrameWnd m_avatars[4];
+    CWnd* m_helpDialog = nullptr;  // the help page while it is open
+    int m_startTextShown = 0;
+    int m_active = 0;
+    int m_modalOpen = 0;  // 1 while the settings dialog runs: no game keys then
 };
