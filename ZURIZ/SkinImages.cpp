@@ -4,17 +4,8 @@
 #include <cstdlib>
 
 #include "GameImages.h"
-#include "IniFile.h"
 #include "KOMemBitmap.h"
 #include "Zuriz.h"
-
-std::string SkinValue(CIniFile* ini, const char* section, const char* key, const char* def)
-{
-    char buffer[MAX_PATH] = {};
-    if (ini) ini->GetString(section, key, def, buffer, sizeof buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
-}
 
 std::vector<BYTE> ReadSkinBytes(CPackFile* package, const char* name, const char* sourceFile, int entryLine)
 {

@@ -4,15 +4,12 @@
 #pragma once
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
-class CIniFile;
+#include "SkinValues.h"
+
 class CKOMemBitmap;
 class CPackFile;
-
-// The value read into a cleared 260-byte buffer, default def.
-std::string SkinValue(CIniFile* ini, const char* section, const char* key, const char* def = "");
 
 // The entry's bytes; a missing entry is logged under sourceFile and entryLine and ends the
 // program.

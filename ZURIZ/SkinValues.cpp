@@ -3,6 +3,7 @@
 #include "SkinValues.h"
 
 #include "GameLog.h"
+#include "IniFile.h"
 #include "StringHelpers.h"
 
 #include <cstdlib>
@@ -71,4 +72,12 @@ void SplitImageSpec(const char* text, char* fileName, size_t fileNameSize, RECT*
     fileName[nameLength] = '\0';
     if (cut && rect)
         ParseIntList(cut + 1, rect, ',');
+}
+
+std::string SkinValue(CIniFile* ini, const char* section, const char* key, const char* def)
+{
+    char buffer[MAX_PATH] = {};
+    if (ini) ini->GetString(section, key, def, buffer, sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
 }

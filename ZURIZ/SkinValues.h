@@ -1,9 +1,15 @@
-// Splitters of the skin's values: a rectangle as "x,y,width,height", an image as a file name
+// Reading the skin's values, and their splitters: a rectangle as "x,y,width,height", an image as a file name
 // followed by such a rectangle. Failures go to dglog.txt with the source stdafx.
 #pragma once
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
+
+class CIniFile;
+
+// The value read into a cleared 260-byte buffer, default def.
+std::string SkinValue(CIniFile* ini, const char* section, const char* key, const char* def = "");
 
 // Splits text at its first separator: the part before it goes to fileName (at most
 // fileNameSize - 1 bytes, terminated); when there is a separator and rect is given, the rest is

@@ -2,6 +2,7 @@
 # Shared by the MinGW build (ZURIZ/CMakeLists.txt) and the native build (native/CMakeLists.txt).
 set(ZURIZ_CORE_SOURCES
   DataFile.cpp
+  FrameClock.cpp
   GameMessages.cpp
   GameLog.cpp
   IniFile.cpp

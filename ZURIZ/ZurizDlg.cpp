@@ -25,10 +25,24 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SYSCOMMAND()
     ON_WM_ACTIVATEAPP()
-    ON_MESSAGE(WM_GAME_KEY, OnGameKey)
     ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
-    ON_MESSAGE(WM_GAME_PEER, OnGameMessage)
-    ON_MESSAGE(WM_GAME_SERVER, OnGameMessage)
+    ON_MESSAGE(WM_GAME_PEER, OnPeerMsg)
+    ON_MESSAGE(WM_GAME_SERVER, OnServerMsg)
+    ON_MESSAGE(WM_PROP_ARRIVED, OnPropArrived)
+    ON_MESSAGE(WM_SEAT_RECT, OnSeatRect)
+    ON_MESSAGE(WM_GAME_KEY, OnGameKeyMessage)
+    ON_COMMAND(4051, OnCloseCommand)
+    ON_COMMAND(4063, OnCloseCommand)
+    ON_COMMAND(4052, OnMaximizeCommand)
+    ON_COMMAND(4057, OnMinimizeCommand)
+    ON_COMMAND(4060, OnRestoreCommand)
+    ON_COMMAND(4055, OnStartGame)
+    ON_COMMAND(4059, OnTeamA)
+    ON_COMMAND(4058, OnTeamB)
+    ON_COMMAND(4005, OnTeamF)
+    ON_COMMAND(4053, OnTeamF)
+    ON_COMMAND(4054, OnTeamC)
+    ON_COMMAND(4004, RequestSalvage)
 END_MESSAGE_MAP()
 
 const CZurizDlg::ButtonInfo CZurizDlg::kButtons[kButtonCount] = {
@@ -40,7 +54,6 @@ const CZurizDlg::ButtonInfo CZurizDlg::kButtons[kButtonCount] = {
 namespace {
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kSeatText = RGB(230, 236, 250);
 constexpr int kSoundMouseMove = 29;
 
 // The order in which the buttons are offered a press.
@@ -49,13 +62,6 @@ constexpr CZurizDlg::Button kPressOrder[] = {
     CZurizDlg::kSysMin,  CZurizDlg::kSysRestore, CZurizDlg::kQuitGame,  CZurizDlg::kGameHelp,
     CZurizDlg::kSalvage, CZurizDlg::kGroupA,    CZurizDlg::kGroupB,    CZurizDlg::kGroupF,
 };
-// The order in which they are drawn.
-constexpr CZurizDlg::Button kDrawOrder[] = {
-    CZurizDlg::kQuitGame, CZurizDlg::kGameSetting, CZurizDlg::kGameStart, CZurizDlg::kSysExit,
-    CZurizDlg::kSysMin,   CZurizDlg::kSysMax,      CZurizDlg::kSysRestore, CZurizDlg::kGameHelp,
-    CZurizDlg::kSalvage,  CZurizDlg::kGroupA,      CZurizDlg::kGroupB,    CZurizDlg::kGroupF,
-};
-
 }  // namespace
 
 CZurizDlg::CZurizDlg(CWnd* parent) : CDialog(kTemplateId, parent)
@@ -67,6 +73,7 @@ CZurizDlg::CZurizDlg(CWnd* parent) : CDialog(kTemplateId, parent)
 CZurizDlg::~CZurizDlg()
 {
     m_backBuffer.Destroy();
+    DeleteViews();
     CPropEffect::FreeAnimations();
     ClearFlyingEffects();
 }
@@ -90,6 +97,7 @@ BOOL CZurizDlg::OnInitDialog()
     ModifyStyle(WS_CAPTION, WS_SYSMENU, SWP_FRAMECHANGED);
     MoveToSavedPos();
     m_mySeat = BYTE(theApp.m_mySeat % 4);
+    MakeViews();
     CreateAvatars();
     // Without the chat control its place stays empty.
     if (!m_chat.GetSafeHwnd())
@@ -99,6 +107,7 @@ BOOL CZurizDlg::OnInitDialog()
     m_backBuffer.SetColorKey(kMagenta);
     for (int i = 0; i < kButtonCount; ++i) m_buttons[i].SetOwner(this, kButtons[i].command);
     LoadSkin();
+    ShowHelpOnFirstStart();
 
     m_buttons[kGameStart].SetEnabled(FALSE);
     m_buttons[kGameStart].SetVisible(TRUE, &m_backBuffer);
@@ -124,8 +133,8 @@ BOOL CZurizDlg::OnInitDialog()
     Redraw();
     m_blinkStamp = m_frameStamp = ::GetTickCount();
     SetTimer(kTimerGame, kGameTickMs);
-    SetTimer(kTimerSecond, kSecondMs);
     SetTimer(kTimerKeepAlive, kKeepAliveMs);
+    StartViewTimers();
     theApp.UpdateBackMusic();
     if (!theApp.m_initialised) {
         if (theApp.m_startupWindow) {
@@ -141,118 +150,6 @@ BOOL CZurizDlg::OnInitDialog()
     return FALSE;
 }
 
-void CZurizDlg::DrawSeatNames(CKOMemBitmap* surface)
-{
-    // Until the seats' views draw their boards, each occupied seat shows its nickname in its
-    // board's place.
-    HDC dc = surface->GetDC();
-    if (!dc) return;
-    HFONT font = CreateUiFont();
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, kSeatText);
-    for (const SeatInfo& seat : theApp.m_seats) {
-        if (!seat.occupied) continue;
-        RECT box = m_viewRects[seat.displayPos & 3];
-        ::DrawTextA(dc, seat.nickname, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    if (old) ::SelectObject(dc, old);
-    if (font) ::DeleteObject(font);
-    surface->ReleaseDC(dc);
-}
-
-void CZurizDlg::DrawOverlays(CKOMemBitmap* surface)
-{
-    DrawSeatNames(surface);
-    for (const Button b : kDrawOrder) m_buttons[b].DrawTo(surface);
-}
-
-void CZurizDlg::DrawTagAnimation(int elapsedMs)
-{
-    CFrameCursor& cursor = m_tagCursors[m_tagIndex];
-    if (CKOMemBitmap* frame = cursor.CurrentImage())
-        m_backBuffer.Blt(frame, nullptr, m_tagBoxes[m_tagIndex].left, m_tagBoxes[m_tagIndex].top);
-    if (!cursor.IsEnded()) {
-        if (cursor.Advance(elapsedMs)) cursor.Next();
-        return;
-    }
-    // Won and lost stay; the others fall back to the idle animation.
-    if (m_tagIndex != 2 && m_tagIndex != 3) m_tagIndex = 0;
-    m_tagCursors[m_tagIndex].Reset();
-}
-
-void CZurizDlg::SetTagAnimation(int code)
-{
-    if (code < 0 || code >= kTagAnimations) return;
-    m_tagIndex = code;
-    for (int i = 0; i < 3; ++i) m_tagCursors[i].Reset();
-}
-
-void CZurizDlg::AddFlyingEffect(CPropEffect* effect)
-{
-    if (effect) m_effects.push_back(effect);
-}
-
-void CZurizDlg::UpdateFlyingEffects(int elapsedMs)
-{
-    for (size_t i = m_effects.size(); i-- > 0;) {
-        CPropEffect* effect = m_effects[i];
-        effect->Step(elapsedMs);
-        effect->Draw(&m_backBuffer);
-        if (effect->IsFinished()) {
-            delete effect;
-            m_effects.erase(m_effects.begin() + std::ptrdiff_t(i));
-        }
-    }
-}
-
-void CZurizDlg::ClearFlyingEffects()
-{
-    for (CPropEffect* effect : m_effects) delete effect;
-    m_effects.clear();
-}
-
-void CZurizDlg::ComposeFrame(int elapsedMs, bool withClock)
-{
-    if (!m_backBuffer.GetBits()) return;
-    m_backBuffer.Blt(&m_background, nullptr, 0, 0);
-    DrawTagAnimation(elapsedMs);
-    DrawOverlays(&m_backBuffer);
-    if (withClock) m_clock.Draw(&m_backBuffer);
-    UpdateFlyingEffects(elapsedMs);
-}
-
-void CZurizDlg::ShowOnWindow()
-{
-    if (!m_hWnd || !m_backBuffer.GetBits()) return;
-    CClientDC dc(this);
-    m_backBuffer.Draw(dc.m_hDC, nullptr, 0, 0);
-}
-
-void CZurizDlg::Redraw()
-{
-    ComposeFrame(0, false);
-    ShowOnWindow();
-}
-
-void CZurizDlg::GameTick()
-{
-    const DWORD now = ::GetTickCount();
-    m_clock.Tick(now);
-    const int sinceBlink = std::abs(int(now - m_blinkStamp));
-    if (sinceBlink >= kBlinkMs) {
-        m_buttons[kGameStart].Blink();
-        m_blinkStamp = now - DWORD(sinceBlink % kBlinkMs);
-    }
-    const int period = m_tickPeriod >= 1 ? m_tickPeriod : 1;
-    const int elapsed = std::abs(int(now - m_frameStamp));
-    if (elapsed <= period) return;
-    m_frameStamp = now - DWORD(elapsed % period);
-    // The seats' views take elapsed / period game steps here once they exist.
-    ComposeFrame(elapsed, true);
-    ShowOnWindow();
-}
-
 void CZurizDlg::OnPaint()
 {
     CPaintDC dc(this);
@@ -264,10 +161,14 @@ void CZurizDlg::OnPaint()
 
 void CZurizDlg::OnTimer(UINT_PTR id)
 {
-    if (id == kTimerCountdown) CountdownTick();
     if (id == kTimerKeepAlive) theApp.SendKeepAlive();
-    if (id == kTimerSecond) OnSecondChatAndAvatars();
     if (id == kTimerGame) GameTick();
+    if (id == kTimerSecond) {
+        CopySeatAvatars();
+        OnSecondTimer();
+    }
+    if (id == kTimerBurning) OnBurningTimer();
+    if (id == kTimerCountdown) CountdownTick();
     CDialog::OnTimer(id);
 }
 
@@ -313,6 +214,15 @@ void CZurizDlg::OnLButtonDown(UINT flags, CPoint point)
         m_clock.Draw(&m_backBuffer);
         return;
     }
+    if (CZurizWnd* big = m_snakes[m_mySeat]) {
+        RECT view = {};
+        big->GetViewRect(&view);
+        if (::PtInRect(&view, point)) {
+            big->SetShowHelp(0);
+            big->DrawPanel();
+            Invalidate(FALSE);
+        }
+    }
     // The top strip drags the window, as a caption would; below it the item bar keeps the focus.
     if (point.y < m_titleHeight) {
         ::ReleaseCapture();
@@ -354,7 +264,4 @@ void CZurizDlg::OnClose()
     EndDialog(IDOK);
 }
 
-void CZurizDlg::SetHelpOverlay(BOOL) {}
-void CZurizDlg::ApplyPropType() {}
 void CZurizDlg::PushPropItem(BYTE item) { m_propBar.Push(item); }
-BOOL CZurizDlg::SendGameMsg(MsgHeader* message) { return theApp.SendGameMsg(message); }

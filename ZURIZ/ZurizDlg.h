@@ -3,8 +3,10 @@
 // background; everything but the chat panel and the item bar is composed in one 16-bit back
 // buffer and copied to the window from there only. It owns the twelve image strip buttons, the
 // item bar, the round clock, the countdown pictures, the own-status animations and the flying
-// items; the seats' boards join it with the player views.
+// items, and the four seats' views (as their owner: what a view sends and plays goes through
+// the application).
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "CAvatarFrameWnd.h"
@@ -16,15 +18,16 @@
 #include "LimitedTimer.h"
 #include "MsgFrame.h"
 #include "ZurizPropBar.h"
+#include "ZurizWnd.h"
 
 class CPackFile;
 class CPropEffect;
+class CZurizWnd;
 
-// A key press for the game keys: wParam the virtual key, lParam the key message's; the
-// handler answers 0 when it consumed the key.
-constexpr UINT WM_GAME_KEY = 0x433;
+constexpr UINT WM_SEAT_RECT = 0x410;  // wParam: seat in the low byte; lParam: the RECT* to fill
+constexpr UINT WM_GAME_KEY = 0x433;   // wParam: key code; lParam: the key message's lParam
 
-class CZurizDlg : public CDialog {
+class CZurizDlg : public CDialog, public CZurizViewOwner {
     DECLARE_DYNAMIC(CZurizDlg)
 public:
     enum { kTemplateId = 103, kIconId = 128, kChatItem = 4003, kPropBarItem = 4062 };
@@ -60,7 +63,7 @@ public:
     void ApplyPropType();
     // The item bar's queue.
     void PushPropItem(BYTE item);
-    BOOL SendGameMsg(MsgHeader* message);
+    BOOL SendGameMsg(MsgHeader* message) override;
     // Starts a flying item (the dialog deletes it when it has finished).
     void AddFlyingEffect(CPropEffect* effect);
     void ClearFlyingEffects();
@@ -77,7 +80,6 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // The window's frame, the chat panel and the avatars (ZurizDlgFrame.cpp).
-    enum { kTimerSecond = 3, kTimerCountdown = 10, kSecondMs = 1000 };
     enum { kAvatarTemplate = 30008, kAvatarIdBase = 10000 };
     enum { kChatColumn3 = 29925, kChatColumn4 = 29926, kStartText = 57807 };
     enum { kCloseRefused = 57791, kNoDisplaySwitch = 57814, kChatRefusedClose = 0x812C };
@@ -95,6 +97,137 @@ public:
     void CloseWhenChatAllows();
     void SendKindReport(int kind, uint32_t value);
 
+    // --- The seats' views and the frame loop (ZurizDlgViews.cpp) ---
+    enum { kTimerSecond = 3, kTimerBurning = 5, kSecondMs = 1000, kBurningMs = 2000 };
+    void PlaySoundEvent(int event, BOOL looped) override;
+    void StopSoundEvent(int event) override;
+    BOOL IsLookerOn() override;
+    // The view of a seat 0..3; null while it has none (before the first initialisation).
+    CZurizWnd* SeatView(int seat) const { return seat >= 0 && seat < 4 ? m_snakes[seat] : nullptr; }
+    // The one composition of a frame in the back buffer, shared by the frame loop, Redraw and
+    // the frame benchmark: background, own-status animation, the views' frames, overlays, the
+    // clock (when asked) and the flying items, all advanced by elapsedMs.
+    void ComposeFrame(int elapsedMs, bool withClock);
+    // Copies the back buffer to the window.
+    void ShowOnWindow();
+    // The game steps of a tick: each view's OnFrame, seat by seat, steps times.
+    void StepViews(int steps);
+    // Shows countdown picture index at full opacity and its own size; -1 ends the countdown.
+    void ShowCountdownPicture(int index);
+    int CountdownIndex() const { return m_countdownIndex; }
+    int TickPeriod() const { return m_tickPeriod; }
+    void SetTickPeriod(int ms) { m_tickPeriod = ms; }
+
+protected:
+    // OnInitDialog's steps for the views: made and seated by the seat table, then after the
+    // skin the help picture, and the per-second and burning timers.
+    void MakeViews();
+    void DeleteViews();
+    void ShowHelpOnFirstStart();
+    void StartViewTimers();
+    // Timer 3: the start text once, then each view's second; timer 5: the burning growth.
+    void OnSecondTimer();
+    void OnBurningTimer();
+    // Draws the countdown picture in its box and moves its zoom and fade on.
+    void DrawCountdown(CKOMemBitmap* surface);
+
+    CZurizWnd* m_snakes[4] = {};  // the seats' views, by seat
+    int m_startTextShown = 0;
+    int m_countdownAlpha = 0;
+    int m_countdownZoom = 0;
+    CKOMemBitmap m_countdownFrame;  // the zoomed picture of the frame being composed
+    // --- end of the views' part ---
+
+public:
+    // --- The round: keys, commands, countdown, throws, results and the game messages -------
+    // (ZurizDlgRound.cpp, ZurizDlgMessages.cpp)
+    enum { kTimerCountdown = 10, kCountdownMs = 800 };
+    // The WM_GAME_KEY handler: 0 when the key was taken, 1 when it goes on to the normal
+    // handling.
+    LRESULT OnGameKey(WPARAM key, LPARAM lParam);
+    void OnStartGame();
+    void OnTeamA();
+    void OnTeamB();
+    void OnTeamF();
+    void OnTeamC();
+    void SendTeam(char letter);
+    void CountdownTick();
+    void CountdownDone();
+    void UseItem(int target);
+    void LaunchFlight(BYTE item, BYTE fromSeat, BYTE toSeat, int fromPosition, int toPosition);
+    void PushItem(BYTE item);
+    void RotateItems();
+    void RequestSalvage();
+    void SendSeatStateRequest();
+    void SetSnake(int seat, CZurizWnd* view) { m_snakes[seat & 3] = view; }
+    // The big board's seat, which the first initialisation takes from the user's seat number.
+    void SetMySeat(BYTE seat) { m_mySeat = BYTE(seat % 4); }
+    int MapNumber() const { return m_mapNumber; }
+    DWORD MapChecksum() const { return m_mapChecksum; }
+    int Mode() const { return m_mode; }
+    size_t FlyingEffectCount() const { return m_effects.size(); }
+    // "program folder\Map\NNNN.map".
+    static CString MapFilePath(int mapNumber);
+
+protected:
+    LRESULT OnPeerMsg(WPARAM id, LPARAM message);
+    LRESULT OnServerMsg(WPARAM id, LPARAM message);
+    LRESULT OnPropArrived(WPARAM, LPARAM message);
+    LRESULT OnSeatRect(WPARAM seat, LPARAM rect);
+    LRESULT OnGameKeyMessage(WPARAM key, LPARAM lParam) { return OnGameKey(key, lParam); }
+    void OnCloseCommand() { SendMessage(WM_CLOSE); }
+    void OnMaximizeCommand() { SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE); }
+    void OnMinimizeCommand() { SendMessage(WM_SYSCOMMAND, SC_MINIMIZE); }
+    void OnRestoreCommand() { SendMessage(WM_SYSCOMMAND, SC_RESTORE, LPARAM(-1)); }
+    void OnStartOnline();
+    void OnStartOffline();
+    BOOL ChoosePracticeMap();
+    void OnTeamButton(char letter);
+    void StartCountdown();
+    void OnRoundStart();
+    void OnGameOver(const MsgHeader* message);
+    void OnPeerHead(const MsgHeader* message);
+    void OnPeerLength(const MsgHeader* message);
+    void OnItemTaken(const MsgHeader* message);
+    void OnPeerSpeed(const MsgHeader* message);
+    void OnPeerReady(const MsgHeader* message);
+    void OnPeerDead(const MsgHeader* message);
+    void OnPeerBeanPlaced(const MsgHeader* message);
+    void OnBeanEaten(const MsgHeader* message);
+    void OnPeerFlags(const MsgHeader* message);
+    void OnPeerBalk(const MsgHeader* message);
+    void OnAllStop();
+    void OnServerUseItem(const MsgHeader* message);
+    void OnTeamReply(const MsgHeader* message);
+    void OnMapInfo(const MsgHeader* message);
+    void OnMapData(const MsgHeader* message);
+    void OnSeatState(const MsgHeader* message);
+    void OnGameSettings(const MsgHeader* message);
+    void OnSalvageReply(const MsgHeader* message);
+    void OnSetBurning(const MsgHeader* message);
+    void OnSeatNotice(const MsgHeader* message);
+    void OnTextNotice(const MsgHeader* message);
+    void OnScoreList(const MsgHeader* message);
+
+private:
+    // The view of a seat message's seat: null for the user's own seat number and past seat 3.
+    CZurizWnd* PeerView(BYTE seat) const;
+    CZurizWnd* PeerViewWithMap(BYTE seat) const;
+    // The seat's display position: its view's, else the seat table's.
+    int DisplayPosOf(BYTE seat) const;
+    // The name of the seat for chat lines.
+    CString SeatName(BYTE seat) const;
+    // TRUE unless a checksum was announced and the map file's differs (or cannot be had).
+    BOOL MapFileMatches() const;
+    void SetButtonsEnabled(std::initializer_list<Button> buttons, BOOL enabled);
+    void ShowChatLine(const CString& text);
+    BOOL IsAppActive() const;
+
+    int m_mapNumber = 0;
+    DWORD m_mapChecksum = 0;
+    int m_mode = 0;
+    char m_practiceMap[MAX_PATH] = {};
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -110,14 +243,10 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
-    LRESULT OnGameMessage(WPARAM, LPARAM) { return 0; }
     // The frame's messages (ZurizDlgFrame.cpp).
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnActivateApp(BOOL active, DWORD threadId);
     void OnLButtonDblClk(UINT flags, CPoint point);
-    // WM_GAME_KEY: 0 when the key was consumed, 1 when it goes on to the dialog's own handling.
-    LRESULT OnGameKey(WPARAM key, LPARAM lParam);
-    void CountdownTick();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -126,13 +255,10 @@ private:
     void ReadCountdown(CPackFile* package, CIniFile* ini);
     void ReadButtons(CPackFile* package, CIniFile* ini);
     void PlaceChildren(CIniFile* ini);
-    void ComposeFrame(int elapsedMs, bool withClock);
     void DrawTagAnimation(int elapsedMs);
     void DrawOverlays(CKOMemBitmap* surface);
-    void DrawSeatNames(CKOMemBitmap* surface);
     void UpdateFlyingEffects(int elapsedMs);
     void GameTick();
-    void ShowOnWindow();
 
     CZurizPropBar m_propBar;
     CImageStripButton m_buttons[kButtonCount];
@@ -162,12 +288,12 @@ private:
     // The window's frame, the chat panel and the avatars.
     void CreateAvatars();
     void StartChat();
-    void OnSecondChatAndAvatars();
+    // Timer 3's copy of each waiting seat's avatar picture into its board.
+    void CopySeatAvatars();
     void AfterSizeCommand();
     CKOChatEx m_chat;
     CAvatarFrameWnd m_avatars[4];
     CWnd* m_helpDialog = nullptr;  // the help page while it is open
-    int m_startTextShown = 0;
     int m_active = 0;
     int m_modalOpen = 0;  // 1 while the settings dialog runs: no game keys then
 };

@@ -36,11 +36,18 @@ void CZurizDlg::StartChat()
     theApp.m_chat = &m_chat;
 }
 
-void CZurizDlg::OnSecondChatAndAvatars()
+void CZurizDlg::CopySeatAvatars()
 {
-    if (!m_startTextShown) {
-        m_startTextShown = 1;
-        theApp.ShowChatText(ResourceText(kStartText));
+    for (int seat = 0; seat < 4; ++seat) {
+        CZurizWnd* view = m_snakes[seat];
+        // Seated or ready, without a map yet: the board shows the player's picture.
+        if (!view || (view->GetState() != ZS_SEATED && view->GetState() != ZS_READY)) continue;
+        RECT box = {};
+        view->GetAvatarRect(&box);
+        CKOMemBitmap picture;
+        if (!picture.Create(box.right - box.left, box.bottom - box.top) || !DrawSeatAvatar(seat, &picture)) continue;
+        view->SetAvatarPicture(&picture);
+        view->DrawPanel();
     }
 }
 
@@ -126,7 +133,3 @@ void CZurizDlg::CloseWhenChatAllows()
 }
 
 void CZurizDlg::SendKindReport(int kind, uint32_t value) { theApp.m_socket.SendKindMessage(kind, value); }
-
-// The game keys and the countdown belong to the round control, which replaces these two.
-LRESULT CZurizDlg::OnGameKey(WPARAM, LPARAM) { return 1; }
-void CZurizDlg::CountdownTick() {}

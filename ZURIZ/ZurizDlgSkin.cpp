@@ -1,7 +1,8 @@
 // CZurizDlg::LoadSkin: the main window's look from the skin package skin\stand.kor beside the
 // program: background and shape, own-status animations, countdown pictures, the boards'
-// places, the buttons, the chat panel's and item bar's places, then the item bar's, flying
-// items' and round clock's own sections. A missing entry ends the program
+// places (where the seats' views are placed), the buttons, the views' own sections, the chat
+// panel's and item bar's places, then the item bar's, flying items' and round clock's own
+// sections. A missing entry ends the program
 // (CZurizApp::ReadSkinEntry); a picture that cannot be decoded is logged and stays empty.
 #include "ZurizDlg.h"
 
@@ -18,6 +19,7 @@
 #include "SkinImages.h"
 #include "SkinValues.h"
 #include "Zuriz.h"
+#include "ZurizWnd.h"
 
 namespace {
 
@@ -63,14 +65,21 @@ BOOL CZurizDlg::LoadSkinFrom(const char* packagePath)
     ReadBackground(&package, &ini);
     ReadTagAnimations(&package, &ini);
     ReadCountdown(&package, &ini);
-    // The boards' places by display position; the seats' views are placed there and read
-    // their own sections ([LZuriz], [RZuriz]) once they exist.
+    // The boards' places by display position; each seat's view is placed at its own.
     for (int position = 0; position < 4; ++position) {
         char key[16];
         std::snprintf(key, sizeof key, "GameWind%d", position + 1);
         ParseIntList(SkinValue(&ini, "Position", key).c_str(), &m_viewRects[position], ',');
     }
+    for (int seat = 0; seat < 4; ++seat)
+        if (CZurizWnd* view = SeatView(seat)) {
+            const RECT& place = m_viewRects[view->GetDisplayPos() & 3];
+            view->SetViewRect(place.left, place.top, place.right - place.left, place.bottom - place.top);
+        }
     ReadButtons(&package, &ini);
+    for (int seat = 0; seat < 4; ++seat)
+        if (CZurizWnd* view = SeatView(seat))
+            if (!view->LoadSkin(&package, &ini)) return FALSE;
     PlaceChildren(&ini);
     if (!m_propBar.LoadSkin(&package, &ini)) return FALSE;
     if (!CPropEffect::LoadSkin(&package, &ini)) return FALSE;

@@ -1,5 +1,5 @@
-// CZurizWnd's movement machinery, obstacles, growth and kind names. Drawing comes with the
-// view's canvases.
+// CZurizWnd's movement machinery, obstacles, growth and kind names. Its drawing and skin are
+// in ZurizWndDraw.cpp.
 #include "ZurizWnd.h"
 
 #include "FrameList.h"
@@ -32,18 +32,6 @@ BalkAnimation NewCursor(const CFrameList* list)
     if (cursor)
         cursor->Attach(list);
     return BalkAnimation(cursor, FrameCursorDeleter{FreeCursor});
-}
-
-template <class Body>
-void Send(CZurizViewOwner* owner, DWORD id, const Body& body)
-{
-    if (!owner)
-        return;
-    GameMsg<Body> message{};
-    message.head.id = id;
-    message.head.length = sizeof(Body);
-    message.body = body;
-    owner->SendGameMsg(reinterpret_cast<MsgHeader*>(&message));
 }
 
 } // namespace
@@ -191,12 +179,8 @@ bool CZurizWnd::SetSpeed(int newSpeed)
 
 // --- The view's own operations -------------------------------------------------------------
 
-// The side panel (name, kind, length, score) is drawn once the view has its canvases.
-void CZurizWnd::DrawPanel() {}
-
 void CZurizWnd::SetTurnGrace(int) {}
 void CZurizWnd::DrawScore() {}
-void CZurizWnd::DrawResult() {}
 void CZurizWnd::OnEffectEnd(int) {}
 void CZurizWnd::ShowEffect(int, int) {}
 void CZurizWnd::DrawEffectEnd() {}
@@ -215,16 +199,11 @@ void CZurizWnd::UpdateBalks()
             RunBalkTimer(*balk);
             BalkContact(*balk);
         }
+        DrawBalk(*balk);
     }
 }
 
 void CZurizWnd::OnSecond(int) {}
-
-void CZurizWnd::Animate(int frameMs)
-{
-    frameTime = frameMs;
-    UpdateBalks();
-}
 
 void CZurizWnd::OnFrame(int) {}
 
@@ -236,15 +215,10 @@ void CZurizWnd::GetCellRect(int x, int y, RECT* rect)
     rect->bottom = rect->top + cellHeight;
 }
 
-void CZurizWnd::DrawGameOver() {}
-void CZurizWnd::DrawOverlay() {}
-void CZurizWnd::DrawStatusImage() {}
 void CZurizWnd::SendHead() {}
 void CZurizWnd::SendDeath() {}
-void CZurizWnd::DrawReady() {}
 void CZurizWnd::QueueTurn(int, int) {}
 bool CZurizWnd::IsLocal() { return false; }
-void CZurizWnd::BuildNameBitmap() {}
 
 // --- Movement ----------------------------------------------------------------------------
 
@@ -500,7 +474,7 @@ void CZurizWnd::SendLength(int change, BYTE balkKind)
     body.seat = seat;
     body.balkKind = balkKind;
     body.change = change;
-    Send(owner, GM_LENGTH_DELTA, body);
+    SendBody(GM_LENGTH_DELTA, body);
 }
 
 void CZurizWnd::SendBalk(const BalkRecord& balk, int newState)
@@ -509,7 +483,7 @@ void CZurizWnd::SendBalk(const BalkRecord& balk, int newState)
     body.seat = seat;
     body.number = balk.number;
     body.state = static_cast<uint32_t>(newState);
-    Send(owner, GM_BALK_STATE, body);
+    SendBody(GM_BALK_STATE, body);
 }
 
 void CZurizWnd::SendFlags()
@@ -517,7 +491,7 @@ void CZurizWnd::SendFlags()
     GmFlags body{};
     body.seat = seat;
     body.flags = flags;
-    Send(owner, GM_FLAGS, body);
+    SendBody(GM_FLAGS, body);
 }
 
 void CZurizWnd::PlaySound(int event, BOOL looped)

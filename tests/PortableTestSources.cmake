@@ -25,6 +25,7 @@ set(FOUNDATION_UTIL_TESTS
 )
 set(ZURIZ_CORE_TESTS
   DataFileTest.cpp
+  FrameClockTest.cpp
   IniFileTest.cpp
   KOZurizTest.cpp
   KOZurizItemsTest.cpp

@@ -64,11 +64,12 @@ public:
 };
 
 // Loads the map text through the view's LoadMap, from a file beside the test program.
-inline void LoadViewMap(TestView& v, const std::string& text)
+inline void LoadViewMap(CZurizWnd& v, const std::string& text)
 {
     char folder[260] = {};
     GetExeFolder(folder);
-    std::string path = std::string(folder) + "\\view_map.txt";
+    // One file per process: the view test programs run side by side in one folder.
+    std::string path = std::string(folder) + "\\view_map" + std::to_string(GetCurrentProcessId()) + ".txt";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, f);
     fwrite(text.data(), 1, text.size(), f);

@@ -1,7 +1,7 @@
 // The main dialog's frame in-process, through its real first initialisation over the built
-// skin and the stand-in chat and avatar controls: the chat's start and the avatars, the
-// routing of keys, the size commands with the display switch, activation, the closes with the
-// refusal of a running round, and the start text on the first second.
+// skin and the stand-in chat and avatar controls: the chat's start and the avatars, each
+// second's avatar copies and the start text, the routing of keys, the size commands with the
+// display switch, activation, and the closes with the refusal of a running round.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -193,16 +193,29 @@ TEST_F(ZurizDlgFrame, StartsTheChatAndHidesAnAvatarPerOccupiedSeat)
     }
 }
 
-TEST_F(ZurizDlgFrame, TheFirstSecondShowsTheStartTextOnce)
+TEST_F(ZurizDlgFrame, EachSecondCopiesTheWaitingSeatsAvatarsAndTheFirstShowsTheStartText)
 {
     KeyDialog& dialog = Open();
     log_.Take();
-    for (int i = 0; i < 2; ++i) dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerSecond, 0);
-    std::vector<std::string> shown;
-    for (const std::string& line : log_.TakeCalls()) {
-        if (line.rfind("chatex 1 75 ", 0) == 0) shown.push_back(line);
+    // The occupied seats wait for their map: both copy their pictures, at their boards' sizes.
+    std::vector<std::string> copies;
+    for (const int seat : {0, 2}) {
+        RECT box = {};
+        dialog.SeatView(seat)->GetAvatarRect(&box);
+        ASSERT_GT(box.right - box.left, 0);
+        copies.push_back(" I4:" + std::to_string(box.right - box.left) + " I4:" + std::to_string(box.bottom - box.top) + " I4:0 I4:0");
     }
-    EXPECT_EQ(shown, std::vector<std::string>{"chatex 1 75 BSTR:\"" + Text(CZurizDlg::kStartText) + "\""});
+    for (int tick = 0; tick < 2; ++tick) {
+        dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerSecond, 0);
+        std::vector<std::string> shown, copied;
+        for (const std::string& line : log_.TakeCalls()) {
+            if (line.rfind("chatex 1 75 ", 0) == 0) shown.push_back(line);
+            if (line.rfind("avatar 1 23 ", 0) == 0) copied.push_back(line.substr(line.size() - copies[copied.size() % 2].size()));
+        }
+        EXPECT_EQ(shown, tick == 0 ? std::vector<std::string>{"chatex 1 75 BSTR:\"" + Text(CZurizDlg::kStartText) + "\""}
+                                   : std::vector<std::string>{});
+        EXPECT_EQ(copied, copies) << tick;
+    }
 }
 
 TEST_F(ZurizDlgFrame, KeyPressesGoToTheGameKeysUnlessTabOrASettingsDialogIsOpen)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameImages.h"
+#include "GameResources.h"
 #include "GameLog.h"
 #include "IniFile.h"
 #include "PackFile.h"
@@ -25,8 +26,6 @@
 #include "ZurizDlg.h"
 
 namespace {
-
-std::string BuiltPackage() { return TestBinFolder() + "\\skin\\stand.kor"; }
 
 std::string ResourceText(UINT id)
 {
@@ -59,14 +58,6 @@ std::string EntryText(const skintest::Entries& entries, const std::string& name)
     for (const auto& [entry, data] : entries)
         if (entry == name) return std::string(data.begin(), data.end());
     return {};
-}
-
-// The dialog template and texts come from the game's resource library beside the program.
-bool UseGameResources()
-{
-    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (res) AfxSetResourceHandle(res);
-    return res != nullptr;
 }
 
 class TestDialog : public CZurizDlg {

@@ -1,0 +1,146 @@
+// The local zuriz's body read back from its canvas: the 9-pixel glide, a turn drawn in its
+// leaving and arriving halves frame by frame, and a looker-on's board cell by cell. Every
+// sprite of the test skin is one colour that names it.
+#include "LocalZuriz.h"
+
+#include "IniFile.h"
+#include "LocalFixture.h"
+#include "PackFile.h"
+#include "PixelCanvas.h"
+#include "SkinTestPackage.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+enum : DWORD {
+    kHead = 0xF80000, kBody = 0x00FC00, kTail = 0x0000F8, kBack = 0x404000, kViewBack = 0x202020,
+    kTurnBody = 0x008000, kTurnTail = 0x000080,
+};
+// The head's turn sprites by half (0 leaving, 1 arriving) and frame.
+const DWORD kTurnHead[2][3] = {{0x800000, 0x880000, 0x900000}, {0xC00000, 0xC80000, 0xD00000}};
+
+std::string SkinIni()
+{
+    std::string ini = "[LZuriz]\r\nnorm-head=nh.bmp\r\nnorm-body=nb.bmp\r\nnorm-tail=nt.bmp\r\n"
+                      "back3=b3.bmp\r\nback=view.bmp\r\nGameArea0=0,0,486,351\r\n";
+    for (int half = 0; half < 2; ++half)
+        for (int frame = 0; frame < 3; ++frame) {
+            std::string hf = std::to_string(half) + std::to_string(frame);
+            ini += "norm-head" + hf + "=th" + hf + ".bmp\r\nnorm-body" + hf + "=tb.bmp\r\nnorm-tail" + hf + "=tt.bmp\r\n";
+        }
+    return ini;
+}
+
+class LocalSkin {
+public:
+    LocalSkin() : text(SkinIni())
+    {
+        // Made sprites are keyed on their top-left pixel: magenta corners keep the colour.
+        auto cell = [](DWORD c) {
+            std::vector<DWORD> px(27 * 27, c);
+            for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u})
+                px[corner] = 0xFF00FF;
+            return skintest::Bmp24(27, 27, px);
+        };
+        skintest::Entries entries = {
+            {"Skin.ini", skintest::Bytes(text)},  {"nh.bmp", cell(kHead)},      {"nb.bmp", cell(kBody)},
+            {"nt.bmp", cell(kTail)},              {"tb.bmp", cell(kTurnBody)},  {"tt.bmp", cell(kTurnTail)},
+            {"b3.bmp", skintest::SolidBmp(486, 351, kBack)}, {"view.bmp", skintest::SolidBmp(486, 351, kViewBack)},
+        };
+        for (int half = 0; half < 2; ++half)
+            for (int frame = 0; frame < 3; ++frame)
+                entries.push_back({"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHead[half][frame])});
+        EXPECT_TRUE(skintest::WritePackage(folder / "local.kor", entries));
+        EXPECT_TRUE(package.Open((folder / "local.kor").c_str(), FALSE));
+        EXPECT_TRUE(ini.LoadFromMemory(text.data(), static_cast<int>(text.size())));
+    }
+    std::string text;
+    TempFolder folder;
+    CPackFile package;
+    CIniFile ini;
+};
+
+class DrawnLocal : public TestLocal {
+public:
+    explicit DrawnLocal(LocalSkin& skin, bool lookerOn = false)
+    {
+        recorder.lookerOn = lookerOn ? TRUE : FALSE;
+        SetNetworkDriven(lookerOn ? 1 : 0);
+        SetViewRect(0, 0, 486, 351);
+        EXPECT_TRUE(LoadSkin(&skin.package, &skin.ini));
+        StartRound(*this, SimpleMap());
+        SetSpeed(0);
+    }
+    DWORD At(int x, int y)
+    {
+        COLORREF c = Canvas().GetPixel(x, y);
+        return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
+    }
+    bool Is(int x, int y, DWORD rgb)
+    {
+        return PixelCanvas::Near(Canvas().GetPixel(x, y), RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+};
+
+constexpr int kRowMid = 6 * 27 + 13; // the middle of the zuriz's row
+
+TEST(LocalZurizDrawing, TheHeadGlidesNinePixelsEachPassingTick)
+{
+    LocalSkin skin;
+    DrawnLocal z(skin);
+    // Head in (9,6) heading right; after the third tick it has stepped into (10,6).
+    const int lefts[] = {243 + 9, 243 + 18, 243 + 27, 270 + 9};
+    for (int left : lefts) {
+        z.Animate(40);
+        EXPECT_TRUE(z.Is(left, kRowMid, kHead)) << left << ": " << std::hex << z.At(left, kRowMid);
+        EXPECT_TRUE(z.Is(left + 26, kRowMid, kHead)) << left;
+        EXPECT_TRUE(z.Is(left + 27, kRowMid, kBack)) << left;
+        EXPECT_TRUE(z.Is(left - 1, kRowMid, kBody)) << left << ": the body glides behind it";
+        z.OnFrame(0);
+    }
+}
+
+TEST(LocalZurizDrawing, ATurnIsDrawnInItsLeavingAndArrivingHalves)
+{
+    LocalSkin skin;
+    DrawnLocal z(skin);
+    z.QueueTurn(DIR_UP, 0);
+    z.OnFrame(0); // the turn is taken at phase 9 -> 18: the head wants up
+    z.Animate(40);
+    EXPECT_TRUE(z.Is(280, kRowMid, kTurnHead[0][1])) << "leaving half, second frame, in the cell ahead";
+    EXPECT_TRUE(z.Is(265, kRowMid, kHead)) << "the straight head clipped to its own cell";
+    EXPECT_TRUE(z.Is(296, kRowMid, kTurnHead[0][1]));
+    EXPECT_TRUE(z.Is(297, kRowMid, kBack));
+    z.OnFrame(0); // phase 27
+    z.Animate(40);
+    EXPECT_TRUE(z.Is(280, kRowMid, kTurnHead[0][2])) << "third frame";
+    z.OnFrame(0); // the step into (10,6), heading up: phase 9
+    z.Animate(40);
+    EXPECT_TRUE(z.Is(283, 6 * 27 + 5, kTurnHead[1][0])) << "arriving half, first frame, in the head's cell";
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kHead)) << "the straight head 9 pixels into the cell above";
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26 - 8, kHead));
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26 - 9, kBack));
+}
+
+TEST(LocalZurizDrawing, ALookerOnsBoardHasNoGlide)
+{
+    LocalSkin skin;
+    DrawnLocal z(skin, true);
+    for (int tick = 0; tick < 2; ++tick) {
+        z.Animate(40);
+        EXPECT_TRUE(z.Is(243, kRowMid, kHead)) << tick;
+        EXPECT_TRUE(z.Is(269, kRowMid, kHead)) << tick;
+        EXPECT_TRUE(z.Is(270, kRowMid, kBack)) << tick;
+        z.OnFrame(0);
+    }
+    ASSERT_TRUE(z.SyncTo(10, 6, DIR_UP));
+    z.Animate(40);
+    EXPECT_TRUE(z.Is(283, kRowMid, kTurnHead[0][2])) << "a turn: the leaving half's last frame";
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kBack));
+}
+
+} // namespace

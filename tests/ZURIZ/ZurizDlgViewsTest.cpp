@@ -1,0 +1,165 @@
+// The main dialog's side of the seats' views, in a dialog of template 103 made in this process
+// with its own first initialisation on the built skin: the views made and seated from the seat
+// table, for a player and for a looker-on, and a round played through the dialog's frame loop
+// whose composed frames show each zuriz's head where its model has it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "GameResources.h"
+#include "KOMemBitmap.h"
+#include "MapText.h"
+#include "SeatRules.h"
+#include "Zuriz.h"
+#include "ZurizDlg.h"
+
+namespace {
+
+// The application's seat table for a user at mySeat (4 and above: a looker-on), the seats
+// of occupied filled.
+void SeatTheTable(BYTE mySeat, const bool (&occupied)[4])
+{
+    theApp.m_mySeat = mySeat;
+    theApp.m_watching = mySeat >= kSeatCount;
+    theApp.m_online = theApp.m_watching;  // a player practises offline, a looker-on watches a table
+    theApp.m_initialised = 1;             // no start-up window, no socket to open
+    for (int i = 0; i < kSeatCount; ++i) {
+        SeatInfo& seat = theApp.m_seats[i];
+        seat = SeatInfo{};
+        seat.seat = BYTE(i);
+        seat.occupied = occupied[i];
+        seat.displayPos = BYTE((i + 4 - mySeat % 4) % 4);
+        if (occupied[i]) {
+            std::snprintf(seat.name, sizeof seat.name, "player%d", i);
+            std::snprintf(seat.nickname, sizeof seat.nickname, "Nick%d", i);
+        }
+    }
+}
+
+struct SeatingCase {
+    const char* what;
+    BYTE mySeat;
+    bool occupied[4];
+};
+
+}  // namespace
+
+TEST(ZurizDlgViews, TheSeatTableMakesAndSeatsTheFourViews)
+{
+    ASSERT_TRUE(UseGameResources());
+    const SeatingCase cases[] = {
+        {"a player at seat 1, seat 3 empty", 1, {true, true, true, false}},
+        {"a looker-on watching seat 2", 6, {true, false, true, true}},
+    };
+    for (const SeatingCase& c : cases) {
+        SeatTheTable(c.mySeat, c.occupied);
+        CZurizDlg dialog;
+        ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr)) << c.what;
+        const int big = c.mySeat % 4;
+        for (int i = 0; i < kSeatCount; ++i) {
+            CZurizWnd* view = dialog.SeatView(i);
+            ASSERT_NE(view, nullptr) << c.what << ", seat " << i;
+            EXPECT_EQ(view->IsLocal(), i == big) << c.what << ", seat " << i;
+            EXPECT_EQ(view->GetSeat(), i) << c.what;
+            EXPECT_EQ(view->GetTeam(), 'C' + i) << c.what;
+            EXPECT_EQ(view->GetDisplayPos(), (i + 4 - big) % 4) << c.what;
+            EXPECT_EQ(view->GetState(), c.occupied[i] ? ZS_SEATED : ZS_EMPTY) << c.what << ", seat " << i;
+            EXPECT_STREQ(view->GetName(), theApp.m_seats[i].name) << c.what;
+        }
+        EXPECT_EQ(dialog.SeatView(4), nullptr);
+        dialog.DestroyWindow();
+    }
+}
+
+namespace {
+
+// The head sprites of the built skin are this green (the body's colour around black eyes);
+// no board back, wall or mark uses it.
+const WORD kHeadGreen = CKOMemBitmap::RGBTo565(RGB(60, 190, 80));
+
+// Pixels of the head's green in the back buffer within the rectangle.
+int GreenPixels(const CKOMemBitmap& frame, const RECT& r)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += frame.GetPixel565(x, y) == kHeadGreen;
+    return n;
+}
+
+// Where a seat's head is drawn in the window: its view's head rectangle moved by the view's place.
+RECT HeadInWindow(CZurizWnd* view)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    view->GetHeadPixel(&x, &y, &w, &h);
+    RECT place;
+    view->GetViewRect(&place);
+    return {place.left + x, place.top + y, place.left + x + w, place.top + y + h};
+}
+
+std::string WriteMap(const std::string& text)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "dialog_round" + std::to_string(GetCurrentProcessId()) + ".map";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return "";
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+}  // namespace
+
+TEST(ZurizDlgViews, ARoundThroughTheFrameLoopShowsEachHeadWhereItsModelHasIt)
+{
+    ASSERT_TRUE(UseGameResources());
+    SeatTheTable(1, {true, true, true, true});
+    CZurizDlg dialog;
+    ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
+    // Each seat on its own board: five nodes heading right from (5, 6), free cells around.
+    const std::string map = WriteMap(SimpleMap("", 5, 6, DIR_RIGHT, 5));
+    ASSERT_FALSE(map.empty());
+    for (int i = 0; i < kSeatCount; ++i) {
+        ASSERT_TRUE(dialog.SeatView(i)->LoadMap(map.c_str())) << "seat " << i;
+        ASSERT_TRUE(dialog.SeatView(i)->Go()) << "seat " << i;
+    }
+    DeleteFileA(map.c_str());
+    CZurizWnd* own = dialog.SeatView(1);
+    own->QueueTurn(DIR_UP, 0);
+
+    // A cell is three passes of the speed gate, which passes every second step at normal speed:
+    // twelve steps move each zuriz on, the own one turning up on the way.
+    for (int frame = 0; frame < 4; ++frame) {
+        dialog.StepViews(3);
+        dialog.ComposeFrame(3 * dialog.TickPeriod(), true);
+    }
+    int x = -1, y = -1;
+    own->GetHead(&x, &y);
+    EXPECT_EQ(own->GetHeadSegment()->departure, DIR_UP) << "the queued turn was taken";
+    EXPECT_LT(y, 6);
+    for (int i = 0; i < kSeatCount; ++i) {
+        CZurizWnd* view = dialog.SeatView(i);
+        if (i != 1) {
+            view->GetHead(&x, &y);
+            EXPECT_GT(x, 5) << "seat " << i << " moved on its own";
+        }
+        const RECT head = HeadInWindow(view);
+        RECT place;
+        view->GetViewRect(&place);
+        RECT inside;
+        EXPECT_TRUE(IntersectRect(&inside, &head, &place) && EqualRect(&inside, &head)) << "seat " << i;
+        // The head's cell shows the head; the cell two ahead of it, where no zuriz is, does not.
+        EXPECT_GT(GreenPixels(dialog.BackBuffer(), head), (head.right - head.left) * (head.bottom - head.top) / 4)
+            << "seat " << i;
+        const int dx = view->GetHeadSegment()->departure == DIR_RIGHT ? 2 : 0;
+        const int dy = view->GetHeadSegment()->departure == DIR_UP ? -2 : 0;
+        const int w = head.right - head.left, h = head.bottom - head.top;
+        const RECT ahead = {head.left + dx * w, head.top + dy * h, head.right + dx * w, head.bottom + dy * h};
+        EXPECT_EQ(GreenPixels(dialog.BackBuffer(), ahead), 0) << "seat " << i;
+    }
+    dialog.DestroyWindow();
+}
