@@ -10,6 +10,7 @@
 #include "AboutDlg.h"
 #include "CStatusDlg.h"
 #include "ClientEnv.h"
+#include "ControlContainer.h"
 #include "FileStamp.h"
 #include "GameLog.h"
 #include "GameMessages.h"
@@ -62,6 +63,7 @@ BOOL CZurizApp::InitInstance()
         AfxMessageBox(104u, MB_OK);
         return Fail(kExitWinSock, 0);
     }
+    AfxEnableControlContainer();
     GetExeDir(m_programFolder, sizeof m_programFolder);
     SetRegistryKey("Orvandelle\\Game");
     if (!CheckResourceDll("Zuriz", "1,0,0,4")) return Fail(kExitResourceDll, 162);
@@ -203,9 +205,9 @@ void CZurizApp::NotifyResult(int code)
     if (m_mainDlg && m_mainDlg->GetSafeHwnd()) m_mainDlg->SetTagAnimation(code);
 }
 
-void CZurizApp::ShowChatText(LPCSTR)
+void CZurizApp::ShowChatText(LPCSTR text)
 {
-    // The chat panel comes with the chat control's hosting; until then there is no panel.
+    if (m_chat && m_newChat) m_chat->ShowText(text);
 }
 
 void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)

@@ -12,6 +12,7 @@
 #include "ZurizMsgSink.h"
 #include "ZurizSocket.h"
 
+class CKOChatEx;
 class CPackFile;
 class CStatusDlg;
 class CZurizDlg;
@@ -114,7 +115,7 @@ public:
     int m_gaming = 0;
     CZurizMsgSink m_sink;
     CZurizSocket m_socket;
-    CWnd* m_chat = nullptr;
+    CKOChatEx* m_chat = nullptr;
     CStatusDlg* m_startupWindow = nullptr;
     int m_watching = 0;
     int m_online = 1;

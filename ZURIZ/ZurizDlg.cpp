@@ -22,6 +22,9 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_SYSCOMMAND()
+    ON_WM_ACTIVATEAPP()
     ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
     ON_MESSAGE(WM_GAME_PEER, OnPeerMsg)
     ON_MESSAGE(WM_GAME_SERVER, OnServerMsg)
@@ -78,6 +81,7 @@ CZurizDlg::~CZurizDlg()
 void CZurizDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
+    DDX_Control(dx, kChatItem, m_chat);
     DDX_Control(dx, kPropBarItem, m_propBar);
 }
 
@@ -94,8 +98,10 @@ BOOL CZurizDlg::OnInitDialog()
     MoveToSavedPos();
     m_mySeat = BYTE(theApp.m_mySeat % 4);
     MakeViews();
-    // The chat panel's place stays empty until the chat control is hosted there.
-    if (const HWND chat = ::GetDlgItem(m_hWnd, kChatItem)) ::ShowWindow(chat, SW_HIDE);
+    CreateAvatars();
+    // Without the chat control its place stays empty.
+    if (!m_chat.GetSafeHwnd())
+        if (const HWND placeholder = ::GetDlgItem(m_hWnd, kChatItem)) ::ShowWindow(placeholder, SW_HIDE);
 
     m_backBuffer.Create(kWindowWidth, kWindowHeight);
     m_backBuffer.SetColorKey(kMagenta);
@@ -109,7 +115,9 @@ BOOL CZurizDlg::OnInitDialog()
     m_buttons[kSysExit].SetVisible(TRUE, &m_backBuffer);
     m_buttons[kSysRestore].SetVisible(theApp.m_maximised, &m_backBuffer);
     m_buttons[kSysMax].SetVisible(!theApp.m_maximised, &m_backBuffer);
+    if (theApp.m_maximised) SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     m_buttons[kGameStart].SetBlink(TRUE);
+    StartChat();
     if (theApp.IsOffline()) {
         m_buttons[kGameStart].SetEnabled(TRUE);
     } else if (theApp.IsWatching()) {
@@ -155,7 +163,10 @@ void CZurizDlg::OnTimer(UINT_PTR id)
 {
     if (id == kTimerKeepAlive) theApp.SendKeepAlive();
     if (id == kTimerGame) GameTick();
-    if (id == kTimerSecond) OnSecondTimer();
+    if (id == kTimerSecond) {
+        CopySeatAvatars();
+        OnSecondTimer();
+    }
     if (id == kTimerBurning) OnBurningTimer();
     if (id == kTimerCountdown) CountdownTick();
     CDialog::OnTimer(id);
@@ -171,6 +182,9 @@ BOOL CZurizDlg::PreTranslateMessage(MSG* msg)
         m_keysOn = 1;
         return TRUE;
     }
+    if (msg->message == WM_KEYDOWN && msg->wParam != VK_TAB && !m_modalOpen &&
+        SendMessage(WM_GAME_KEY, msg->wParam, msg->lParam) == 0)
+        return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 
@@ -199,6 +213,15 @@ void CZurizDlg::OnLButtonDown(UINT flags, CPoint point)
         SetCapture();
         m_clock.Draw(&m_backBuffer);
         return;
+    }
+    if (CZurizWnd* big = m_snakes[m_mySeat]) {
+        RECT view = {};
+        big->GetViewRect(&view);
+        if (::PtInRect(&view, point)) {
+            big->SetShowHelp(0);
+            big->DrawPanel();
+            Invalidate(FALSE);
+        }
     }
     // The top strip drags the window, as a caption would; below it the item bar keeps the focus.
     if (point.y < m_titleHeight) {
@@ -231,11 +254,13 @@ void CZurizDlg::OnClose()
 {
     if (theApp.IsOnline()) {
         if (!theApp.IsWatching() && !theApp.m_sink.m_closing && theApp.IsGaming()) {
-            SafeIdMessage(57791, MB_OK, 3);
+            SafeIdMessage(kCloseRefused, MB_OK, 3);
             return;
         }
         theApp.m_socket.SendLeaveAndClose();
     }
+    m_chat.Call56();
+    if (m_helpDialog && m_helpDialog->GetSafeHwnd()) m_helpDialog->SendMessage(WM_CLOSE);
     EndDialog(IDOK);
 }
 

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "CAvatarFrameWnd.h"
+#include "CKOChatEx.h"
 #include "ClassLib.h"
 #include "FrameList.h"
 #include "ImageStripButton.h"
@@ -76,6 +78,24 @@ public:
     BOOL KeysOn() const { return m_keysOn; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The window's frame, the chat panel and the avatars (ZurizDlgFrame.cpp).
+    enum { kAvatarTemplate = 30008, kAvatarIdBase = 10000 };
+    enum { kChatColumn3 = 29925, kChatColumn4 = 29926, kStartText = 57807 };
+    enum { kCloseRefused = 57791, kNoDisplaySwitch = 57814, kChatRefusedClose = 0x812C };
+    CKOChatEx& Chat() { return m_chat; }
+    CAvatarFrameWnd& Avatar(int seat) { return m_avatars[seat & 3]; }
+    BOOL IsActive() const { return m_active; }
+    BOOL MovingAllowed() const { return m_movingAllowed; }
+    // While a modal dialog of the game (the settings) runs, key presses stay its own.
+    void SetModalOpen(int open) { m_modalOpen = open; }
+    // The seat's avatar picture drawn over magenta into picture (already made at its size).
+    BOOL DrawSeatAvatar(int seat, CKOMemBitmap* picture);
+    // Nothing calls these three: the window's state into the application's Max and Min with
+    // the buttons to match; closing when the chat control lets go; the framework's kind report.
+    void RecordWindowState();
+    void CloseWhenChatAllows();
+    void SendKindReport(int kind, uint32_t value);
 
     // --- The seats' views and the frame loop (ZurizDlgViews.cpp) ---
     enum { kTimerSecond = 3, kTimerBurning = 5, kSecondMs = 1000, kBurningMs = 2000 };
@@ -223,6 +243,10 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
+    // The frame's messages (ZurizDlgFrame.cpp).
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnActivateApp(BOOL active, DWORD threadId);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -260,4 +284,16 @@ private:
     DWORD m_frameStamp = 0;
     DWORD m_blinkStamp = 0;
     int m_movingAllowed = 0;
+
+    // The window's frame, the chat panel and the avatars.
+    void CreateAvatars();
+    void StartChat();
+    // Timer 3's copy of each waiting seat's avatar picture into its board.
+    void CopySeatAvatars();
+    void AfterSizeCommand();
+    CKOChatEx m_chat;
+    CAvatarFrameWnd m_avatars[4];
+    CWnd* m_helpDialog = nullptr;  // the help page while it is open
+    int m_active = 0;
+    int m_modalOpen = 0;  // 1 while the settings dialog runs: no game keys then
 };

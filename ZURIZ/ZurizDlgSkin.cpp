@@ -152,11 +152,14 @@ void CZurizDlg::PlaceChildren(CIniFile* ini)
     const struct {
         int item;
         const char* key;
-    } children[] = {{kChatItem, "KOChat"}, {kPropBarItem, "propbar"}};
+        CWnd* hosted;  // a hosted control is placed through its site
+    } children[] = {{kChatItem, "KOChat", &m_chat}, {kPropBarItem, "propbar", nullptr}};
     for (const auto& child : children) {
         RECT place = {};
         ParseIntList(SkinValue(ini, "Position", child.key).c_str(), &place, ',');
-        if (const HWND window = m_hWnd ? ::GetDlgItem(m_hWnd, child.item) : nullptr)
+        if (child.hosted && child.hosted->GetSafeHwnd())
+            child.hosted->MoveWindow(&place);
+        else if (const HWND window = m_hWnd ? ::GetDlgItem(m_hWnd, child.item) : nullptr)
             ::MoveWindow(window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
     }
 }

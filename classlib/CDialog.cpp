@@ -109,7 +109,8 @@ INT_PTR CDialog::DoModal()
     m_bEnded = false;
     m_nModalResult = -1;
     if (CreateFromTemplate(dialogTemplate, owner)) {
-        if (!m_bEnded) ShowWindow(SW_SHOWNORMAL);
+        // A dialog that showed itself while it started (maximised, say) keeps that state.
+        if (!m_bEnded && !IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
         while (!m_bEnded && m_hWnd && PumpMessage()) {
         }
     }

@@ -665,6 +665,7 @@ UINT CWnd::OnGetDlgCode() { return UINT(Default()); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
+void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnMouseLeave() { Default(); }
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return HBRUSH(Default()); }
 void CWnd::OnHScroll(UINT, UINT, CWnd*) { Default(); }

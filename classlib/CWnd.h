@@ -269,6 +269,7 @@ public:
     void OnContextMenu(CWnd* wnd, CPoint point);
     void OnEnable(BOOL enabled);
     void OnActivateApp(BOOL active, DWORD threadId);
+    void OnSysCommand(UINT id, LPARAM lParam);
     void OnMouseLeave();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
     void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);

@@ -144,6 +144,8 @@ protected:                                               \
 #define ON_WM_CONTEXTMENU() \
     CLASSLIB_ENTRY(WM_CONTEXTMENU, 0, 0, 0, self->OnContextMenu(CWnd::FromHandle(HWND(m.wParam)), CPoint(m.lParam)); return TRUE;)
 #define ON_WM_ENABLE() CLASSLIB_ENTRY(WM_ENABLE, 0, 0, 0, self->OnEnable(BOOL(m.wParam)); return TRUE;)
+// void OnSysCommand(UINT id, LPARAM lParam): id is the whole wParam (SC_ values and the low bits).
+#define ON_WM_SYSCOMMAND() CLASSLIB_ENTRY(WM_SYSCOMMAND, 0, 0, 0, self->OnSysCommand(UINT(m.wParam), m.lParam); return TRUE;)
 #define ON_WM_ACTIVATEAPP() CLASSLIB_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, self->OnActivateApp(BOOL(m.wParam), DWORD(m.lParam)); return TRUE;)
 #define ON_WM_GETDLGCODE() CLASSLIB_ENTRY(WM_GETDLGCODE, 0, 0, 0, m.result = self->OnGetDlgCode(); return TRUE;)
 #define ON_WM_CTLCOLOR()                                                                              \

@@ -1,0 +1,384 @@
+// The main dialog's frame in-process, through its real first initialisation over the built
+// skin and the stand-in chat and avatar controls: the chat's start and the avatars, each
+// second's avatar copies and the start text, the routing of keys, the size commands with the
+// display switch, activation, and the closes with the refusal of a running round.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MessageBox.h"
+#include "MessagePump.h"
+#include "StandInControls.h"
+#include "TestProgram.h"
+#include "Zuriz.h"
+#include "ZurizDlg.h"
+
+namespace {
+
+std::vector<std::string> g_boxes;
+int RecordBox(HWND, LPCSTR text, LPCSTR, UINT)
+{
+    g_boxes.push_back(text ? text : "");
+    return IDOK;
+}
+
+// The display switch: accepted or refused, and how often the mode was given back.
+bool g_switchWorks = true;
+int g_switches = 0, g_restores = 0;
+LONG RecordDisplay(DEVMODEA* mode, DWORD)
+{
+    if (!mode) {
+        ++g_restores;
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    ++g_switches;
+    return g_switchWorks ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
+}
+
+std::string Text(UINT id)
+{
+    char text[512] = {};
+    LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
+    return text;
+}
+
+// The dispatch ids of the chat control's calls, in order.
+std::vector<std::string> ChatIds(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> ids;
+    for (const std::string& line : calls) {
+        if (line.rfind("chatex ", 0) != 0) continue;
+        const size_t id = line.find(' ', 7) + 1;
+        ids.push_back(line.substr(id, line.find(' ', id) - id));
+    }
+    return ids;
+}
+
+// Records the game keys that reach the dialog and answers with a chosen result.
+class KeyDialog : public CZurizDlg {
+public:
+    struct Key {
+        WPARAM key;
+        LPARAM lParam;
+    };
+    std::vector<Key> keys;
+    LRESULT answer = 0;
+
+protected:
+    LRESULT RecordKey(WPARAM key, LPARAM lParam)
+    {
+        keys.push_back({key, lParam});
+        return answer;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(KeyDialog, CZurizDlg)
+    ON_MESSAGE(WM_GAME_KEY, RecordKey)
+END_MESSAGE_MAP()
+
+class ZurizDlgFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(RegisterStandInControls());
+        resources_ = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(resources_, nullptr);
+        AfxSetResourceHandle(resources_);
+        oldBox_ = SetMessageBoxHandler(RecordBox);
+        oldDisplay_ = SetDisplaySettingsCall(RecordDisplay);
+    }
+    static void TearDownTestSuite()
+    {
+        SetDisplaySettingsCall(oldDisplay_);
+        SetMessageBoxHandler(oldBox_);
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+    }
+    void SetUp() override
+    {
+        g_boxes.clear();
+        g_switchWorks = true;
+        g_switches = g_restores = 0;
+        theApp.m_online = 1;
+        theApp.m_watching = 0;
+        theApp.m_mySeat = 0;
+        theApp.m_gaming = 0;
+        theApp.m_sink.m_closing = 0;
+        theApp.m_maximised = 0;
+        theApp.m_displaySwitched = 0;
+        theApp.m_refreshRate = 85;
+        theApp.m_newChat = 1;
+        // The socket's handlers were registered by an earlier start: only positions are kept.
+        theApp.m_initialised = 1;
+        theApp.m_windowLeft = 40;
+        theApp.m_windowTop = 30;
+        for (int seat = 0; seat < 4; ++seat) {
+            SeatInfo& info = theApp.m_seats[seat];
+            info = {};
+            info.seat = BYTE(seat);
+            info.displayPos = BYTE(seat);
+            info.occupied = seat == 0 || seat == 2;
+            wsprintfA(info.name, "user%d", seat);
+            wsprintfA(info.nickname, "Nick%d", seat);
+        }
+        lstrcpyA(theApp.m_myName, "user0");
+    }
+    void TearDown() override
+    {
+        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+        dialog_.reset();
+        theApp.m_chat = nullptr;
+        theApp.m_socket.m_chatControl = nullptr;
+    }
+    KeyDialog& Open()
+    {
+        dialog_ = std::make_unique<KeyDialog>();
+        EXPECT_TRUE(dialog_->Create(CZurizDlg::kTemplateId, nullptr));
+        dialog_->ShowWindow(SW_SHOW);
+        return *dialog_;
+    }
+    bool Shown(CZurizDlg::Button b) { return dialog_->GetButton(b).IsVisible() != FALSE; }
+    RECT WindowRect()
+    {
+        RECT r = {};
+        ::GetWindowRect(dialog_->m_hWnd, &r);
+        return r;
+    }
+
+    static HMODULE resources_;
+    static MessageBoxHandler oldBox_;
+    static DisplaySettingsCall oldDisplay_;
+    ControlLog log_;
+    std::unique_ptr<KeyDialog> dialog_;
+};
+HMODULE ZurizDlgFrame::resources_ = nullptr;
+MessageBoxHandler ZurizDlgFrame::oldBox_ = nullptr;
+DisplaySettingsCall ZurizDlgFrame::oldDisplay_ = nullptr;
+
+TEST_F(ZurizDlgFrame, StartsTheChatAndHidesAnAvatarPerOccupiedSeat)
+{
+    struct Case {
+        int watching;
+        const char* columnsSize;  // the column block's size: four columns, or a fifth for the name
+    };
+    for (const Case c : {Case{0, " I4:96"}, Case{1, "I4:120"}}) {
+        theApp.m_watching = c.watching;
+        KeyDialog& dialog = Open();
+        const std::vector<std::string> calls = log_.TakeCalls();
+        EXPECT_EQ(ChatIds(calls), (std::vector<std::string>{"41", "48", "70", "57", "18", "19", "35", "49", "47"}));
+        for (const std::string& line : calls) {
+            if (line.rfind("chatex 1 48", 0) == 0) {
+                EXPECT_EQ(line, "chatex 1 48 I4:0 BOOL:0");
+            }
+            if (line.rfind("chatex 1 49", 0) == 0) {
+                EXPECT_EQ(line.substr(line.size() - 6), c.columnsSize);
+            }
+        }
+        EXPECT_EQ(theApp.m_socket.m_chatControl, &dialog.Chat());
+        EXPECT_EQ(theApp.m_chat, &dialog.Chat());
+        EXPECT_EQ(dialog.Chat().GetDlgCtrlID(), CZurizDlg::kChatItem);
+        for (int seat = 0; seat < 4; ++seat) {
+            const HWND frame = ::GetDlgItem(dialog.m_hWnd, 27000 + CZurizDlg::kAvatarIdBase + seat);
+            EXPECT_EQ(frame != nullptr, theApp.m_seats[seat].occupied != 0) << seat;
+            if (frame) {
+                EXPECT_FALSE(::IsWindowVisible(frame)) << seat;
+            }
+        }
+        dialog.DestroyWindow();
+        log_.Take();
+    }
+}
+
+TEST_F(ZurizDlgFrame, EachSecondCopiesTheWaitingSeatsAvatarsAndTheFirstShowsTheStartText)
+{
+    KeyDialog& dialog = Open();
+    log_.Take();
+    // The occupied seats wait for their map: both copy their pictures, at their boards' sizes.
+    std::vector<std::string> copies;
+    for (const int seat : {0, 2}) {
+        RECT box = {};
+        dialog.SeatView(seat)->GetAvatarRect(&box);
+        ASSERT_GT(box.right - box.left, 0);
+        copies.push_back(" I4:" + std::to_string(box.right - box.left) + " I4:" + std::to_string(box.bottom - box.top) + " I4:0 I4:0");
+    }
+    for (int tick = 0; tick < 2; ++tick) {
+        dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerSecond, 0);
+        std::vector<std::string> shown, copied;
+        for (const std::string& line : log_.TakeCalls()) {
+            if (line.rfind("chatex 1 75 ", 0) == 0) shown.push_back(line);
+            if (line.rfind("avatar 1 23 ", 0) == 0) copied.push_back(line.substr(line.size() - copies[copied.size() % 2].size()));
+        }
+        EXPECT_EQ(shown, tick == 0 ? std::vector<std::string>{"chatex 1 75 BSTR:\"" + Text(CZurizDlg::kStartText) + "\""}
+                                   : std::vector<std::string>{});
+        EXPECT_EQ(copied, copies) << tick;
+    }
+}
+
+TEST_F(ZurizDlgFrame, KeyPressesGoToTheGameKeysUnlessTabOrASettingsDialogIsOpen)
+{
+    KeyDialog& dialog = Open();
+    struct Case {
+        UINT message;
+        WPARAM key;
+        int modalOpen;
+        LRESULT answer;
+        bool sent, consumed;
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, VK_LEFT, 0, 0, true, true},
+        {WM_KEYDOWN, 'S', 0, 1, true, false},
+        {WM_KEYDOWN, VK_RETURN, 0, 0, true, true},
+        {WM_KEYDOWN, VK_TAB, 0, 0, false, false},
+        {WM_KEYDOWN, VK_LEFT, 1, 0, false, false},
+        {WM_KEYUP, VK_LEFT, 0, 0, false, false},
+        {WM_CHAR, 'a', 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        dialog.keys.clear();
+        dialog.answer = c.answer;
+        dialog.SetModalOpen(c.modalOpen);
+        // No window of the dialog is named, so only the game keys can take the message.
+        MSG msg = {nullptr, c.message, c.key, 0x00150001, 0, {}};
+        EXPECT_EQ(dialog.PreTranslateMessage(&msg) != FALSE, c.consumed) << c.message << " " << c.key;
+        ASSERT_EQ(dialog.keys.size(), c.sent ? 1u : 0u) << c.message << " " << c.key;
+        if (c.sent) {
+            EXPECT_EQ(dialog.keys[0].key, c.key);
+            EXPECT_EQ(dialog.keys[0].lParam, LPARAM(0x00150001));
+        }
+    }
+    // The item bar's focus reports switch the game keys on and off and go no further.
+    for (const auto& [message, on] : {std::pair{WM_PROPBAR_FOCUS, true}, std::pair{WM_PROPBAR_BLUR, false}}) {
+        MSG msg = {nullptr, message, 0, 0, 0, {}};
+        EXPECT_TRUE(dialog.PreTranslateMessage(&msg));
+        EXPECT_EQ(dialog.KeysOn() != FALSE, on);
+    }
+}
+
+TEST_F(ZurizDlgFrame, MaximisingSwitchesTheDisplayAndRestoringGivesItBack)
+{
+    KeyDialog& dialog = Open();
+    ASSERT_EQ(WindowRect().left, 40);
+    ASSERT_EQ(WindowRect().top, 30);
+
+    dialog.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(dialog.IsZoomed());
+    EXPECT_EQ(g_switches, 1);
+    EXPECT_TRUE(theApp.IsDisplaySwitched());
+    EXPECT_FALSE(Shown(CZurizDlg::kSysMax));
+    EXPECT_TRUE(Shown(CZurizDlg::kSysRestore));
+    // The maximised place is not remembered.
+    EXPECT_EQ(theApp.m_windowLeft, 40);
+    EXPECT_EQ(theApp.m_windowTop, 30);
+    EXPECT_TRUE(dialog.MovingAllowed());
+
+    // A second maximise finds the display switched already.
+    dialog.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(g_switches, 1);
+
+    dialog.SendMessage(WM_SYSCOMMAND, SC_RESTORE, LPARAM(-1));
+    EXPECT_FALSE(dialog.IsZoomed());
+    EXPECT_EQ(g_restores, 1);
+    EXPECT_FALSE(theApp.IsDisplaySwitched());
+    EXPECT_TRUE(Shown(CZurizDlg::kSysMax));
+    EXPECT_FALSE(Shown(CZurizDlg::kSysRestore));
+    EXPECT_EQ(WindowRect().left, 40);
+    EXPECT_EQ(WindowRect().top, 30);
+
+    // Moving the restored window is remembered again.
+    dialog.MoveWindow(70, 50, 800, 600);
+    EXPECT_EQ(theApp.m_windowLeft, 70);
+    EXPECT_EQ(theApp.m_windowTop, 50);
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ZurizDlgFrame, AFailedSwitchTellsTheUserAndRestoresTheWindow)
+{
+    KeyDialog& dialog = Open();
+    g_switchWorks = false;
+    dialog.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{Text(CZurizDlg::kNoDisplaySwitch)});
+    EXPECT_FALSE(dialog.IsZoomed());
+    EXPECT_FALSE(theApp.IsDisplaySwitched());
+    EXPECT_TRUE(Shown(CZurizDlg::kSysMax));
+    EXPECT_FALSE(Shown(CZurizDlg::kSysRestore));
+    EXPECT_EQ(WindowRect().left, 40);
+}
+
+TEST_F(ZurizDlgFrame, MinimisingOrLeavingTheApplicationGivesTheDisplayBack)
+{
+    // 0: the minimise command; 1: another application activated while maximised.
+    for (const int way : {0, 1}) {
+        KeyDialog& dialog = Open();
+        dialog.SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+        EXPECT_TRUE(dialog.IsActive());
+        dialog.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ASSERT_TRUE(theApp.IsDisplaySwitched());
+        g_restores = 0;
+        if (way == 0)
+            dialog.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        else
+            dialog.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_TRUE(dialog.IsIconic()) << way;
+        EXPECT_EQ(g_restores, 1) << way;
+        EXPECT_FALSE(theApp.IsDisplaySwitched()) << way;
+        EXPECT_TRUE(Shown(CZurizDlg::kSysMax)) << way;
+        EXPECT_FALSE(Shown(CZurizDlg::kSysRestore)) << way;
+        EXPECT_EQ(dialog.IsActive() != FALSE, way == 0) << way;
+        EXPECT_EQ(theApp.m_windowLeft, 40) << way;
+        dialog.DestroyWindow();
+    }
+}
+
+TEST_F(ZurizDlgFrame, ADoubleClickInTheTitleStripMaximisesAndRestores)
+{
+    KeyDialog& dialog = Open();
+    const LPARAM inStrip = MAKELPARAM(300, dialog.TitleHeight() - 1);
+    const LPARAM below = MAKELPARAM(300, dialog.TitleHeight());
+    dialog.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, below);
+    EXPECT_FALSE(dialog.IsZoomed());
+    dialog.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, inStrip);
+    EXPECT_TRUE(dialog.IsZoomed());
+    dialog.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, inStrip);
+    EXPECT_FALSE(dialog.IsZoomed());
+}
+
+TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
+{
+    struct Case {
+        int online, watching, closing, gaming;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 1, true},   // a player in a running round
+        {1, 1, 0, 1, false},  // a looker-on
+        {1, 0, 1, 1, false},  // the connection is gone
+        {1, 0, 0, 0, false},  // the round is over
+        {0, 0, 0, 1, false},  // offline
+    };
+    for (const Case& c : cases) {
+        theApp.m_online = c.online;
+        theApp.m_watching = c.watching;
+        theApp.m_sink.m_closing = c.closing;
+        theApp.m_gaming = c.gaming;
+        g_boxes.clear();
+        KeyDialog& dialog = Open();
+        // Enter and Escape never end the dialog.
+        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(dialog.IsWindowVisible());
+        log_.Take();
+        dialog.SendMessage(WM_CLOSE, 0, 0);
+        const std::vector<std::string> ids = ChatIds(log_.TakeCalls());
+        const std::string what = std::to_string(c.online) + std::to_string(c.watching) + std::to_string(c.closing) + std::to_string(c.gaming);
+        EXPECT_EQ(dialog.IsWindowVisible() != FALSE, c.refused) << what;
+        EXPECT_EQ(g_boxes, c.refused ? std::vector<std::string>{Text(CZurizDlg::kCloseRefused)} : std::vector<std::string>{}) << what;
+        EXPECT_EQ(ids, c.refused ? std::vector<std::string>{} : std::vector<std::string>{"56"}) << what;
+        dialog.DestroyWindow();
+    }
+}
+
+}  // namespace
