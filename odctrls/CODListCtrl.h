@@ -348,6 +348,7 @@ public:
     // Geometry and scrolling.
     void Layout(int width, int height);
     int GetRowHeight() const { return rowHeight; }
+    int GetCellMargin() const { return cellMargin; }
     void SetRowHeight(int height);
     BOOL GetCellRect(int position, int columnPosition, RECT* out, int part);
     BOOL GetCellRectAbs(int position, int columnPosition, RECT* out, int part);
