@@ -1280,6 +1280,5 @@ int CODListCtrl::GetWheelScrollLines() { return wheelScrollLines; }
 
 void CODListCtrl::OnHoverCell(int, int) {}
 
-void CODListCtrl::SelectRange(int, int, BOOL, BOOL, BOOL, BOOL) {}
 
 void CODListCtrl::SortChildren(int, ODListTreeNode*, BOOL, BOOL) {}

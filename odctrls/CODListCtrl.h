@@ -295,6 +295,21 @@ public:
     BOOL SetDisplayOrder(const std::vector<int>& order);
     BOOL MoveRowUp(int position);
     BOOL MoveRowDown(int position);
+    // Hit testing and selection.
+    int HitTest(ODListHitTest* test);
+    void SelectItem(int row, BOOL add);
+    void SelectItems(const int* rowList, int count, BOOL add);
+    void SelectTreeItem(const ODListTreeNode* item, BOOL add);
+    void SelectTreeItems(ODListTreeNode* const* items, int count, BOOL add);
+    void SelectAll();
+    void InvertSelection();
+    void DeselectAll();
+    void SelectMatching(int column, LPCSTR pattern, BOOL add);
+    void SelectByData(int column, DWORD_PTR value, BOOL add);
+    int GetFirstSelectedRow();
+    int GetNextSelectedRow(int after);
+    int GetSelectedRows(int* out, int capacity);
+    std::vector<int> GetSelectedPositions();
     // The focused display position (-2 none, -1 the entry row) and column position.
     int GetFocus(int* column) const;
     BOOL SetFocusCell(int position, int columnPosition);
@@ -348,6 +363,7 @@ public:
     // Geometry and scrolling.
     void Layout(int width, int height);
     int GetRowHeight() const { return rowHeight; }
+    int GetCellMargin() const { return cellMargin; }
     void SetRowHeight(int height);
     BOOL GetCellRect(int position, int columnPosition, RECT* out, int part);
     BOOL GetCellRectAbs(int position, int columnPosition, RECT* out, int part);
@@ -444,6 +460,11 @@ private:
     BOOL GetBarInfo(int bar, SCROLLINFO* info);
     void ShowBar(int bar, BOOL show);
     void InvalidateRow(int row);
+    DWORD RowState(int row);
+    void StoreRowState(int row, DWORD state);
+    // Changes a row's selected bit: FALSE when the parent vetoes (notify) or nothing changes.
+    BOOL ChangeSelection(int row, DWORD newState, BOOL notify);
+    void HitCellPart(ODListHitTest* test);
     void ClearCellFocusState(int position);
     void DrawFocusRect(CDC* dc, RECT r);
     int CountRows() const { return int(rows.size()); }

@@ -155,7 +155,7 @@ BOOL ODReloadTheme()
     return TRUE;
 }
 
-void ODRegisterControlClass(LPCSTR name, UINT classStyle)
+void ODRegisterControlClass(LPCSTR name, UINT classStyle, HBRUSH background)
 {
     WNDCLASSA wc = {};
     if (::GetClassInfoA(AfxGetInstanceHandle(), name, &wc))
@@ -164,7 +164,7 @@ void ODRegisterControlClass(LPCSTR name, UINT classStyle)
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    wc.hbrBackground = background;
     wc.lpszClassName = name;
     if (!::RegisterClassA(&wc))
         AfxThrowResourceException();

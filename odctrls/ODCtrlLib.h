@@ -36,9 +36,9 @@ constexpr UINT kODHeaderCtrlCode = 0x100C;
 constexpr UINT kSBContainerCode = 0x100D;
 constexpr UINT kScrollBarExCode = 0x100E;
 // Registers a control window class (the system's default procedure, the arrow cursor, the
-// button face as background) unless GetClassInfo finds it; a failed registration throws the
-// layer's resource exception.
-void ODRegisterControlClass(LPCSTR name, UINT classStyle);
+// button face unless another background is given) unless GetClassInfo finds it; a failed
+// registration throws the layer's resource exception.
+void ODRegisterControlClass(LPCSTR name, UINT classStyle, HBRUSH background = HBRUSH(COLOR_BTNFACE + 1));
 // Sets "ODCtrl" and the class property on a window.
 BOOL ODMarkControlWindow(HWND hwnd, LPCSTR classProperty, UINT code);
 
