@@ -91,7 +91,8 @@ CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin);
 BOOL IsMainWindowVisible();
 
 // The fixed file version of a file's version resource: major << 16 | minor into high,
-// build << 16 | revision into low. FALSE, outputs untouched, without a version resource.
+// build << 16 | revision into low. FALSE, outputs untouched, without a version resource or
+// when its block is broken (lengths beyond the block, a fixed record too short or unsigned).
 BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low);
 
 // --- Helpers the game does not use --------------------------------------------------

@@ -12,13 +12,23 @@ BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low)
 {
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeA(path, &ignored);
-    if (size == 0) return FALSE;
+    if (size < 6) return FALSE;
     std::vector<char> block(size);
+    if (!::GetFileVersionInfoA(path, 0, size, block.data())) return FALSE;
+    // The block's own header: its length and the length of its value, the fixed record. A
+    // length beyond what was read, or a value too short for the record, is a broken block.
+    WORD blockLength = 0, valueLength = 0;
+    std::memcpy(&blockLength, block.data(), 2);
+    std::memcpy(&valueLength, block.data() + 2, 2);
+    if (blockLength > size || valueLength < sizeof(VS_FIXEDFILEINFO)) return FALSE;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (!::GetFileVersionInfoA(path, 0, size, block.data()) ||
-        !::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
+    if (!::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
         length < sizeof(VS_FIXEDFILEINFO))
+        return FALSE;
+    const char* const start = reinterpret_cast<const char*>(fixed);
+    if (start < block.data() || start + sizeof(VS_FIXEDFILEINFO) > block.data() + blockLength ||
+        fixed->dwSignature != 0xFEEF04BDu)
         return FALSE;
     *high = fixed->dwFileVersionMS;
     *low = fixed->dwFileVersionLS;

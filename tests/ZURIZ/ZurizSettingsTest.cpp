@@ -9,6 +9,7 @@
 
 #include "FileHelpers.h"
 #include "FileStamp.h"
+#include "Hashes.h"
 #include "MessageBox.h"
 #include "NameTables.h"
 #include "TempFolder.h"
@@ -201,6 +202,41 @@ TEST_F(AppSettings, GameSoundsFollowDisableGameMusicAndMusicFollowsDisableBackMu
     EXPECT_EQ(std::string(theApp.SoundEventPath(2)), "");  // no file for the event
 }
 
+namespace {
+
+// A copy of a version fixture with bytes patched into its version block; its path.
+std::string PatchedVersionCopy(const TempFolder& folder, const char* name, void (*patch)(std::vector<BYTE>&))
+{
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(ReadFileBytes((TestBinFolder() + "\\Stamp251_Res.dll").c_str(), &bytes));
+    patch(bytes);
+    const std::string path = folder / name;
+    EXPECT_TRUE(WriteNewFileBytes(path.c_str(), bytes.data(), bytes.size()));
+    return path;
+}
+
+// Where the block's header is: its key "VS_VERSION_INFO" in UTF-16 follows its three words.
+size_t BlockHeader(const std::vector<BYTE>& bytes)
+{
+    const char key[] = "VS_VERSION_INFO";
+    for (size_t at = 6; at + 2 * sizeof key <= bytes.size(); ++at) {
+        bool found = true;
+        for (size_t i = 0; i < sizeof key - 1 && found; ++i)
+            found = bytes[at + 2 * i] == BYTE(key[i]) && bytes[at + 2 * i + 1] == 0;
+        if (found) return at - 6;
+    }
+    ADD_FAILURE() << "no version block in the fixture";
+    return 0;
+}
+
+void PutWord(std::vector<BYTE>& bytes, size_t at, WORD value)
+{
+    bytes[at] = BYTE(value);
+    bytes[at + 1] = BYTE(value >> 8);
+}
+
+}  // namespace
+
 TEST(FileStamp, VersionsDatesAndChecksums)
 {
     const std::string bin = TestBinFolder();
@@ -215,9 +251,39 @@ TEST(FileStamp, VersionsDatesAndChecksums)
     EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampDate), 20061231u);
     EXPECT_EQ(GetFileStamp((folder / "undated.ini").c_str(), kStampDate), 0xFFFFFFFFu);
 
-    DWORD checksum = 0;
-    ASSERT_TRUE(FileChecksum((folder / "dated.ini").c_str(), &checksum));
-    EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampChecksum), checksum);
+    const char text[] = "[Settings]\r\nDate=20061231\r\n";
+    EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampChecksum), HashBytes32(text, int(sizeof text - 1)));
     EXPECT_EQ(GetFileStamp((folder / "missing").c_str(), kStampChecksum), 0xFFFFFFFFu);
     EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), 3), 0xFFFFFFFFu);
+
+    // A file open elsewhere without sharing cannot be read.
+    const HANDLE locked = ::CreateFileA((folder / "dated.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampChecksum), 0xFFFFFFFFu);
+    ::CloseHandle(locked);
+}
+
+TEST(FileStamp, BrokenVersionBlocksHaveNoVersion)
+{
+    const TempFolder folder;
+    const struct {
+        const char* name;
+        void (*patch)(std::vector<BYTE>&);
+    } cases[] = {
+        {"unsigned.dll",
+         [](std::vector<BYTE>& b) {
+             const size_t at = BlockHeader(b);
+             for (size_t i = at; i + 4 <= b.size(); ++i)
+                 if (b[i] == 0xBD && b[i + 1] == 0x04 && b[i + 2] == 0xEF && b[i + 3] == 0xFE) {
+                     b[i] = 0;
+                     break;
+                 }
+         }},
+        {"short_value.dll", [](std::vector<BYTE>& b) { PutWord(b, BlockHeader(b) + 2, 16); }},
+        {"short_block.dll", [](std::vector<BYTE>& b) { PutWord(b, BlockHeader(b), 8); }},
+        {"long_block.dll", [](std::vector<BYTE>& b) { PutWord(b, BlockHeader(b), 0xFFFF); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileStamp(PatchedVersionCopy(folder, c.name, c.patch).c_str(), kStampVersion), 0xFFFFFFFFu)
+            << c.name;
 }
