@@ -3,6 +3,7 @@
 
 #include "CMenu.h"
 #include "ControlContainer.h"
+#include "Controls.h"
 #include "Exceptions.h"
 #include "CWinApp.h"
 #include "CreationHook.h"
@@ -377,6 +378,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (lParam && ReflectToChild(HWND(lParam), message, wParam, lParam, result)) return TRUE;
         break;
     default:
+        // The drag-list steps come to the parent; the list box they name handles them.
+        if (message >= 0xC000 && lParam && message == DragListMessage() &&
+            ReflectToChild(reinterpret_cast<const DRAGLISTINFO*>(lParam)->hWnd, message, wParam, lParam, result))
+            return TRUE;
         break;
     }
     const MessageMapEntry* entry = FindEntry(lookup, 0, 0);

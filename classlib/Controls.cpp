@@ -27,6 +27,8 @@ IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -81,17 +83,26 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     return CreateThrough(this, "COMBOBOX", nullptr, style, rect, parent, id);
 }
 
-int CComboBox::GetLBText(int index, CString& out) const
+namespace {
+// An item's text by its length and text messages; the error answer (and an empty text) for an
+// index out of range.
+int ReadItemText(const CWnd* control, UINT lengthMessage, UINT textMessage, int index, CString& out)
 {
-    int length = int(SendMessage(CB_GETLBTEXTLEN, WPARAM(index)));
+    const int length = int(control->SendMessage(lengthMessage, WPARAM(index)));
     if (length < 0) {
         out.Empty();
-        return CB_ERR;
+        return length;
     }
     char* buffer = out.GetBufferSetLength(length);
-    SendMessage(CB_GETLBTEXT, WPARAM(index), LPARAM(buffer));
+    control->SendMessage(textMessage, WPARAM(index), LPARAM(buffer));
     out.ReleaseBuffer();
     return out.GetLength();
+}
+}  // namespace
+
+int CComboBox::GetLBText(int index, CString& out) const
+{
+    return ReadItemText(this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, out);
 }
 
 BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -139,4 +150,75 @@ int CTabCtrl::InsertItem(int index, LPCSTR text)
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<LPSTR>(text);
     return int(SendMessage(TCM_INSERTITEMA, WPARAM(index), LPARAM(&item)));
+}
+
+BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CreateThrough(this, "LISTBOX", nullptr, style, rect, parent, id);
+}
+
+int CListBox::GetText(int index, CString& out) const
+{
+    return ReadItemText(this, LB_GETTEXTLEN, LB_GETTEXT, index, out);
+}
+
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return ReflectDrawItem(this, message, wParam, lParam, result);
+}
+
+UINT DragListMessage()
+{
+    static const UINT id = ::RegisterWindowMessageA("commctrl_DragListMsg");
+    return id;
+}
+
+BOOL CDragListBox::MakeDragList()
+{
+    EnsureCommonControls();
+    return m_hWnd && ::MakeDragList(m_hWnd);
+}
+
+BOOL CDragListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CListBox::Create(style, rect, parent, id) && MakeDragList();
+}
+
+BOOL CDragListBox::BeginDrag(CPoint) { return TRUE; }
+
+UINT CDragListBox::Dragging(CPoint point) { return ItemFromPt(point) >= 0 ? DL_MOVECURSOR : DL_STOPCURSOR; }
+
+void CDragListBox::Dropped(int, CPoint) {}
+
+void CDragListBox::CancelDrag(CPoint) {}
+
+BOOL CDragListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != DragListMessage() || !lParam) return CListBox::OnChildNotify(message, wParam, lParam, result);
+    const auto* info = reinterpret_cast<const DRAGLISTINFO*>(lParam);
+    const CPoint point(info->ptCursor.x, info->ptCursor.y);
+    LRESULT answer = 0;
+    switch (info->uNotification) {
+    case DL_BEGINDRAG:
+        dragSource = ItemFromPt(point, FALSE);
+        answer = BeginDrag(point);
+        break;
+    case DL_DRAGGING:
+        answer = LRESULT(Dragging(point));
+        break;
+    case DL_DROPPED:
+        Dropped(dragSource, point);
+        dragSource = -1;
+        break;
+    case DL_CANCELDRAG:
+        dragSource = -1;
+        CancelDrag(point);
+        break;
+    default:
+        return FALSE;
+    }
+    if (result) *result = answer;
+    return TRUE;
 }

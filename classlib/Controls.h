@@ -1,5 +1,5 @@
 // Wrappers of the system controls: CButton, CStatic, CEdit, CComboBox, CProgressCtrl,
-// CSpinButtonCtrl, CHeaderCtrl and CTabCtrl. Each is a CWnd of the control's window class; Create makes a child window.
+// CSpinButtonCtrl, CHeaderCtrl, CTabCtrl, CListBox and CDragListBox. Each is a CWnd of the control's window class; Create makes a child window.
 #pragma once
 #include "CWnd.h"
 
@@ -124,4 +124,58 @@ public:
     BOOL GetItemRect(int index, RECT* out) const { return BOOL(SendMessage(TCM_GETITEMRECT, WPARAM(index), LPARAM(out))); }
     void AdjustRect(BOOL larger, RECT* rect) { SendMessage(TCM_ADJUSTRECT, WPARAM(larger), LPARAM(rect)); }
     BOOL DeleteAllItems() { return BOOL(SendMessage(TCM_DELETEALLITEMS)); }
+};
+
+class CListBox : public CWnd {
+    DECLARE_DYNAMIC(CListBox)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int AddString(LPCSTR text) { return int(SendMessage(LB_ADDSTRING, 0, LPARAM(text))); }
+    int InsertString(int index, LPCSTR text) { return int(SendMessage(LB_INSERTSTRING, WPARAM(index), LPARAM(text))); }
+    int DeleteString(UINT index) { return int(SendMessage(LB_DELETESTRING, index)); }
+    void ResetContent() { SendMessage(LB_RESETCONTENT); }
+    int GetCount() const { return int(SendMessage(LB_GETCOUNT)); }
+    int GetCurSel() const { return int(SendMessage(LB_GETCURSEL)); }
+    int SetCurSel(int index) { return int(SendMessage(LB_SETCURSEL, WPARAM(index))); }
+    int GetTopIndex() const { return int(SendMessage(LB_GETTOPINDEX)); }
+    int SetTopIndex(int index) { return int(SendMessage(LB_SETTOPINDEX, WPARAM(index))); }
+    DWORD_PTR GetItemData(int index) const { return DWORD_PTR(SendMessage(LB_GETITEMDATA, WPARAM(index))); }
+    int SetItemData(int index, DWORD_PTR data) { return int(SendMessage(LB_SETITEMDATA, WPARAM(index), LPARAM(data))); }
+    int GetItemHeight(int index) const { return int(SendMessage(LB_GETITEMHEIGHT, WPARAM(index))); }
+    int SetItemHeight(int index, UINT height) { return int(SendMessage(LB_SETITEMHEIGHT, WPARAM(index), MAKELPARAM(height, 0))); }
+    int GetItemRect(int index, RECT* out) const { return int(SendMessage(LB_GETITEMRECT, WPARAM(index), LPARAM(out))); }
+    int FindStringExact(int startAfter, LPCSTR text) const { return int(SendMessage(LB_FINDSTRINGEXACT, WPARAM(startAfter), LPARAM(text))); }
+    // The item's text; LB_ERR (and an empty text) for an index out of range.
+    int GetText(int index, CString& out) const;
+    // Owner-drawn items paint here: the parent's WM_DRAWITEM is handed to the list box.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
+// The id of the drag-list notification (DRAGLISTMSGSTRING), registered once.
+UINT DragListMessage();
+
+// A list box whose items are dragged: after MakeDragList the common controls send the drag
+// steps to the parent, which hands them back here (CWnd::OnWndMsg) to the virtuals below.
+// Points are in screen coordinates.
+class CDragListBox : public CListBox {
+    DECLARE_DYNAMIC(CDragListBox)
+public:
+    // Makes the window a drag list (a bound dialog item, say); one made by Create is one already.
+    BOOL MakeDragList();
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The item under the point, or -1.
+    int ItemFromPt(CPoint point, BOOL autoScroll = TRUE) const { return ::LBItemFromPt(m_hWnd, point, autoScroll); }
+
+    // TRUE lets the drag begin.
+    virtual BOOL BeginDrag(CPoint point);
+    // The cursor to show: DL_MOVECURSOR over an item, DL_STOPCURSOR elsewhere.
+    virtual UINT Dragging(CPoint point);
+    // sourceIndex: the item the drag began on, -1 when it began on none.
+    virtual void Dropped(int sourceIndex, CPoint point);
+    virtual void CancelDrag(CPoint point);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    int dragSource = -1;
 };

@@ -1,5 +1,6 @@
 // CKOImageList: a row of equally sized cells side by side in one CKOMemBitmap strip, drawn
-// opaque, transparent or in one of two highlight looks mixed from the system highlight colour.
+// opaque, transparent or in one of two highlight looks mixed from a highlight colour (the
+// system's unless set).
 // Built from cells, bitmaps, icons or a CImageList of icons. Rests on CKOMemBitmap and classlib.
 #pragma once
 #include <windows.h>
@@ -44,6 +45,9 @@ public:
     BOOL SetColorKeyFromFirstPixel();
 
     BOOL Draw(CDC* dc, int index, int x, int y, UINT flags);
+    // The colour the two highlight looks mix in; the system highlight colour until set.
+    void SetHighlightColor(COLORREF colour) { highlight = colour; }
+    COLORREF GetHighlightColor() const { return highlight; }
 
 private:
     BOOL Valid(int index) const { return strip && index >= 0 && index < count; }

@@ -908,6 +908,16 @@ BOOL CODListCtrl::SetImageLists(CImageList* images, CImageList* states)
     return ok;
 }
 
+BOOL CODListCtrl::SetImageTintColor(COLORREF colour)
+{
+    if (!imageList)
+        return FALSE;
+    imageList->SetHighlightColor(colour);
+    if (m_hWnd)
+        Invalidate();
+    return TRUE;
+}
+
 BOOL CODListCtrl::SetBkImage(HBITMAP bitmap)
 {
     bkImage.Destroy();

@@ -324,6 +324,8 @@ public:
     BOOL BuildPalette();
     BOOL SetImageLists(CImageList* images, CImageList* states);
     CKOImageList* GetImageList() const { return imageList.get(); }
+    // The colour the image list's highlight looks mix in; FALSE while there is no image list.
+    BOOL SetImageTintColor(COLORREF colour);
     BOOL SetBkImage(HBITMAP bitmap);
     BOOL SetBkImage(LPCSTR resourceName);
     void SetFocusRectStyle(COLORREF colour, int penStyle);

@@ -140,6 +140,31 @@ TEST(KOImageList, HighlightLooksAndTheirPrecedence)
     EXPECT_FALSE(list.Draw(nullptr, 1, 0, 0, 0)) << "an index past the count";
 }
 
+TEST(KOImageList, HighlightLooksMixTheSetColour)
+{
+    CKOImageList list;
+    EXPECT_EQ(list.GetHighlightColor(), ::GetSysColor(COLOR_HIGHLIGHT));
+    ASSERT_TRUE(list.Create(4, 4, 1, 1));
+    CKOMemBitmap cell;
+    MakeCell(cell, 4, 4, kRed);
+    cell.FillRect(0, 0, 1, 1, kTeal);
+    list.AddSurface(&cell, FALSE, 0);
+    // Over a red cell a green tint can only add green and a blue one only blue.
+    struct Tint { COLORREF colour; DWORD shown, absent; } const tints[] = {
+        {RGB(0, 255, 0), 0x00FF00, 0x0000FF},
+        {RGB(0, 0, 255), 0x0000FF, 0x00FF00},
+    };
+    for (const Tint& t : tints)
+        for (UINT flags : {2u, 4u, 3u, 5u}) {
+            list.SetHighlightColor(t.colour);
+            PixelCanvas canvas(4, 4);
+            ASSERT_TRUE(list.Draw(canvas.Dc(), 0, 0, 0, flags));
+            const DWORD pixel = canvas.Pixel(2, 2);
+            EXPECT_NE(pixel & t.shown, 0u) << std::hex << t.colour << " flags " << flags;
+            EXPECT_EQ(pixel & t.absent, 0u) << std::hex << t.colour << " flags " << flags;
+        }
+}
+
 TEST(KOImageList, IconsFromAnImageList)
 {
     CImageList empty;
