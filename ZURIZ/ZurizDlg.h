@@ -155,7 +155,6 @@ public:
     void CountdownDone();
     void UseItem(int target);
     void LaunchFlight(BYTE item, BYTE fromSeat, BYTE toSeat, int fromPosition, int toPosition);
-    void PushItem(BYTE item);
     void RotateItems();
     void RequestSalvage();
     void SendSeatStateRequest();

@@ -149,7 +149,6 @@ void CZurizDlg::RequestSalvage()
     SendBody(this, GM_SALVAGE, GmSeatRequest{m_mySeat, {}});
 }
 
-void CZurizDlg::PushItem(BYTE item) { m_propBar.Push(item); }
 void CZurizDlg::RotateItems() { m_propBar.Rotate(); }
 
 // --- Getting ready ---------------------------------------------------------------------------
