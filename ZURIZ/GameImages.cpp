@@ -28,6 +28,13 @@ BOOL LoadImageFromBytes(CKOMemBitmap* image, const void* data, int size, const c
     return TRUE;
 }
 
+LOGFONTA FontLook(HFONT font)
+{
+    LOGFONTA look = {};
+    if (!font || !::GetObjectA(font, sizeof look, &look)) ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
+    return look;
+}
+
 BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const RECT* srcRect, const RECT* dstRect)
 {
     // Nearest pixel, in memory: the game stretches a picture every frame (the countdown, an

@@ -16,6 +16,10 @@ BOOL LoadImageFromBytes(CKOMemBitmap* image, const void* data, int size, const c
 // Stretches srcRect of source into a new image of dstRect's size, which replaces destination.
 BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const RECT* srcRect, const RECT* dstRect);
 
+// The attributes of font, or of the default GUI font when font is NULL or no font: the base
+// of the game's texts, which change only their height, width and weight.
+LOGFONTA FontLook(HFONT font);
+
 // A package entry's bytes; empty when there is no package, no name or no such entry.
 std::vector<BYTE> ReadPackageBytes(CPackFile* package, const char* name);
 // A package entry decoded as LoadImageFromBytes does. A missing entry (or an empty name)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "GameImages.h"
 #include "MessageFunctions.h"
 #include "SkinImages.h"
 #include "SkinValues.h"
@@ -142,11 +143,8 @@ void CZurizPropBar::OnPaint()
 
 void CZurizPropBar::DrawFrontText(HDC dc)
 {
-    LOGFONTA look = {};
     const HWND parent = ::GetParent(m_hWnd);
-    const HFONT parentFont = parent ? HFONT(::SendMessageA(parent, WM_GETFONT, 0, 0)) : nullptr;
-    if (!parentFont || !::GetObjectA(parentFont, sizeof look, &look))
-        ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
+    LOGFONTA look = FontLook(parent ? HFONT(::SendMessageA(parent, WM_GETFONT, 0, 0)) : nullptr);
     look.lfHeight = -12;
     look.lfWidth = 0;
     look.lfWeight = FW_NORMAL;

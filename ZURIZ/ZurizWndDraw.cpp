@@ -489,10 +489,7 @@ void CZurizWnd::RenderTextImage(CKOMemBitmap* image, int height, int weight, COL
     image->FillRect(0, 0, w, h, kMagenta565);
     const HDC dc = image->GetDC();
     if (!dc) return;
-    LOGFONTA look = {};
-    const HFONT base = owner ? owner->GetViewFont() : nullptr;
-    if (!base || !::GetObjectA(base, sizeof look, &look))
-        ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
+    LOGFONTA look = FontLook(owner ? owner->GetViewFont() : nullptr);
     look.lfHeight = height;
     look.lfWidth = 0;
     look.lfWeight = weight;

@@ -321,23 +321,36 @@ def prop_effect():
     return files
 
 
+# The item animation panel inside the item bar's place: nine standing places 42 pixels apart,
+# the carried icon above each figure and the name below them. A walk's picture reaches from the
+# place ahead to its own, and its figure crosses it from right to left as the icon does.
+ANT = 32
+ANT_STEP = 42
+
+
+def ant(c, x, f, legs):
+    c.disc(x + 16, 20, 7, (60, 40, 30))
+    c.disc(x + 16, 10, 5, (80, 50, 36))
+    swing = (f % legs) * 2 - 2
+    for side in (-1, 1):
+        for leg in range(3):
+            for t in range(5):
+                c.put(x + 16 + side * (6 + t), 17 + leg * 3 + (swing if leg % 2 else -swing) * t // 5, (30, 20, 14))
+
+
 def walkers():
-    """The item animation panel's figures: walking and standing ants, four frames each."""
-    files = {}
-    for kind, legs in (("walk", 4), ("stop", 2)):
-        frames = []
-        for f in range(4):
-            c = Canvas(32, 32)
-            c.disc(16, 20, 7, (60, 40, 30))
-            c.disc(16, 10, 5, (80, 50, 36))
-            swing = (f % legs) * 2 - 2
-            for side in (-1, 1):
-                for leg in range(3):
-                    for t in range(5):
-                        c.put(16 + side * (6 + t), 17 + leg * 3 + (swing if leg % 2 else -swing) * t // 5, (30, 20, 14))
-            frames.append(c)
-        files["ant_%s.gif" % kind] = gif(32, 32, [(c.pixel(), 120) for c in frames])
-    return files
+    """The item animation panel's figures, four frames each: standing in place, and walking one
+    place forward (the figure moves a third of the way a frame)."""
+    stops, walks = [], []
+    for f in range(4):
+        c = Canvas(ANT, ANT)
+        ant(c, 0, f, 2)
+        stops.append(c)
+        c = Canvas(ANT + ANT_STEP, ANT)
+        ant(c, ANT_STEP - ANT_STEP * f // 3, f, 4)
+        walks.append(c)
+    return {"ant_stop.gif": gif(ANT, ANT, [(c.pixel(), 120) for c in stops]),
+            "ant_walk.gif": gif(ANT + ANT_STEP, ANT, [(c.pixel(), 120) for c in walks])}
 
 
 # --- the boards ---------------------------------------------------------------------------
