@@ -129,6 +129,16 @@ protected:
     CZurizPropWnd panel_;
 };
 
+// The leftmost column of a figure that is not its key colour.
+int InkLeft(const CKOMemBitmap& image)
+{
+    const WORD key = image.GetPixel565(0, 0);
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (image.GetPixel565(x, y) != key) return x;
+    return -1;
+}
+
 bool Same(const std::optional<POINT>& a, POINT b) { return a && a->x == b.x && a->y == b.y; }
 
 }  // namespace
@@ -564,6 +574,9 @@ TEST(PanelSkin, TheBuiltPackageHoldsThePanelsKeysAndPicturesAndTheyDecode)
         EXPECT_GT(p.x, ahead.x) << i;
         EXPECT_EQ(walkRect.left, ahead.x) << i;
         EXPECT_EQ(walkRect.right, p.x + stand.Width()) << i;
+        // Over the walk the figure crosses exactly the way from its place to the one ahead.
+        const int first = InkLeft(*walk.Entry(0)->image), last = InkLeft(*walk.Entry(walk.FrameCount() - 1)->image);
+        EXPECT_EQ(first - last, p.x - ahead.x) << i;
     }
     for (uint32_t id = 2; id < CZurizPropWnd::kItemIcons; ++id) {
         EXPECT_NE(panel.Icon(id).GetBits(), nullptr) << id;
