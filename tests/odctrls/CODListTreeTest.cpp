@@ -120,6 +120,9 @@ TEST_F(TreeFixture, RefusalsOutsideTheTreeAndForNullItems)
     ASSERT_TRUE(flat.Create(WS_CHILD, {0, 0, 100, 100}, &dialog, kListId + 1));
     EXPECT_EQ(flat.InsertTreeItem("x", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST), nullptr);
     EXPECT_EQ(flat.GetItemCount(), 0);
+    CODListCtrl ownerData;
+    ASSERT_TRUE(ownerData.Create(WS_CHILD | ODLS_TREE | ODLS_OWNERDATA, {0, 0, 100, 100}, &dialog, kListId + 2));
+    EXPECT_EQ(ownerData.InsertTreeItem("x", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST), nullptr);
 }
 
 TEST_F(TreeFixture, NextItemByCode)
