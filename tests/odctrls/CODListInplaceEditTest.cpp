@@ -258,6 +258,29 @@ TEST_F(EditorFixture, FocusOnTheButtonAsksTheParentAndKeepsEditing)
     }
 }
 
+TEST_F(EditorFixture, TheListPaintsAroundTheEditorAndItsButton)
+{
+    answer = [](NMHDR* hdr) -> LRESULT {
+        if (int(hdr->code) == ODLN_BEGINEDIT)
+            reinterpret_cast<ODListEditNotify*>(hdr)->editorKind = 1;
+        return 0;
+    };
+    const HWND editor = Open(13);
+    ASSERT_NE(editor, nullptr);
+    const HWND button = FindWindowExA(list.m_hWnd, nullptr, "Button", "...");
+    ASSERT_NE(button, nullptr);
+    PumpTranslatedFor(50);
+    const WindowPixels before(button), editorBefore(editor);
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);  // the list alone
+    const WindowPixels after(button), editorAfter(editor);
+    for (int y = 0; y < before.height; y += 3)
+        for (int x = 0; x < before.width; x += 3)
+            ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+    for (int y = 0; y < editorBefore.height; y += 3)
+        for (int x = 0; x < editorBefore.width; x += 3)
+            ASSERT_EQ(editorAfter.At(x, y), editorBefore.At(x, y)) << x << "," << y;
+}
+
 TEST_F(EditorFixture, ACellWithoutTextTakesOnlyTheParentsEditor)
 {
     ASSERT_GE(list.AddItem("new"), 0);  // its second cell has no text
