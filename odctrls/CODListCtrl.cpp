@@ -133,6 +133,7 @@ CODListCtrl::~CODListCtrl()
         ::DeleteObject(normalFont);
     if (boldFont)
         ::DeleteObject(boldFont);
+    FreeTreeItems(&treeRoot);
 }
 
 BOOL CODListCtrl::Create(DWORD windowStyle, const RECT& rect, CWnd* parent, UINT id)
@@ -406,8 +407,14 @@ int CODListCtrl::InsertItem(const ODListItem* item)
         return -1;
     if (style & (ODLS_OWNERDATA | ODLS_TREE))
         return -2;
+    return InsertRow(item);
+}
+
+// Tree rows stay out of the display order: its rebuild places them.
+int CODListCtrl::InsertRow(const ODListItem* item)
+{
     const int row = item->row < 0 || item->row > CountRows() ? CountRows() : item->row;
-    const BOOL inOrder = !(style & ODLS_TREEROWS);
+    const BOOL inOrder = !(style & (ODLS_TREEROWS | ODLS_TREE));
     const int position = std::min(row, int(displayOrder.size()));
     try {
         rows.insert(rows.begin() + row, NewRow(int(columns.size())));
@@ -499,12 +506,20 @@ int CODListCtrl::DeleteItem(int row)
         return 0;
     if (style & (ODLS_OWNERDATA | ODLS_TREE))
         return -2;
+    return RemoveRow(row);
+}
+
+int CODListCtrl::RemoveRow(int row)
+{
     if (row >= CountRows())
         return 0;
     DeleteRowNotify(row);
     if (row >= CountRows())  // the parent took it away meanwhile
         return 0;
     const int position = PositionOfRow(row);
+    for (ODListRow& later : rows)
+        if (later.treeItem && later.treeItem->row > row)
+            --later.treeItem->row;
     rows.erase(rows.begin() + row);
     if (position >= 0)
         displayOrder.erase(displayOrder.begin() + position);
@@ -516,7 +531,7 @@ int CODListCtrl::DeleteItem(int row)
         if (s > row)
             --s;
     orderDirty = TRUE;
-    if (position >= 0 || !(style & ODLS_TREEROWS))
+    if (position >= 0 || !(style & (ODLS_TREEROWS | ODLS_TREE)))
         --displayCount;
     AfterRowsGone(position);
     return 1;
@@ -530,6 +545,14 @@ void CODListCtrl::AfterRowsGone(int position)
         focusPos = displayCount - 1;
     if (displayCount == 0 && focusPos >= 0)
         focusPos = -2;
+    KeepPageFull(position);
+}
+
+// After rows went or were hidden at a position: the first visible position stays when the
+// change lay below it and rows remain below the page; otherwise the page ending at the last
+// visible row is filled.
+void CODListCtrl::KeepPageFull(int position)
+{
     if (!m_hWnd)
         return;
     int first = -1, last = -1;
@@ -545,6 +568,10 @@ BOOL CODListCtrl::DeleteAllItems()
 {
     if (style & ODLS_OWNERDATA)
         return FALSE;
+    if (style & ODLS_TREE)
+        while (treeRoot.firstChild)
+            if (!DeleteTreeItem(treeRoot.firstChild))
+                return FALSE;
     for (int row = 0; row < CountRows(); ++row)
         DeleteRowNotify(row);
     displayOrder.clear();
@@ -1289,5 +1316,3 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CODListCtrl::OnHoverCell(int, int) {}
 
-
-void CODListCtrl::SortChildren(int, ODListTreeNode*, BOOL, BOOL) {}

@@ -249,6 +249,7 @@ void CODListCtrl::DrawRows(CDC* dc)
             }
         }
     }
+    DrawTreeLines(dc);
     ::RestoreDC(hdc, saved);
     ::DeleteObject(gridPen);
 }
@@ -423,5 +424,3 @@ int CODListCtrl::DrawCellText(CDC* dc, RECT* rect, ODListItem* item)
     ::GetTextExtentPoint32A(dc->m_hDC, item->text, int(strlen(item->text)), &size);
     return std::clamp<int>(size.cx, 0, room);
 }
-
-int CODListCtrl::DrawTreeBox(CDC*, int left, int top, int, int bottom, BOOL) { return left + (bottom - top); }
