@@ -523,6 +523,9 @@ private:
     BOOL MayTakeFocus(int columnPosition);
     void MoveFocusByKey(int target, BOOL ctrl, BOOL shift);
     void StepFocusColumn(int step);
+    void FocusTreeItem(ODListTreeNode* item);
+    BOOL TreeKey(UINT key);
+    void ToggleByMouse(const ODListHitTest& hit);
     int InsertRow(const ODListItem* item);
     int RemoveRow(int row);
     void KeepPageFull(int position);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT kHitText = 0x008;
+constexpr UINT kHitText = 0x008, kHitTreeBox = 0x020;
 constexpr UINT kMouseButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 // The system writes the page setting as -1, or as its unsigned form.
 constexpr int64_t kPageScrollUnsigned = 0xFFFFFFFFLL;
@@ -56,10 +56,23 @@ BOOL CODListCtrl::MayTakeFocus(int columnPosition)
            !(columns[size_t(definition)].flags & ODLCF_NOCELLFOCUS);
 }
 
+void CODListCtrl::ToggleByMouse(const ODListHitTest& hit)
+{
+    Expand(hit.treeItem, ODLE_TOGGLE);
+    NotifyRow(ODLN_ITEMEXPANDED, hit.row, hit.column, 0, 0);
+}
+
 void CODListCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
     SetFocus();
     const ODListHitTest hit = HitOf(this, point);
+    if ((style & ODLS_TREE) && (hit.flags & kHitTreeBox) && hit.treeItem) {
+        if (!NotifyRow(ODLN_ITEMEXPANDING, hit.row, hit.column, 0, 0))
+            ToggleByMouse(hit);
+        if (NotifyMouse(ODLN_CLICK, flags, hit))
+            Default();
+        return;
+    }
     const int oldFocus = focusPos, oldColumn = focusColumn;
     // The entry row keeps a focus cell in every list; other rows only with cell focus.
     const BOOL cells = (style & ODLS_CELLFOCUS) || hit.position == -1;
@@ -91,6 +104,8 @@ void CODListCtrl::OnLButtonDblClk(UINT flags, CPoint point)
     const ODListHitTest hit = HitOf(this, point);
     if (NotifyMouse(ODLN_DBLCLK, flags, hit))
         Default();
+    else if ((style & ODLS_TREE) && ItemHasChildren(hit.treeItem))
+        ToggleByMouse(hit);
 }
 
 void CODListCtrl::OnRButtonDown(UINT flags, CPoint point)
@@ -199,6 +214,47 @@ void CODListCtrl::StepFocusColumn(int step)
     InvalidateRow(RowAtPosition(focusPos));
 }
 
+void CODListCtrl::FocusTreeItem(ODListTreeNode* item)
+{
+    const int position = PositionOfRow(GetItemRow(item));
+    if (position < 0)
+        return;
+    SelectRange(position, position, TRUE, FALSE, FALSE, TRUE);
+    anchorPos = position;
+    EnsureVisible(GetItemRow(item), TRUE);
+}
+
+// Left and Right on a focused tree row: collapse or go to the parent, expand or go to the first
+// child. FALSE when the key acts as in a plain list.
+BOOL CODListCtrl::TreeKey(UINT key)
+{
+    if (!(style & ODLS_TREE) || focusColumn != -1)
+        return FALSE;
+    ODListTreeNode* item = GetRowItem(RowAtPosition(focusPos));
+    if (!item)
+        return FALSE;
+    const BOOL children = ItemHasChildren(item);
+    if (key == VK_RIGHT) {
+        if (!children)
+            return FALSE;
+        if (item->expanded)
+            FocusTreeItem(item->firstChild);
+        else
+            Expand(item, ODLE_EXPAND);
+        return TRUE;
+    }
+    if (children && item->expanded) {
+        Expand(item, ODLE_COLLAPSE);
+    } else if (ODListTreeNode* parent = GetNextItem(item, ODLGN_PARENT)) {
+        FocusTreeItem(parent);
+    } else if (style & ODLS_ENTRYROW) {
+        SelectRange(-1, -1, FALSE, FALSE, FALSE, TRUE);
+    } else {
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CODListCtrl::OnKeyDown(UINT key, UINT, UINT flags)
 {
     ODListNotify n = {};
@@ -285,7 +341,9 @@ void CODListCtrl::OnKeyDown(UINT key, UINT, UINT flags)
         break;
     case VK_LEFT:
     case VK_RIGHT:
-        if (style & ODLS_CELLFOCUS)
+        if (TreeKey(key))
+            Default();
+        else if (style & ODLS_CELLFOCUS)
             StepFocusColumn(key == VK_LEFT ? -1 : 1);
         else
             SendMessage(WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT);

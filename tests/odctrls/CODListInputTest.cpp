@@ -261,6 +261,57 @@ TEST_F(InputFixture, EscLeavesTheCellAndItsFocus)
     EXPECT_EQ(ended[0].text, "r1x");
 }
 
+TEST_F(InputFixture, TreeBoxesArrowsAndDoubleClicksOpenAndWalkTheTree)
+{
+    Make(ODLS_TREE);
+    Columns({150});
+    ODListTreeNode* a = list.InsertTreeItem("a", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST);
+    ASSERT_NE(list.InsertTreeItem("a1", -1, -1, -1, a, ODLTI_LAST), nullptr);
+    ASSERT_NE(list.InsertTreeItem("a2", -1, -1, -1, a, ODLTI_LAST), nullptr);
+    ASSERT_NE(list.InsertTreeItem("b", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST), nullptr);
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"a", "b"}));
+    const int box = list.GetRowHeight() / 2 - list.GetCellMargin();  // within the box left of "a"
+    using Rows = std::vector<std::string>;
+
+    Click(0, 0, box);
+    EXPECT_EQ(Shown(), (Rows{"a", "a1", "a2", "b"}));
+    ASSERT_EQ(dialog.Notes(ODLN_ITEMEXPANDING).size(), 1u);
+    ASSERT_EQ(dialog.Notes(ODLN_ITEMEXPANDED).size(), 1u);
+    EXPECT_EQ(dialog.Notes(ODLN_ITEMEXPANDED)[0].treeItem, a);
+    EXPECT_EQ(dialog.Notes(ODLN_CLICK).back().flags, 0x020u);
+
+    Click(3, 0, 30);  // elsewhere first, so that the next press is no double click
+    dialog.notifyAnswers[UINT(ODLN_ITEMEXPANDING)] = 1;
+    Click(0, 0, box);
+    EXPECT_EQ(Shown(), (Rows{"a", "a1", "a2", "b"}));
+    EXPECT_EQ(dialog.Notes(ODLN_ITEMEXPANDED).size(), 1u);
+    dialog.notifyAnswers.clear();
+
+    Click(0, 0, 30);
+    const struct {
+        WORD key;
+        int focus;
+        Rows shown;
+    } steps[] = {
+        {VK_RIGHT, 1, {"a", "a1", "a2", "b"}},  // expanded: to the first child
+        {VK_LEFT, 0, {"a", "a1", "a2", "b"}},   // a leaf: to its parent
+        {VK_LEFT, 0, {"a", "b"}},               // expanded: collapses
+        {VK_RIGHT, 0, {"a", "a1", "a2", "b"}},  // collapsed: expands
+    };
+    for (const auto& step : steps) {
+        Tap(step.key);
+        EXPECT_EQ(list.GetFocus(nullptr), step.focus);
+        EXPECT_EQ(Shown(), step.shown);
+    }
+    EXPECT_EQ(Selected(), (std::set<int>{0}));
+
+    Click(3, 0, 30);
+    Click(0, 0, 30);
+    Click(0, 0, 30);  // the second press at once is a double click
+    EXPECT_FALSE(dialog.Notes(ODLN_DBLCLK).empty());
+    EXPECT_EQ(Shown(), (Rows{"a", "b"}));
+}
+
 TEST_F(InputFixture, AWheelNotchScrollsByTheSetting)
 {
     WheelSetting keep;
