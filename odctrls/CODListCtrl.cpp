@@ -33,6 +33,16 @@ BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
     ON_WM_KILLFOCUS()
     ON_WM_GETDLGCODE()
     ON_MESSAGE(WM_SETFONT, OnSetFontMessage)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
+    ON_NOTIFY(ODLN_ENDEDIT, 0, OnEditorEnded)
 END_MESSAGE_MAP()
 
 // The system's colours need no window, so they can be the start values; the 13th (tree lines)
@@ -110,6 +120,7 @@ CODListCtrl::CODListCtrl()
     topLeftImage = std::make_unique<CKOMemBitmap>();
     leftImage = std::make_unique<CKOMemBitmap>();
     topImage = std::make_unique<CKOMemBitmap>();
+    wheelScrollLines = CODListCtrl::GetWheelScrollLines();
 }
 
 CODListCtrl::~CODListCtrl()
@@ -122,6 +133,7 @@ CODListCtrl::~CODListCtrl()
         ::DeleteObject(normalFont);
     if (boldFont)
         ::DeleteObject(boldFont);
+    FreeTreeItems(&treeRoot);
 }
 
 BOOL CODListCtrl::Create(DWORD windowStyle, const RECT& rect, CWnd* parent, UINT id)
@@ -395,8 +407,14 @@ int CODListCtrl::InsertItem(const ODListItem* item)
         return -1;
     if (style & (ODLS_OWNERDATA | ODLS_TREE))
         return -2;
+    return InsertRow(item);
+}
+
+// Tree rows stay out of the display order: its rebuild places them.
+int CODListCtrl::InsertRow(const ODListItem* item)
+{
     const int row = item->row < 0 || item->row > CountRows() ? CountRows() : item->row;
-    const BOOL inOrder = !(style & ODLS_TREEROWS);
+    const BOOL inOrder = !(style & (ODLS_TREEROWS | ODLS_TREE));
     const int position = std::min(row, int(displayOrder.size()));
     try {
         rows.insert(rows.begin() + row, NewRow(int(columns.size())));
@@ -488,12 +506,20 @@ int CODListCtrl::DeleteItem(int row)
         return 0;
     if (style & (ODLS_OWNERDATA | ODLS_TREE))
         return -2;
+    return RemoveRow(row);
+}
+
+int CODListCtrl::RemoveRow(int row)
+{
     if (row >= CountRows())
         return 0;
     DeleteRowNotify(row);
     if (row >= CountRows())  // the parent took it away meanwhile
         return 0;
     const int position = PositionOfRow(row);
+    for (ODListRow& later : rows)
+        if (later.treeItem && later.treeItem->row > row)
+            --later.treeItem->row;
     rows.erase(rows.begin() + row);
     if (position >= 0)
         displayOrder.erase(displayOrder.begin() + position);
@@ -505,7 +531,7 @@ int CODListCtrl::DeleteItem(int row)
         if (s > row)
             --s;
     orderDirty = TRUE;
-    if (position >= 0 || !(style & ODLS_TREEROWS))
+    if (position >= 0 || !(style & (ODLS_TREEROWS | ODLS_TREE)))
         --displayCount;
     AfterRowsGone(position);
     return 1;
@@ -519,6 +545,14 @@ void CODListCtrl::AfterRowsGone(int position)
         focusPos = displayCount - 1;
     if (displayCount == 0 && focusPos >= 0)
         focusPos = -2;
+    KeepPageFull(position);
+}
+
+// After rows went or were hidden at a position: the first visible position stays when the
+// change lay below it and rows remain below the page; otherwise the page ending at the last
+// visible row is filled.
+void CODListCtrl::KeepPageFull(int position)
+{
     if (!m_hWnd)
         return;
     int first = -1, last = -1;
@@ -534,6 +568,10 @@ BOOL CODListCtrl::DeleteAllItems()
 {
     if (style & ODLS_OWNERDATA)
         return FALSE;
+    if (style & ODLS_TREE)
+        while (treeRoot.firstChild)
+            if (!DeleteTreeItem(treeRoot.firstChild))
+                return FALSE;
     for (int row = 0; row < CountRows(); ++row)
         DeleteRowNotify(row);
     displayOrder.clear();
@@ -1276,19 +1314,5 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
-// ---- placeholders of the selection and editing layer ----
-
-BOOL CODListCtrl::BeginEdit(int, int, int) { return FALSE; }
-
-void CODListCtrl::EndEdit(BOOL, ODListEditNotify*)
-{
-    if (!editWindow)
-        return;
-}
-
-int CODListCtrl::GetWheelScrollLines() { return wheelScrollLines; }
-
 void CODListCtrl::OnHoverCell(int, int) {}
 
-
-void CODListCtrl::SortChildren(int, ODListTreeNode*, BOOL, BOOL) {}

@@ -112,6 +112,16 @@ struct ODListTreeNode {
     int level = 0;
 };
 
+// Tree item values: the root as a parent, and the insert-after places besides an existing child.
+inline ODListTreeNode* const ODLTI_ROOT = reinterpret_cast<ODListTreeNode*>(UINT_PTR(0xFFFF0000));
+inline ODListTreeNode* const ODLTI_FIRST = reinterpret_cast<ODListTreeNode*>(UINT_PTR(0xFFFF0001));
+inline ODListTreeNode* const ODLTI_LAST = reinterpret_cast<ODListTreeNode*>(UINT_PTR(0xFFFF0002));
+inline ODListTreeNode* const ODLTI_SORT = reinterpret_cast<ODListTreeNode*>(UINT_PTR(0xFFFF0003));
+
+// GetNextItem codes and Expand codes.
+enum { ODLGN_TOP, ODLGN_NEXT, ODLGN_PREVIOUS, ODLGN_PARENT, ODLGN_CHILD, ODLGN_FOCUSED };
+enum { ODLE_COLLAPSE, ODLE_EXPAND, ODLE_TOGGLE };
+
 struct ODListRow {
     CODListCellString cells;
     int rowColor = -1;
@@ -392,6 +402,27 @@ public:
     BOOL SetCompareFunction(ODListCompareFunc function, DWORD_PTR data);
     ODListCompareFunc GetCompareFunction() const { return compareFunc; }
 
+    // Tree items (CODListCtrlTree.cpp); ODLTI_ROOT stands for the root where an item is taken.
+    ODListTreeNode* InsertTreeItem(const ODListItem* item, ODListTreeNode* parent, ODListTreeNode* after,
+                                   int ownColumn = -1);
+    ODListTreeNode* InsertTreeItem(LPCSTR text, int image, int check, int textColor, ODListTreeNode* parent,
+                                   ODListTreeNode* after, int ownColumn = -1);
+    BOOL DeleteTreeItem(ODListTreeNode* item);
+    BOOL Expand(ODListTreeNode* item, int code);
+    BOOL ExpandAll(ODListTreeNode* item, int code, int depth = -1);
+    BOOL EnsureItemVisible(ODListTreeNode* item, BOOL wholeRows);
+    ODListTreeNode* GetNextItem(ODListTreeNode* item, int code);
+    BOOL ItemHasChildren(const ODListTreeNode* item) const { return item && item->firstChild; }
+    BOOL IsParentOf(const ODListTreeNode* a, const ODListTreeNode* b) const;
+    BOOL IsAncestorOf(const ODListTreeNode* a, const ODListTreeNode* b) const;
+    int GetItemRow(const ODListTreeNode* item) const { return item ? item->row : -1; }
+    ODListTreeNode* GetRowItem(int row) const;
+    void SetItemOwnColumn(ODListTreeNode* item, int column);
+    int CountChildren(ODListTreeNode* item, BOOL recursive);
+    void DrawTreeLines(CDC* dc);
+    // The selected rows as text lines, in display order, as CF_TEXT.
+    void CopyToClipboard();
+
     // Notifications, options, column layout.
     BOOL SetOption(int option, DWORD_PTR value);
     BOOL SaveColumnState(LPCSTR section, LPCSTR entry);
@@ -427,6 +458,17 @@ protected:
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
     UINT OnGetDlgCode() { return DLGC_WANTARROWS; }
+    // Mouse, keys, the wheel and the editor's end (CODListCtrlInput.cpp, CODListCtrlEdit.cpp).
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+    void OnEditorEnded(NMHDR* hdr, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
     // Colours in the order of classColors.
@@ -476,6 +518,37 @@ private:
     void DeleteRowNotify(int row);
     void AfterRowsGone(int deletedPosition);
     void RepairFocusAfterOrder(int focusedRow);
+    // Input helpers (CODListCtrlInput.cpp).
+    LRESULT NotifyMouse(int code, UINT keyFlags, const ODListHitTest& hit);
+    BOOL MayTakeFocus(int columnPosition);
+    void MoveFocusByKey(int target, BOOL ctrl, BOOL shift);
+    void StepFocusColumn(int step);
+    void FocusTreeItem(ODListTreeNode* item);
+    BOOL TreeKey(UINT key);
+    void ToggleByMouse(const ODListHitTest& hit);
+    int InsertRow(const ODListItem* item);
+    int RemoveRow(int row);
+    void KeepPageFull(int position);
+    // Tree helpers (CODListCtrlTree.cpp).
+    struct TreeFocus {
+        ODListTreeNode* item;
+        int position;  // kept when no tree row had the focus (-1 the entry row, -2 none)
+    };
+    ODListTreeNode* TreeNode(ODListTreeNode* item) { return item == ODLTI_ROOT ? &treeRoot : item; }
+    TreeFocus TakeTreeFocus();
+    void RestoreTreeFocus(TreeFocus focus);
+    void LinkChild(int column, ODListTreeNode* parent, ODListTreeNode* after, ODListTreeNode* item, BOOL ascending);
+    BOOL ComesBefore(int column, ODListTreeNode* item, ODListTreeNode* sibling, BOOL ascending);
+    void RebuildDisplay();
+    void AppendDisplayed(ODListTreeNode* parent);
+    void DeleteSubtree(ODListTreeNode* item);
+    void ExpandBelow(ODListTreeNode* item, int code, int depth);
+    void AfterExpand(TreeFocus focus);
+    void DeselectBelow(ODListTreeNode* item);
+    void FreeTreeItems(ODListTreeNode* parent);
+    BOOL IsOwnItem(const ODListTreeNode* item) const;
+    void SortTree(int column, BOOL ascending);
+    BOOL treeDeleting = FALSE;  // while the parent hears of deleted rows, no other deletion or insertion
 
     BOOL createdByCreate = FALSE;
     BOOL redrawOn = TRUE;

@@ -633,7 +633,7 @@ BOOL CODListCtrl::SortByColumn(int definition, BOOL ascending)
         return FALSE;
     header.SetSortArrow(HeaderItemOfPosition(position), ascending);
     if (style & (ODLS_TREE | ODLS_TREEROWS)) {
-        SortChildren(definition, &treeRoot, ascending, TRUE);
+        SortTree(definition, ascending);
     } else {
         if (displayCount == 0)
             return FALSE;

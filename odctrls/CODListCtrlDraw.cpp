@@ -51,9 +51,13 @@ void CODListCtrl::OnPaint()
                 HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
                 ::SetWindowOrgEx(mem, clip.left, clip.top, nullptr);
                 DrawRows(CDC::FromHandle(mem));
-                if (editWindow && ::IsWindow(editWindow)) {
+                // An open editor and its button draw themselves.
+                for (HWND child = editWindow ? ::GetWindow(m_hWnd, GW_CHILD) : nullptr; child;
+                     child = ::GetWindow(child, GW_HWNDNEXT)) {
+                    if (child == header.m_hWnd || !::IsWindowVisible(child))
+                        continue;
                     RECT e;
-                    ::GetWindowRect(editWindow, &e);
+                    ::GetWindowRect(child, &e);
                     ScreenToClient(&e);
                     ::ExcludeClipRect(dc, e.left, e.top, e.right, e.bottom);
                 }
@@ -245,6 +249,7 @@ void CODListCtrl::DrawRows(CDC* dc)
             }
         }
     }
+    DrawTreeLines(dc);
     ::RestoreDC(hdc, saved);
     ::DeleteObject(gridPen);
 }
@@ -419,5 +424,3 @@ int CODListCtrl::DrawCellText(CDC* dc, RECT* rect, ODListItem* item)
     ::GetTextExtentPoint32A(dc->m_hDC, item->text, int(strlen(item->text)), &size);
     return std::clamp<int>(size.cx, 0, room);
 }
-
-int CODListCtrl::DrawTreeBox(CDC*, int left, int top, int, int bottom, BOOL) { return left + (bottom - top); }
