@@ -234,7 +234,8 @@ void CODListCtrl::RestoreTreeFocus(TreeFocus focus)
 ODListTreeNode* CODListCtrl::InsertTreeItem(const ODListItem* item, ODListTreeNode* parent, ODListTreeNode* after,
                                             int ownColumn)
 {
-    if (!item || !(style & ODLS_TREE) || treeDeleting || (parent && !IsOwnItem(parent)))
+    // Owner-data rows are the parent's, so they cannot belong to items.
+    if (!item || !(style & ODLS_TREE) || (style & ODLS_OWNERDATA) || treeDeleting || (parent && !IsOwnItem(parent)))
         return nullptr;
     ODListTreeNode* under = TreeNode(parent ? parent : ODLTI_ROOT);
     if (after != ODLTI_FIRST && after != ODLTI_LAST && after != ODLTI_SORT &&

@@ -120,6 +120,9 @@ TEST_F(TreeFixture, RefusalsOutsideTheTreeAndForNullItems)
     ASSERT_TRUE(flat.Create(WS_CHILD, {0, 0, 100, 100}, &dialog, kListId + 1));
     EXPECT_EQ(flat.InsertTreeItem("x", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST), nullptr);
     EXPECT_EQ(flat.GetItemCount(), 0);
+    CODListCtrl ownerData;
+    ASSERT_TRUE(ownerData.Create(WS_CHILD | ODLS_TREE | ODLS_OWNERDATA, {0, 0, 100, 100}, &dialog, kListId + 2));
+    EXPECT_EQ(ownerData.InsertTreeItem("x", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST), nullptr);
 }
 
 TEST_F(TreeFixture, NextItemByCode)
@@ -190,6 +193,25 @@ TEST_F(TreeFixture, CollapsingOverTheFocusMovesItUpAndDeselectsTheDescendants)
     EXPECT_EQ(Displayed(), (Names{"A", "A1", "A11", "A2", "B"}));
     EXPECT_EQ(Focused(), "B");
     EXPECT_EQ(list.GetFocus(nullptr), 4);
+}
+
+TEST_F(ListFixture, CollapsingNearTheEndFillsThePageAgain)
+{
+    Make(ODLS_TREE | ODLS_NOHEADER, {0, 0, 300, 200});
+    Columns({100});
+    list.SetRowHeight(20);
+    ODListTreeNode* last = nullptr;
+    for (int i = 0; i < 10; ++i)
+        last = list.InsertTreeItem(std::to_string(i).c_str(), -1, -1, -1, ODLTI_ROOT, ODLTI_LAST);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_NE(list.InsertTreeItem("child", -1, -1, -1, last, ODLTI_LAST), nullptr);
+    ASSERT_TRUE(list.Expand(last, ODLE_EXPAND));
+    list.ScrollTo(SB_VERT, 10);
+    ASSERT_EQ(list.GetTopPosition(), 10);
+    ASSERT_TRUE(list.Expand(last, ODLE_COLLAPSE));
+    const int whole = list.GetVisibleCount(TRUE);
+    ASSERT_GT(whole, 5);
+    EXPECT_EQ(list.GetTopPosition(), 10 - whole) << "the page ends at the last row";
 }
 
 TEST_F(TreeFixture, ExpandAllByLevelAndEnsureItemVisible)
@@ -476,6 +498,14 @@ TEST_F(TreeFixture, TreeRowsAsTextWithMarksAndIndents)
     list.SelectTreeItem(items["A1"], TRUE);
     list.CopyToClipboard();
     EXPECT_EQ(ClipboardNow(), "  -A1\t\n+B\t\n");
+
+    // A selected row hidden by a collapse elsewhere has no line.
+    list.SelectTreeItem(items["A11"], TRUE);
+    list.SelectTreeItem(items["B"], TRUE);
+    ASSERT_TRUE(list.Expand(items["A1"], ODLE_COLLAPSE));
+    ASSERT_TRUE(Selected("A11"));
+    list.CopyToClipboard();
+    EXPECT_EQ(ClipboardNow(), "  +A1\t\n+B\t\n");
 }
 
 }  // namespace
