@@ -56,6 +56,15 @@ TEST_F(ListViewFixture, AFramesViewHostsATreeListMadeOnce)
     EXPECT_TRUE(list->GetStyle() & WS_TABSTOP);
     EXPECT_EQ(list->GetParent(), &view->GetContainer());
     EXPECT_EQ(view->GetContainer().hostedChild, list);
+    ODListColumn column;
+    column.text = "name";
+    ASSERT_EQ(list->InsertColumnDef(0, &column), 0);
+    list->ShowColumn(0, 0);
+    EXPECT_EQ(list->AddItem("plain"), -2) << "a tree list takes no plain rows";
+    ODListTreeNode* top = list->InsertTreeItem("top", -1, -1, -1, ODLTI_ROOT, ODLTI_LAST);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(list->InsertTreeItem("child", -1, -1, -1, top, ODLTI_LAST), nullptr);
+    EXPECT_TRUE(list->ItemHasChildren(top));
 
     const HWND made = list->m_hWnd;
     view->SendMessage(WM_INITIALUPDATE);
