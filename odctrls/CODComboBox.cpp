@@ -1,27 +1,21 @@
-// CODComboBox and its drop-down host CODComboLB: creation, layout, the drop-down and its
-// closing paths, keys, the CB_ and text messages, painting. Rests on CODEdit, CODButton,
-// CSBContainerWnd, CODListBox, CKOImageList and ODSkin.
+// CODComboBox and its drop-down host CODComboLB: the list box made in the host, the host's
+// closing paths and keys, the forwarders to the list box and the face of a drop-down list.
+// Rests on CODComboBase, CODListBox and CKOImageList.
 #include "CODComboBox.h"
 
 #include <cstring>
 
 #include "CImageList.h"
 #include "CSBContainerWnd.h"
-#include "Exceptions.h"
 #include "GdiObjects.h"
 #include "KOImageList.h"
-#include "ODSkin.h"
 
 // ---- the drop-down host ----
 
-IMPLEMENT_DYNCREATE(CODComboLB, CODNcMgrWnd)
+IMPLEMENT_DYNCREATE(CODComboLB, CODComboHost)
 
-BEGIN_MESSAGE_MAP(CODComboLB, CODNcMgrWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
+BEGIN_MESSAGE_MAP(CODComboLB, CODComboHost)
     ON_WM_KILLFOCUS()
-    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CODComboLB::~CODComboLB()
@@ -29,54 +23,26 @@ CODComboLB::~CODComboLB()
     if (m_hWnd)
         DestroyWindow();
     delete list;
-    delete container;
 }
 
-int CODComboLB::OnCreate(LPCREATESTRUCTA cs)
+CWnd* CODComboLB::CreateList(const RECT& rect)
 {
-    if (CODNcMgrWnd::OnCreate(cs) == -1 || container)
-        return -1;
-    RECT client;
-    GetClientRect(&client);
-    container = new CSBContainerWnd;
-    if (!container->Create(client, this, 0, WS_CHILD | WS_VISIBLE) || list)
-        return -1;
-    container->GetClientRect(&client);
+    if (list)
+        return nullptr;
     list = new CODListBox;
-    if (!list->Create(WS_CHILD | WS_VISIBLE, client, container, 0))
-        return -1;
-    container->hostedChild = list;
-    return 0;
-}
-
-void CODComboLB::OnSize(UINT type, int cx, int cy)
-{
-    CODNcMgrWnd::OnSize(type, cx, cy);
-    if (container && container->m_hWnd)
-        container->MoveWindow(0, 0, cx, cy);
+    return list->Create(WS_CHILD | WS_VISIBLE, rect, container, 0) ? list : nullptr;
 }
 
 void CODComboLB::OnKillFocus(CWnd* next)
 {
-    CODNcMgrWnd::OnKillFocus(next);
+    CODComboHost::OnKillFocus(next);
     if (!ownerCombo || ownerCombo->IsHidingHost())
         return;
-    const HWND to = CWnd::SafeHwnd(next);
-    if (container && to &&
-        (to == CWnd::SafeHwnd(container->GetScrollBarCtrl(SB_HORZ)) ||
-         to == CWnd::SafeHwnd(container->GetScrollBarCtrl(SB_VERT)))) {
+    if (IsContainerBar(CWnd::SafeHwnd(next))) {
         SetFocus();
         return;
     }
     ownerCombo->CloseDropDown(TRUE);
-}
-
-BOOL CODComboLB::OnMouseWheel(UINT flags, short delta, CPoint point)
-{
-    if (!container || !container->m_hWnd)
-        return CODNcMgrWnd::OnMouseWheel(flags, delta, point);
-    container->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, delta), MAKELPARAM(point.x, point.y));
-    return TRUE;
 }
 
 void CODComboLB::Pick()
@@ -105,13 +71,13 @@ BOOL CODComboLB::OnCommand(WPARAM wParam, LPARAM lParam)
             ownerCombo->CloseDropDown(FALSE);
         }
     }
-    return CODNcMgrWnd::OnCommand(wParam, lParam);
+    return CODComboHost::OnCommand(wParam, lParam);
 }
 
 BOOL CODComboLB::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN || !ownerCombo)
-        return CODNcMgrWnd::PreTranslateMessage(msg);
+        return CODComboHost::PreTranslateMessage(msg);
     switch (msg->wParam) {
     case VK_ESCAPE:
         ownerCombo->CloseDropDown(TRUE);
@@ -132,34 +98,16 @@ BOOL CODComboLB::PreTranslateMessage(MSG* msg)
     }
     default: break;
     }
-    return CODNcMgrWnd::PreTranslateMessage(msg);
+    return CODComboHost::PreTranslateMessage(msg);
 }
 
 // ---- the combo ----
 
-IMPLEMENT_DYNAMIC(CODComboBox, CODNcMgrWnd)
+IMPLEMENT_DYNAMIC(CODComboBox, CODComboBase)
 
-BEGIN_MESSAGE_MAP(CODComboBox, CODNcMgrWnd)
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_SIZE()
-    ON_MESSAGE(CB_GETCURSEL, OnGetCurSel)
-    ON_MESSAGE(CB_SETCURSEL, OnSetCurSel)
-    ON_MESSAGE(WM_GETTEXT, OnGetText)
-    ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
-    ON_MESSAGE(WM_SETTEXT, OnSetText)
-END_MESSAGE_MAP()
+ODComboSkin CODComboBox::skin = {::GetSysColor(COLOR_WINDOW), 0, 0};
 
-COLORREF CODComboBox::colorBk = ::GetSysColor(COLOR_WINDOW);
-int CODComboBox::imageDropBtnIn = 0, CODComboBox::imageDropBtnOut = 0;
-
-CODComboBox::CODComboBox() : bkColor(colorBk)
-{
-    ODRegisterControlClass("ODComboBox", CS_HREDRAW | CS_VREDRAW);
-    host.SetOwnerCombo(this);
-}
+CODComboBox::CODComboBox() : CODComboBase("ODComboBox", skin) { host.SetOwnerCombo(this); }
 
 CODComboBox::~CODComboBox()
 {
@@ -169,261 +117,10 @@ CODComboBox::~CODComboBox()
         DestroyWindow();
 }
 
-void CODComboBox::LoadSkin()
+void CODComboBox::BeforeDropDown()
 {
-    colorBk = ODGetSkinColor("ODComboBox", "ColorBk", colorBk);
-    imageDropBtnIn = ODGetSkinInt("ODComboBox", "ImageDropBtnIn", imageDropBtnIn);
-    imageDropBtnOut = ODGetSkinInt("ODComboBox", "ImageDropBtnOut", imageDropBtnOut);
-}
-
-void CODComboBox::SkinButton()
-{
-    if (!button.m_hWnd)
-        return;
-    button.SetBitmaps(TRUE, ODGetSkinBitmap(imageDropBtnIn, "GIF"), CLR_INVALID, ODGetSkinBitmap(imageDropBtnOut, "GIF"),
-                      CLR_INVALID);
-    button.SetMargins(0, 0);
-    button.SetDrawBorder(FALSE, TRUE);
-    button.SetPressedOffset(0, 0);
-}
-
-void CODComboBox::ApplySkin()
-{
-    bkColor = colorBk;
-    if (m_hWnd)
-        Invalidate(TRUE);
-    SkinButton();
-}
-
-LRESULT CODComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == ODRegisterThemeMsg()) {
-        LoadSkin();
-        ApplySkin();
-        Invalidate(TRUE);
-    }
-    return CODNcMgrWnd::DefWindowProc(message, wParam, lParam);
-}
-
-void CODComboBox::PreSubclassWindow()
-{
-    CODNcMgrWnd::PreSubclassWindow();
-    ODMarkControlWindow(m_hWnd, "ODComboBox", kPropertyCode);
-}
-
-BOOL CODComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-{
-    dropWidth = rect.right - rect.left;
-    if (!CreateEx(0, "ODComboBox", nullptr, style, rect, parent, id))
-        return FALSE;
-    if (!CreateChildren())
-        return FALSE;
-    RecalcLayout();
-    return TRUE;
-}
-
-BOOL CODComboBox::ReplaceDlgItem(HWND placeholder)
-{
-    if (!::IsWindow(placeholder))
-        return FALSE;
-    return CreateFromDlgItem(UINT(::GetDlgCtrlID(placeholder)), CWnd::FromHandle(::GetParent(placeholder)));
-}
-
-BOOL CODComboBox::CreateFromDlgItem(UINT id, CWnd* parent)
-{
-    if (!parent || !parent->m_hWnd)
-        return FALSE;
-    const HWND placeholder = ::GetDlgItem(parent->m_hWnd, int(id));
-    if (!placeholder)
-        return FALSE;
-    RECT drop = {0, 0, 0, 0};
-    ::SendMessageA(placeholder, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&drop));
-    dropWidth = drop.right - drop.left;
-    dropHeight = drop.bottom - drop.top;
-    RECT r;
-    ::GetWindowRect(placeholder, &r);
-    ::MapWindowPoints(nullptr, parent->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    if (!CreateEx(0, "ODComboBox", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, r, parent, id))
-        return FALSE;
-    host.SetOwnerCombo(this);
-    if (!CreateChildren())
-        return FALSE;
-    RecalcLayout();
-    ::SetWindowPos(m_hWnd, placeholder, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
-    SetButtonWidth(buttonWidth);
-    for (int i = 0; i < int(::SendMessageA(placeholder, CB_GETCOUNT, 0, 0)); ++i) {
-        const int length = int(::SendMessageA(placeholder, CB_GETLBTEXTLEN, WPARAM(i), 0));
-        if (length < 0)
-            continue;
-        std::string text(size_t(length) + 1, '\0');
-        ::SendMessageA(placeholder, CB_GETLBTEXT, WPARAM(i), LPARAM(text.data()));
-        AddString(text.c_str());
-    }
-    UpdateWindow();
-    ::DestroyWindow(placeholder);
-    return TRUE;
-}
-
-BOOL CODComboBox::CreateChildren()
-{
-    const RECT drop = {0, 0, dropWidth, dropHeight};
-    if (!host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_BORDER, drop, GetParent(), 0))
-        return FALSE;
-    RECT client;
-    GetClientRect(&client);
-    const RECT buttonRect = {client.right - buttonWidth, 0, client.right, client.bottom};
-    if (!button.Create("", WS_CHILD | WS_VISIBLE, buttonRect, this, kButtonId))
-        return FALSE;
-    SkinButton();
-    if (!button.m_hWnd)
-        return FALSE;
-    RECT editRect = {client.left, 0, buttonRect.left, client.bottom};
-    DWORD editStyle = 0;
-    if (IsDropDownList()) {
-        editRect = {0, 0, 0, 0};
-        editStyle = ES_READONLY;
-    }
-    if (!edit.Create(nullptr, nullptr, editStyle, editRect, this, kEditId))
-        return FALSE;
-    edit.SetBorderWidth(nullptr, 0, 0, 0, 0);
-    return TRUE;
-}
-
-void CODComboBox::RecalcLayout()
-{
-    if (!m_hWnd)
-        return;
-    RECT window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top + fieldHeight - client.bottom;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    auto keepTopLeftAndWidth = [this](CWnd& child) {
-        RECT r;
-        child.GetWindowRect(&r);
-        ScreenToClient(&r);
-        child.MoveWindow(r.left, r.top, r.right - r.left, fieldHeight);
-    };
-    if (edit.m_hWnd) {
-        if (IsDropDownList()) {
-            edit.ShowWindow(SW_HIDE);
-        } else {
-            keepTopLeftAndWidth(edit);
-            edit.ShowWindow(SW_SHOW);
-        }
-    }
-    if (button.m_hWnd)
-        keepTopLeftAndWidth(button);
-}
-
-void CODComboBox::OnSize(UINT type, int cx, int cy)
-{
-    CODNcMgrWnd::OnSize(type, cx, cy);
-    RECT window;
-    GetWindowRect(&window);
-    dropWidth = window.right - window.left;
-    if (button.m_hWnd)
-        button.MoveWindow(cx - buttonWidth, 0, buttonWidth, cy);
-    if (edit.m_hWnd)
-        edit.MoveWindow(0, 0, cx - buttonWidth, cy);
-}
-
-void CODComboBox::SetButtonWidth(int width)
-{
-    buttonWidth = width;
-    RECT client = {0, 0, 0, 0};
-    if (m_hWnd)
-        GetClientRect(&client);
-    if (button.m_hWnd)
-        button.MoveWindow(client.right - width, client.top, width, client.bottom - client.top);
-    if (CSBContainerWnd* c = host.GetContainer())
-        c->SetScrollBarSizes(width, width);
-    if (edit.m_hWnd) {
-        RECT r;
-        edit.GetWindowRect(&r);
-        ScreenToClient(&r);
-        edit.MoveWindow(r.left, r.top, client.right - width - r.left, r.bottom - r.top);
-    }
-}
-
-void CODComboBox::Notify(UINT code)
-{
-    if (!m_hWnd)
-        return;
-    if (HWND parent = ::GetParent(m_hWnd))
-        ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), code), LPARAM(m_hWnd));
-}
-
-// ---- the drop-down ----
-
-void CODComboBox::GetDroppedControlRect(RECT* out) const
-{
-    if (!out)
-        return;
-    RECT w = {0, 0, 0, 0};
-    if (m_hWnd)
-        GetWindowRect(&w);
-    out->top = w.bottom + dropHeight > ::GetSystemMetrics(SM_CYSCREEN) ? w.top - dropHeight : w.bottom;
-    out->left = w.left + dropWidth > ::GetSystemMetrics(SM_CXSCREEN) ? w.right - dropWidth : w.left;
-    out->right = out->left + dropWidth;
-    out->bottom = out->top + dropHeight;
-}
-
-void CODComboBox::ShowDropDown()
-{
-    CODListBox* list = List();
-    if (!list)
-        return;
-    if (list->GetCurSel() >= 0)
-        list->SetTopIndex(list->GetCurSel());
-    RECT r;
-    GetDroppedControlRect(&r);
-    host.SetWindowPos(&CWnd::wndNoTopMost, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
-    if (CWnd* parent = GetParent())
-        if (CWnd* owner = parent->GetParentOwner()) {
-            owner->SendMessage(WM_NCACTIVATE, TRUE);
-            owner->SendMessage(WM_SETREDRAW, TRUE);
-        }
-    SetDroppedState(TRUE, FALSE);
-}
-
-void CODComboBox::SetDroppedState(BOOL value, BOOL cancel)
-{
-    if (value == dropped)
-        return;
-    dropped = value;
-    if (dropped)
-        return;
-    Notify(cancel ? CBN_SELENDCANCEL : CBN_SELENDOK);
-    Notify(CBN_CLOSEUP);
-}
-
-void CODComboBox::HideHost()
-{
-    // Hiding the active host moves the focus away from it; that loss is this close, not another.
-    hidingHost = TRUE;
-    if (host.m_hWnd)
-        host.ShowWindow(SW_HIDE);
-    hidingHost = FALSE;
-}
-
-void CODComboBox::CloseDropDown(BOOL cancel)
-{
-    HideHost();
-    SetDroppedState(FALSE, cancel);
-}
-
-void CODComboBox::ToggleDropDown(BOOL cancel)
-{
-    if (dropped) {
-        CloseDropDown(cancel);
-    } else {
-        ShowDropDown();
-        Notify(CBN_DROPDOWN);
-    }
-    if (edit.m_hWnd)
-        edit.Invalidate(TRUE);
+    if (List()->GetCurSel() >= 0)
+        List()->SetTopIndex(List()->GetCurSel());
 }
 
 void CODComboBox::TakeListSelection()
@@ -435,77 +132,16 @@ void CODComboBox::TakeListSelection()
     if (selected >= 0) {
         CString text;
         list->GetText(selected, text);
-        edit.SetText(text);
-        if (IsDropDownList())
-            Invalidate(TRUE);
+        ShowText(text);
     }
     Notify(CBN_SELCHANGE);
 }
 
 BOOL CODComboBox::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-    if (id == kButtonId && code == BN_CLICKED) {
-        // The button's own click handling takes the focus. Opening comes after it, so that the
-        // focus the drop-down takes is not taken from it again at once; closing comes first,
-        // so that the close is this command's and not the focus loss's.
-        if (dropped) {
-            ToggleDropDown(FALSE);
-            return CODNcMgrWnd::OnCommand(wParam, lParam);
-        }
-        const BOOL routed = CODNcMgrWnd::OnCommand(wParam, lParam);
-        ToggleDropDown(FALSE);
-        return routed;
-    }
-    if (code == LBN_SELCHANGE && List() && HWND(lParam) == List()->m_hWnd)
+    if (HIWORD(wParam) == LBN_SELCHANGE && List() && HWND(lParam) == List()->m_hWnd)
         TakeListSelection();
-    else if (code == BN_KILLFOCUS && edit.m_hWnd)
-        edit.Invalidate(TRUE);
-    else if (id == kEditId && code == EN_CHANGE)
-        Notify(CBN_EDITCHANGE);
-    return CODNcMgrWnd::OnCommand(wParam, lParam);
-}
-
-BOOL CODComboBox::PreTranslateMessage(MSG* msg)
-{
-    if (msg->message == WM_LBUTTONDOWN && dropped && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
-        ToggleDropDown(TRUE);
-        if (IsMouseOverButton())
-            return TRUE;
-    }
-    return CODNcMgrWnd::PreTranslateMessage(msg);
-}
-
-// ---- messages ----
-
-void CODComboBox::OnSetFocus(CWnd* old)
-{
-    Notify(CBN_SETFOCUS);
-    CODNcMgrWnd::OnSetFocus(old);
-    if (::GetFocus() != button.m_hWnd && edit.m_hWnd)
-        edit.SetFocus();
-}
-
-void CODComboBox::OnKillFocus(CWnd* next)
-{
-    CODNcMgrWnd::OnKillFocus(next);
-    Notify(CBN_KILLFOCUS);
-    if (edit.m_hWnd)
-        edit.Invalidate(TRUE);
-}
-
-void CODComboBox::OnPaint()
-{
-    CPaintDC dc(this);
-    RECT client;
-    GetClientRect(&client);
-    if (HasBkImage())
-        DrawBkImage(&dc, &client);
-    else if (bkColor != CLR_INVALID)
-        dc.FillSolidRect(&client, bkColor);
-    dc.SetBkMode(TRANSPARENT);
-    if (IsDropDownList())
-        DrawSelection(&dc, client);
+    return CODComboBase::OnCommand(wParam, lParam);
 }
 
 void CODComboBox::DrawSelection(CDC* dc, RECT rect)
@@ -529,52 +165,6 @@ void CODComboBox::DrawSelection(CDC* dc, RECT rect)
     dc->SetTextColor(list->GetNormalTextColor());
     dc->DrawText(item.text, int(std::strlen(item.text)), &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc->SelectObject(old);
-}
-
-void CODComboBox::OnLButtonDown(UINT flags, CPoint point)
-{
-    if (!dropped && IsDropDownList() && button.m_hWnd)
-        button.SendMessage(WM_LBUTTONDOWN, flags, 0);
-    CODNcMgrWnd::OnLButtonDown(flags, point);
-}
-
-LRESULT CODComboBox::OnGetCurSel(WPARAM, LPARAM) { return GetCurSel(); }
-
-LRESULT CODComboBox::OnSetCurSel(WPARAM index, LPARAM)
-{
-    // As the system's combo box: an index outside the list answers CB_ERR.
-    const int i = int(index);
-    if (i < 0 || i >= GetCount())
-        return CB_ERR;
-    return SetCurSel(i);
-}
-
-BOOL CODComboBox::EditIsPassword() const { return edit.m_hWnd && (edit.GetStyle() & ES_PASSWORD); }
-
-LRESULT CODComboBox::OnGetText(WPARAM size, LPARAM buffer)
-{
-    if (EditIsPassword() || !buffer || size == 0)
-        return 0;
-    const CString text = edit.GetText();
-    lstrcpynA(reinterpret_cast<LPSTR>(buffer), text, int(size));
-    return LRESULT(std::strlen(reinterpret_cast<LPSTR>(buffer)));
-}
-
-LRESULT CODComboBox::OnGetTextLength(WPARAM, LPARAM)
-{
-    return EditIsPassword() ? 0 : LRESULT(edit.GetText().GetLength());
-}
-
-LRESULT CODComboBox::OnSetText(WPARAM, LPARAM text)
-{
-    if (EditIsPassword())
-        return FALSE;
-    try {
-        edit.SetText(text ? reinterpret_cast<LPCSTR>(text) : "");
-    } catch (const CException&) {
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // ---- forwarders ----
@@ -620,9 +210,7 @@ int CODComboBox::SetCurSel(int index)
     CString text;
     list->GetText(index, text);
     if (!text.IsEmpty()) {
-        edit.SetText(text);
-        if (IsDropDownList())
-            Invalidate(TRUE);
+        ShowText(text);
         Notify(CBN_SELCHANGE);
     }
     return index;
@@ -639,15 +227,6 @@ int CODComboBox::GetLBText(int index, CString& out) const
     return out.GetLength();
 }
 
-int CODComboBox::GetLBText(int index, LPSTR buffer, int size) const
-{
-    CString text;
-    if (GetLBText(index, text) == CB_ERR || !buffer || size <= 0)
-        return CB_ERR;
-    lstrcpynA(buffer, text, size);
-    return int(std::strlen(buffer));
-}
-
 DWORD CODComboBox::GetItemData(int index) const { return List() ? List()->GetItemData(index) : 0; }
 
 int CODComboBox::SetItemData(int index, DWORD data)
@@ -662,10 +241,7 @@ int CODComboBox::GetItemHeight(int index) const { return List() ? List()->GetIte
 int CODComboBox::SetItemHeight(int index, int height)
 {
     if (index < 0) {
-        if (height != fieldHeight) {
-            fieldHeight = height;
-            RecalcLayout();
-        }
+        SetFieldHeight(height);
         return 0;
     }
     if (!List())
@@ -690,40 +266,6 @@ void CODComboBox::SetImageList(CImageList* list)
         List()->SetImageList(list);
 }
 
-CString CODComboBox::GetWindowText() const { return edit.GetText(); }
-
-int CODComboBox::SetDroppedWidth(int width)
-{
-    dropWidth = width;
-    if (dropped)
-        ShowDropDown();
-    return 0;
-}
-
-int CODComboBox::SetDroppedHeight(int height)
-{
-    dropHeight = height;
-    if (dropped)
-        ShowDropDown();
-    return 0;
-}
-
-void CODComboBox::SetBkColor(COLORREF colour, BOOL repaint)
-{
-    if (colour == bkColor)
-        return;
-    bkColor = colour;
-    if (repaint && m_hWnd)
-        Invalidate(TRUE);
-}
-
-BOOL CODComboBox::ModifyStyle(DWORD remove, DWORD add, UINT flags)
-{
-    const BOOL changed = CWnd::ModifyStyle(remove, add, flags);
-    RecalcLayout();
-    return changed;
-}
-
 int CODComboBox::FitDropHeight()
 {
     CODListBox* list = List();
@@ -736,26 +278,4 @@ int CODComboBox::FitDropHeight()
     if (h > dropHeight)
         dropHeight = h;
     return h;
-}
-
-namespace {
-BOOL CursorOver(HWND hwnd)
-{
-    POINT p;
-    RECT r;
-    if (!hwnd || !::GetCursorPos(&p))
-        return FALSE;
-    ::GetWindowRect(hwnd, &r);
-    return ::PtInRect(&r, p);
-}
-}  // namespace
-
-BOOL CODComboBox::IsMouseOverButton() const { return CursorOver(button.m_hWnd); }
-BOOL CODComboBox::IsMouseOverEdit() const { return CursorOver(edit.m_hWnd); }
-BOOL CODComboBox::IsMouseOver() const { return CursorOver(m_hWnd); }
-
-BOOL CODComboBox::HasFocus() const
-{
-    const HWND focus = ::GetFocus();
-    return focus && (focus == m_hWnd || focus == edit.m_hWnd || focus == button.m_hWnd);
 }

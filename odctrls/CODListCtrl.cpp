@@ -33,6 +33,16 @@ BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
     ON_WM_KILLFOCUS()
     ON_WM_GETDLGCODE()
     ON_MESSAGE(WM_SETFONT, OnSetFontMessage)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
+    ON_NOTIFY(ODLN_ENDEDIT, 0, OnEditorEnded)
 END_MESSAGE_MAP()
 
 // The system's colours need no window, so they can be the start values; the 13th (tree lines)
@@ -110,6 +120,7 @@ CODListCtrl::CODListCtrl()
     topLeftImage = std::make_unique<CKOMemBitmap>();
     leftImage = std::make_unique<CKOMemBitmap>();
     topImage = std::make_unique<CKOMemBitmap>();
+    wheelScrollLines = CODListCtrl::GetWheelScrollLines();
 }
 
 CODListCtrl::~CODListCtrl()
@@ -1302,18 +1313,6 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
-
-// ---- placeholders of the selection and editing layer ----
-
-BOOL CODListCtrl::BeginEdit(int, int, int) { return FALSE; }
-
-void CODListCtrl::EndEdit(BOOL, ODListEditNotify*)
-{
-    if (!editWindow)
-        return;
-}
-
-int CODListCtrl::GetWheelScrollLines() { return wheelScrollLines; }
 
 void CODListCtrl::OnHoverCell(int, int) {}
 

@@ -458,6 +458,17 @@ protected:
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
     UINT OnGetDlgCode() { return DLGC_WANTARROWS; }
+    // Mouse, keys, the wheel and the editor's end (CODListCtrlInput.cpp, CODListCtrlEdit.cpp).
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+    void OnEditorEnded(NMHDR* hdr, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
     // Colours in the order of classColors.
@@ -507,6 +518,14 @@ private:
     void DeleteRowNotify(int row);
     void AfterRowsGone(int deletedPosition);
     void RepairFocusAfterOrder(int focusedRow);
+    // Input helpers (CODListCtrlInput.cpp).
+    LRESULT NotifyMouse(int code, UINT keyFlags, const ODListHitTest& hit);
+    BOOL MayTakeFocus(int columnPosition);
+    void MoveFocusByKey(int target, BOOL ctrl, BOOL shift);
+    void StepFocusColumn(int step);
+    void FocusTreeItem(ODListTreeNode* item);
+    BOOL TreeKey(UINT key);
+    void ToggleByMouse(const ODListHitTest& hit);
     int InsertRow(const ODListItem* item);
     int RemoveRow(int row);
     void KeepPageFull(int position);

@@ -51,9 +51,13 @@ void CODListCtrl::OnPaint()
                 HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
                 ::SetWindowOrgEx(mem, clip.left, clip.top, nullptr);
                 DrawRows(CDC::FromHandle(mem));
-                if (editWindow && ::IsWindow(editWindow)) {
+                // An open editor and its button draw themselves.
+                for (HWND child = editWindow ? ::GetWindow(m_hWnd, GW_CHILD) : nullptr; child;
+                     child = ::GetWindow(child, GW_HWNDNEXT)) {
+                    if (child == header.m_hWnd || !::IsWindowVisible(child))
+                        continue;
                     RECT e;
-                    ::GetWindowRect(editWindow, &e);
+                    ::GetWindowRect(child, &e);
                     ScreenToClient(&e);
                     ::ExcludeClipRect(dc, e.left, e.top, e.right, e.bottom);
                 }

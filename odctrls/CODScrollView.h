@@ -1,26 +1,19 @@
 // CODScrollView: a view that shows one CODScrollCtrl in a scroll container over its whole
-// client area and forwards the control's scrolling interface. Derived views give their own
-// control through GetScrollCtrl. User-interface thread only.
+// client area (CODContainerView) and forwards the control's scrolling interface. Derived views
+// give their own control through GetScrollCtrl. User-interface thread only.
 #pragma once
 #include <windows.h>
 
 #include "CODScrollCtrl.h"
-#include "CSBContainerWnd.h"
-#include "CView.h"
+#include "CODContainerView.h"
 
-class CODScrollView : public CView {
+class CODScrollView : public CODContainerView {
     DECLARE_DYNCREATE(CODScrollView)
 public:
     CODScrollView();
     ~CODScrollView() override;
 
     virtual CODScrollCtrl* GetScrollCtrl() { return &control; }
-    CSBContainerWnd& GetContainer() { return container; }
-    BOOL IsInitialised() const { return initialised; }
-
-    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-    void OnInitialUpdate() override;
-    void OnDraw(CDC* dc) override;
 
     void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = {0, 0}, const SIZE& line = {0, 0})
     {
@@ -50,14 +43,13 @@ public:
     BOOL EnableScrollBarCtrl(int bar, BOOL enable) { return GetScrollCtrl()->EnableScrollBarCtrl(bar, enable); }
 
 protected:
-    void OnSize(UINT type, int cx, int cy);
-    void OnSetFocus(CWnd* old);
-    BOOL OnEraseBkgnd(CDC* dc);
-    DECLARE_MESSAGE_MAP()
+    CWnd* ShownControl() override { return GetScrollCtrl(); }
+    CWnd& OwnControl() override { return control; }
+    BOOL CreateOwnControl(DWORD style, const RECT& rect, CWnd* parent) override
+    {
+        return control.Create(style, rect, parent, 0);
+    }
 
 private:
-    BOOL initialised = FALSE;
-    CSBContainerWnd container;
     CODScrollCtrl control;
-    DWORD controlStyle = 0;
 };

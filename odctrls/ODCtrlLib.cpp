@@ -17,6 +17,7 @@
 #include "CODButton.h"
 #include "CODListBox.h"
 #include "CODComboBox.h"
+#include "CODComboList.h"
 #include "CODHeaderCtrl.h"
 #include "CODTabCtrl.h"
 #include "CODDialog.h"
@@ -30,7 +31,6 @@
 #include "CODWaitDlg.h"
 #include "Exceptions.h"
 #include "CODListCtrl.h"
-#include "ListControlSkins.h"
 #include "ModuleState.h"
 
 namespace {
@@ -74,7 +74,7 @@ LoaderPlace g_loaders[kODSkinLoaderCount] = {
     {"CODHeaderCtrl", &CODHeaderCtrl::LoadSkin},
     {"CODTabCtrl", &CODTabCtrl::LoadSkin},
     {"CODScrollBarCtrl", &CODScrollBarCtrl::LoadSkin},
-    {"CODComboList", &CODComboListSkin::LoadSkin},
+    {"CODComboList", &CODComboList::LoadSkin},
 };
 
 ODSkinLoaderObserver g_observer = nullptr;

@@ -43,23 +43,7 @@ struct ComboFixture : ::testing::Test {
         for (int i = 0; i < count; ++i)
             combo.AddString(("choice " + std::to_string(i)).c_str());
     }
-    std::vector<UINT> Codes() const
-    {
-        std::vector<UINT> codes;
-        for (const RecordedMessage& m : dialog.Of(WM_COMMAND))
-            if (LOWORD(m.wParam) == kComboId)
-                codes.push_back(HIWORD(m.wParam));
-        return codes;
-    }
-    // What the message loop would do with a message: offered up the tree, then dispatched.
-    static void Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        MSG msg = {hwnd, message, wParam, lParam, GetTickCount(), {0, 0}};
-        GetCursorPos(&msg.pt);
-        if (!WalkPreTranslateTree(&msg))
-            DispatchMessageA(&msg);
-        PumpFor(20);
-    }
+    std::vector<UINT> Codes() const { return dialog.CommandCodes(kComboId); }
     // The drop button's click as its parent hears of it.
     void PressButton()
     {
@@ -149,12 +133,12 @@ TEST_F(ComboFixture, ClosingPaths)
          [](ComboFixture& f) { f.combo.GetPopup()->GetContainer()->GetScrollBarCtrl(SB_VERT)->SetFocus(); },
          {},
          true},
-        {"Escape", [](ComboFixture& f) { Deliver(f.combo.GetPopup()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); },
+        {"Escape", [](ComboFixture& f) { DeliverAsLoop(f.combo.GetPopup()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); },
          {CBN_SELENDCANCEL, CBN_CLOSEUP}, false},
         {"Enter with a hot item",
          [](ComboFixture& f) {
              f.List().hotItem = 4;
-             Deliver(f.combo.GetPopup()->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+             DeliverAsLoop(f.combo.GetPopup()->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
              EXPECT_EQ(f.combo.GetCurSel(), 4);
          },
          {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP},
@@ -195,7 +179,7 @@ TEST_F(ComboFixture, UpAndDownNotifyOnEveryKey)
     Open();
     dialog.Clear();
     for (WPARAM key : {VK_DOWN, VK_DOWN, VK_UP})
-        Deliver(combo.GetPopup()->m_hWnd, WM_KEYDOWN, key, 1);
+        DeliverAsLoop(combo.GetPopup()->m_hWnd, WM_KEYDOWN, key, 1);
     EXPECT_EQ(Codes(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}))
         << "also when one item keeps the selection";
     EXPECT_TRUE(combo.GetDroppedState());

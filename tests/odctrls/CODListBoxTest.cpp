@@ -52,14 +52,7 @@ struct ListBoxFixture : ::testing::Test {
         return texts;
     }
     // Notification codes of the list's WM_COMMAND messages, in order.
-    std::vector<UINT> Codes() const
-    {
-        std::vector<UINT> codes;
-        for (const RecordedMessage& m : dialog.Of(WM_COMMAND))
-            if (LOWORD(m.wParam) == kListId)
-                codes.push_back(HIWORD(m.wParam));
-        return codes;
-    }
+    std::vector<UINT> Codes() const { return dialog.CommandCodes(kListId); }
     void Click(int y) { list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y)); }
     std::vector<int> Selected() const
     {

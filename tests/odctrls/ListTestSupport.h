@@ -72,6 +72,15 @@ public:
         return found;
     }
     size_t Count(UINT message) const { return Of(message).size(); }
+    // The notification codes of the WM_COMMAND messages from control id, in order.
+    std::vector<UINT> CommandCodes(UINT id) const
+    {
+        std::vector<UINT> codes;
+        for (const RecordedMessage& m : Of(WM_COMMAND))
+            if (LOWORD(m.wParam) == id)
+                codes.push_back(HIWORD(m.wParam));
+        return codes;
+    }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -100,6 +109,17 @@ public:
         return CDialog::WindowProc(message, wParam, lParam);
     }
 };
+
+// What the message loop does with a message: offered up the window tree (PreTranslateMessage),
+// then dispatched unless taken; then a short pump.
+inline void DeliverAsLoop(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg = {hwnd, message, wParam, lParam, GetTickCount(), {0, 0}};
+    GetCursorPos(&msg.pt);
+    if (!WalkPreTranslateTree(&msg))
+        DispatchMessageA(&msg);
+    PumpFor(20);
+}
 
 // A window's pixels as its window DC shows them, in window coordinates.
 class WindowPixels {

@@ -12,7 +12,7 @@
 #include "CODThemeWnd.h"
 #include "CSBContainerWnd.h"
 #include "CODHeaderCtrl.h"
-#include "ListControlSkins.h"
+#include "CODComboList.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
 #include "SkinTestSupport.h"
@@ -36,7 +36,7 @@ TEST_F(SkinResTest, DllModeStartsOnTheStandInSkin)
     EXPECT_NE(ODGetResourceModule(), nullptr);
     EXPECT_EQ(CODNcMgrWnd::colorBorder, RGB(70, 90, 130));
     EXPECT_EQ(CSBContainerWnd::scrollImageID, 140);
-    EXPECT_EQ(CODComboListSkin::imageDropBtnOut, 121);
+    EXPECT_EQ(CODComboList::skin.imageDropBtnOut, 121);
 
     // A second start changes nothing, not even the path.
     EXPECT_TRUE(ODInitCtrlLib("no such skin.ini", 0));
