@@ -91,6 +91,10 @@ public:
     void SetModalOpen(int open) { m_modalOpen = open; }
     // The seat's avatar picture drawn over magenta into picture (already made at its size).
     BOOL DrawSeatAvatar(int seat, CKOMemBitmap* picture);
+    // The help page (ZurizDlgHelp.cpp): command 59000 and WM_HELP run it modally; while it is
+    // open it is the one, and a further request only brings it to the front.
+    void OnHelp();
+    CWnd* HelpDialog() const { return m_helpDialog; }
     // Nothing calls these three: the window's state into the application's Max and Min with
     // the buttons to match; closing when the chat control lets go; the framework's kind report.
     void RecordWindowState();
@@ -246,6 +250,7 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnActivateApp(BOOL active, DWORD threadId);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    LRESULT OnHelpMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

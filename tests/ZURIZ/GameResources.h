@@ -15,4 +15,12 @@ inline bool UseGameResources()
     return res != nullptr;
 }
 
+// String id of the game's resource library (after UseGameResources).
+inline std::string GameText(UINT id)
+{
+    char text[512] = {};
+    LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
+    return text;
+}
+
 inline std::string BuiltPackage() { return TestBinFolder() + "\\skin\\stand.kor"; }
