@@ -1,7 +1,8 @@
 // The column chooser beside a list: it offers the hidden definitions, a drag from it onto the
 // header shows the column at the divider under the pointer, the cursor by place, locked columns
 // etched and kept, and a column dragged off the header onto it hidden with ODLS_DRAGOFFHIDES.
-// The drag steps come as the common controls send them: to the chooser's parent.
+// The drag steps come as the common controls send them (to the chooser's parent), and once from
+// the real pointer.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -317,6 +318,28 @@ TEST_F(ChooserFixture, TheLinkIsLetGoFromEitherSide)
     EXPECT_EQ(other.GetList(), second);
     delete second;
     EXPECT_EQ(other.GetList(), nullptr);
+}
+
+// The same drop with the real pointer: the common controls turn the press, the moves and the
+// release on the chooser into its drag steps.
+TEST_F(ChooserFixture, ARealDragFromTheChooserOntoTheHeader)
+{
+    Build({0, 1});
+    const CPoint from = ItemPoint(2), to = HeaderPoint(kColumn + 12);
+    MoveCursor(from.x, from.y);
+    SendMouse(MOUSEEVENTF_MOVE);
+    LeftDown();
+    EXPECT_EQ(chooser.GetDraggedColumn(), 2);
+    MoveCursor(to.x - 4, to.y);
+    SendMouse(MOUSEEVENTF_MOVE);
+    MoveCursor(to.x, to.y);
+    SendMouse(MOUSEEVENTF_MOVE);
+    EXPECT_EQ(chooser.GetHotDivider(), 1);
+    LeftUp();
+    PumpUntil([&] { return list.GetShownColumnCount() == 3; }, 2000);
+    EXPECT_EQ(ShownDefs(), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(chooser.GetCount(), 0);
+    ::SetCursorPos(1020, 700);
 }
 
 } // namespace
