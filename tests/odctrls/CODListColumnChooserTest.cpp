@@ -202,6 +202,17 @@ TEST_F(ChooserFixture, ADragFromEmptySpaceOrAnEmptyBoxMovesNothing)
     Show({0, 1, 2});
     ASSERT_EQ(chooser.GetCount(), 0);
     EXPECT_EQ(Step(DL_BEGINDRAG, CPoint(box.left + 5, box.top + 5)), FALSE);
+
+    // An empty box shows only the window colour; a disabled one the button face.
+    for (const bool enabled : {true, false}) {
+        chooser.EnableWindow(enabled);
+        chooser.Invalidate();
+        chooser.UpdateWindow();
+        WindowPixels pixels(chooser.m_hWnd);
+        const COLORREF expected = ::GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+        EXPECT_TRUE(NearColour(pixels.At(pixels.width / 2, 10), expected)) << enabled;
+        EXPECT_TRUE(NearColour(pixels.At(pixels.width / 2, pixels.height / 2), expected)) << enabled;
+    }
 }
 
 // Within the rounding of a 16-bit desktop, and apart from the button face next to white.
@@ -262,14 +273,18 @@ TEST_F(ChooserFixture, AColumnDraggedOffTheHeaderOntoTheChooser)
     struct Case {
         const char* name;
         DWORD style;
+        bool linked;
+        int action;
         std::vector<int> after;
     } cases[] = {
-        {"hides with ODLS_DRAGOFFHIDES", ODLS_DRAGOFFHIDES, {1}},
-        {"stays without it", 0, {0, 1}},
+        {"hides with ODLS_DRAGOFFHIDES", ODLS_DRAGOFFHIDES, true, CODHeaderCtrl::kDroppedOnTarget, {1}},
+        {"stays without it", 0, true, CODHeaderCtrl::kDroppedOnTarget, {0, 1}},
+        {"no drop target once the link is cleared", 0, false, CODHeaderCtrl::kDroppedOff, {0, 1}},
     };
     Build({0, 1});
     for (const Case& c : cases) {
         list.ModifyStyle(ODLS_DRAGOFFHIDES, c.style);
+        list.SetColumnChooser(c.linked ? &chooser : nullptr);
         Show({0, 1});
         CODListHeaderCtrl* header = list.GetHeaderCtrl();
         const int y = header->GetHeaderHeight() / 2;
@@ -283,9 +298,11 @@ TEST_F(ChooserFixture, AColumnDraggedOffTheHeaderOntoTheChooser)
         header->ScreenToClient(&onto);
         header->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onto.x, onto.y));
         header->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onto.x, onto.y));
-        EXPECT_EQ(header->GetDropAction(), CODHeaderCtrl::kDroppedOnTarget) << c.name;
+        EXPECT_EQ(header->GetDropAction(), c.action) << c.name;
         EXPECT_EQ(ShownDefs(), c.after) << c.name;
-        EXPECT_EQ(Offered().size(), 3 - c.after.size()) << c.name;
+        if (c.linked) {
+            EXPECT_EQ(Offered().size(), 3 - c.after.size()) << c.name;
+        }
     }
 }
 
