@@ -13,22 +13,12 @@
 
 #include "CWnd.h"
 #include "ListCtrlFixture.h"
+#include "MessagePump.h"
 
-// Pumps for ms milliseconds; every message goes through WalkPreTranslateTree first.
+// Pumps for ms milliseconds as the program's loop does: each message offered to the window tree.
 inline void PumpTranslatedFor(DWORD ms)
 {
-    const DWORD until = GetTickCount() + ms;
-    while (GetTickCount() < until) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!WalkPreTranslateTree(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
+    PumpOfferingUntil(WalkPreTranslateTree, [] { return false; }, ms);
 }
 
 // A key pressed and let go.
