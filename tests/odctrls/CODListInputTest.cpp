@@ -104,6 +104,22 @@ TEST_F(InputFixture, CtrlClickTogglesAndShiftClickSelectsFromTheAnchor)
     EXPECT_EQ(clicks[4].row, 4);
 }
 
+TEST_F(InputFixture, ARightPressSelectsOnlyARowThatIsNotSelected)
+{
+    MakeRows(0);
+    Click(1, 0);
+    Click(3, 0, 10, VK_CONTROL);
+    Click(3, 0, 30, 0, true);  // selected already: the selection stays
+    EXPECT_EQ(Selected(), (std::set<int>{1, 3}));
+    Click(5, 0, 10, 0, true);
+    EXPECT_EQ(Selected(), (std::set<int>{5}));
+    EXPECT_EQ(list.GetFocus(nullptr), 5);
+    const std::vector<ODListNotify> presses = dialog.Notes(ODLN_RCLICK);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[1].row, 5);
+    EXPECT_EQ(presses[1].key, UINT(MK_RBUTTON));
+}
+
 TEST_F(InputFixture, AVetoedRowKeepsItsStateInTheRangeAndOutsideANewSelection)
 {
     MakeRows(0);
@@ -169,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CtrlDownMovesTheFocusOnly", 0, VK_CONTROL, 1, VK_DOWN, 2, 3, {1}},
                       KeyCase{"UpAtTheTopStays", 0, 0, 0, VK_UP, 1, 0, {0}},
                       KeyCase{"End", 0, 0, 1, VK_END, 1, 6, {6}},
+                      KeyCase{"PageDownToTheLastVisibleRow", 0, 0, 1, VK_NEXT, 1, 6, {6}},
+                      KeyCase{"ShiftPageUpToTheFirstVisibleRow", 0, VK_SHIFT, 4, VK_PRIOR, 1, 0, {0, 1, 2, 3, 4}},
                       KeyCase{"ShiftHome", 0, VK_SHIFT, 2, VK_HOME, 1, 0, {0, 1, 2}},
                       KeyCase{"CtrlSpaceToggles", 0, VK_CONTROL, 2, VK_SPACE, 1, 2, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
