@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ListInputSupport.h"
 
@@ -328,6 +330,48 @@ TEST_F(InputFixture, TreeBoxesArrowsAndDoubleClicksOpenAndWalkTheTree)
     Click(0, 0, 30);  // the second press at once is a double click
     EXPECT_FALSE(dialog.Notes(ODLN_DBLCLK).empty());
     EXPECT_EQ(Shown(), (Rows{"a", "b"}));
+}
+
+class HoverList : public CODListCtrl {
+public:
+    std::vector<std::pair<int, int>> cells;
+    void OnHoverCell(int row, int column) override { cells.emplace_back(row, column); }
+};
+
+TEST_F(InputFixture, ThePointerOverACellTextNamesTheCell)
+{
+    HoverList hover;
+    ASSERT_TRUE(hover.Create(WS_CHILD | WS_VISIBLE | ODLS_HOVERCELL, {0, 0, 300, 200}, &dialog, kListId + 1));
+    ODListColumn c;
+    c.width = 120;
+    c.text = "c0";
+    ASSERT_EQ(hover.InsertColumnDef(0, &c), 0);
+    ASSERT_GE(hover.ShowColumn(0, 0), 0);
+    ASSERT_GE(hover.AddItem("apple"), 0);
+    ASSERT_GE(hover.AddItem(""), 0);
+    hover.SetFocus();
+    RECT r0, r1;
+    ASSERT_TRUE(hover.GetCellRect(0, 0, &r0, 0));
+    ASSERT_TRUE(hover.GetCellRect(1, 0, &r1, 0));
+    const int textX = r0.left + hover.GetCellMargin() + 10;
+    const struct {
+        const char* name;
+        POINT at;
+        bool named;
+    } cases[] = {
+        {"an empty text", {textX, (r1.top + r1.bottom) / 2}, false},
+        {"the margin", {r0.left + 2, (r0.top + r0.bottom) / 2}, false},
+        {"a text", {textX, (r0.top + r0.bottom) / 2}, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        hover.cells.clear();
+        MoveCursorTo(hover.m_hWnd, t.at);
+        PumpTranslatedFor(30);
+        EXPECT_EQ(!hover.cells.empty(), t.named);
+        for (const auto& cell : hover.cells)
+            EXPECT_EQ(cell, std::make_pair(0, 0));
+    }
 }
 
 TEST_F(InputFixture, AWheelNotchScrollsByTheSetting)
