@@ -125,6 +125,7 @@ CODListCtrl::CODListCtrl()
 
 CODListCtrl::~CODListCtrl()
 {
+    SetColumnChooser(nullptr);
     if (m_hWnd)
         DestroyWindow();
     if (palette)

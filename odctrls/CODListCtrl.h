@@ -362,6 +362,13 @@ public:
     void ColumnChanged();
     BOOL SetFirstColumnExtraWidth(int pixels);
     CODListHeaderCtrl* GetHeaderCtrl() { return header.m_hWnd ? &header : nullptr; }
+    // The column chooser (CODListColumnChooser.cpp): its window, made before it is set, becomes
+    // the header's drop target; NULL lets the old one go. RefreshChooser follows every change
+    // of the definitions or of the shown columns. The chooser paints in the list's 3D colours.
+    BOOL SetColumnChooser(CODListColumnChooser* chooser);
+    CODListColumnChooser* GetColumnChooser() const { return chooser; }
+    void RefreshChooser();
+    friend class CODListColumnChooser;
     BOOL MeasureCell(int row, int definition, RECT* out, BOOL withoutDecorations);
     void FitColumn(int headerItem);
     int GetTextWidth(LPCSTR text);

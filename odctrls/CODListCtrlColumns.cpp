@@ -91,7 +91,7 @@ void CODListCtrl::ShiftDefsInHeader(int from, int delta)
     }
 }
 
-int CODListCtrl::InsertColumnDef(int index, const ODListColumn* column, BOOL)
+int CODListCtrl::InsertColumnDef(int index, const ODListColumn* column, BOOL refreshChooser)
 {
     if (!column)
         return -1;
@@ -113,10 +113,12 @@ int CODListCtrl::InsertColumnDef(int index, const ODListColumn* column, BOOL)
         for (ODListRow& row : rows)
             row.cells.WriteCell(index, -1, -1, -1, -1, nullptr);
     UncacheRow(-2);
+    if (refreshChooser)
+        RefreshChooser();
     return index;
 }
 
-BOOL CODListCtrl::SetColumnDef(int index, const ODListColumn* column, BOOL)
+BOOL CODListCtrl::SetColumnDef(int index, const ODListColumn* column, BOOL refreshChooser)
 {
     if (!column || index < 0 || size_t(index) >= columns.size())
         return FALSE;
@@ -126,6 +128,8 @@ BOOL CODListCtrl::SetColumnDef(int index, const ODListColumn* column, BOOL)
     def.maxWidth = column->maxWidth;
     def.image = (column->flags & HDF_IMAGE) ? column->image : 0;
     def.text = column->text;
+    if (refreshChooser)
+        RefreshChooser();
     return SetColumnWidth(index, column->width);
 }
 
@@ -141,6 +145,7 @@ BOOL CODListCtrl::DeleteColumnDef(int index)
         for (ODListRow& row : rows)
             row.cells.DeleteCell(index);
     UncacheRow(-2);
+    RefreshChooser();
     return TRUE;
 }
 
@@ -333,6 +338,7 @@ void CODListCtrl::UpdateHeaderOrder()
         headerOrder.clear();
         focusColumn = -1;
         headerOrderDirty = FALSE;
+        RefreshChooser();
         return;
     }
     focusColumn = std::min(focusColumn, count - 1);
@@ -347,6 +353,7 @@ void CODListCtrl::UpdateHeaderOrder()
         for (int p = 0; p < count; ++p)
             if (DefOfItem(headerOrder[size_t(p)]) == focusedDef)
                 focusColumn = p;
+    RefreshChooser();
     headerOrderDirty = FALSE;
 }
 

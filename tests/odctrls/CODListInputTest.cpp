@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ListInputSupport.h"
 
@@ -104,6 +106,22 @@ TEST_F(InputFixture, CtrlClickTogglesAndShiftClickSelectsFromTheAnchor)
     EXPECT_EQ(clicks[4].row, 4);
 }
 
+TEST_F(InputFixture, ARightPressSelectsOnlyARowThatIsNotSelected)
+{
+    MakeRows(0);
+    Click(1, 0);
+    Click(3, 0, 10, VK_CONTROL);
+    Click(3, 0, 30, 0, true);  // selected already: the selection stays
+    EXPECT_EQ(Selected(), (std::set<int>{1, 3}));
+    Click(5, 0, 10, 0, true);
+    EXPECT_EQ(Selected(), (std::set<int>{5}));
+    EXPECT_EQ(list.GetFocus(nullptr), 5);
+    const std::vector<ODListNotify> presses = dialog.Notes(ODLN_RCLICK);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[1].row, 5);
+    EXPECT_EQ(presses[1].key, UINT(MK_RBUTTON));
+}
+
 TEST_F(InputFixture, AVetoedRowKeepsItsStateInTheRangeAndOutsideANewSelection)
 {
     MakeRows(0);
@@ -169,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CtrlDownMovesTheFocusOnly", 0, VK_CONTROL, 1, VK_DOWN, 2, 3, {1}},
                       KeyCase{"UpAtTheTopStays", 0, 0, 0, VK_UP, 1, 0, {0}},
                       KeyCase{"End", 0, 0, 1, VK_END, 1, 6, {6}},
+                      KeyCase{"PageDownToTheLastVisibleRow", 0, 0, 1, VK_NEXT, 1, 6, {6}},
+                      KeyCase{"ShiftPageUpToTheFirstVisibleRow", 0, VK_SHIFT, 4, VK_PRIOR, 1, 0, {0, 1, 2, 3, 4}},
                       KeyCase{"ShiftHome", 0, VK_SHIFT, 2, VK_HOME, 1, 0, {0, 1, 2}},
                       KeyCase{"CtrlSpaceToggles", 0, VK_CONTROL, 2, VK_SPACE, 1, 2, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
@@ -310,6 +330,48 @@ TEST_F(InputFixture, TreeBoxesArrowsAndDoubleClicksOpenAndWalkTheTree)
     Click(0, 0, 30);  // the second press at once is a double click
     EXPECT_FALSE(dialog.Notes(ODLN_DBLCLK).empty());
     EXPECT_EQ(Shown(), (Rows{"a", "b"}));
+}
+
+class HoverList : public CODListCtrl {
+public:
+    std::vector<std::pair<int, int>> cells;
+    void OnHoverCell(int row, int column) override { cells.emplace_back(row, column); }
+};
+
+TEST_F(InputFixture, ThePointerOverACellTextNamesTheCell)
+{
+    HoverList hover;
+    ASSERT_TRUE(hover.Create(WS_CHILD | WS_VISIBLE | ODLS_HOVERCELL, {0, 0, 300, 200}, &dialog, kListId + 1));
+    ODListColumn c;
+    c.width = 120;
+    c.text = "c0";
+    ASSERT_EQ(hover.InsertColumnDef(0, &c), 0);
+    ASSERT_GE(hover.ShowColumn(0, 0), 0);
+    ASSERT_GE(hover.AddItem("apple"), 0);
+    ASSERT_GE(hover.AddItem(""), 0);
+    hover.SetFocus();
+    RECT r0, r1;
+    ASSERT_TRUE(hover.GetCellRect(0, 0, &r0, 0));
+    ASSERT_TRUE(hover.GetCellRect(1, 0, &r1, 0));
+    const int textX = r0.left + hover.GetCellMargin() + 10;
+    const struct {
+        const char* name;
+        POINT at;
+        bool named;
+    } cases[] = {
+        {"an empty text", {textX, (r1.top + r1.bottom) / 2}, false},
+        {"the margin", {r0.left + 2, (r0.top + r0.bottom) / 2}, false},
+        {"a text", {textX, (r0.top + r0.bottom) / 2}, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        hover.cells.clear();
+        MoveCursorTo(hover.m_hWnd, t.at);
+        PumpTranslatedFor(30);
+        EXPECT_EQ(!hover.cells.empty(), t.named);
+        for (const auto& cell : hover.cells)
+            EXPECT_EQ(cell, std::make_pair(0, 0));
+    }
 }
 
 TEST_F(InputFixture, AWheelNotchScrollsByTheSetting)

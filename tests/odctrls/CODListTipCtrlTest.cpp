@@ -1,5 +1,6 @@
-// The list's cell tip: shown only for a cut text, its fade in steps, and keys and clicks handed
-// on to the list at the same screen point.
+// The list's cell tip: shown only for a cut text, its fade in steps, and keys, clicks and moves
+// off the cell handed on to the list at the same screen point (a click off its client area as
+// a non-client one), also for a real click through a loop that offers messages to the tip.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,10 +19,11 @@ namespace {
 class KeptInputList : public CODListCtrl {
 public:
     std::vector<MSG> got;
+    bool keepMoves = false;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
-            message == WM_RBUTTONDOWN)
+            message == WM_RBUTTONDOWN || message == WM_NCLBUTTONDOWN || (keepMoves && message == WM_MOUSEMOVE))
             got.push_back(MSG{m_hWnd, message, wParam, lParam, 0, {}});
         return CODListCtrl::WindowProc(message, wParam, lParam);
     }
@@ -57,6 +59,13 @@ struct TipFixture : ::testing::Test {
     {
         MSG msg = {tip.m_hWnd, message, wParam, MAKELPARAM(x, y), 0, {}};
         return tip.PreTranslateMessage(&msg);
+    }
+    // The tip made opaque, as the user sees it.
+    void ShowOpaque(RECT cell)
+    {
+        ASSERT_TRUE(tip.Show(cell, longText, nullptr));
+        for (int step = 0; step < 26; ++step)
+            Tick();
     }
 };
 
@@ -130,6 +139,68 @@ TEST_F(TipFixture, KeysAndClicksReachTheListAtTheSameScreenPoint)
         EXPECT_EQ(short(LOWORD(list.got[0].lParam)), local.x);
         EXPECT_EQ(short(HIWORD(list.got[0].lParam)), local.y);
     }
+}
+
+TEST_F(TipFixture, AMoveOffTheCellHidesTheTipAndReachesTheList)
+{
+    ShowOpaque(narrow);
+    list.keepMoves = true;
+    RECT client;
+    tip.GetClientRect(&client);
+    // Over the cell the pointer may move; past its right end the tip goes.
+    tip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    PumpFor(30);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    EXPECT_TRUE(list.got.empty());
+    const int x = client.right - 2;
+    POINT at = {x, 5};
+    tip.ClientToScreen(&at);
+    tip.SendMessage(WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(x, 5));
+    EXPECT_FALSE(tip.IsWindowVisible());
+    ASSERT_TRUE(PumpUntil([&] { return !list.got.empty(); }, 2000));
+    EXPECT_EQ(list.got[0].message, UINT(WM_MOUSEMOVE));
+    EXPECT_EQ(list.got[0].wParam, WPARAM(MK_SHIFT));
+    list.ScreenToClient(&at);
+    EXPECT_EQ(short(LOWORD(list.got[0].lParam)), at.x);
+    EXPECT_EQ(short(HIWORD(list.got[0].lParam)), at.y);
+}
+
+TEST_F(TipFixture, AClickOutsideTheListsClientAreaGoesAsANonClientClick)
+{
+    // A cell at the list's left edge: the tip starts a margin further left, off its client area.
+    ASSERT_TRUE(tip.Show({0, 30, 40, 48}, longText, nullptr));
+    POINT at = {1, 5};
+    tip.ClientToScreen(&at);
+    const LRESULT hit = list.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_NE(hit, HTCLIENT);
+    EXPECT_TRUE(Offer(WM_LBUTTONDOWN, MK_LBUTTON, 1, 5));
+    ASSERT_TRUE(PumpUntil([&] { return !list.got.empty(); }, 2000));
+    EXPECT_EQ(list.got[0].message, UINT(WM_NCLBUTTONDOWN));
+    EXPECT_EQ(list.got[0].wParam, WPARAM(hit));
+    EXPECT_EQ(short(LOWORD(list.got[0].lParam)), at.x);
+    EXPECT_EQ(short(HIWORD(list.got[0].lParam)), at.y);
+}
+
+// A real click on the tip, through a loop that offers each message to its window first.
+TEST_F(TipFixture, ARealClickOnTheTipReachesTheListBeneath)
+{
+    ShowOpaque(narrow);
+    POINT at = {7, 5};
+    tip.ClientToScreen(&at);
+    MoveCursor(at.x, at.y);
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof clicks[0]);
+    PumpOfferingUntil(WalkPreTranslateTree, [&] { return !list.got.empty(); }, 2000);
+    ::SetCursorPos(1020, 700);
+    ASSERT_FALSE(list.got.empty());
+    EXPECT_EQ(list.got[0].message, UINT(WM_LBUTTONDOWN));
+    list.ScreenToClient(&at);
+    EXPECT_EQ(short(LOWORD(list.got[0].lParam)), at.x);
+    EXPECT_EQ(short(HIWORD(list.got[0].lParam)), at.y);
+    EXPECT_FALSE(tip.IsWindowVisible());
 }
 
 } // namespace

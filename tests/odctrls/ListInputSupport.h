@@ -13,22 +13,12 @@
 
 #include "CWnd.h"
 #include "ListCtrlFixture.h"
+#include "MessagePump.h"
 
-// Pumps for ms milliseconds; every message goes through WalkPreTranslateTree first.
+// Pumps for ms milliseconds as the program's loop does: each message offered to the window tree.
 inline void PumpTranslatedFor(DWORD ms)
 {
-    const DWORD until = GetTickCount() + ms;
-    while (GetTickCount() < until) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!WalkPreTranslateTree(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
+    PumpOfferingUntil(WalkPreTranslateTree, [] { return false; }, ms);
 }
 
 // A key pressed and let go.
@@ -93,15 +83,15 @@ struct InputFixture : ListFixture {
     // A left click inside the text of a visible cell, dx pixels into it, with a key held
     // (0 for none). The key goes down after the cursor has moved: under Wine moving the
     // cursor brings the display's key state back, which knows nothing of injected keys.
-    void Click(int position, int columnPosition, int dx = 10, WORD held = 0)
+    void Click(int position, int columnPosition, int dx = 10, WORD held = 0, bool right = false)
     {
         RECT cell;
         ASSERT_TRUE(list.GetCellRect(position, columnPosition, &cell, 0));
         MoveCursorTo(list.m_hWnd, {cell.left + list.GetCellMargin() + dx, (cell.top + cell.bottom) / 2});
         if (held)
             SendKey(held, true);
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
+        SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
         if (held)
             SendKey(held, false);
         PumpTranslatedFor(20);

@@ -28,6 +28,26 @@ bool PumpUntil(Done done, DWORD timeoutMs = 3000)
     return true;
 }
 
+// As PumpUntil, each message offered to offer(&msg) first, as a message loop offers it to the
+// window tree (WalkPreTranslateTree); one that offer takes is not dispatched.
+template <class Offer, class Done>
+bool PumpOfferingUntil(Offer offer, Done done, DWORD timeoutMs = 3000)
+{
+    const DWORD until = GetTickCount() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount() > until)
+            return false;
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        } else if (!offer(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return true;
+}
+
 // Pumps for ms milliseconds.
 inline void PumpFor(DWORD ms)
 {
