@@ -131,6 +131,16 @@ TEST_F(ChooserFixture, OffersTheHiddenDefinitionsItAccepts)
     EXPECT_EQ(Offered(), (std::vector<int>{0, 3}));
     list.DeleteColumnDef(0);  // c1 c2 c3 now, c2 (refused as 1) shown
     EXPECT_EQ(Offered(), (std::vector<int>{0, 2}));
+
+    // Its items are two pixels taller than a plain owner-drawn box's, made or bound.
+    HWND plain = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0, 210, 80, 80,
+                                   dialog.m_hWnd, HMENU(34), nullptr, nullptr);
+    ASSERT_TRUE(plain);
+    const int plainHeight = int(::SendMessageA(plain, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(chooser.GetItemHeight(0), plainHeight + 2);
+    TestChooser bound;
+    ASSERT_TRUE(bound.SubclassWindow(plain));
+    EXPECT_EQ(bound.GetItemHeight(0), plainHeight + 2);
 }
 
 TEST_F(ChooserFixture, ADropOnTheHeaderShowsTheColumnAtTheDivider)
