@@ -89,6 +89,7 @@ public:
     BOOL MovingAllowed() const { return m_movingAllowed; }
     // While a modal dialog of the game (the settings) runs, key presses stay its own.
     void SetModalOpen(int open) { m_modalOpen = open; }
+    int ModalOpen() const { return m_modalOpen; }
     // The seat's avatar picture drawn over magenta into picture (already made at its size).
     BOOL DrawSeatAvatar(int seat, CKOMemBitmap* picture);
     // The help page (ZurizDlgHelp.cpp): command 59000 and WM_HELP run it modally; while it is
@@ -150,6 +151,8 @@ public:
     // handling.
     LRESULT OnGameKey(WPARAM key, LPARAM lParam);
     void OnStartGame();
+    // The settings dialog, modally (ZurizDlgSettings.cpp); the settings key and command 4061.
+    void OnSettings();
     void OnTeamA();
     void OnTeamB();
     void OnTeamF();

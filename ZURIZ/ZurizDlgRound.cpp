@@ -90,8 +90,10 @@ LRESULT CZurizDlg::OnGameKey(WPARAM key, LPARAM)
     DWORD code = DWORD(key);
     if (::GetKeyState(VK_CONTROL) < 0) code += kCtrlKey;
     const DWORD* keys = theApp.m_keys;
-    // The settings dialog is the settings key's; the key is taken either way.
-    if (code == keys[kKeyGameSetting]) return 0;
+    if (code == keys[kKeyGameSetting]) {
+        OnSettings();
+        return 0;
+    }
     if (theApp.IsWatching()) return 1;
     if ((code == kEnterKey || code == keys[kKeyGameStart]) && m_buttons[kGameStart].IsEnabled()) {
         OnStartGame();

@@ -218,13 +218,27 @@ HINSTANCE ODGetResourceInstance()
     return state.resourceInstance;
 }
 
+namespace {
+
+// The library's replaceable classes and the classes derived from them, known by name.
+bool IsReplaceableControl(const CRuntimeClass* cls)
+{
+    for (; cls; cls = cls->m_pBaseClass) {
+        const char* name = cls->m_lpszClassName;
+        if (strcmp(name, "CODEdit") == 0 || strcmp(name, "CODComboBox") == 0 || strcmp(name, "CODComboList") == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void DDX_ODControl(CDataExchange* pDX, int nIDC, CWnd* control)
 {
     if (!pDX || !control || control->GetSafeHwnd())
         return;
     const HWND placeholder = pDX->PrepareCtrl(nIDC);
-    const char* name = control->GetRuntimeClass()->m_lpszClassName;
-    if (strcmp(name, "CODEdit") != 0 && strcmp(name, "CODComboBox") != 0 && strcmp(name, "CODComboList") != 0)
+    if (!IsReplaceableControl(control->GetRuntimeClass()))
         return;
     IODDlgItemReplacer* replacer = dynamic_cast<IODDlgItemReplacer*>(control);
     if (!replacer || !replacer->ReplaceDlgItem(placeholder))

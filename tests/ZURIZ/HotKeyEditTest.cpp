@@ -10,6 +10,7 @@
 
 #include "CWnd.h"
 #include "HotKeyEdit.h"
+#include "KeyInput.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ protected:
         Hold(VK_SHIFT, false);
         if (parent.m_hWnd) parent.DestroyWindow();
     }
-    static void Hold(int key, bool down)
-    {
-        BYTE state[256] = {};
-        GetKeyboardState(state);
-        state[key] = down ? 0x80 : 0;
-        SetKeyboardState(state);
-    }
+    static void Hold(int key, bool down) { HoldKey(key, down); }
     // Posts a key down (and its character, as translation would), then takes this thread's
     // messages through the window tree's pre-translation until the queue is empty.
     void Press(UINT key, UINT ch = 0)

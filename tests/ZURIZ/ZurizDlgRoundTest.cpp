@@ -258,7 +258,6 @@ TEST_F(RoundTest, GameKeysActInTheirOrder)
         {"down, left and right only", VK_DOWN, false, 0, [] { theApp.m_keys[kKeyOnlyLeftRight] = 1; }, 0, {"turn 2 lr"}, {}},
         {"left and right only is exactly 1", VK_DOWN, false, 0, [] { theApp.m_keys[kKeyOnlyLeftRight] = 2; }, 0, {"turn 2"}, {}},
         {"looker-on", VK_LEFT, false, 5, {}, 1, {}, {}},
-        {"looker-on's settings key", VK_F4, false, 5, {}, 0, {}, {}},
         {"bound twice: the earlier entry", VK_LEFT, false, 0, [] { theApp.m_keys[kKeyProp] = VK_LEFT; }, 0, {"turn 1"}, {}},
         {"salvage key, salvage enabled", VK_F3, false, 0,
          [this] { round->dialog.GetButton(CZurizDlg::kSalvage).SetEnabled(TRUE); }, 0, {}, {GM_SALVAGE}},

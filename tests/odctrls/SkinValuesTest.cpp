@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CDataExchange.h"
+#include "CODEdit.h"
 #include "CODImage.h"
 #include "CWnd.h"
 #include "ModuleState.h"
@@ -185,19 +186,48 @@ TEST(ODSkinServices, HexTypeNamesAndResourceInstance)
     ODSetResourceInstance(nullptr);
 }
 
+// A window with one placeholder edit, item 7, as a dialog's data exchange sees it.
+struct PlaceholderParent {
+    PlaceholderParent()
+    {
+        dialog.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 100, 100, nullptr, nullptr);
+        item = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, dialog.m_hWnd, HMENU(UINT_PTR(7)), nullptr, nullptr);
+    }
+    ~PlaceholderParent() { dialog.DestroyWindow(); }
+    CWnd dialog;
+    HWND item;
+    CDataExchange exchange{&dialog, FALSE};
+};
+
 TEST(DDX_ODControl, LeavesOtherControlsAndBoundWindowsAlone)
 {
-    CWnd dialog;
-    ASSERT_TRUE(dialog.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
-    HWND item = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, dialog.m_hWnd, HMENU(UINT_PTR(7)), nullptr, nullptr);
-    ASSERT_NE(item, nullptr);
-    CDataExchange exchange(&dialog, FALSE);
+    PlaceholderParent parent;
+    ASSERT_NE(parent.item, nullptr);
     CWnd plain;
-    DDX_ODControl(&exchange, 7, &plain);
+    DDX_ODControl(&parent.exchange, 7, &plain);
     EXPECT_EQ(plain.GetSafeHwnd(), nullptr);
-    DDX_ODControl(&exchange, 7, nullptr);
-    EXPECT_TRUE(IsWindow(item));
-    dialog.DestroyWindow();
+    DDX_ODControl(&parent.exchange, 7, nullptr);
+    EXPECT_TRUE(IsWindow(parent.item));
+}
+
+// An edit of a class derived from the library's edit (a key field, say) is the library's too.
+class DerivedEdit : public CODEdit {
+    DECLARE_DYNAMIC(DerivedEdit)
+};
+IMPLEMENT_DYNAMIC(DerivedEdit, CODEdit)
+
+TEST(DDX_ODControl, ReplacesThePlaceholderOfADerivedEdit)
+{
+    PlaceholderParent parent;
+    ASSERT_NE(parent.item, nullptr);
+    DerivedEdit edit;
+    DDX_ODControl(&parent.exchange, 7, &edit);
+    ASSERT_NE(edit.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(IsWindow(parent.item));
+    EXPECT_EQ(::GetDlgItem(parent.dialog.m_hWnd, 7), edit.GetSafeHwnd());
+    char name[16] = "";
+    GetClassNameA(edit.GetSafeHwnd(), name, sizeof name);
+    EXPECT_STREQ(name, "ODEDIT");
 }
 
 }  // namespace
