@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -137,6 +138,7 @@ protected:
         config_.beans = kBeans;
         config_.seed = 5;
         server_ = std::make_unique<ServerRun>(kPlayers, 240000, &config_);
+        musicLogStart_ = ReadFileText(MusicLogPath()).size();
         ASSERT_TRUE(server_->opened);
         for (int seat = 0; seat <= kLookerOn; ++seat) {
             auto client = std::make_unique<Client>();
@@ -167,6 +169,8 @@ protected:
             ASSERT_TRUE(CreateDirectoryA((c.folder / "Map").c_str(), nullptr));
             ASSERT_TRUE(WriteFileText(c.folder / "Map\\0001.map", config_.mapBytes));
         }
+        // The background music's files, told to the shared music player by name.
+        ASSERT_TRUE(WriteFileText(c.folder / "config.ini", "[Sound]\r\nBACK_GAMEOVER=over.mp3\r\nBACK_GAMING=gaming.mp3\r\n"));
         // The windows side by side, a little apart; the keys are the defaults.
         std::string ini = "[WinPos]\r\nLeft=";
         ini.append(std::to_string(c.seat * 40)).append("\r\nTop=").append(std::to_string(c.seat * 30)).append("\r\nMax=0\r\nMin=0\r\n");
@@ -357,7 +361,34 @@ protected:
         }
     }
 
+    // The shared folder's music player (the build's komusic.exe) logs every command it takes.
+    static std::string MusicLogPath() { return TestBinFolder() + "\\komusic.log"; }
+
+    // The music commands of one client since the test began, a letter each: S stop, O the
+    // music between rounds, G the round's music, ? any other.
+    std::string MusicCommandsOf(const Client& c) const
+    {
+        const std::string log = ReadFileText(MusicLogPath()).substr(musicLogStart_);
+        char window[16];
+        snprintf(window, sizeof window, " %08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(c.main) & 0xFFFFFFFFu));
+        std::string letters;
+        size_t at = 0;
+        while (at < log.size()) {
+            size_t end = log.find('\n', at);
+            if (end == std::string::npos) end = log.size();
+            const std::string line = log.substr(at, end - at);
+            at = end + 1;
+            if (line.size() < 17 || line.compare(8, 9, window) != 0) continue;
+            if (line.compare(0, 8, "00080000") == 0) letters += 'S';
+            else if (line.compare(0, 8, "00010001") == 0 && line.find("\\Sound\\over.mp3") != std::string::npos) letters += 'O';
+            else if (line.compare(0, 8, "00010001") == 0 && line.find("\\Sound\\gaming.mp3") != std::string::npos) letters += 'G';
+            else letters += '?';
+        }
+        return letters;
+    }
+
     RoundConfig config_;
+    size_t musicLogStart_ = 0;
     std::unique_ptr<ServerRun> server_;
     std::vector<std::unique_ptr<Client>> clients_;
     size_t seen_ = 0;
@@ -441,11 +472,30 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
     ASSERT_TRUE(WaitForSent(kServerForm | GM_MAP_INFO, 2 * kPlayers + 2, kWaitMs));  // the next round's map
     for (auto& c : clients_) EXPECT_TRUE(Settle(*c)) << "seat " << c->seat;
     Sleep(1000);  // the last of the round's messages read
+    // Seat 0 first: the player program ends once the window of its last command has gone, so
+    // only the first to close is sure to have its last stop taken.
+    std::vector<std::string> music;
+    for (auto& c : clients_) music.push_back(MusicCommandsOf(*c));
+    Command(*clients_[0], kCommandExit);
+    EXPECT_EQ(clients_[0]->lobby.Wait(kWaitMs), 0);
+    music[0] = MusicCommandsOf(*clients_[0]);
     for (auto& c : clients_) Command(*c, kCommandExit);
     for (auto& c : clients_) {
         EXPECT_EQ(c->lobby.Wait(kWaitMs), 0) << "seat " << c->seat;
         EXPECT_EQ(ReadFileText(c->folder / "dglog.txt"), "") << "seat " << c->seat;
     }
+    // The music: between rounds when the window opens, the round's from its start, between
+    // rounds again after it, each play after a stop; and a stop at the end.
+    for (int seat = 0; seat < kPlayers; ++seat) {
+        const std::string& m = music[size_t(seat)];
+        SCOPED_TRACE("seat " + std::to_string(seat) + " music " + m);
+        const size_t gaming = m.find("SG");
+        EXPECT_EQ(m.find("SO"), 0u);
+        ASSERT_NE(gaming, std::string::npos);
+        EXPECT_NE(m.find("SO", gaming), std::string::npos);
+        EXPECT_EQ(m.find('?'), std::string::npos);
+    }
+    EXPECT_EQ(music[0].back(), 'S') << music[0];
     EXPECT_TRUE(server_->Ended());
 
     // The server's record of the clients' messages.
