@@ -234,8 +234,12 @@ void CZurizDlg::OnBeanEaten(const MsgHeader* message)
     const auto body = BodyOf<GmBeanEaten>(message);
     CZurizWnd* eater = PeerView(body.seat);
     if (!eater) return;
-    eater->SetCellItem(body.x, body.y, 0);
-    eater->SyncTo(body.x, body.y, DIR_KEEP);
+    // A board without its map (a looker-on that joined a running round and waits for the
+    // seats' snapshots) has no head to move; the growth below still holds.
+    if (eater->IsMapPlaced()) {
+        eater->SetCellItem(body.x, body.y, 0);
+        eater->SyncTo(body.x, body.y, DIR_KEEP);
+    }
     if (theApp.IsWatching()) {
         if (body.seat == m_mySeat) PlaySoundEvent(body.kind == PROP_WATER ? kSoundEatWater : kSoundEatNormal, FALSE);
         return;

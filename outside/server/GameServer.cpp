@@ -245,6 +245,12 @@ bool CGameServer::WaitFor(const std::function<bool(const std::vector<ReceivedFra
     return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return condition(received); });
 }
 
+std::vector<SentFrame> CGameServer::Sent() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return sent;
+}
+
 bool CGameServer::WaitForId(DWORD id, size_t count, DWORD timeoutMs) const
 {
     return WaitFor(
@@ -479,8 +485,11 @@ void CGameServer::SendFromRound(int to, int except, DWORD id, DWORD extra, const
         return;
     const std::string bytes = FrameBytes(frame);
     for (auto& c : connections)
-        if (c->answered && !c->closing && c->number != except && (to == kEveryMember || c->number == to))
+        if (c->answered && !c->closing && c->number != except && (to == kEveryMember || c->number == to)) {
             WriteAll(*c, bytes, 0);
+            std::lock_guard<std::mutex> guard(lock);
+            sent.push_back({c->number, id, extra});
+        }
 }
 
 void CGameServer::Relay(const Connection& from, const MsgFrame& frame)

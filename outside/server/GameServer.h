@@ -50,6 +50,13 @@ struct ReceivedFrame {
     std::string body;
 };
 
+// A message of the round as the server wrote it to one connection.
+struct SentFrame {
+    int connection;
+    DWORD id;
+    DWORD extra;
+};
+
 class CGameServer {
 public:
     CGameServer();
@@ -82,6 +89,8 @@ public:
     // under the server's lock.
     bool WaitFor(const std::function<bool(const std::vector<ReceivedFrame>&)>& condition, DWORD timeoutMs) const;
     bool WaitForId(DWORD id, size_t count, DWORD timeoutMs) const;
+    // The round's own messages (settings, announcements, answers, relays), in the order written.
+    std::vector<SentFrame> Sent() const;
 
     // Referee rounds on this map with these settings. False, with the reason, when the map
     // does not load.
@@ -132,6 +141,7 @@ private:
     std::deque<std::unique_ptr<Command>> commands;  // under lock
     std::deque<std::unique_ptr<ScriptStep>> script;  // the loop's only
     std::vector<ReceivedFrame> received;            // under lock
+    std::vector<SentFrame> sent;                    // under lock
     bool silent = false;                            // under lock
     bool stopRequested = false;                     // under lock
     int loginsTaken = 0;                            // under lock

@@ -535,27 +535,32 @@ TEST_F(RoundTest, ANormalBeanOfAnotherTeamGrowsThePlayingOwnZuriz)
         BYTE eaterTeam;
         bool ownPlaying;
         bool grows;
+        bool eaterHasMap;
     };
     const Case cases[] = {
-        {"another team's normal bean", PROP_ADD1, 'A', true, true},
-        {"a team mate's normal bean", PROP_ADD1, 'B', true, false},
-        {"another team's water bean", PROP_WATER, 'A', true, false},
-        {"own zuriz not playing", PROP_ADD1, 'A', false, false},
+        {"another team's normal bean", PROP_ADD1, 'A', true, true, true},
+        {"a team mate's normal bean", PROP_ADD1, 'B', true, false, true},
+        {"another team's water bean", PROP_WATER, 'A', true, false, true},
+        {"own zuriz not playing", PROP_ADD1, 'A', false, false, true},
+        // A board that waits for its map has no head to move and logs nothing.
+        {"the eater's board without its map", PROP_ADD1, 'A', true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seat(0);
         Place(0, c.ownPlaying);
-        Place(2);
+        if (c.eaterHasMap) Place(2);
         round->views[0].SetTeam('B');
         round->views[2].SetTeam(c.eaterTeam);
         round->views[2].SetCellItem(10, 6, c.kind);
         const int pending = round->views[0].GetPending();
+        const long logBefore = ErrorLogSize();
         Peer(Message(GM_BEAN_EATEN, 0, GmBeanEaten{c.kind, 10, 6, 2}));
+        EXPECT_EQ(ErrorLogSince(logBefore), "");
         int x = 0, y = 0;
         round->views[2].GetHead(&x, &y);
-        EXPECT_EQ(x, 10);
-        EXPECT_EQ(round->views[2].GetCellItem(10, 6), 0);
+        EXPECT_EQ(x, c.eaterHasMap ? 10 : 0);
+        EXPECT_EQ(round->views[2].GetCellItem(10, 6), c.eaterHasMap ? 0 : c.kind);
         EXPECT_EQ(round->views[2].GetPending(), 0);
         EXPECT_EQ(round->views[0].GetPending(), pending + (c.grows ? 1 : 0));
         if (c.grows) {

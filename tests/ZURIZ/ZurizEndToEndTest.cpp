@@ -7,12 +7,12 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EmptyLoginServer.h"
+#include "GameProcesses.h"
 #include "GameWindows.h"
 #include "IniFile.h"
 #include "MsgIds.h"
@@ -25,54 +25,6 @@
 namespace {
 
 constexpr DWORD kWaitMs = 30000;
-constexpr char kTitle[] = "Zomvara";  // string 57787, the main window's text
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string ResourceText(UINT id)
-{
-    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    char text[512] = {};
-    LoadStringA(res, id, text, sizeof text);
-    return text;
-}
-
-// Whether the process is a game or a lobby (not another test program showing a box).
-bool IsGameOrLobby(HANDLE process)
-{
-    char path[MAX_PATH] = {};
-    DWORD size = sizeof path;
-    if (!QueryFullProcessImageNameA(process, 0, path, &size)) return false;
-    const char* name = strrchr(path, '\\');
-    name = name ? name + 1 : path;
-    return lstrcmpiA(name, "Zuriz.exe") == 0 || lstrcmpiA(name, "lobby.exe") == 0;
-}
-
-// Ends, by process id, every game or lobby that still shows a game window or a box.
-void EndLeftovers()
-{
-    std::vector<HWND> windows = FindTopWindows(kTitle, 0, 0);
-    for (HWND dialog : FindDialogs()) windows.push_back(dialog);
-    const DWORD self = GetCurrentProcessId();
-    for (HWND w : windows) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (!pid || pid == self) continue;
-        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
-            if (IsGameOrLobby(p)) {
-                TerminateProcess(p, 1);
-                WaitForSingleObject(p, 5000);
-            }
-            CloseHandle(p);
-        }
-    }
-}
 
 class EndToEnd : public testing::Test {
 protected:
@@ -107,7 +59,7 @@ protected:
 
     HWND WaitForMainWindow()
     {
-        const std::vector<HWND> found = WaitForTopWindows(kTitle, 800, 600, 1, kWaitMs);
+        const std::vector<HWND> found = WaitForTopWindows(kGameTitle, 800, 600, 1, kWaitMs);
         return found.empty() ? nullptr : found.front();
     }
 
@@ -137,7 +89,7 @@ TEST_F(EndToEnd, TheMainWindowShowsAndClosingSaysGoodbyeAndSavesTheSettings)
     EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
     EXPECT_TRUE(server_->Ended());  // every connection that logged in has gone
-    EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty());
+    EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());
 
     CIniFile local;
     ASSERT_TRUE(local.LoadFromFile((game_ / "local.ini").c_str()));
@@ -201,7 +153,7 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         } else {
             EXPECT_EQ(log, "") << c.what;
         }
-        EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty()) << c.what;
+        EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty()) << c.what;
         if (!c.withResources) {
             ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
         }
@@ -218,7 +170,7 @@ TEST_F(EndToEnd, TheServerDroppingTheSessionShowsItsBoxAndTheGameEndsAlone)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-    EXPECT_TRUE(FindTopWindows(kTitle, 800, 600).empty());
+    EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());
 }
 
 TEST_F(EndToEnd, AltF4ClosesTheMainWindow)
