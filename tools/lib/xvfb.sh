@@ -9,8 +9,13 @@ start_xvfb() {
     ZURIZ_XVFB_PID=$!
     local i
     for ((i = 0; i < 100; i++)); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
       kill -0 "$ZURIZ_XVFB_PID" 2>/dev/null || break
+      # Another tool may have started a server on the same number at the same moment: the
+      # display is ours only when the lock names our server.
+      if [ -e "/tmp/.X11-unix/X$n" ] &&
+         [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$ZURIZ_XVFB_PID" ]; then
+        export DISPLAY=":$n"; return 0
+      fi
       sleep 0.05
     done
     kill "$ZURIZ_XVFB_PID" 2>/dev/null; ZURIZ_XVFB_PID=
