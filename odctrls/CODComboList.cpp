@@ -60,10 +60,15 @@ BOOL CODComboLC::PreTranslateMessage(MSG* msg)
 {
     // The key goes on to the list as well: its key-down notification takes the selection.
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-        if (ownerCombo)
+        if (ownerCombo) {
             ownerCombo->CloseDropDown(msg->wParam == VK_ESCAPE);
-        else
+            // Hiding the focused list hands the focus to the dialog's next control; a cancel
+            // keeps it in the combo, as an accept and a cancelling focus loss do.
+            if (msg->wParam == VK_ESCAPE && ownerCombo->GetEdit()->m_hWnd)
+                ownerCombo->GetEdit()->SetFocus();
+        } else {
             ShowWindow(SW_HIDE);
+        }
     }
     return CODComboHost::PreTranslateMessage(msg);
 }
@@ -159,7 +164,7 @@ BOOL CODComboList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     case ODLN_KEYDOWN:
         if (note->key == VK_RETURN)
             Accept();
-        else
+        else if (note->key != VK_ESCAPE)  // a cancel keeps the edit's text
             TakeListSelection();
         return TRUE;
     case ODLN_SELCHANGED: TakeListSelection(); return TRUE;

@@ -1315,5 +1315,5 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
-void CODListCtrl::OnHoverCell(int, int) {}
+void CODListCtrl::OnHoverCell(const ODListItem&) {}
 

@@ -263,7 +263,8 @@ public:
     virtual ODListRow* GetRowRecord(int row, int column, UINT mask);
     virtual BOOL SetRowRecord(int row, const ODListRow& record);
     virtual void RequestRowData(ODListRow* record, int row, int column, UINT mask);
-    virtual void OnHoverCell(int row, int column);
+    // The cell under the pointer, read with its text and the row state (ODLS_HOVERCELL).
+    virtual void OnHoverCell(const ODListItem& cell);
     virtual void SelectRange(int position, int otherEnd, BOOL select, BOOL add, BOOL toggle, BOOL notify);
     virtual void DrawRows(CDC* dc);
     virtual void DrawRow(CDC* dc, const RECT& rowRect, const RECT& clip, int position, ODListItem* item, BOOL odd);

@@ -129,7 +129,7 @@ void CODListCtrl::OnMouseMove(UINT flags, CPoint point)
         ODListItem cell;
         if ((hit.flags & kHitText) && ReadCell(hit.row, hit.column, &cell, text, int(sizeof text)) &&
             (cell.mask & ODLIF_TEXT) && text[0])
-            OnHoverCell(hit.row, hit.column);
+            OnHoverCell(cell);
     }
     Default();
 }

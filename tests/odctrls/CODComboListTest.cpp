@@ -131,6 +131,53 @@ TEST_F(ComboListFixture, EnterAndARowClickAccept)
     EXPECT_EQ(clickCodes.front(), UINT(CBN_SELCHANGE)) << "the click's row is taken before the close too";
 }
 
+// Escape closes as cancelled, leaving the edit's text (typed while the list was open) and the
+// selection as they were and the focus in the edit; the arrow keys move the list's focus row,
+// whose text the edit takes at once while the list stays open.
+TEST_F(ComboListFixture, EscapeCancelsAndArrowsUpdateTheEdit)
+{
+    Make();
+    Fill({"zero", "one", "two", "three"});
+    struct Key {
+        const char* name;
+        UINT key;
+        bool staysOpen;
+        const char* text;
+        int selection;
+    };
+    const Key keys[] = {
+        {"Escape", VK_ESCAPE, false, "typed", 2},
+        {"Down", VK_DOWN, true, "three", 3},
+        {"Up", VK_UP, true, "one", 1},
+    };
+    for (const Key& k : keys) {
+        combo.SetCurSel(2);
+        Open();
+        ASSERT_TRUE(combo.GetDroppedState()) << k.name;
+        combo.GetEdit()->SetWindowText("typed");
+        dialog.Clear();
+        DeliverAsLoop(List().m_hWnd, WM_KEYDOWN, k.key, 1);
+        PumpFor(30);
+        const std::vector<UINT> codes = Codes();
+        const auto count = [&](UINT code) { return std::count(codes.begin(), codes.end(), code); };
+        EXPECT_EQ(count(CBN_SELENDOK), 0) << k.name;
+        EXPECT_EQ(count(CBN_SELENDCANCEL), k.staysOpen ? 0 : 1) << k.name;
+        if (!k.staysOpen) {
+            ASSERT_GE(codes.size(), 2u) << k.name;
+            EXPECT_EQ(codes[0], UINT(CBN_SELENDCANCEL)) << k.name;
+            EXPECT_EQ(codes[1], UINT(CBN_CLOSEUP)) << k.name;
+        }
+        EXPECT_EQ(count(CBN_SELCHANGE), k.staysOpen ? 2 : 0) << k.name << ": the key-down and the move";
+        EXPECT_EQ(combo.GetDroppedState() != FALSE, k.staysOpen) << k.name;
+        EXPECT_EQ(combo.GetPopup()->IsWindowVisible() != FALSE, k.staysOpen) << k.name;
+        EXPECT_STREQ(combo.GetWindowText(), k.text) << k.name;
+        EXPECT_EQ(combo.GetCurSel(), k.selection) << k.name;
+        EXPECT_EQ(::GetFocus(), k.staysOpen ? List().m_hWnd : combo.GetEdit()->m_hWnd) << k.name;
+        if (combo.GetDroppedState())
+            combo.CloseDropDown(TRUE);
+    }
+}
+
 struct FocusMove {
     const char* name;
     std::function<void(ComboListFixture&)> act;

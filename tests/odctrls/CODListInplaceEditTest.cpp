@@ -284,40 +284,59 @@ TEST_F(EditorFixture, TheListPaintsAroundTheEditorAndItsButton)
 TEST_F(EditorFixture, ACellWithoutTextTakesOnlyTheParentsEditor)
 {
     ASSERT_GE(list.AddItem("new"), 0);  // its second cell has no text
-    const int row = list.GetItemCount() - 1;
-    EXPECT_FALSE(list.BeginEdit(row, 1, 'x'));
+    EXPECT_FALSE(list.BeginEdit(list.GetItemCount() - 1, 1, 'x'));
     EXPECT_EQ(Editor(), nullptr);
 
-    CODListInplaceCombo* combo = nullptr;
-    answer = [&](NMHDR* hdr) -> LRESULT {
-        auto* e = reinterpret_cast<ODListEditNotify*>(hdr);
-        if (int(hdr->code) != ODLN_BEGINEDIT)
-            return 0;
-        combo = new CODListInplaceCombo(e->row, e->column);
-        RECT r = e->rect;
-        r.bottom += 100;
-        if (!combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, r, &list, 7))
-            return 0;
-        combo->StartEdit(e->character);
-        e->editor = combo->m_hWnd;
-        return 1;
+    // The parent's combo ends on each key like the built-in edit: Tab and Enter store the text,
+    // Esc keeps the cell; a combo without a drop-down part takes no start character.
+    struct End {
+        DWORD style;
+        WORD key;
+        const char* stored;
     };
-    ASSERT_TRUE(list.BeginEdit(row, 1, 'x'));
-    ASSERT_NE(combo, nullptr);
-    const HWND hwnd = combo->m_hWnd;
-    PumpTranslatedFor(30);
-    EXPECT_TRUE(IsChild(hwnd, GetFocus()) || GetFocus() == hwnd);
-    EXPECT_EQ(TextOf(hwnd), "x");
-    Tap(VK_TAB);
-    const DWORD until = GetTickCount() + 2000;
-    while (IsWindow(hwnd) && GetTickCount() < until)
-        PumpTranslatedFor(10);
-    EXPECT_FALSE(IsWindow(hwnd));
-    const std::vector<EditNote> ended = Edits(ODLN_ENDEDIT);
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].character, 9);
-    EXPECT_EQ(ended[0].editor, hwnd);
-    EXPECT_EQ(std::string(list.GetItemText(row, 1)), "x");
+    const End ends[] = {
+        {CBS_DROPDOWN, VK_TAB, "x"},
+        {CBS_DROPDOWN, VK_RETURN, "x"},
+        {CBS_DROPDOWN, VK_ESCAPE, ""},
+        {CBS_SIMPLE, VK_RETURN, ""},
+    };
+    for (const End& e : ends) {
+        ASSERT_GE(list.AddItem("new"), 0);
+        const int at = list.GetItemCount() - 1;
+        CODListInplaceCombo* combo = nullptr;
+        answer = [&](NMHDR* hdr) -> LRESULT {
+            auto* n = reinterpret_cast<ODListEditNotify*>(hdr);
+            if (int(hdr->code) != ODLN_BEGINEDIT)
+                return 0;
+            combo = new CODListInplaceCombo(n->row, n->column);
+            RECT r = n->rect;
+            r.bottom += 100;
+            if (!combo->Create(WS_CHILD | WS_VISIBLE | e.style, r, &list, 7))
+                return 0;
+            combo->StartEdit(n->character);
+            n->editor = combo->m_hWnd;
+            return 1;
+        };
+        edits.clear();
+        ASSERT_TRUE(list.BeginEdit(at, 1, 'x')) << e.key;
+        ASSERT_NE(combo, nullptr);
+        const HWND hwnd = combo->m_hWnd;
+        PumpTranslatedFor(30);
+        EXPECT_TRUE(IsChild(hwnd, GetFocus()) || GetFocus() == hwnd) << e.key;
+        EXPECT_EQ(TextOf(hwnd), e.style == CBS_SIMPLE ? "" : "x") << e.key;
+        Tap(e.key);
+        const DWORD until = GetTickCount() + 2000;
+        while (IsWindow(hwnd) && GetTickCount() < until)
+            PumpTranslatedFor(10);
+        EXPECT_FALSE(IsWindow(hwnd)) << e.key;
+        const std::vector<EditNote> ended = Edits(ODLN_ENDEDIT);
+        ASSERT_EQ(ended.size(), 1u) << e.key;
+        EXPECT_EQ(ended[0].character, int(e.key));
+        EXPECT_EQ(ended[0].editor, hwnd) << e.key;
+        EXPECT_EQ(ended[0].kind, 0) << e.key;
+        EXPECT_EQ(std::string(list.GetItemText(at, 1)), e.stored) << e.key;
+        EXPECT_EQ(GetFocus(), list.m_hWnd) << e.key;
+    }
 }
 
 } // namespace

@@ -334,11 +334,19 @@ TEST_F(InputFixture, TreeBoxesArrowsAndDoubleClicksOpenAndWalkTheTree)
 
 class HoverList : public CODListCtrl {
 public:
-    std::vector<std::pair<int, int>> cells;
-    void OnHoverCell(int row, int column) override { cells.emplace_back(row, column); }
+    struct Cell {
+        int row, column;
+        std::string text;
+        DWORD state;
+    };
+    std::vector<Cell> cells;
+    void OnHoverCell(const ODListItem& cell) override
+    {
+        cells.push_back({cell.row, cell.column, cell.text ? cell.text : "", cell.state});
+    }
 };
 
-TEST_F(InputFixture, ThePointerOverACellTextNamesTheCell)
+TEST_F(InputFixture, ThePointerOverACellTextHandsOnTheCellWithItsTextAndState)
 {
     HoverList hover;
     ASSERT_TRUE(hover.Create(WS_CHILD | WS_VISIBLE | ODLS_HOVERCELL, {0, 0, 300, 200}, &dialog, kListId + 1));
@@ -349,6 +357,7 @@ TEST_F(InputFixture, ThePointerOverACellTextNamesTheCell)
     ASSERT_GE(hover.ShowColumn(0, 0), 0);
     ASSERT_GE(hover.AddItem("apple"), 0);
     ASSERT_GE(hover.AddItem(""), 0);
+    hover.SelectItem(0, FALSE);  // the hook sees the row's state
     hover.SetFocus();
     RECT r0, r1;
     ASSERT_TRUE(hover.GetCellRect(0, 0, &r0, 0));
@@ -369,8 +378,11 @@ TEST_F(InputFixture, ThePointerOverACellTextNamesTheCell)
         MoveCursorTo(hover.m_hWnd, t.at);
         PumpTranslatedFor(30);
         EXPECT_EQ(!hover.cells.empty(), t.named);
-        for (const auto& cell : hover.cells)
-            EXPECT_EQ(cell, std::make_pair(0, 0));
+        for (const auto& cell : hover.cells) {
+            EXPECT_EQ(std::make_pair(cell.row, cell.column), std::make_pair(0, 0));
+            EXPECT_EQ(cell.text, "apple");
+            EXPECT_EQ(cell.state & ODLIS_SELECTED, DWORD(ODLIS_SELECTED));
+        }
     }
 }
 
