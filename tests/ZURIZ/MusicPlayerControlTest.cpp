@@ -12,6 +12,7 @@
 #include "MusicPlayer.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "TestLog.h"
 #include "TestProgram.h"
 
 namespace {
@@ -138,7 +139,10 @@ TEST(MusicPlayerControl, StartsPlaysStopsAndClosesTheStandInPlayer)
     MusicPlayerPlay(song.c_str(), 1);
     MusicPlayerPlay(song.c_str(), 0);
     MusicPlayerPlay(longest.c_str(), 1);
-    MusicPlayerPlay((longest + "q").c_str(), 1);  // one byte too long: not sent
+    const LogWatch log;
+    MusicPlayerPlay((longest + "q").c_str(), 1);  // one byte too long: not sent, but logged
+    EXPECT_NE(log.Text().find("\xCE\xC4\xBC\xFE: MusicPlayer\r\n"), std::string::npos) << log.Text();  // 文件
+    EXPECT_NE(log.Text().find("\xCB\xB5\xC3\xF7: DG_ERROR\r\n"), std::string::npos) << log.Text();    // 说明
     EXPECT_EQ(MusicPlayerStop(), TRUE);
     // The stand-in takes only its commands in their form.
     const std::string w = WindowBytes(client.window);

@@ -269,6 +269,9 @@ TEST_F(SettingDlgTest, AKeyPressedInAFieldLeavesEveryOtherField)
         {"Enter can be taken and moves like any key",
          {{5003, VK_RETURN, false, false}, {5001, VK_RETURN, false, false}},
          {{5003, 0}, {5001, VK_RETURN}}},
+        {"Ctrl+Enter moves as a key of its own",
+         {{5003, VK_RETURN, true, false}, {5001, VK_RETURN, true, false}},
+         {{5003, 0}, {5001, VK_RETURN + CHotKeyEdit::kCtrl}}},
         {"the settings key moves too", {{5011, VK_F4, false, false}}, {{5011, VK_F4}, {5009, 0}}},
     };
     for (const Case& c : cases) {
