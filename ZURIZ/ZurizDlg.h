@@ -202,6 +202,8 @@ protected:
     void OnBeanEaten(const MsgHeader* message);
     void OnPeerFlags(const MsgHeader* message);
     void OnPeerBalk(const MsgHeader* message);
+    // Another seat's effect has ended; the dispatcher leaves 0x2E006 alone, so nothing calls it.
+    void OnPeerEffectEnd(const MsgHeader* message);
     void OnAllStop();
     void OnServerUseItem(const MsgHeader* message);
     void OnTeamReply(const MsgHeader* message);

@@ -107,7 +107,11 @@ LRESULT CZurizDlg::OnServerMsg(WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const MsgHeader*>(lParam);
     const DWORD id = DWORD(wParam) & ~kServerForm;
-    if (!message || !(message->id & kServerForm) || message->length < MinGameBodyLength(id | kServerForm)) return 0;
+    if (!message || !(message->id & kServerForm)) return 0;
+    // The server's refusal of the map ends the program whatever body it carries: dropping a
+    // short one would leave the user waiting for a map that never comes.
+    const bool mapRefused = (id == GM_MAP_INFO || id == GM_MAP_DATA) && message->extra == 0;
+    if (!mapRefused && message->length < MinGameBodyLength(id | kServerForm)) return 0;
     switch (id) {
     case GM_USE_ITEM: OnServerUseItem(message); break;
     case GM_READY: OnRoundStart(); break;
@@ -253,6 +257,13 @@ void CZurizDlg::OnBeanEaten(const MsgHeader* message)
     SendGameMsg(reinterpret_cast<MsgHeader*>(&grow));
 }
 
+void CZurizDlg::OnPeerEffectEnd(const MsgHeader* message)
+{
+    if (!message || message->length < sizeof(GmEffectEnd)) return;
+    const auto body = BodyOf<GmEffectEnd>(message);
+    if (CZurizWnd* view = PeerView(body.seat)) view->OnEffectEnd(body.item);
+}
+
 // --- Server messages -------------------------------------------------------------------------
 
 void CZurizDlg::OnAllStop()
@@ -315,14 +326,15 @@ LRESULT CZurizDlg::OnSeatRect(WPARAM wParam, LPARAM lParam)
 void CZurizDlg::OnTeamReply(const MsgHeader* message)
 {
     const auto body = BodyOf<GmTeam>(message);
+    // An answer for a seat past the table is for nobody, not even as a box.
+    CZurizWnd* view = SeatView(body.seat);
+    if (!view) return;
     CString text;
     text.Format(ResourceText(57793), char(body.team));
     if (!message->extra) {
         MessageBox(text, ResourceText(57787), MB_OK);
         return;
     }
-    CZurizWnd* view = SeatView(body.seat);
-    if (!view) return;
     view->SetTeam(body.team);
     view->DrawPanel();
     Invalidate(FALSE);

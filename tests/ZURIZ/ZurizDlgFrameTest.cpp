@@ -346,6 +346,29 @@ TEST_F(ZurizDlgFrame, ADoubleClickInTheTitleStripMaximisesAndRestores)
     EXPECT_FALSE(dialog.IsZoomed());
 }
 
+TEST_F(ZurizDlgFrame, APressOnAButtonCapturesTheMouseAndItsReleaseThereSendsTheCommand)
+{
+    KeyDialog& dialog = Open();
+    const RECT r = dialog.GetButton(CZurizDlg::kSysMin).Rect();
+    ASSERT_FALSE(::IsRectEmpty(&r));
+    const LPARAM on = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // Pressed on the button, released elsewhere: no command.
+    dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+    EXPECT_EQ(::GetCapture(), dialog.m_hWnd);
+    dialog.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.right + 40, r.bottom + 40));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(dialog.IsIconic());
+    // A press below the strip off every button takes no capture.
+    dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, dialog.TitleHeight() + 5));
+    EXPECT_NE(::GetCapture(), dialog.m_hWnd);
+    dialog.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, dialog.TitleHeight() + 5));
+    // Pressed and released on it: the minimise command.
+    dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+    dialog.SendMessage(WM_LBUTTONUP, 0, on);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_TRUE(dialog.IsIconic());
+}
+
 TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
 {
     struct Case {

@@ -52,6 +52,7 @@ public:
     void SendDeath() override { calls.push_back("death"); }
     void SendHead() override { calls.push_back("head"); }
     void SetTurnGrace(int ticks) override { calls.push_back("grace " + std::to_string(ticks)); }
+    void OnEffectEnd(int item) override { calls.push_back("end " + std::to_string(item)); }
     std::vector<std::string> calls;
 };
 
@@ -83,6 +84,7 @@ public:
     }
     std::vector<SentMessage> sent;
     std::vector<int> sounds;
+    using CZurizDlg::OnPeerEffectEnd;
 
 protected:
     BOOL OnInitDialog() override
@@ -512,6 +514,21 @@ TEST_F(RoundTest, SeatMessagesOfAnotherSeatReachItsView)
     EXPECT_EQ(round->dialog.sounds, std::vector<int>{26});
 }
 
+TEST_F(RoundTest, AnEffectEndReachesAnotherSeatOnlyWhenCalledDirectly)
+{
+    Seat(0);
+    for (int seat = 0; seat < 4; ++seat) Place(seat);
+    const auto end = [](BYTE seat) { return Message(GM_EFFECT_END, 0, GmEffectEnd{seat, PROP_FLASH, {}}); };
+    Peer(end(2));  // the dispatcher leaves it alone
+    EXPECT_TRUE(round->views[2].calls.empty());
+    for (const BYTE seat : {BYTE(0), BYTE(2), BYTE(7)}) {
+        const auto message = end(seat);
+        round->dialog.OnPeerEffectEnd(reinterpret_cast<const MsgHeader*>(message.data()));
+    }
+    EXPECT_TRUE(round->views[0].calls.empty());
+    EXPECT_EQ(round->views[2].calls, std::vector<std::string>{"end 8"});
+}
+
 TEST_F(RoundTest, ADeathStopsTheSeatAndTheOwnDeathDisablesTheSalvage)
 {
     Seat(0);
@@ -726,6 +743,9 @@ TEST_F(RoundTest, DISABLED_MapDataChild)
     if (kind == "refused") extra = 0;
     if (kind == "sizes differ") dataSize = fileSize + 1;
     if (kind == "cut short") carried = file.size() - 1;
+    // A refusal with no body at all still ends the program.
+    if (kind == "refused, no body") Server(Message(GM_MAP_DATA | S, 0, nullptr, 0));
+    if (kind == "announcement refused, no body") Server(Message(GM_MAP_INFO | S, 0, nullptr, 0));
     std::vector<BYTE> body(sizeof(GmMapDataHead) + carried);
     GmMapDataHead head = {1, {}, fileSize, 0, dataSize};
     std::memcpy(body.data(), &head, sizeof head);
@@ -743,6 +763,8 @@ TEST_F(RoundTest, AMapFileThatCannotBeTakenEndsTheProgramWithItsRecord)
     };
     const Case cases[] = {
         {"refused", 931, nullptr},
+        {"refused, no body", 931, nullptr},
+        {"announcement refused, no body", 0, nullptr},  // ends without a record
         {"sizes differ", 937, nullptr},
         {"cut short", 937, nullptr},
         {"no folder", 953, [](const TempFolder& f) { WriteFileText(f / "Map", "a file in the folder's place"); }},
@@ -757,6 +779,10 @@ TEST_F(RoundTest, AMapFileThatCannotBeTakenEndsTheProgramWithItsRecord)
         if (c.prepare) c.prepare(programFolder);
         const ChildRun run = RunMapDataChild(c.failure, programFolder.path);
         EXPECT_EQ(run.exitCode, kExitFatal);
+        if (!c.line) {
+            EXPECT_EQ(run.log.find("MapErr"), std::string::npos) << run.log;
+            continue;
+        }
         EXPECT_NE(run.log.find("MapErr"), std::string::npos) << run.log;
         EXPECT_NE(run.log.find("行数: " + std::to_string(c.line) + "\r\n"), std::string::npos) << run.log;
     }
@@ -922,6 +948,9 @@ TEST_F(RoundTest, TeamSalvageAndBurningAnswers)
     EXPECT_EQ(round->views[2].GetTeam(), 'A');
     Server(Message(GM_TEAM | S, 0, GmTeam{0, 'B', {}}));
     EXPECT_EQ(round->views[0].GetTeam(), 'C');
+    EXPECT_EQ(g_boxes.size(), 1u);
+    // An answer for a seat past the table names nobody: no box either.
+    for (const DWORD extra : {0u, 1u}) Server(Message(GM_TEAM | S, extra, GmTeam{4, 'B', {}}));
     EXPECT_EQ(g_boxes.size(), 1u);
 
     // Salvage: refused disables the button; granted keeps it while more are possible.
