@@ -222,11 +222,7 @@ protected:
     }
 
     // The client's messages so far are all handled (its thread answers one of ours).
-    static bool Settle(const Client& c)
-    {
-        DWORD_PTR result = 0;
-        return SendMessageTimeoutA(c.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
-    }
+    static bool Settle(const Client& c) { return SettleWindow(c.main, 1); }
     static void Command(const Client& c, int id) { PostMessageA(c.main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
     // A key press on the client's item bar. The game keys work only while the bar has the
@@ -243,15 +239,10 @@ protected:
             if (GetTickCount() - start >= 3000) return false;
             Sleep(10);
         }
-        const LPARAM scan = LPARAM(MapVirtualKeyA(UINT(key), 0)) << 16;
-        PostMessageA(c.bar, WM_KEYDOWN, key, 1 | scan);
-        PostMessageA(c.bar, WM_KEYUP, key, 1 | scan | (LPARAM(3) << 30));
+        PostKeyPress(c.bar, key);
         // The next client's window must not come to the front before this one has taken the
-        // key: the news of losing the focus would come first. A thread answers a sent message
-        // when it next looks for a message, so after a few answers the key is taken.
-        for (int i = 0; i < 3; ++i)
-            if (!Settle(c)) return false;
-        return true;
+        // key: the news of losing the focus would come first.
+        return SettleWindow(c.main, 3);
     }
 
     // Whether the server has written a message of this id to count connections.

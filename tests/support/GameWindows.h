@@ -1,6 +1,6 @@
 // Finding the game's windows from another process: its main window by title and size, and
-// the message boxes and dialogs that a program shows, with their texts and buttons. Every
-// wait is bounded.
+// the message boxes and dialogs that a program shows, with their texts and buttons; keys
+// posted to them. Every wait is bounded.
 #pragma once
 #include <windows.h>
 
@@ -117,4 +117,23 @@ inline int FirstButtonId(HWND dialog)
     int id = 0;
     ::EnumChildWindows(dialog, TakeFirstButton, reinterpret_cast<LPARAM>(&id));
     return id;
+}
+
+// A key press posted to another program's window: down, then up, with the key's scan code.
+inline void PostKeyPress(HWND target, WPARAM key)
+{
+    const LPARAM scan = LPARAM(::MapVirtualKeyA(UINT(key), 0)) << 16;
+    ::PostMessageA(target, WM_KEYDOWN, key, 1 | scan);
+    ::PostMessageA(target, WM_KEYUP, key, 1 | scan | (LPARAM(3) << 30));
+}
+
+// Waits until the window's thread has taken what was posted before: a thread answers a sent
+// message each time it next looks for a message, so after a few answers the posts are
+// handled. False when an answer does not come within 5 s.
+inline bool SettleWindow(HWND window, int answers)
+{
+    DWORD_PTR result = 0;
+    for (int i = 0; i < answers; ++i)
+        if (!::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) return false;
+    return true;
 }

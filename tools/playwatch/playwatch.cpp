@@ -57,36 +57,30 @@ void PressKey(HWND window, WPARAM key)
         info.hwndFocus = nullptr;
         ::Sleep(10);
     }
-    HWND target = info.hwndFocus ? info.hwndFocus : window;
-    const LPARAM scan = LPARAM(::MapVirtualKeyA(UINT(key), 0)) << 16;
-    ::PostMessageA(target, WM_KEYDOWN, key, 1 | scan);
-    ::PostMessageA(target, WM_KEYUP, key, 1 | scan | (LPARAM(3) << 30));
+    PostKeyPress(info.hwndFocus ? info.hwndFocus : window, key);
     // Taken before another window comes to the front (the news of losing the focus would come
-    // first): the thread answers a sent message each time it looks for one.
-    DWORD_PTR result = 0;
-    for (int i = 0; i < 3; ++i) ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    // first).
+    SettleWindow(window, 3);
+}
+
+bool AnyOpen(const std::vector<HWND>& windows)
+{
+    for (HWND w : windows)
+        if (::IsWindow(w)) return true;
+    return false;
 }
 
 // Closes every window, asking again every 4 s (a refusal's box closes itself after 3 s).
 bool CloseAll(const std::vector<HWND>& windows, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
-    for (;;) {
-        bool open = false;
+    while (AnyOpen(windows)) {
         for (HWND w : windows)
-            if (::IsWindow(w)) {
-                ::PostMessageA(w, WM_CLOSE, 0, 0);
-                open = true;
-            }
-        if (!open) return true;
+            if (::IsWindow(w)) ::PostMessageA(w, WM_CLOSE, 0, 0);
         if (::GetTickCount() - start >= timeoutMs) return false;
-        for (int i = 0; i < 40 && ::GetTickCount() - start < timeoutMs; ++i) {
-            bool any = false;
-            for (HWND w : windows) any |= ::IsWindow(w) != FALSE;
-            if (!any) return true;
-            ::Sleep(100);
-        }
+        for (int i = 0; i < 40 && AnyOpen(windows) && ::GetTickCount() - start < timeoutMs; ++i) ::Sleep(100);
     }
+    return true;
 }
 
 }  // namespace
