@@ -38,15 +38,15 @@ BOOL CODContainerView::PreCreateWindow(CREATESTRUCTA& cs)
 void CODContainerView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    if (!initialised && ShownControl() == &OwnControl()) {
+    if (!initialised && MakesShownControl()) {
         controlStyle |= WS_CHILD | WS_VISIBLE | WS_TABSTOP;
         RECT client;
         GetClientRect(&client);
         if (!container.Create(client, this, 0, WS_CHILD | WS_VISIBLE))
             AfxThrowMemoryException();
-        if (!CreateOwnControl(controlStyle, client, &container))
+        if (!CreateShownControl(controlStyle, client, &container))
             AfxThrowMemoryException();
-        container.hostedChild = &OwnControl();
+        container.hostedChild = ShownControl();
     }
     initialised = TRUE;
 }

@@ -19,7 +19,9 @@ public:
 protected:
     CWnd* ShownControl() override { return GetListCtrl(); }
     CWnd& OwnControl() override { return list; }
-    BOOL CreateOwnControl(DWORD style, const RECT& rect, CWnd* parent) override
+    // Another list that a derived view gives is its own to make.
+    BOOL MakesShownControl() override { return GetListCtrl() == &list; }
+    BOOL CreateShownControl(DWORD style, const RECT& rect, CWnd* parent) override
     {
         return list.Create(style, rect, parent, 0);
     }

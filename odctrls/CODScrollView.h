@@ -1,6 +1,7 @@
 // CODScrollView: a view that shows one CODScrollCtrl in a scroll container over its whole
 // client area (CODContainerView) and forwards the control's scrolling interface. Derived views
-// give their own control through GetScrollCtrl. User-interface thread only.
+// give their own control through GetScrollCtrl; the first initial update makes whichever
+// control that gives inside the container. User-interface thread only.
 #pragma once
 #include <windows.h>
 
@@ -45,9 +46,10 @@ public:
 protected:
     CWnd* ShownControl() override { return GetScrollCtrl(); }
     CWnd& OwnControl() override { return control; }
-    BOOL CreateOwnControl(DWORD style, const RECT& rect, CWnd* parent) override
+    BOOL MakesShownControl() override { return GetScrollCtrl() != nullptr; }
+    BOOL CreateShownControl(DWORD style, const RECT& rect, CWnd* parent) override
     {
-        return control.Create(style, rect, parent, 0);
+        return GetScrollCtrl()->Create(style, rect, parent, 0);
     }
 
 private:

@@ -1,6 +1,7 @@
 // The scroll control alone and in a scroll container, in a recording dialog: sizes, bars as
-// the content needs them, bar codes, the wheel, the redraw switch, a grid subclass read back
-// after scrolling, the border of the base window, and the scroll view in a frame.
+// the content needs them, bar codes (also from a bar whose object takes them back), the wheel,
+// the redraw switch, a grid subclass read back after scrolling, the border of the base window,
+// and the scroll view in a frame, with its own control or a derived view's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -137,6 +138,32 @@ TEST_F(ScrollFixture, BarCodesAndTheWheel)
     EXPECT_EQ(ctrl.GetScrollPos(SB_VERT), 300) << "Shift leaves it alone";
 }
 
+// A system scroll bar whose object takes the scroll codes reflected back to it.
+class TakingBar : public CWnd {
+public:
+    int taken = 0;
+    void VScroll(UINT, UINT) { ++taken; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TakingBar, CWnd)
+    ON_WM_VSCROLL_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(ScrollFixture, CodesThatTheBarsObjectTakesBackDoNotScroll)
+{
+    Host();
+    ctrl.SetScrollSizes(MM_TEXT, {1000, 1000}, {0, 0}, {0, 0});
+    TakingBar taking;
+    CWnd plain;
+    ASSERT_TRUE(taking.CreateEx(0, "SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, {220, 10, 236, 100}, &dialog, 30));
+    ASSERT_TRUE(plain.CreateEx(0, "SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, {240, 10, 256, 100}, &dialog, 31));
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(taking.m_hWnd));
+    EXPECT_EQ(taking.taken, 1);
+    EXPECT_EQ(ctrl.GetScrollPos(SB_VERT), 0) << "the bar's object dealt with it";
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(plain.m_hWnd));
+    EXPECT_EQ(ctrl.GetScrollPos(SB_VERT), 10) << "a bar that takes nothing back leaves the codes to the control";
+}
+
 TEST_F(ScrollFixture, TheGridIsDrawnShiftedAndNothingWhileRedrawIsOff)
 {
     Host();
@@ -235,13 +262,23 @@ public:
 };
 IMPLEMENT_DYNCREATE(CountingView, CODScrollView)
 
-TEST(ScrollView, InAFrameResizedAndFocused)
-{
+// A frame with a view of one class, made as a document program makes it.
+struct ScrollView : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1)); }
+    template <class View>
+    View* MakeView(const CRuntimeClass* viewClass)
+    {
+        if (!frame.CreateWithView(viewClass, "view", WS_POPUP | WS_VISIBLE, {80, 80, 380, 280}))
+            return nullptr;
+        return static_cast<View*>(frame.GetActiveView());
+    }
     LibraryGuard library;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     CFrameWnd frame;
-    ASSERT_TRUE(frame.CreateWithView(RUNTIME_CLASS(CountingView), "view", WS_POPUP | WS_VISIBLE, {80, 80, 380, 280}));
-    auto* view = static_cast<CountingView*>(frame.GetActiveView());
+};
+
+TEST_F(ScrollView, InAFrameResizedAndFocused)
+{
+    auto* view = MakeView<CountingView>(RUNTIME_CLASS(CountingView));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->updates, 1);
     EXPECT_TRUE(view->IsInitialised());
@@ -267,6 +304,31 @@ TEST(ScrollView, InAFrameResizedAndFocused)
     EXPECT_EQ(CWnd::GetFocus(), ctrl) << "the frame gives the focus to the view, the view to the control";
     frame.DestroyWindow();
     EXPECT_EQ(frame.GetActiveView(), nullptr);
+}
+
+// A scroll view that shows a grid control of its own instead of the embedded one.
+class GridView : public CODScrollView {
+    DECLARE_DYNCREATE(GridView)
+public:
+    GridCtrl grid;
+    CODScrollCtrl* GetScrollCtrl() override { return &grid; }
+};
+IMPLEMENT_DYNCREATE(GridView, CODScrollView)
+
+TEST_F(ScrollView, ADerivedViewsOwnControlIsMadeInTheContainer)
+{
+    auto* view = MakeView<GridView>(RUNTIME_CLASS(GridView));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->grid.m_hWnd);
+    EXPECT_EQ(view->grid.GetParent(), &view->GetContainer());
+    EXPECT_EQ(view->GetContainer().hostedChild, &view->grid);
+    EXPECT_TRUE(view->grid.GetStyle() & WS_TABSTOP);
+    EXPECT_FALSE(view->CODScrollView::GetScrollCtrl()->m_hWnd) << "the embedded control is not made";
+    view->SetScrollSizes(MM_TEXT, {1000, 1000});
+    view->ScrollToPosition({0, 120});
+    EXPECT_EQ(view->grid.GetScrollPosition().y, 120) << "the forwarders reach the view's own control";
+    EXPECT_TRUE(view->GetContainer().IsVertBarVisible());
+    frame.DestroyWindow();
 }
 
 }  // namespace
