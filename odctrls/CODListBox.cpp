@@ -122,7 +122,7 @@ int CODListBox::OnCreate(LPCREATESTRUCTA cs)
     font.lfHeight = -12;
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = GB2312_CHARSET;
-    font.lfOutPrecision = OUT_STRING_PRECIS;
+    font.lfOutPrecision = OUT_STROKE_PRECIS;
     font.lfClipPrecision = CLIP_STROKE_PRECIS;
     font.lfQuality = DRAFT_QUALITY;
     font.lfPitchAndFamily = VARIABLE_PITCH;
@@ -612,7 +612,7 @@ void CODListBox::DrawPlain(CDC* dc)
         dc->FillSolidRect(&band, normalBk);
     CFont f;
     f.CreateFontIndirect(&font);
-    dc->SelectObject(&f);
+    CFont* oldFont = dc->SelectObject(&f);
     RECT r;
     for (int i = GetTopIndex(); i >= 0 && i < GetCount() && IsItemVisible(i, &r, TRUE); ++i) {
         const Stored& s = *items[size_t(i)];
@@ -638,7 +638,8 @@ void CODListBox::DrawPlain(CDC* dc)
         dc->SetTextColor(hot ? highlightText : normalText);
         dc->DrawText(s.text.c_str(), int(s.text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    dc->SelectStockObject(SYSTEM_FONT);
+    if (oldFont)
+        dc->SelectObject(oldFont);
 }
 
 void CODListBox::OnMouseMove(UINT, CPoint point)

@@ -14,6 +14,7 @@
 #include "ListTestSupport.h"
 #include "MenuTestSupport.h"
 #include "ODCtrlLib.h"
+#include "PixelCanvas.h"
 #include "SkinTestSupport.h"
 
 namespace {
@@ -317,6 +318,34 @@ TEST_F(ListBoxFixture, PlainPaintingHotItemAndImages)
     EXPECT_EQ(list.GetCurSel(), 2);
     list.UpdateWindow();
     EXPECT_TRUE(NearColour(WindowPixels(list.m_hWnd).At(190, 2 * 12 + 6), kNormalBk));
+}
+
+// A list box that paints into a device context of the test's choosing.
+class DrawnListBox : public CODListBox {
+public:
+    using CODListBox::OnDraw;
+};
+
+TEST_F(ListBoxFixture, PaintingPutsBackTheFontItFound)
+{
+    DrawnListBox drawn;
+    Make(0, &drawn);
+    drawn.AddString("item 0");
+    LOGFONTA font;
+    drawn.GetLogFont(&font);
+    EXPECT_EQ(font.lfOutPrecision, OUT_STROKE_PRECIS);
+    EXPECT_EQ(font.lfClipPrecision, CLIP_STROKE_PRECIS);
+    EXPECT_EQ(font.lfQuality, DRAFT_QUALITY);
+    EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+
+    PixelCanvas canvas(200, 120);
+    HFONT callers = ::CreateFontA(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ original = ::SelectObject(canvas.Hdc(), callers);
+    drawn.OnDraw(canvas.Dc());
+    EXPECT_EQ(::GetCurrentObject(canvas.Hdc(), OBJ_FONT), HGDIOBJ(callers));
+    EXPECT_TRUE(canvas.BoundsOfOthers(0xFFFFFF).right > 0) << "the item was drawn";
+    ::SelectObject(canvas.Hdc(), original);
+    ::DeleteObject(callers);
 }
 
 // Items as tall as 20 plus the index they are measured at; every draw recorded.
