@@ -79,25 +79,23 @@ BOOL CODComboLB::PreTranslateMessage(MSG* msg)
     if (msg->message != WM_KEYDOWN || !ownerCombo)
         return CODComboHost::PreTranslateMessage(msg);
     switch (msg->wParam) {
-    case VK_ESCAPE:
-        ownerCombo->CloseDropDown(TRUE);
-        // Handled here: delivered as well, the list would take the key as a move.
-        return TRUE;
-    case VK_RETURN:
-        Pick();
-        return TRUE;
+    case VK_ESCAPE: ownerCombo->CloseDropDown(TRUE); break;
+    case VK_RETURN: Pick(); break;
     case VK_UP:
-    case VK_DOWN: {
+    case VK_DOWN:
         if (!list)
-            break;
+            return CODComboHost::PreTranslateMessage(msg);
         list->notifyParent = FALSE;
         list->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
         list->notifyParent = TRUE;
         ownerCombo->TakeListSelection();
+        break;
+    default: return CODComboHost::PreTranslateMessage(msg);
+    }
+    // The key goes on to its window as well. One meant for the list itself stops here: the list
+    // would move a second time, or take Escape or Enter as a move to its last item.
+    if (list && msg->hwnd == list->m_hWnd)
         return TRUE;
-    }
-    default: break;
-    }
     return CODComboHost::PreTranslateMessage(msg);
 }
 

@@ -187,6 +187,37 @@ TEST_F(ComboFixture, UpAndDownNotifyOnEveryKey)
     EXPECT_STREQ(combo.GetWindowText(), "choice 0");
 }
 
+TEST_F(ComboFixture, HostKeysReachTheirWindowTooButTheListOnlyOnce)
+{
+    Make();
+    Fill(5);
+    HWND host = combo.GetPopup()->m_hWnd;
+    struct {
+        WPARAM key;
+        bool staysOpen;
+    } keys[] = {{VK_DOWN, true}, {VK_UP, true}, {VK_RETURN, false}, {VK_ESCAPE, false}};
+    for (const auto& k : keys) {
+        Open();
+        MSG msg = {host, WM_KEYDOWN, k.key, 1, GetTickCount(), {0, 0}};
+        EXPECT_FALSE(WalkPreTranslateTree(&msg)) << "the host's own handling follows, key " << k.key;
+        PumpFor(20);
+        EXPECT_EQ(combo.GetDroppedState() != FALSE, k.staysOpen) << k.key;
+        if (combo.GetDroppedState())
+            combo.CloseDropDown(TRUE);
+    }
+
+    // A key meant for the list itself moves it once, not again when it is delivered.
+    combo.SetCurSel(1);
+    Open();
+    dialog.Clear();
+    MSG down = {List().m_hWnd, WM_KEYDOWN, VK_DOWN, 1, GetTickCount(), {0, 0}};
+    EXPECT_TRUE(WalkPreTranslateTree(&down));
+    PumpFor(20);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(Codes(), std::vector<UINT>{CBN_SELCHANGE});
+    EXPECT_TRUE(combo.GetDroppedState());
+}
+
 TEST_F(ComboFixture, SelectionAndListTexts)
 {
     Make();
