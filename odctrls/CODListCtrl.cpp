@@ -22,6 +22,9 @@ IMPLEMENT_DYNCREATE(CODListCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CODListCtrl, CWnd)
     ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
+    ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+    ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
     ON_WM_ERASEBKGND()
     ON_WM_NCPAINT()
     ON_WM_DESTROY()
@@ -233,6 +236,13 @@ void CODListCtrl::UncacheRow(int row)
     } else if (row >= 0 && cacheKeys[row % kCacheSize] == row) {
         cacheKeys[row % kCacheSize] = -2;
     }
+}
+
+void CODListCtrl::DropCachedRow(int row)
+{
+    // Never the entry row: dropping it would lose what it holds.
+    if (row >= 0 && ((style & ODLS_OWNERDATA) || keepOwnerRows))
+        UncacheRow(row);
 }
 
 ODListRow* CODListCtrl::GetRowRecord(int row, int column, UINT mask)
@@ -674,8 +684,7 @@ BOOL CODListCtrl::SetItemState(int row, DWORD state, DWORD mask)
         else if (!(state & ODLIS_SELECTED) && at != selectedRows.end())
             selectedRows.erase(at);
     }
-    if (style & ODLS_OWNERDATA)
-        UncacheRow(row);
+    DropCachedRow(row);
     InvalidateRow(row);
     return TRUE;
 }
@@ -892,14 +901,39 @@ COLORREF CODListCtrl::GetTableColor(int index) const
     return index >= 0 && size_t(index) < colorTable.size() ? colorTable[size_t(index)] : COLORREF(-1);
 }
 
-// The background surface is a 16-bit surface without a colour table, so the palette holds the
-// colour table alone.
+namespace {
+
+// The colour table of a bitmap of 8 bits or fewer a pixel; empty for any other bitmap, and for
+// one that another device context holds.
+std::vector<RGBQUAD> ColourTableOf(HBITMAP bitmap)
+{
+    DIBSECTION dib = {};
+    if (::GetObjectA(bitmap, int(sizeof dib), &dib) != int(sizeof dib) || dib.dsBm.bmBitsPixel > 8)
+        return {};
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (!dc)
+        return {};
+    std::vector<RGBQUAD> entries(256);
+    UINT count = 0;
+    if (HGDIOBJ old = ::SelectObject(dc, bitmap)) {
+        count = ::GetDIBColorTable(dc, 0, 256, entries.data());
+        ::SelectObject(dc, old);
+    }
+    ::DeleteDC(dc);
+    entries.resize(count);
+    return entries;
+}
+
+}  // namespace
+
+// The colour table, then the colours of the background bitmap's own table (the surface it was
+// copied into has none, so they are kept from the bitmap).
 BOOL CODListCtrl::BuildPalette()
 {
     if (palette)
         ::DeleteObject(palette);
     palette = nullptr;
-    const size_t count = colorTable.size();
+    const size_t count = colorTable.size() + bkColourTable.size();
     if (count == 0)
         return FALSE;
     if (count > 256) {
@@ -912,8 +946,11 @@ BOOL CODListCtrl::BuildPalette()
     auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = WORD(count);
-    for (size_t i = 0; i < count; ++i)
-        lp->palPalEntry[i] = {GetRValue(colorTable[i]), GetGValue(colorTable[i]), GetBValue(colorTable[i]), 0};
+    size_t i = 0;
+    for (COLORREF c : colorTable)
+        lp->palPalEntry[i++] = {GetRValue(c), GetGValue(c), GetBValue(c), 0};
+    for (const RGBQUAD& q : bkColourTable)
+        lp->palPalEntry[i++] = {q.rgbRed, q.rgbGreen, q.rgbBlue, 0};
     palette = ::CreatePalette(lp);
     return palette != nullptr;
 }
@@ -961,10 +998,12 @@ BOOL CODListCtrl::SetBkImage(HBITMAP bitmap)
 {
     bkImage.Destroy();
     bkWidth = bkHeight = 0;
+    bkColourTable.clear();
     if (m_hWnd)
         Invalidate();
     if (!bitmap)
         return FALSE;
+    bkColourTable = ColourTableOf(bitmap);
     if (bkImage.CreateFromBitmap(bitmap)) {
         bkWidth = bkImage.GetWidth();
         bkHeight = bkImage.GetHeight();

@@ -333,6 +333,7 @@ public:
     BOOL SetTableColor(int index, COLORREF colour);
     COLORREF GetTableColor(int index) const;
     BOOL BuildPalette();
+    HPALETTE GetPalette() const { return palette; }
     BOOL SetImageLists(CImageList* images, CImageList* states);
     CKOImageList* GetImageList() const { return imageList.get(); }
     // The colour the image list's highlight looks mix in; FALSE while there is no image list.
@@ -395,6 +396,11 @@ public:
     BOOL IsRowVisible(int row, BOOL wholeRows);
     void ScrollPageUp();
     void ScrollPageDown();
+    // The bars: a scroll container's when the parent is one (asked at each call), else the
+    // window's own. Hiding a container's vertical bar repaints the header over the freed room.
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL);
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
     int GetScrollPos(int bar, BOOL track = FALSE);
     int SetScrollPos(int bar, int position, BOOL redraw);
     void ScrollTo(int bar, int position);
@@ -456,6 +462,11 @@ protected:
     void PreSubclassWindow() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint();
+    // WM_PRINTCLIENT (also reached through WM_PRINT's default handling): the rows drawn straight
+    // into the given device context.
+    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnNcPaint();
     void OnDestroy();
@@ -491,6 +502,9 @@ private:
     void HeaderItemChanged(const NMHEADERA* info);
     LRESULT HeaderEndDrag(const NMHEADERA* info);
     void HeaderDividerDblClk(int item);
+    // The header item as wide as its widest measured cell; the leftmost column's cells start
+    // at their indent when countIndent is set (FitColumn), at 0 otherwise (a divider double click).
+    void FitHeaderItem(int headerItem, BOOL countIndent);
     void FillNotify(NMHDR* hdr, int code);
     LRESULT NotifyRow(int code, int row, int column, UINT state, DWORD_PTR data);
     int DefOfItem(int headerItem) const;
@@ -503,17 +517,18 @@ private:
     BOOL SubItemRect(int row, int definition, RECT* out, int part, BOOL (CODListCtrl::*cellRect)(int, int, RECT*, int));
     BOOL ReadCell(int row, int column, ODListItem* item, char* buffer, int size);
     void TileSurface(CDC* dc, CKOMemBitmap& surface, const RECT& area, int originX, int originY);
+    // The paint steps into dc: off screen and copied, or for printing straight into dc.
+    void Paint(HDC dc, BOOL printing);
     void ShiftDefsInHeader(int from, int delta);
     int RowDrawnHeight(const ODListRow& row) const;
     int RowDrawnHeightAt(int position);
     void ApplyHScroll();
     void ApplyVScroll();
-    BOOL SetBarInfo(int bar, SCROLLINFO* info, BOOL redraw);
-    BOOL GetBarInfo(int bar, SCROLLINFO* info);
-    void ShowBar(int bar, BOOL show);
     void InvalidateRow(int row);
     DWORD RowState(int row);
     void StoreRowState(int row, DWORD state);
+    // After a state change: an owner-data row (or any, while owner rows are kept) leaves the cache.
+    void DropCachedRow(int row);
     // Changes a row's selected bit: FALSE when the parent vetoes (notify) or nothing changes.
     BOOL ChangeSelection(int row, DWORD newState, BOOL notify);
     void HitCellPart(ODListHitTest* test);
@@ -614,6 +629,7 @@ private:
     CODListColumnChooser* chooser = nullptr;
     CKOMemBitmap bkImage;
     int bkWidth = 0, bkHeight = 0;
+    std::vector<RGBQUAD> bkColourTable;  // the background bitmap's own colour table, for the palette
     std::unique_ptr<CKOMemBitmap> topLeftImage, leftImage, topImage;
     DWORD notifyMask = 0xFFFFFFFF;
     COLORREF focusRectColor = 0;

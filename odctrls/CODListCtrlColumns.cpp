@@ -472,7 +472,7 @@ void CODListCtrl::HeaderDividerDblClk(int item)
         return;
     if (definition < 0 || (columns[size_t(definition)].flags & ODLCF_FIXEDWIDTH))
         return;
-    FitColumn(item);
+    FitHeaderItem(item, FALSE);
 }
 
 // ---- measuring ----
@@ -542,12 +542,14 @@ BOOL CODListCtrl::MeasureCell(int row, int definition, RECT* out, BOOL withoutDe
     return TRUE;
 }
 
-void CODListCtrl::FitColumn(int headerItem)
+void CODListCtrl::FitColumn(int headerItem) { FitHeaderItem(headerItem, TRUE); }
+
+void CODListCtrl::FitHeaderItem(int headerItem, BOOL countIndent)
 {
     const int definition = DefOfItem(headerItem);
     if (definition < 0 || CountRows() == 0)
         return;
-    const BOOL leftmost = HeaderItemOfPosition(0) == headerItem;
+    const BOOL leftmost = countIndent && HeaderItemOfPosition(0) == headerItem;
     int widest = 0;
     for (int row = 0; row < CountRows(); ++row) {
         RECT r;

@@ -1,6 +1,7 @@
-// CODListCtrl: painting off screen — background colour or tiles with the decorations, the
-// entry row, rows and cells (image, check box, text), grid lines, focus rectangles, the
-// empty-list text, cells and extra bands drawn by the parent — and the sunken edge.
+// CODListCtrl: painting off screen (for printing straight into the given context) — background
+// colour or tiles with the decorations, the entry row, rows and cells (image, check box, text),
+// grid lines, focus rectangles, the empty-list text, cells and extra bands drawn by the
+// parent — the sunken edge, and the repaints that palette changes ask for.
 #include "CODListCtrl.h"
 
 #include <algorithm>
@@ -31,6 +32,38 @@ void CODListCtrl::OnPaint()
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     if (!dc)
         return;
+    Paint(dc, FALSE);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+LRESULT CODListCtrl::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    HDC dc = HDC(wParam);
+    if (!dc)
+        return 0;
+    // The header's exclusion and the palette stay out of the caller's device context.
+    const int saved = ::SaveDC(dc);
+    Paint(dc, TRUE);
+    ::RestoreDC(dc, saved);
+    return 0;
+}
+
+LRESULT CODListCtrl::OnQueryNewPalette(WPARAM, LPARAM)
+{
+    Invalidate();
+    return Default();
+}
+
+LRESULT CODListCtrl::OnPaletteChanged(WPARAM wParam, LPARAM)
+{
+    const LRESULT result = Default();
+    if (HWND(wParam) != m_hWnd)
+        Invalidate();
+    return result;
+}
+
+void CODListCtrl::Paint(HDC dc, BOOL printing)
+{
     if (IsWindowVisible()) {
         HPALETTE oldPalette = nullptr;
         if (palette && (::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE)) {
@@ -44,7 +77,9 @@ void CODListCtrl::OnPaint()
             ::ExcludeClipRect(dc, h.left, h.top, h.right, h.bottom);
         }
         RECT clip;
-        if (::GetClipBox(dc, &clip) != NULLREGION && clip.right > clip.left && clip.bottom > clip.top) {
+        if (printing) {
+            DrawRows(CDC::FromHandle(dc));
+        } else if (::GetClipBox(dc, &clip) != NULLREGION && clip.right > clip.left && clip.bottom > clip.top) {
             HDC mem = ::CreateCompatibleDC(dc);
             HBITMAP bitmap = ::CreateCompatibleBitmap(dc, clip.right - clip.left, clip.bottom - clip.top);
             if (mem && bitmap) {
@@ -73,7 +108,6 @@ void CODListCtrl::OnPaint()
         if (oldPalette)
             ::SelectPalette(dc, oldPalette, TRUE);
     }
-    ::EndPaint(m_hWnd, &ps);
 }
 
 void CODListCtrl::OnNcPaint()

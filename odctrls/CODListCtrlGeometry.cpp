@@ -355,37 +355,40 @@ BOOL CODListCtrl::SubItemRect(int row, int definition, RECT* out, int part,
 
 // ---- scroll bars ----
 
-BOOL CODListCtrl::SetBarInfo(int bar, SCROLLINFO* info, BOOL redraw)
+BOOL CODListCtrl::SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw)
 {
+    info->cbSize = sizeof(SCROLLINFO);
     if (CSBContainerWnd* container = ContainerOf(m_hWnd))
         return container->SetScrollInfo(bar, info, redraw);
     return ::SetScrollInfo(m_hWnd, bar, info, redraw);
 }
 
-BOOL CODListCtrl::GetBarInfo(int bar, SCROLLINFO* info)
+BOOL CODListCtrl::GetScrollInfo(int bar, SCROLLINFO* info, UINT mask)
 {
+    info->cbSize = sizeof(SCROLLINFO);
+    info->fMask = mask;
     if (CSBContainerWnd* container = ContainerOf(m_hWnd))
-        return container->GetScrollInfo(bar, info, info->fMask);
+        return container->GetScrollInfo(bar, info, mask);
     return ::GetScrollInfo(m_hWnd, bar, info);
 }
 
-void CODListCtrl::ShowBar(int bar, BOOL show)
+void CODListCtrl::ShowScrollBar(UINT bar, BOOL show)
 {
     if (CSBContainerWnd* container = ContainerOf(m_hWnd)) {
-        container->ShowScrollBar(bar, show);
+        container->ShowScrollBar(int(bar), show);
         if (!show && (bar == SB_VERT || bar == SB_BOTH) && header.m_hWnd)
             header.Invalidate();
         return;
     }
-    ::ShowScrollBar(m_hWnd, bar, show);
+    ::ShowScrollBar(m_hWnd, int(bar), show);
 }
 
 int CODListCtrl::GetScrollPos(int bar, BOOL track)
 {
     if (!m_hWnd)
         return 0;
-    SCROLLINFO info = {sizeof info, SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    if (!GetBarInfo(bar, &info))
+    SCROLLINFO info = {};
+    if (!GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS))
         return 0;
     const int position = track ? info.nTrackPos : info.nPos;
     return std::clamp(position, 0, bar == SB_VERT ? std::max(displayCount, 0) : std::max(totalWidth, 0));
@@ -394,7 +397,7 @@ int CODListCtrl::GetScrollPos(int bar, BOOL track)
 int CODListCtrl::SetScrollPos(int bar, int position, BOOL redraw)
 {
     SCROLLINFO info = {sizeof info, SIF_POS, 0, 0, 0, position, 0};
-    return SetBarInfo(bar, &info, redraw && redrawOn);
+    return SetScrollInfo(bar, &info, redraw && redrawOn);
 }
 
 void CODListCtrl::ScrollTo(int bar, int position)
@@ -407,8 +410,8 @@ void CODListCtrl::ScrollTo(int bar, int position)
         info.nMax = w < totalWidth ? totalWidth - 1 : 0;
         info.nPage = UINT(w);
         info.nPos = position;
-        SetBarInfo(SB_HORZ, &info, redrawOn);
-        ShowBar(SB_HORZ, info.nMax > 0 && horzBarAllowed);
+        SetScrollInfo(SB_HORZ, &info, redrawOn);
+        ShowScrollBar(SB_HORZ, info.nMax > 0 && horzBarAllowed);
         const int shown = GetScrollPos(SB_HORZ);
         if (header.m_hWnd)
             ::SetWindowPos(header.m_hWnd, HWND_TOP, -shown, headerRect.top, std::max(totalWidth, w), Height(headerRect),
@@ -419,8 +422,8 @@ void CODListCtrl::ScrollTo(int bar, int position)
         info.nMax = page < displayCount ? displayCount - 1 : 0;
         info.nPage = UINT(page);
         info.nPos = position;
-        SetBarInfo(SB_VERT, &info, redrawOn);
-        ShowBar(SB_VERT, info.nMax > 0);
+        SetScrollInfo(SB_VERT, &info, redrawOn);
+        ShowScrollBar(SB_VERT, info.nMax > 0);
     }
     if (style & ODLS_ENTRYROW)
         InvalidateRect(&entryRect, FALSE);

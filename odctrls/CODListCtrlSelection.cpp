@@ -141,8 +141,14 @@ DWORD CODListCtrl::RowState(int row)
     return rec ? rec->state : 0;
 }
 
+// An owner-data row's state is its owner's: the change is told, not kept, and the row is asked
+// for again the next time it is read.
 void CODListCtrl::StoreRowState(int row, DWORD state)
 {
+    if (style & ODLS_OWNERDATA) {
+        DropCachedRow(row);
+        return;
+    }
     if (ODListRow* rec = GetRowRecord(row, -1, 0))
         rec->state = state;
 }

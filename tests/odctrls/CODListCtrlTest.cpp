@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,47 @@ TEST_F(ListFixture, OwnerDataRowsComeFromTheParentThroughTheCache)
     }
 }
 
+TEST_F(ListFixture, OwnerDataStateChangesAreToldNotKept)
+{
+    Make(ODLS_OWNERDATA, {0, 0, 300, 200}, 0);
+    Columns({100});
+    // The owner answers every row as unselected, whatever it was told.
+    dialog.onNotify = [](NMHDR* hdr) -> LRESULT {
+        if (int(hdr->code) == ODLN_GETROWDATA)
+            reinterpret_cast<ODListDataNotify*>(hdr)->item.mask = ODLIF_STATE;
+        return 0;
+    };
+    list.SetItemCount(4);
+    ASSERT_TRUE(list.SetOption(7, TRUE));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool told;
+    } cases[] = {
+        {"a selection by range", [&] { list.SelectRange(1, 1, TRUE, FALSE, FALSE, TRUE); }, true},
+        {"a set state", [&] { list.SetItemState(1, ODLIS_SELECTED, ODLIS_SELECTED); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.DeselectAll();
+        list.GetItemState(1);
+        dialog.Clear();
+        dialog.dataRequests = 0;
+        c.change();
+        if (c.told) {
+            const auto changed = dialog.Notes(ODLN_SELCHANGED);
+            ASSERT_EQ(changed.size(), 1u);
+            EXPECT_EQ(changed[0].row, 1);
+            EXPECT_TRUE(changed[0].state & ODLIS_SELECTED);
+        }
+        EXPECT_FALSE(list.GetItemState(1) & ODLIS_SELECTED) << "the owner's word, not a cached one";
+        EXPECT_GT(dialog.dataRequests, 0) << "the changed row left the cache and was asked for again";
+        int selected = -1;
+        EXPECT_EQ(list.GetSelectedRows(&selected, 1), 1);
+        EXPECT_EQ(selected, 1) << "the list still knows which rows it selected";
+    }
+}
+
 TEST_F(ListFixture, ColumnsShowHideWidthsAndTheSortArrow)
 {
     Make(0);
@@ -387,7 +429,11 @@ TEST_F(ListFixture, ADividerDoubleClickFitsUnlessFixedOrVetoed)
         DWORD flags;
         LRESULT veto;
         bool fits;
-    } cases[] = {{"fits", 0, 0, true}, {"fixed width", ODLCF_FIXEDWIDTH, 0, false}, {"vetoed", 0, 1, false}};
+        int indent;
+    } cases[] = {{"fits", 0, 0, true, -1},
+                 {"fixed width", ODLCF_FIXEDWIDTH, 0, false, -1},
+                 {"vetoed", 0, 1, false, -1},
+                 {"the measured cell alone, not its indent", 0, 0, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CODListCtrl one;
@@ -398,6 +444,12 @@ TEST_F(ListFixture, ADividerDoubleClickFitsUnlessFixedOrVetoed)
         ASSERT_EQ(one.InsertColumnDef(0, &column), 0);
         ASSERT_GE(one.ShowColumn(0, 0), 0);
         ASSERT_GE(one.AddItem("a rather long cell text"), 0);
+        if (c.indent >= 0) {
+            ODListItem indent = {};
+            indent.mask = ODLIF_INDENT;
+            indent.indent = c.indent;
+            ASSERT_TRUE(one.SetItem(&indent));
+        }
         dialog.notifyAnswers[UINT(ODLN_DIVIDERDBLCLK)] = c.veto;
         CODListHeaderCtrl* header = one.GetHeaderCtrl();
         POINT screen = {30, 8};
@@ -408,6 +460,11 @@ TEST_F(ListFixture, ADividerDoubleClickFitsUnlessFixedOrVetoed)
         one.MeasureCell(0, 0, &measured, FALSE);
         EXPECT_GT(measured.right, 30);
         EXPECT_EQ(one.GetColumnWidth(0), c.fits ? int(measured.right) : 30);
+        if (c.indent > 0) {
+            one.FitColumn(one.GetHeaderCtrl()->OrderToIndex(0));
+            EXPECT_EQ(one.GetColumnWidth(0), c.indent * one.GetRowHeight() + int(measured.right))
+                << "fitting the leftmost column counts the indent";
+        }
         dialog.notifyAnswers.clear();
     }
 }
@@ -585,6 +642,23 @@ TEST_F(ListFixture, AContainersBarsAreUsed)
     list.ScrollTo(SB_VERT, 5);
     EXPECT_EQ(container.GetScrollPos(SB_VERT), 5);
     EXPECT_EQ(list.GetTopPosition(), 5);
+
+    // By their usual names the bar operations reach the container's bars, not the window's own.
+    SCROLLINFO info = {};
+    ASSERT_TRUE(list.GetScrollInfo(SB_VERT, &info));
+    EXPECT_EQ(info.nPos, 5);
+    EXPECT_EQ(info.nMax, 29);
+    info.fMask = SIF_POS;
+    info.nPos = 7;
+    list.SetScrollInfo(SB_VERT, &info);
+    EXPECT_EQ(container.GetScrollPos(SB_VERT), 7);
+    EXPECT_EQ(list.GetTopPosition(), 7);
+    list.GetHeaderCtrl()->ValidateRect(nullptr);
+    list.ShowScrollBar(SB_VERT, FALSE);
+    RECT dirty;
+    EXPECT_TRUE(::GetUpdateRect(list.GetHeaderCtrl()->m_hWnd, &dirty, FALSE)) << "the header covers the freed room";
+    list.ShowScrollBar(SB_BOTH, TRUE);
+    EXPECT_FALSE(list.GetStyle() & (WS_HSCROLL | WS_VSCROLL)) << "the window's own bars stay off";
 }
 
 // ---- drawing ----
@@ -745,6 +819,113 @@ TEST_F(DrawFixture, TheParentDrawsCustomCellsAndExtraBands)
     EXPECT_EQ(canvas->At(100, 10), RGB(0, 255, 0));
     EXPECT_EQ(canvas->At(100, 45), RGB(0, 0, 255)) << "the band below the second row";
     EXPECT_TRUE(PixelCanvas::Near(canvas->At(100, 55), Background()));
+}
+
+TEST_F(DrawFixture, PrintingDrawsTheRowsStraightIntoTheGivenContext)
+{
+    HDC drawnInto = nullptr;
+    DWORD drawnIntoType = 0;
+    dialog.onNotify = [&](NMHDR* hdr) -> LRESULT {
+        if (int(hdr->code) != ODLN_CUSTOMDRAW)
+            return 0;
+        drawnInto = reinterpret_cast<ODListCustomDraw*>(hdr)->dc;
+        drawnIntoType = ::GetObjectType(drawnInto);
+        return 1;
+    };
+    Rows({"custom", "plain"});
+    ASSERT_TRUE(list.SetItemState(0, ODLIS_CUSTOMDRAW | ODLIS_SELECTED, ODLIS_CUSTOMDRAW | ODLIS_SELECTED));
+    ASSERT_TRUE(list.ModifyStyle(0, ODLS_SHOWSELALWAYS));
+    list.UpdateWindow();
+    const UINT messages[] = {WM_PRINTCLIENT, WM_PRINT};
+    for (UINT message : messages) {
+        SCOPED_TRACE(message);
+        PixelCanvas canvas(200, 100, 0x123456);
+        drawnInto = nullptr;
+        list.SendMessage(message, WPARAM(canvas.Hdc()), PRF_CLIENT);
+        EXPECT_EQ(drawnInto, canvas.Hdc()) << "no off-screen step";
+        EXPECT_TRUE(PixelCanvas::Near(canvas.At(150, 10), list.GetColor(CODListCtrl::kColorBkSelectedNoFocus)));
+        EXPECT_TRUE(PixelCanvas::Near(canvas.At(150, 30), Background()));
+        HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(::GetClipRgn(canvas.Hdc(), clip), 0) << "the caller's context keeps no clipping of ours";
+        ::DeleteObject(clip);
+    }
+    // The screen is painted off screen, never into the window's own context.
+    drawnInto = nullptr;
+    list.Invalidate();
+    list.UpdateWindow();
+    ASSERT_NE(drawnInto, nullptr);
+    EXPECT_EQ(drawnIntoType, DWORD(OBJ_MEMDC));
+}
+
+TEST_F(DrawFixture, PaletteChangesRepaintUnlessTheListMadeThem)
+{
+    struct Case {
+        UINT message;
+        bool fromTheList;
+        bool repaints;
+    } cases[] = {{WM_QUERYNEWPALETTE, false, true}, {WM_PALETTECHANGED, false, true}, {WM_PALETTECHANGED, true, false}};
+    for (const Case& c : cases) {
+        list.UpdateWindow();
+        list.ValidateRect(nullptr);
+        list.SendMessage(c.message, c.fromTheList ? WPARAM(list.m_hWnd) : WPARAM(dialog.m_hWnd), 0);
+        RECT dirty;
+        EXPECT_EQ(::GetUpdateRect(list.m_hWnd, &dirty, FALSE) != FALSE, c.repaints)
+            << c.message << " from the list " << c.fromTheList;
+    }
+}
+
+// A DIB section of 4 x 4 pixels with a colour table of 1 << bits entries, these colours first.
+HBITMAP TableBitmap(WORD bits, const std::vector<COLORREF>& colours)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD table[256];
+    } info = {};
+    info.header = {sizeof(BITMAPINFOHEADER), 4, 4, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
+    for (size_t i = 0; i < colours.size(); ++i)
+        info.table[i] = {GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
+    void* pixels = nullptr;
+    return ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
+}
+
+std::vector<COLORREF> PaletteColours(HPALETTE palette)
+{
+    std::vector<COLORREF> colours;
+    if (!palette)
+        return colours;
+    std::vector<PALETTEENTRY> entries(::GetPaletteEntries(palette, 0, 0, nullptr));
+    ::GetPaletteEntries(palette, 0, UINT(entries.size()), entries.data());
+    for (const PALETTEENTRY& e : entries)
+        colours.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+    return colours;
+}
+
+TEST_F(DrawFixture, ThePaletteHoldsTheTableThenTheBackgroundBitmapsColours)
+{
+    const COLORREF a = RGB(10, 20, 30), b = RGB(40, 50, 60), table = RGB(70, 80, 90);
+    EXPECT_TRUE(list.SetBkImage(TableBitmap(1, {a, b}))) << "the bitmap's colours alone make a palette";
+    EXPECT_EQ(PaletteColours(list.GetPalette()), (std::vector<COLORREF>{a, b}));
+    ASSERT_EQ(list.InsertColor(0, table), 0);
+    EXPECT_EQ(PaletteColours(list.GetPalette()), (std::vector<COLORREF>{table, a, b})) << "kept past the bitmap";
+
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP deep = ::CreateCompatibleBitmap(screen, 4, 4);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(list.SetBkImage(deep));
+    EXPECT_EQ(PaletteColours(list.GetPalette()), (std::vector<COLORREF>{table})) << "a bitmap without a table adds none";
+    list.RemoveAllColors();
+    EXPECT_EQ(list.GetPalette(), nullptr);
+
+    // Together past 256 entries: the halftone palette instead.
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(list.InsertColor(i, table), i);
+    EXPECT_TRUE(list.SetBkImage(TableBitmap(4, {a})));
+    const std::vector<COLORREF> halftone = PaletteColours(list.GetPalette());
+    EXPECT_FALSE(halftone.empty());
+    EXPECT_NE(halftone.size(), 266u);
+    EXPECT_NE(halftone.front(), table);
+    list.RemoveAllColors();
+    list.SetBkImage(HBITMAP(nullptr));
 }
 
 // ---- skin ----
