@@ -209,13 +209,53 @@ template <class T>
 }
 
 // Which IMDCT each subband of a granule takes: subbands [0, longCount) the long one with
-// `window`, [longCount, audible) the three short ones; those from audible on hold no
-// lines, so only their overlap comes out.
+// `window`, but those below lowCount with `lowWindow`; [longCount, audible) the three
+// short ones; those from audible on hold no lines, so only their overlap comes out. The
+// mixed-block flag on a start or stop block gives its two lowest subbands the normal
+// window (lowCount 2) and the rest the block type's.
 struct HybridPlan {
     int audible;
     int longCount;
     const float* window;
+    int lowCount;
+    const float* lowWindow;
 };
+
+// z[i] becomes below[i] in the lanes of the subbands under `count` (sb0 is the first
+// lane's subband); the other lanes keep their z[i].
+template <class T> [[gnu::always_inline]] inline void TakeLanesBelow(int sb0, int count, const T* below, T* z)
+{
+    constexpr int L = kLanes<T>;
+    if constexpr (L == 1) {
+        if (sb0 < count)
+            for (int i = 0; i < 36; ++i) z[i] = below[i];
+    } else {
+        using I = IntLanes<T>;
+        alignas(32) float lanes[L];
+        for (int lane = 0; lane < L; ++lane) lanes[lane] = sb0 + lane < count ? 1.0f : 0.0f;
+        const I take = Load<T>(lanes) != T{};
+        for (int i = 0; i < 36; ++i) z[i] = T((I(below[i]) & take) | (I(z[i]) & ~take));
+    }
+}
+
+// The long IMDCT of a group whose subbands take `window`, or below lowCount `lowWindow`.
+template <class T>
+[[gnu::always_inline]] inline void LongGroup(
+    const T* x, int sb0, const HybridPlan& plan, T* z, const DecoderTables& tables)
+{
+    constexpr int L = kLanes<T>;
+    if (sb0 >= plan.lowCount) {
+        Imdct36(x, plan.window, z, tables);
+        return;
+    }
+    Imdct36(x, plan.lowWindow, z, tables);
+    if (sb0 + L > plan.lowCount) {
+        T low[36];
+        for (int i = 0; i < 36; ++i) low[i] = z[i];
+        Imdct36(x, plan.window, z, tables);
+        TakeLanesBelow(sb0, plan.lowCount, low, z);
+    }
+}
 
 // All 32 subbands of a granule, kLanes<T> side by side: IMDCT, overlap-add with the
 // overlap (kept [value][subband] for this) and the frequency inversion (odd samples of
@@ -231,11 +271,8 @@ template <class T>
     constexpr int kPadded = (18 + L - 1) / L * L;
     static_assert(kPadded <= kSlotStride, "the samples' rows hold a padded block");
     for (int sb0 = 0; sb0 < 32; sb0 += L) {
-        alignas(32) float signs[L], longLanes[L];
-        for (int lane = 0; lane < L; ++lane) {
-            signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
-            longLanes[lane] = sb0 + lane < plan.longCount ? 1.0f : 0.0f;
-        }
+        alignas(32) float signs[L];
+        for (int lane = 0; lane < L; ++lane) signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
         const T inversion = Load<T>(signs);
         T out[kPadded];
         if (sb0 < plan.audible) {
@@ -255,21 +292,15 @@ template <class T>
             }
             T z[36];
             if (sb0 + L <= plan.longCount) {
-                Imdct36(x, plan.window, z, tables);
+                LongGroup(x, sb0, plan, z, tables);
             } else if (sb0 >= plan.longCount) {
                 Imdct12x3(x, z, tables);
             } else {
                 // A mixed block's long subbands and its short ones share this group.
-                T shortZ[36];
-                Imdct36(x, plan.window, z, tables);
-                Imdct12x3(x, shortZ, tables);
-                if constexpr (L == 1) {
-                    for (int i = 0; i < 36; ++i) z[i] = longLanes[0] != 0.0f ? z[i] : shortZ[i];
-                } else {
-                    using I = IntLanes<T>;
-                    const I useLong = Load<T>(longLanes) != T{};
-                    for (int i = 0; i < 36; ++i) z[i] = T((I(z[i]) & useLong) | (I(shortZ[i]) & ~useLong));
-                }
+                T longZ[36];
+                Imdct12x3(x, z, tables);
+                LongGroup(x, sb0, plan, longZ, tables);
+                TakeLanesBelow(sb0, plan.longCount, longZ, z);
             }
             for (int i = 0; i < 18; ++i) {
                 T v = z[i] + Load<T>(&overlap[i][sb0]);
@@ -624,6 +655,8 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, i
     plan.audible = (line + 17) / 18;
     plan.longCount = shortBlock ? (gc.mixedBlock ? 2 : 0) : 32;
     plan.window = Tables().ImdctWindow[gc.windowSwitching && !shortBlock ? gc.blockType : 0];
+    plan.lowCount = gc.windowSwitching && gc.mixedBlock && !shortBlock ? 2 : 0;
+    plan.lowWindow = Tables().ImdctWindow[0];
     HybridRoutines()(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
 }
 
