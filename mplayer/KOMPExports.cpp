@@ -18,9 +18,16 @@ void AbandonMusicManager() { manager.store(nullptr); }
 
 int WINAPI KOMPInit()
 {
-    if (!manager.load())
-        manager.store(new (std::nothrow) CMusicManager);
-    return manager.load() ? 1 : 0;
+    if (manager.load())
+        return 1;
+    CMusicManager* made = new (std::nothrow) CMusicManager;
+    // A manager without its lock could serialise nothing: none is made then.
+    if (made && !made->HasLock()) {
+        delete made;
+        made = nullptr;
+    }
+    manager.store(made);
+    return made ? 1 : 0;
 }
 
 int WINAPI KOMPIsValid() { return manager.load() ? 1 : 0; }

@@ -73,6 +73,10 @@ struct RecordingCalls {
             device = self->Find(handle);
             if (!device)
                 return MMSYSERR_INVALHANDLE;
+            if (self->writeResult_ != MMSYSERR_NOERROR) {
+                ++device->failedWrites;
+                return self->writeResult_;
+            }
             device->pcm.insert(device->pcm.end(), header->lpData, header->lpData + header->dwBufferLength);
             ++device->writes;
             if (self->hold_) {
@@ -150,6 +154,12 @@ void RecordingDevice::FailOpens(MMRESULT result)
 {
     std::lock_guard<std::mutex> guard(lock_);
     openResult_ = result;
+}
+
+void RecordingDevice::FailWrites(MMRESULT result)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    writeResult_ = result;
 }
 
 void RecordingDevice::AnswerStillPlaying(int count)

@@ -18,6 +18,7 @@ struct RecordedDevice {
     std::vector<uint8_t> pcm;
     std::vector<DWORD> volumes;
     int writes = 0;
+    int failedWrites = 0;
     int closeCalls = 0;
     bool closed = false;
     // Set once by open, read by the device's own calls.
@@ -40,6 +41,8 @@ public:
     void Release();
     // The next opens fail with this result (MMSYSERR_NOERROR again opens).
     void FailOpens(MMRESULT result);
+    // The next writes fail with this result and keep nothing (MMSYSERR_NOERROR again plays).
+    void FailWrites(MMRESULT result);
     // The next `count` closes of each device answer WAVERR_STILLPLAYING.
     void AnswerStillPlaying(int count);
 
@@ -59,6 +62,7 @@ private:
     std::vector<std::unique_ptr<RecordedDevice>> devices_;
     bool hold_ = false;
     MMRESULT openResult_ = MMSYSERR_NOERROR;
+    MMRESULT writeResult_ = MMSYSERR_NOERROR;
     int stillPlaying_ = 0;
 };
 
