@@ -47,11 +47,15 @@ public:
     // The completion function every sound gets: takes the sound's entry off the list.
     static void OnMusicDone(void* manager, int id);
 
+protected:
+    // Kept here so that a test can stand a manager without it, as when the mutex could not
+    // be made (classlib's CMutex then holds a null handle).
+    CMutex lock_;
+
 private:
     MusicEntry* Find(LPCSTR path);
     MusicEntry* Find(int id);
 
-    CMutex lock_;
     CMusicEntryArray entries_;
     int nextId_ = 0;
     int mute_ = 0;

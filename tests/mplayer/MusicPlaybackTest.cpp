@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "FailingAllocation.h"
+
 #include "Mp3TestFiles.h"
 
 namespace {
@@ -151,7 +153,7 @@ TEST_F(PlaybackTest, MuteReachesThePlayingSoundsNotLaterOnes)
     KOMPSetMute(1);
     device.HoldBuffers(false);
     device.Release();
-    ASSERT_TRUE(WaitUntil([&] { return device.Device(1).writes == 33; }));
+    ASSERT_TRUE(WaitUntil([&] { return device.Device(1).writes >= 33; }));
     KOMPStopPlayID(id);
     EXPECT_TRUE(AllEnded());
     EXPECT_EQ(device.Device(1).writes, 33);
@@ -160,7 +162,7 @@ TEST_F(PlaybackTest, MuteReachesThePlayingSoundsNotLaterOnes)
 namespace {
 
 // Thread starts that fail at the start numbered failingStart (1: the decode thread, 2: the
-// output thread), counted from ResetStarts.
+// output thread), counted from when startsMade was cleared.
 std::atomic<int> startsMade{0}, failingStart{0};
 
 HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE proc,
@@ -175,19 +177,26 @@ HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, L
 
 } // namespace
 
-TEST_F(PlaybackTest, FailuresOfTheDeviceAndTheThreadsLeaveNothingRunningOrHeld)
+// A sound whose list entry cannot be added is stopped and reported as not started: unlisted,
+// nothing could stop it (a looping one would play for ever) and the manager's end would not
+// wait for it before its completion reached the freed manager.
+TEST_F(PlaybackTest, FailuresOfTheDeviceTheThreadsOrTheListLeaveNothingRunningOrHeld)
 {
     std::vector<uint8_t> tone = ToneStream(5).bytes;
     const struct {
         const char* name;
         MMRESULT writeResult;
         int failingThreadStart;
+        bool listCannotGrow;
         bool plays;
         int failedWrites;
+        int mostWrites;
     } cases[] = {
-        {"every waveOutWrite fails", MMSYSERR_NOMEM, 0, true, 5},
-        {"the decode thread does not start", MMSYSERR_NOERROR, 1, false, 0},
-        {"the output thread does not start", MMSYSERR_NOERROR, 2, false, 0},
+        // First, while the manager's list has never held a sound and has no room yet.
+        {"the sound list cannot grow", MMSYSERR_NOERROR, 0, true, false, 0, 5},
+        {"every waveOutWrite fails", MMSYSERR_NOMEM, 0, false, true, 5, 0},
+        {"the decode thread does not start", MMSYSERR_NOERROR, 1, false, false, 0, 0},
+        {"the output thread does not start", MMSYSERR_NOERROR, 2, false, false, 0, 0},
     };
     struct StartReset {
         ~StartReset() { SetMusicThreadStart(nullptr); }
@@ -199,8 +208,13 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceAndTheThreadsLeaveNothingRunningOrHeld)
         startsMade = 0;
         failingStart = c.failingThreadStart;
         SetMusicThreadStart(&FailingThreadStart);
+        // The list's first slot, one pointer, is the only allocation of that size that
+        // KOMPPlayFile makes on the caller's thread (the sound's threads allocate on theirs).
+        FailAllocationsOfSize(c.listCannotGrow ? sizeof(MusicEntry*) : 0);
         int id = KOMPPlayFile(path.c_str(), 0);
+        FailAllocationsOfSize(0);
         EXPECT_EQ(id != 0, c.plays) << c.name;
+        EXPECT_EQ(Listed(), c.plays ? 1 : 0) << c.name;
         EXPECT_TRUE(AllEnded()) << c.name;
         SetMusicThreadStart(nullptr);
         device.FailWrites(MMSYSERR_NOERROR);
@@ -208,11 +222,11 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceAndTheThreadsLeaveNothingRunningOrHeld)
         // The output thread closes the device of a sound that played, Open that of one that did not.
         ASSERT_TRUE(WaitUntil([&] { return device.Device(i).closed; })) << c.name;
         RecordedDevice d = device.Device(i);
-        EXPECT_EQ(d.writes, 0) << c.name;
+        EXPECT_LE(d.writes, c.mostWrites) << c.name;
         EXPECT_EQ(d.failedWrites, c.failedWrites) << c.name;
         EXPECT_TRUE(WaitUntil([&] { return NothingHolds(path); })) << c.name;
     }
     // The ids were used up by the sounds that did not start too.
-    EXPECT_EQ(KOMPPlayFile(Write("last.mp3", tone).c_str(), 0), 4);
+    EXPECT_EQ(KOMPPlayFile(Write("last.mp3", tone).c_str(), 0), 5);
     EXPECT_TRUE(AllEnded());
 }

@@ -78,6 +78,8 @@ struct RecordingCalls {
                 return self->writeResult_;
             }
             device->pcm.insert(device->pcm.end(), header->lpData, header->lpData + header->dwBufferLength);
+            device->lastHeader = header;
+            device->lastData.assign(header->lpData, header->lpData + header->dwBufferLength);
             ++device->writes;
             if (self->hold_) {
                 device->held.push_back(header);
@@ -106,6 +108,9 @@ const WaveOutCalls kRecordingCalls = {RecordingCalls::Open, RecordingCalls::Clos
 
 RecordingDevice::RecordingDevice()
 {
+    // Room for the devices of a test, so that opening one allocates nothing on the opening
+    // thread but the device itself (a test makes the manager's allocations there fail).
+    devices_.reserve(64);
     current = this;
     SetWaveOutCalls(&kRecordingCalls);
 }

@@ -25,6 +25,9 @@ struct RecordedDevice {
     DWORD_PTR callback = 0;
     DWORD_PTR instance = 0;
     std::vector<WAVEHDR*> held;
+    // The last header written and a copy of its bytes as they were written.
+    WAVEHDR* lastHeader = nullptr;
+    std::vector<uint8_t> lastData;
 };
 
 class RecordingDevice {
