@@ -10,7 +10,11 @@ constexpr DWORD kCloseAllPauseMs = 10;
 
 } // namespace
 
-CMusicManager::CMusicManager() = default;
+CMusicManager::CMusicManager()
+{
+    // Here, before any stream exists, rather than under the lock in the first PlayFile.
+    InitDecoderTables();
+}
 
 CMusicManager::~CMusicManager()
 {
@@ -23,6 +27,8 @@ int CMusicManager::PlayFile(LPCSTR path, int loop)
     if (!path)
         return 0;
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return 0;
     MusicEntry* entry = new (std::nothrow) MusicEntry{nullptr, CString(), 0};
     CMusicStream* stream = new (std::nothrow) CMusicStream;
     if (!entry || !stream) {
@@ -31,7 +37,9 @@ int CMusicManager::PlayFile(LPCSTR path, int loop)
         return 0;
     }
     int id = ++nextId_;
-    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, this, id, defaultVolume_, mute_)) {
+    // The mute flag is not passed on: a sound started after SetMute plays unmuted, unless
+    // the default volume is negative.
+    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, this, id, defaultVolume_)) {
         delete stream;
         delete entry;
         return 0;
@@ -71,6 +79,8 @@ void CMusicManager::StopPlayName(LPCSTR path)
     if (!path)
         return;
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
         if (entries_[i]->name.CompareNoCase(path) == 0)
             entries_[i]->stream->Stop();
@@ -79,6 +89,8 @@ void CMusicManager::StopPlayName(LPCSTR path)
 void CMusicManager::StopPlayID(int id)
 {
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     if (MusicEntry* entry = Find(id))
         entry->stream->Stop();
 }
@@ -87,7 +99,7 @@ void CMusicManager::CloseAll()
 {
     {
         CSingleLock hold(&lock_, TRUE);
-        if (entries_.IsEmpty())
+        if (!hold.IsLocked() || entries_.IsEmpty())
             return;
         for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->Stop();
     }
@@ -97,12 +109,14 @@ void CMusicManager::CloseAll()
 int CMusicManager::Count()
 {
     CSingleLock hold(&lock_, TRUE);
-    return int(entries_.GetSize());
+    return hold.IsLocked() ? int(entries_.GetSize()) : 0;
 }
 
 void CMusicManager::DeleteMusic(int id)
 {
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
         if (entries_[i]->id == id) {
             delete entries_[i];
@@ -116,6 +130,8 @@ void CMusicManager::SetVolume(int volume)
     int v = volume % 100;
     defaultVolume_ = v;
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetVolume(v);
 }
 
@@ -126,6 +142,8 @@ void CMusicManager::SetVolumeF(LPCSTR path, int volume)
     if (!path)
         return;
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     if (MusicEntry* entry = Find(path))
         entry->stream->SetVolume(v);
 }
@@ -135,6 +153,8 @@ void CMusicManager::SetVolumeD(int id, int volume)
     int v = volume % 100;
     defaultVolume_ = v;
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     if (MusicEntry* entry = Find(id))
         entry->stream->SetVolume(v);
 }
@@ -143,6 +163,8 @@ void CMusicManager::SetMute(int mute)
 {
     mute_ = mute;
     CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return;
     for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetMute(mute);
 }
 

@@ -36,19 +36,26 @@ public:
     void SetVolume(int volume);
     void SetVolumeF(LPCSTR path, int volume);
     void SetVolumeD(int id, int volume);
-    // Also the mute flag of sounds started later.
+    // The listed sounds' mute flag; sounds started later play unmuted.
     void SetMute(int mute);
     int GetMute() const { return mute_; }
     int Count();
+    // False when its mutex could not be made: then no list operation could hold the lock,
+    // and each does nothing.
+    bool HasLock() const { return lock_.m_hObject != nullptr; }
 
     // The completion function every sound gets: takes the sound's entry off the list.
     static void OnMusicDone(void* manager, int id);
+
+protected:
+    // Kept here so that a test can stand a manager without it, as when the mutex could not
+    // be made (classlib's CMutex then holds a null handle).
+    CMutex lock_;
 
 private:
     MusicEntry* Find(LPCSTR path);
     MusicEntry* Find(int id);
 
-    CMutex lock_;
     CMusicEntryArray entries_;
     int nextId_ = 0;
     int mute_ = 0;

@@ -1,7 +1,6 @@
 // The playback stream; see CMusicStream.h.
 #include "CMusicStream.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
@@ -16,17 +15,21 @@ HMODULE ThisModule(bool addReference)
     return module;
 }
 
+std::atomic<MusicThreadStartFn> threadStart{&::CreateThread};
+
 } // namespace
+
+void SetMusicThreadStart(MusicThreadStartFn start) { threadStart.store(start ? start : &::CreateThread); }
 
 CMusicStream::CMusicStream() = default;
 
 CMusicStream::~CMusicStream()
 {
     CloseFile();
-    delete output_;
+    CWaveOutput::Release(output_);
 }
 
-int CMusicStream::Open(const char* path, int loop, MusicDoneFn done, void* context, int id, int volume, int mute)
+int CMusicStream::Open(const char* path, int loop, MusicDoneFn done, void* context, int id, int volume)
 {
     file_ = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS,
         nullptr);
@@ -52,12 +55,12 @@ int CMusicStream::Open(const char* path, int loop, MusicDoneFn done, void* conte
     context_ = context;
     id_ = id;
     loop_ = loop;
-    mute_ = mute || volume < 0;
+    mute_ = volume < 0;
     bool ready = output_ && pcm_ && output_->Open(first.channels, first.sampleRate, 16, walk_.PcmBytes());
     if (ready)
-        output_->SetVolume(volume);
+        output_->SetVolume(volume < 0 ? -volume : volume);
     if (!ready || !StartThreads()) {
-        delete output_;
+        CWaveOutput::Release(output_);
         output_ = nullptr;
         CloseFile();
         return 0;
@@ -70,13 +73,14 @@ bool CMusicStream::StartThreads()
     // The decode thread is made first, held, so that a failure to make the output thread
     // leaves only it to end, and it can be ended at once.
     HMODULE module = ThisModule(true);
-    decodeThread_ = ::CreateThread(nullptr, 0, DecodeThreadProc, this, CREATE_SUSPENDED, nullptr);
+    const MusicThreadStartFn start = threadStart.load();
+    decodeThread_ = start(nullptr, 0, DecodeThreadProc, this, CREATE_SUSPENDED, nullptr);
     if (!decodeThread_) {
         ::FreeLibrary(module);
         return false;
     }
     ThisModule(true);
-    HANDLE output = ::CreateThread(nullptr, 0, OutputThreadProc, this, 0, nullptr);
+    HANDLE output = start(nullptr, 0, OutputThreadProc, this, 0, nullptr);
     if (!output) {
         ::FreeLibrary(module);
         stop_ = 1;
@@ -102,9 +106,8 @@ int CMusicStream::DecodeFrame()
 {
     if (stop_ || !walk_.Next(pcm_))
         return 0;
-    if (mute_)
-        std::memset(pcm_, 0, size_t(walk_.PcmBytes()));
-    output_->PutBuffer(pcm_);
+    if (!mute_)
+        output_->PutBuffer(pcm_);
     return 1;
 }
 
@@ -149,7 +152,7 @@ void CMusicStream::Finish()
         output = output_;
         output_ = nullptr;
     }
-    delete output;
+    CWaveOutput::Release(output);
     if (done_)
         done_(context_, id_);
 }

@@ -18,6 +18,12 @@
 // Called once on the output thread when the sound has ended, before the stream is freed.
 typedef void (*MusicDoneFn)(void* context, int id);
 
+// How the sounds start their threads: ::CreateThread by default, so that a test can put a
+// failing start in its place (null puts the system's back). Only while no sound starts.
+typedef HANDLE(WINAPI* MusicThreadStartFn)(
+    LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);
+void SetMusicThreadStart(MusicThreadStartFn start);
+
 class CMusicStream {
 public:
     CMusicStream();
@@ -27,11 +33,12 @@ public:
 
     // Opens the file and starts both threads: 1, after which the stream frees itself when it
     // ends; or 0, with nothing left running, and the caller frees the stream. A negative
-    // volume opens the sound muted.
-    int Open(const char* path, int loop, MusicDoneFn done, void* context, int id, int volume, int mute);
+    // volume opens the sound muted, with the device at the volume made positive.
+    int Open(const char* path, int loop, MusicDoneFn done, void* context, int id, int volume);
     // The decode thread stops at its next frame; what is queued still plays.
     void Stop() { stop_ = 1; }
-    // A muted sound queues silence in place of its frames.
+    // A muted sound decodes on without queuing anything (and so without waiting for the
+    // device); unmuted, it queues again from where decoding has reached.
     void SetMute(int mute) { mute_ = mute; }
     // The device volume, 0..100, while the sound has its output.
     void SetVolume(int volume);

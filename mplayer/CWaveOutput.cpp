@@ -31,16 +31,40 @@ CWaveOutput::CWaveOutput() = default;
 
 CWaveOutput::~CWaveOutput()
 {
-    const WaveOutCalls& calls = CurrentWaveOutCalls();
-    if (device_) {
-        calls.reset(device_);
-        for (int i = 0; i < kSlots; ++i)
-            if (headers_[i].dwFlags & WHDR_PREPARED)
-                calls.unprepareHeader(device_, &headers_[i], sizeof(WAVEHDR));
-        for (int tries = 0; calls.close(device_) == WAVERR_STILLPLAYING && tries < kCloseTries; ++tries)
-            ::Sleep(kPollMs);
-    }
+    // A device that would not close may still write into the buffers: they are left to it.
+    if (!CloseDevice())
+        return;
     for (WAVEHDR& h : headers_) delete[] h.lpData;
+}
+
+void CWaveOutput::Release(CWaveOutput* output)
+{
+    // The device that would not close holds the headers, buffers and lock of this object
+    // (its callback's instance data): it stays alive, a leak of one sound's ring rather than
+    // a device writing into freed memory.
+    if (output && output->CloseDevice())
+        delete output;
+}
+
+bool CWaveOutput::CloseDevice()
+{
+    if (!device_)
+        return true;
+    const WaveOutCalls& calls = CurrentWaveOutCalls();
+    calls.reset(device_);
+    for (int i = 0; i < kSlots; ++i)
+        if (headers_[i].dwFlags & WHDR_PREPARED)
+            calls.unprepareHeader(device_, &headers_[i], sizeof(WAVEHDR));
+    for (int tries = 0;; ++tries) {
+        MMRESULT closed = calls.close(device_);
+        if (closed != WAVERR_STILLPLAYING) {
+            device_ = nullptr;
+            return true;
+        }
+        if (tries + 1 >= kCloseTries)
+            return false;
+        ::Sleep(kPollMs);
+    }
 }
 
 int CWaveOutput::Open(int channels, int samplesPerSec, int bitsPerSample, int bufferBytes)

@@ -17,7 +17,12 @@ public:
     static constexpr int kSlots = 32;
 
     CWaveOutput();
+    // Closes the device as Release does, and frees the buffers only when it closed.
     virtual ~CWaveOutput();
+    // Resets and closes the device, then frees the output. A device that still answers
+    // "still playing" after every try may yet write into the buffers and call back into the
+    // output: the output is then kept, on purpose never freed.
+    static void Release(CWaveOutput* output);
     CWaveOutput(const CWaveOutput&) = delete;
     CWaveOutput& operator=(const CWaveOutput&) = delete;
 
@@ -44,6 +49,9 @@ public:
     const WAVEFORMATEX& Format() const { return format_; }
 
 private:
+    // Resets and closes the device; false when it would not close.
+    bool CloseDevice();
+
     // The ring's lock: a critical section, as the device's callback allows no other kind.
     CCriticalSection lock_;
     WAVEFORMATEX format_{};

@@ -16,11 +16,22 @@ void EndMusicManager() { delete manager.exchange(nullptr); }
 
 void AbandonMusicManager() { manager.store(nullptr); }
 
+int InitMusicManager(CMusicManager* made)
+{
+    // A manager without its lock could serialise nothing: there is none then.
+    if (made && !made->HasLock()) {
+        delete made;
+        made = nullptr;
+    }
+    manager.store(made);
+    return made ? 1 : 0;
+}
+
 int WINAPI KOMPInit()
 {
-    if (!manager.load())
-        manager.store(new (std::nothrow) CMusicManager);
-    return manager.load() ? 1 : 0;
+    if (manager.load())
+        return 1;
+    return InitMusicManager(new (std::nothrow) CMusicManager);
 }
 
 int WINAPI KOMPIsValid() { return manager.load() ? 1 : 0; }

@@ -37,6 +37,9 @@ using KOMPSetVolumeDFn = void(WINAPI*)(int, int);
 class CMusicManager;
 // The manager, null until KOMPInit.
 CMusicManager* MusicManager();
+// KOMPInit's work once it has made its manager (made may be null): made becomes the one
+// manager, 1; or, null or without its lock, it is freed and there is none, 0.
+int InitMusicManager(CMusicManager* made);
 // Deletes the manager (stopping every sound and waiting for them) and clears the pointer.
 void EndMusicManager();
 // Clears the pointer without deleting: for the end of the process, when the sounds'

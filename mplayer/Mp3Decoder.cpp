@@ -45,8 +45,9 @@ bool HeaderFieldsValid(const MpegHeaderFields& h)
 
 CMp3Decoder::CMp3Decoder()
 {
-    // The shared tables are built with the first decoder, not in the middle of a frame.
-    mp3::Tables();
+    // Built already when the player manager ran InitDecoderTables; otherwise with the first
+    // decoder, not in the middle of a frame.
+    InitDecoderTables();
     Reset();
 }
 

@@ -52,6 +52,10 @@ struct MpegDecodeRequest : MpegHeaderFields {
     int32_t pcmBytes;    // out: bytes written (0 while the reservoir is still filling)
 };
 
+// Builds the decoders' shared computed tables, once; they are only read afterwards. The
+// player manager runs it before any stream exists (a decoder made without it builds them).
+void InitDecoderTables();
+
 class CMp3Decoder {
 public:
     CMp3Decoder();

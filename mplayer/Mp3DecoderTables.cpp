@@ -1,4 +1,4 @@
-// The computed tables, built once by Tables(); the scale-factor band boundaries and
+// The computed tables, built once by InitDecoderTables() or Tables(); the scale-factor band boundaries and
 // pretab of ISO/IEC 11172-3 and 13818-3 (the MPEG 2.5 rates as their streams use them).
 #include <cmath>
 
@@ -38,6 +38,12 @@ const DecoderTables& Tables()
     static const DecoderTables tables;
     return tables;
 }
+
+} // namespace mp3
+
+void InitDecoderTables() { mp3::Tables(); }
+
+namespace mp3 {
 
 DecoderTables::DecoderTables()
 {

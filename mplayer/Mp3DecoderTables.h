@@ -1,5 +1,5 @@
-// The Layer III decoder's computed tables, built once on first use (Tables()) and only
-// read afterwards, and the standard's small constant tables that several stages share.
+// The Layer III decoder's computed tables, built once (InitDecoderTables, or the first use
+// of Tables()) and only read afterwards, and the standard's small constant tables that several stages share.
 #pragma once
 
 #include <cstdint>

@@ -64,6 +64,14 @@ int MeasureFrame(CMp3Decoder& decoder, const uint8_t* header)
     return info.frameLength + info.padding;
 }
 
+size_t FindFrameSync(CMp3Decoder& decoder, const uint8_t* file, size_t size, size_t from, size_t limit)
+{
+    for (size_t at = from; at < limit && size - at >= 4; ++at)
+        if (MeasureFrame(decoder, file + at) > 0)
+            return at;
+    return from;
+}
+
 bool FindAudioSpan(CMp3Decoder& decoder, const uint8_t* file, size_t size, Mp3AudioSpan* span)
 {
     size_t start = 0;
@@ -75,13 +83,7 @@ bool FindAudioSpan(CMp3Decoder& decoder, const uint8_t* file, size_t size, Mp3Au
         size_t from = Id3v2Bytes(file, size);
         if (from > size)
             return false;
-        size_t limit = from + (size - from) / 2;
-        start = from;
-        for (size_t at = from; at < limit && size - at >= 4; ++at)
-            if (MeasureFrame(decoder, file + at) > 0) {
-                start = at;
-                break;
-            }
+        start = FindFrameSync(decoder, file, size, from, from + (size - from) / 2);
     }
     if (start >= size)
         return false;

@@ -25,6 +25,10 @@ struct Mp3AudioSpan {
 // its layout's audio.
 bool FindAudioSpan(CMp3Decoder& decoder, const uint8_t* file, size_t size, Mp3AudioSpan* span);
 
+// The first offset in [from, limit) at which a Layer III frame header stands (as
+// MeasureFrame finds it, with 4 bytes left in the file), or from when there is none.
+size_t FindFrameSync(CMp3Decoder& decoder, const uint8_t* file, size_t size, size_t from, size_t limit);
+
 // The length of the Layer III frame whose 4-byte header is at header, padding byte
 // included, by the decoder's own frame rules (each version's bitrate row); 0 when the
 // bytes are no such header. Never reads past the 4 bytes.

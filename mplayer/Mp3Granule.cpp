@@ -355,7 +355,7 @@ void CMp3Decoder::DecodeGranule(int gr, const FrameLayout& layout, uint8_t* pcm)
         if (conversion == 1) {
             float* left = spectrum_[gr][0];
             const float* right = spectrum_[gr][1];
-            for (int i = 0; i < 576; ++i) left[i] = 0.5f * (left[i] + right[i]);
+            for (int i = 0; i < 576; ++i) left[i] += right[i];
         }
     }
     HybridFilter(side_.granule[gr][source], spectrum_[gr][source], 0, extent[source]);

@@ -182,7 +182,7 @@ template <class T> [[gnu::always_inline]] inline void Dct9(const T* x, T* out, c
 // folded sums and scaled differences, D[2k] = even[k], D[2k + 1] = odd[k] + odd[k + 1].
 // The 36 outputs follow from the 18: z[17 - i] = -z[i] and z[53 - i] = z[i].
 template <class T>
-[[gnu::always_inline]] inline void Imdct36(const T* x, const float* window, T* z, const DecoderTables& tables)
+[[gnu::always_inline]] inline void Imdct18(const T* x, const float* window, T* z, const DecoderTables& tables)
 {
     T sums[9], differences[9];
     for (int n = 0; n < 9; ++n) {
@@ -209,13 +209,53 @@ template <class T>
 }
 
 // Which IMDCT each subband of a granule takes: subbands [0, longCount) the long one with
-// `window`, [longCount, audible) the three short ones; those from audible on hold no
-// lines, so only their overlap comes out.
+// `window`, but those below lowCount with `lowWindow`; [longCount, audible) the three
+// short ones; those from audible on hold no lines, so only their overlap comes out. The
+// mixed-block flag on a start or stop block gives its two lowest subbands the normal
+// window (lowCount 2) and the rest the block type's.
 struct HybridPlan {
     int audible;
     int longCount;
     const float* window;
+    int lowCount;
+    const float* lowWindow;
 };
+
+// z[i] becomes below[i] in the lanes of the subbands under `count` (sb0 is the first
+// lane's subband); the other lanes keep their z[i].
+template <class T> [[gnu::always_inline]] inline void TakeLanesBelow(int sb0, int count, const T* below, T* z)
+{
+    constexpr int L = kLanes<T>;
+    if constexpr (L == 1) {
+        if (sb0 < count)
+            for (int i = 0; i < 36; ++i) z[i] = below[i];
+    } else {
+        using I = IntLanes<T>;
+        alignas(32) float lanes[L];
+        for (int lane = 0; lane < L; ++lane) lanes[lane] = sb0 + lane < count ? 1.0f : 0.0f;
+        const I take = Load<T>(lanes) != T{};
+        for (int i = 0; i < 36; ++i) z[i] = T((I(below[i]) & take) | (I(z[i]) & ~take));
+    }
+}
+
+// The long IMDCT of a group whose subbands take `window`, or below lowCount `lowWindow`.
+template <class T>
+[[gnu::always_inline]] inline void LongGroup(
+    const T* x, int sb0, const HybridPlan& plan, T* z, const DecoderTables& tables)
+{
+    constexpr int L = kLanes<T>;
+    if (sb0 >= plan.lowCount) {
+        Imdct18(x, plan.window, z, tables);
+        return;
+    }
+    Imdct18(x, plan.lowWindow, z, tables);
+    if (sb0 + L > plan.lowCount) {
+        T low[36];
+        for (int i = 0; i < 36; ++i) low[i] = z[i];
+        Imdct18(x, plan.window, z, tables);
+        TakeLanesBelow(sb0, plan.lowCount, low, z);
+    }
+}
 
 // All 32 subbands of a granule, kLanes<T> side by side: IMDCT, overlap-add with the
 // overlap (kept [value][subband] for this) and the frequency inversion (odd samples of
@@ -231,11 +271,8 @@ template <class T>
     constexpr int kPadded = (18 + L - 1) / L * L;
     static_assert(kPadded <= kSlotStride, "the samples' rows hold a padded block");
     for (int sb0 = 0; sb0 < 32; sb0 += L) {
-        alignas(32) float signs[L], longLanes[L];
-        for (int lane = 0; lane < L; ++lane) {
-            signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
-            longLanes[lane] = sb0 + lane < plan.longCount ? 1.0f : 0.0f;
-        }
+        alignas(32) float signs[L];
+        for (int lane = 0; lane < L; ++lane) signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
         const T inversion = Load<T>(signs);
         T out[kPadded];
         if (sb0 < plan.audible) {
@@ -255,21 +292,15 @@ template <class T>
             }
             T z[36];
             if (sb0 + L <= plan.longCount) {
-                Imdct36(x, plan.window, z, tables);
+                LongGroup(x, sb0, plan, z, tables);
             } else if (sb0 >= plan.longCount) {
                 Imdct12x3(x, z, tables);
             } else {
                 // A mixed block's long subbands and its short ones share this group.
-                T shortZ[36];
-                Imdct36(x, plan.window, z, tables);
-                Imdct12x3(x, shortZ, tables);
-                if constexpr (L == 1) {
-                    for (int i = 0; i < 36; ++i) z[i] = longLanes[0] != 0.0f ? z[i] : shortZ[i];
-                } else {
-                    using I = IntLanes<T>;
-                    const I useLong = Load<T>(longLanes) != T{};
-                    for (int i = 0; i < 36; ++i) z[i] = T((I(z[i]) & useLong) | (I(shortZ[i]) & ~useLong));
-                }
+                T longZ[36];
+                Imdct12x3(x, z, tables);
+                LongGroup(x, sb0, plan, longZ, tables);
+                TakeLanesBelow(sb0, plan.longCount, longZ, z);
             }
             for (int i = 0; i < 18; ++i) {
                 T v = z[i] + Load<T>(&overlap[i][sb0]);
@@ -316,9 +347,10 @@ template <class T> [[gnu::always_inline]] inline void AntialiasBoundaries(const 
     }
 }
 
-// out[k] = sum of in[n] cos((2n + 1) k pi / 2N), by halving (even outputs from the
-// folded sums, odd ones from the scaled differences).
-template <int N, class T> [[gnu::always_inline]] inline void Fdct(const T* in, T* out, const DecoderTables& tables)
+// The synthesis DCT of 32 points (16 or 8 at the reduced rates): out[k] = sum of in[n]
+// cos((2n + 1) k pi / 2N), by halving (even outputs from the folded sums, odd ones from the
+// scaled differences).
+template <int N, class T> [[gnu::always_inline]] inline void Fdct32(const T* in, T* out, const DecoderTables& tables)
 {
     if constexpr (N == 1) {
         out[0] = in[0];
@@ -330,8 +362,8 @@ template <int N, class T> [[gnu::always_inline]] inline void Fdct(const T* in, T
             sums[n] = in[n] + in[N - 1 - n];
             differences[n] = (in[n] - in[N - 1 - n]) * secant[n];
         }
-        Fdct<H>(sums, even, tables);
-        Fdct<H>(differences, odd, tables);
+        Fdct32<H>(sums, even, tables);
+        Fdct32<H>(differences, odd, tables);
         for (int k = 0; k < H; ++k) {
             out[2 * k] = even[k];
             out[2 * k + 1] = k + 1 < H ? odd[k] + odd[k + 1] : odd[k];
@@ -339,19 +371,12 @@ template <int N, class T> [[gnu::always_inline]] inline void Fdct(const T* in, T
     }
 }
 
-// One granule of each output channel through the polyphase synthesis. Full rate uses all
-// 32 subbands; half and quarter rate the lowest 16 or 8, a 16- or 8-point DCT and every
-// second or fourth window coefficient (SynthesisCoefficients). The DCT of each slot is
-// kept in the channel's history, N rows of kHistorySlots slots (the 15 of the granules
-// before, then this granule's 18); output slot t sums the 16 slots up to its own. The
-// matrixed values of a slot, in the standard's form, are its DCT values with signs: the
-// first N of V are dct[H + j], 0, -dct[N + H - j]; the last N are -dct[|j - H|]; the
-// signs are folded into the coefficients. Outputs j and N - j read the same two rows.
-// The sums of L slots side by side are transposed to L outputs of each slot, which are
-// stored together.
+// The window sum of the synthesis over the DCT values of this granule's slots and the 15
+// before (see SynthesizeGranule), each output clipped to 16 bits (or its high byte), then
+// the history moved on by the granule's 18 slots.
 template <class T, int Shift, bool EightBit, bool Stereo>
-[[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
-    const float (*subbands)[32][kSlotStride], float (*histories)[32][kHistorySlots], uint8_t* out)
+[[gnu::always_inline]] inline void SynthesisWindow16(
+    const DecoderTables& tables, float (*histories)[32][kHistorySlots], uint8_t* out)
 {
     constexpr int N = 32 >> Shift;
     constexpr int H = N / 2;
@@ -359,15 +384,6 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     constexpr int C = Stereo ? 2 : 1;
     constexpr int kFirst = 15; // this granule's first slot
     constexpr int kBytes = EightBit ? 1 : 2;
-    static_assert(kFirst + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
-    static_assert(N % L == 0, "whole blocks of outputs");
-    for (int c = 0; c < C; ++c)
-        for (int t0 = 0; t0 < 18; t0 += L) {
-            T in[N], dct[N];
-            for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
-            Fdct<N>(in, dct, tables);
-            for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
-        }
     // Coefficient k of output j, as a float or (for four lanes) a vector of four.
     auto tap = [&tables](int j, int k) {
         if constexpr (L == 4)
@@ -456,6 +472,36 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     static_assert(18 + 16 <= kHistorySlots, "the 16 slots moved lie inside the history");
     for (int c = 0; c < C; ++c)
         for (int k = 0; k < N; ++k) std::memcpy(histories[c][k], histories[c][k] + 18, sizeof(float) * 16);
+}
+
+// One granule of each output channel through the polyphase synthesis. Full rate uses all
+// 32 subbands; half and quarter rate the lowest 16 or 8, a 16- or 8-point DCT and every
+// second or fourth window coefficient (SynthesisCoefficients). The DCT of each slot is
+// kept in the channel's history, N rows of kHistorySlots slots (the 15 of the granules
+// before, then this granule's 18); output slot t sums the 16 slots up to its own. The
+// matrixed values of a slot, in the standard's form, are its DCT values with signs: the
+// first N of V are dct[H + j], 0, -dct[N + H - j]; the last N are -dct[|j - H|]; the
+// signs are folded into the coefficients. Outputs j and N - j read the same two rows.
+// The sums of L slots side by side are transposed to L outputs of each slot, which are
+// stored together.
+template <class T, int Shift, bool EightBit, bool Stereo>
+[[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
+    const float (*subbands)[32][kSlotStride], float (*histories)[32][kHistorySlots], uint8_t* out)
+{
+    constexpr int N = 32 >> Shift;
+    constexpr int L = kLanes<T>;
+    constexpr int C = Stereo ? 2 : 1;
+    constexpr int kFirst = 15; // this granule's first slot
+    static_assert(kFirst + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
+    static_assert(N % L == 0, "whole blocks of outputs");
+    for (int c = 0; c < C; ++c)
+        for (int t0 = 0; t0 < 18; t0 += L) {
+            T in[N], dct[N];
+            for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
+            Fdct32<N>(in, dct, tables);
+            for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
+        }
+    SynthesisWindow16<T, Shift, EightBit, Stereo>(tables, histories, out);
 }
 
 using HybridRoutine = void (*)(
@@ -624,6 +670,8 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, i
     plan.audible = (line + 17) / 18;
     plan.longCount = shortBlock ? (gc.mixedBlock ? 2 : 0) : 32;
     plan.window = Tables().ImdctWindow[gc.windowSwitching && !shortBlock ? gc.blockType : 0];
+    plan.lowCount = gc.windowSwitching && gc.mixedBlock && !shortBlock ? 2 : 0;
+    plan.lowWindow = Tables().ImdctWindow[0];
     HybridRoutines()(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
 }
 

@@ -99,8 +99,6 @@ int main(int argc, char** argv)
         return 3;
     }
     library.Export<KOMPInitFn>(kInit)();
-    if (options.mute)
-        library.Export<KOMPSetMuteFn>(kSetMute)(1);
     if (options.hasVolume)
         library.Export<KOMPSetVolumeFn>(kSetVolume)(options.volume);
     int id = library.Export<KOMPPlayFileFn>(kPlayFile)(options.file, options.loop ? 1 : 0);
@@ -109,6 +107,9 @@ int main(int argc, char** argv)
         library.Unload();
         return 2;
     }
+    // Muting reaches the sounds that play, not those started later.
+    if (options.mute)
+        library.Export<KOMPSetMuteFn>(kSetMute)(1);
     if (options.exitEarly)
         return 0; // the sound is still playing
     if (options.freeEarly) {

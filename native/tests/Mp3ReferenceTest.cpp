@@ -13,76 +13,10 @@
 #include "Mp3VectorPath.h"
 #include "Mp3FrameBuilder.h"
 #include "Mp3Reference.h"
+#include "Mp3ReferenceCheck.h"
 #include "Mp3TestSupport.h"
 
 namespace {
-
-struct Comparison {
-  double rms = 0;       // against the reference rounded to 16 bits as we round
-  double rmsFloat = 0;  // against the unrounded reference
-  double maxSteps = 0;
-  size_t samples = 0;
-};
-
-// Rounding both outputs to 16 bits leaves the difference that the decoders' arithmetic
-// makes; against the float reference even an exact decoder shows its own rounding
-// noise of 1/sqrt(12) = 0.2887 steps.
-Comparison Compare(const std::vector<int16_t>& ours, const std::vector<float>& reference) {
-  Comparison c;
-  c.samples = std::min(ours.size(), reference.size());
-  double sum = 0, sumFloat = 0;
-  for (size_t i = 0; i < c.samples; ++i) {
-    double exact = reference[i] * 32768.0;
-    double rounded = std::fmin(32767.0, std::fmax(-32768.0, std::round(exact)));
-    double d = ours[i] - rounded;
-    sum += d * d;
-    sumFloat += (ours[i] - exact) * (ours[i] - exact);
-    c.maxSteps = std::max(c.maxSteps, std::fabs(d));
-  }
-  if (c.samples) {
-    c.rms = std::sqrt(sum / double(c.samples));
-    c.rmsFloat = std::sqrt(sumFloat / double(c.samples));
-  }
-  return c;
-}
-
-struct StreamFacts {
-  std::vector<int16_t> samples;
-  int version = 0, channels = 0, rate = 0;
-  int shortGranules = 0, frames = 0;
-};
-
-StreamFacts DecodeWithFacts(const std::vector<uint8_t>& stream) {
-  StreamFacts facts;
-  auto decoder = std::make_unique<CMp3Decoder>();
-  if (!decoder->Init(stream.data(), int(stream.size()))) return facts;
-  MpegFrameInfo info{};
-  decoder->ParseFrameInfo(stream.data(), int(stream.size()), &info, 0);
-  facts.version = info.version;
-  facts.channels = info.channels;
-  facts.rate = decoder->StoredSampleRate();
-  std::vector<uint8_t> pcm(size_t(decoder->StoredPcmBytes()));
-  size_t offset = 0;
-  while (offset + 4 < stream.size()) {
-    MpegDecodeRequest request{};
-    request.frame = stream.data() + offset;
-    request.bytes = int(stream.size() - offset);
-    request.pcm = pcm.data();
-    request.pcmCapacity = int(pcm.size());
-    if (!decoder->DecodeFrame(&request)) break;
-    const int16_t* s = reinterpret_cast<const int16_t*>(pcm.data());
-    facts.samples.insert(facts.samples.end(), s, s + pcm.size() / 2);
-    const CMp3Decoder::SideInfo& side = decoder->LastSideInfo();
-    for (int gr = 0; gr < (info.version == 1 ? 2 : 1); ++gr)
-      for (int ch = 0; ch < (request.mode == 3 ? 1 : 2); ++ch) {
-        const CMp3Decoder::GranuleChannel& gc = side.granule[gr][ch];
-        facts.shortGranules += gc.windowSwitching && gc.blockType == 2;
-      }
-    ++facts.frames;
-    offset += size_t(request.bytes);
-  }
-  return facts;
-}
 
 struct EncodedCase {
   const char* name;
@@ -145,11 +79,11 @@ TEST_P(EncodedStream, MatchesLibmpg123) {
     EXPECT_EQ(facts.rate, c.rate);
     EXPECT_EQ(facts.version, c.version);
     EXPECT_EQ(facts.channels, c.channels);
-    if (c.expectShortBlocks) EXPECT_GT(facts.shortGranules, 0);
+    if (c.expectShortBlocks) EXPECT_GT(facts.blockTypes[2], 0);
     ASSERT_EQ(facts.samples.size(), reference.size());
     Comparison result = Compare(facts.samples, reference);
     std::printf("%-32s %-6s frames %4d short granules %4d  rms %.4f (against float %.4f)  max %.0f\n", c.name,
-                Mp3VectorPathName(path), facts.frames, facts.shortGranules, result.rms, result.rmsFloat,
+                Mp3VectorPathName(path), facts.frames, facts.blockTypes[2], result.rms, result.rmsFloat,
                 result.maxSteps);
     // Full accuracy: both against libmpg123's float output as it stands and against the same
     // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
@@ -161,6 +95,26 @@ TEST_P(EncodedStream, MatchesLibmpg123) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EncodedStream, testing::ValuesIn(kEncodedCases),
                          [](const testing::TestParamInfo<EncodedCase>& info) { return std::string(info.param.name); });
+
+// Clicks and noise bursts that make lame switch between long, start, short and stop windows,
+// as lame wrote them and with the mixed-block flag on their start and stop blocks, from the
+// table of tests/mplayer/window-switching-streams (which the Windows build's decoder tests
+// read too, with libmpg123's decodes made by the mpg123 program).
+TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath) {
+  std::string folder = MakeTempFolder();
+  ASSERT_FALSE(folder.empty());
+  std::string command = std::string("'") + ZURIZ_MPLAYER_TESTS "/window-switching-streams' '" + folder + "'";
+  ASSERT_TRUE(RunCommand(command)) << command;
+  std::vector<uint8_t> list = ReadFileBytes(folder + "/streams.txt");
+  std::vector<ListedStream> streams = ReadStreamList(std::string(list.begin(), list.end()));
+  EXPECT_EQ(streams.size(), 16u);
+  for (const ListedStream& s : streams) {
+    std::vector<uint8_t> stream = ReadFileBytes(folder + "/" + s.name + ".mp3");
+    EXPECT_GT(stream.size(), 1000u) << s.name;
+    ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, s.rate, s.channels), s, true);
+  }
+  RunCommand("rm -rf '" + folder + "'");
+}
 
 double Rms(const std::vector<int16_t>& samples) {
   double sum = 0;
@@ -233,7 +187,7 @@ std::vector<BuiltFrame> RandomFrames(int version, int mode, int modeExtension, i
         c.globalGain = 150 + int(random() % 20);
         c.windowSwitching = type != 0;
         c.blockType = type;
-        c.mixedBlock = type == 2 && mixedBlocks;
+        c.mixedBlock = type != 0 && mixedBlocks;
         c.scalefacCompress = version == 1 ? 15 : (ch == 1 && (modeExtension & 1) ? 2 * 86 + 1 : 202);
         for (int w = 0; w < 3; ++w) c.subblockGain[w] = type == 2 ? int(random() % 3) : 0;
         for (int& s : c.scaleLong) s = int(random() % 8);

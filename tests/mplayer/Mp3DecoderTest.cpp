@@ -2,6 +2,7 @@
 // error codes, and the decoding of frames built by Mp3FrameBuilder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -285,10 +286,11 @@ TEST(Mp3Decode, OutputVariants) {
   ASSERT_EQ(eight.size(), 2u);
   ASSERT_EQ(eight[0].pcmBytes, 2304);
   for (size_t i = 0; i < 2304; ++i) ASSERT_EQ(eight[0].pcm[i], uint8_t((stereo[i] >> 8) ^ 0x80)) << i;
-  // The mono mix is about the mean of both channels.
+  // The mono mix adds both channels' spectra: about the sum of both channels, clipped.
   std::vector<int16_t> mix = Samples16(DecodeStream(stream, {0, 1}));
   ASSERT_EQ(mix.size(), 2u * 1152);
-  for (size_t i = 0; i < mix.size(); ++i) ASSERT_NEAR(mix[i], (stereo[2 * i] + stereo[2 * i + 1]) / 2.0, 1.0);
+  for (size_t i = 0; i < mix.size(); ++i)
+    ASSERT_NEAR(mix[i], std::clamp(stereo[2 * i] + stereo[2 * i + 1], -32768, 32767), 1.0) << i;
   // Half and quarter rate give half and a quarter of the samples.
   for (int reduction : {1, 2}) {
     std::vector<DecodedFrame> reduced = DecodeStream(stream, {reduction, 0});

@@ -1,7 +1,12 @@
 // The player manager through the exports, with the recording device: ids, stopping by
 // name and id, volumes by name, unlisting, looping, a device that holds its buffers, a
-// close that answers "still playing", and many sounds at once.
+// close that answers "still playing" for a while or for good, many sounds at once, and a
+// manager without its lock.
 #include "PlaybackFixture.h"
+
+#include <malloc.h>
+
+#include <cstring>
 
 #include "Mp3TestFiles.h"
 
@@ -19,6 +24,38 @@ TEST(MusicManagerWithout, ExportsDoNothingBeforeInit)
     KOMPDeleteMusic(1);
     KOMPCloseAll();
     EXPECT_EQ(KOMPIsValid(), 0);
+}
+
+namespace {
+
+// A manager whose mutex could not be made.
+struct LocklessManager : CMusicManager {
+    LocklessManager()
+    {
+        CloseHandle(lock_.m_hObject);
+        lock_.m_hObject = nullptr;
+    }
+};
+
+} // namespace
+
+TEST(MusicManagerWithout, NoManagerWithoutItsLockAndNoListOperationWithoutIt)
+{
+    EXPECT_EQ(InitMusicManager(new LocklessManager), 0);
+    EXPECT_EQ(MusicManager(), nullptr);
+    EXPECT_EQ(KOMPIsValid(), 0);
+    EXPECT_EQ(InitMusicManager(nullptr), 0);
+
+    RecordingDevice device;
+    TempFolder folder;
+    std::string path = folder / "tone.mp3";
+    std::vector<uint8_t> tone = ToneStream(2).bytes;
+    ASSERT_TRUE(WriteFileText(path, std::string(tone.begin(), tone.end())));
+    LocklessManager lockless;
+    EXPECT_EQ(lockless.PlayFile(path.c_str(), 0), 0);
+    EXPECT_EQ(device.Count(), 0u) << "nothing opened without the lock";
+    EXPECT_EQ(lockless.Count(), 0);
+    lockless.CloseAll(); // returns at once
 }
 
 TEST_F(PlaybackTest, IdsCountEveryStreamMadeAlsoFailures)
@@ -99,6 +136,21 @@ TEST_F(PlaybackTest, ACloseAnsweringStillPlayingIsTriedAgain)
     RecordedDevice played = device.Device(0);
     EXPECT_EQ(played.closeCalls, 2);
     EXPECT_TRUE(played.closed);
+}
+
+TEST_F(PlaybackTest, ADeviceThatWillNotCloseKeepsItsBuffers)
+{
+    device.AnswerStillPlaying(1000);
+    ASSERT_NE(PlayToEnd(Write("tone.mp3", ToneStream(3).bytes)), 0);
+    RecordedDevice played = device.Device(0);
+    EXPECT_EQ(played.closeCalls, 50) << "tried, then given up";
+    EXPECT_FALSE(played.closed);
+    // The device may still write into the last buffer it was given: it is still allocated
+    // (a block of the C runtime's heap) and holds what was written.
+    ASSERT_NE(played.lastHeader, nullptr);
+    ASSERT_EQ(played.lastData.size(), 4608u);
+    EXPECT_TRUE(HeapValidate(reinterpret_cast<HANDLE>(_get_heap_handle()), 0, played.lastHeader->lpData));
+    EXPECT_EQ(std::memcmp(played.lastHeader->lpData, played.lastData.data(), played.lastData.size()), 0);
 }
 
 TEST_F(PlaybackTest, NoDeviceNoSound)

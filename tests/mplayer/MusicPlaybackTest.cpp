@@ -1,7 +1,11 @@
 // Playing files through the library to the recording device: the PCM written is the
-// decoder's for the file's frames, the device's format and volumes, muting, and files that
-// do not play (nothing opened, no handle left open).
+// decoder's for the file's frames, the device's format and volumes, muting, files that
+// do not play (nothing opened, no handle left open), and a failing device or thread start.
 #include "PlaybackFixture.h"
+
+#include <atomic>
+
+#include "FailingAllocation.h"
 
 #include "Mp3TestFiles.h"
 
@@ -121,25 +125,108 @@ TEST_F(PlaybackTest, VolumesReachTheDevice)
     device.HoldBuffers(false);
     device.Release();
     KOMPCloseAll();
-    // A new sound opens at the last default: -30 opens it muted and silent.
+    // A new sound opens at the last default: -30 opens it muted, the device at 30, and a
+    // muted sound queues nothing.
     ASSERT_NE(PlayToEnd(path), 0);
     RecordedDevice muted = device.Device(1);
-    EXPECT_EQ(muted.volumes.back(), 0u);
-    EXPECT_EQ(muted.pcm, std::vector<uint8_t>(muted.pcm.size(), 0));
-    EXPECT_EQ(muted.pcm.size(), 3u * 4608);
+    EXPECT_EQ(muted.volumes.back(), 19660u | 19660u << 16);
+    EXPECT_EQ(muted.writes, 0);
+    EXPECT_TRUE(muted.closed);
 }
 
-TEST_F(PlaybackTest, MuteBeforePlayGivesSilenceAsLong)
+TEST_F(PlaybackTest, MuteReachesThePlayingSoundsNotLaterOnes)
 {
     std::vector<uint8_t> tone = ToneStream(5).bytes;
     std::string path = Write("tone.mp3", tone);
     KOMPSetMute(1);
     EXPECT_EQ(KOMPGetMute(), 1);
     ASSERT_NE(PlayToEnd(path), 0);
-    RecordedDevice muted = device.Device(0);
-    EXPECT_EQ(muted.pcm.size(), DecodedPcm(tone).size());
-    EXPECT_EQ(muted.pcm, std::vector<uint8_t>(muted.pcm.size(), 0));
+    EXPECT_TRUE(device.Device(0).pcm == DecodedPcm(tone)) << "a sound started after the mute plays";
     KOMPSetMute(0);
-    ASSERT_NE(PlayToEnd(path), 0);
-    EXPECT_TRUE(device.Device(1).pcm == DecodedPcm(tone));
+
+    // Muted while its ring is full, a looping sound queues only the frame it holds, then
+    // decodes on without queuing until it is stopped.
+    device.HoldBuffers(true);
+    int id = KOMPPlayFile(path.c_str(), 1);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(WaitUntil([&] { return device.TotalWrites() == 5 + 32; }));
+    KOMPSetMute(1);
+    device.HoldBuffers(false);
+    device.Release();
+    ASSERT_TRUE(WaitUntil([&] { return device.Device(1).writes >= 33; }));
+    KOMPStopPlayID(id);
+    EXPECT_TRUE(AllEnded());
+    EXPECT_EQ(device.Device(1).writes, 33);
+}
+
+namespace {
+
+// Thread starts that fail at the start numbered failingStart (1: the decode thread, 2: the
+// output thread), counted from when startsMade was cleared.
+std::atomic<int> startsMade{0}, failingStart{0};
+
+HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE proc,
+    LPVOID parameter, DWORD flags, LPDWORD id)
+{
+    if (++startsMade == failingStart) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return CreateThread(security, stack, proc, parameter, flags, id);
+}
+
+} // namespace
+
+// A sound whose list entry cannot be added is stopped and reported as not started: unlisted,
+// nothing could stop it (a looping one would play for ever) and the manager's end would not
+// wait for it before its completion reached the freed manager.
+TEST_F(PlaybackTest, FailuresOfTheDeviceTheThreadsOrTheListLeaveNothingRunningOrHeld)
+{
+    std::vector<uint8_t> tone = ToneStream(5).bytes;
+    const struct {
+        const char* name;
+        MMRESULT writeResult;
+        int failingThreadStart;
+        bool listCannotGrow;
+        bool plays;
+        int failedWrites;
+        int mostWrites;
+    } cases[] = {
+        // First, while the manager's list has never held a sound and has no room yet.
+        {"the sound list cannot grow", MMSYSERR_NOERROR, 0, true, false, 0, 5},
+        {"every waveOutWrite fails", MMSYSERR_NOMEM, 0, false, true, 5, 0},
+        {"the decode thread does not start", MMSYSERR_NOERROR, 1, false, false, 0, 0},
+        {"the output thread does not start", MMSYSERR_NOERROR, 2, false, false, 0, 0},
+    };
+    struct StartReset {
+        ~StartReset() { SetMusicThreadStart(nullptr); }
+    } reset;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        std::string path = Write(std::to_string(i).append(".mp3"), tone);
+        device.FailWrites(c.writeResult);
+        startsMade = 0;
+        failingStart = c.failingThreadStart;
+        SetMusicThreadStart(&FailingThreadStart);
+        // The list's first slot, one pointer, is the only allocation of that size that
+        // KOMPPlayFile makes on the caller's thread (the sound's threads allocate on theirs).
+        FailAllocationsOfSize(c.listCannotGrow ? sizeof(MusicEntry*) : 0);
+        int id = KOMPPlayFile(path.c_str(), 0);
+        FailAllocationsOfSize(0);
+        EXPECT_EQ(id != 0, c.plays) << c.name;
+        EXPECT_EQ(Listed(), c.plays ? 1 : 0) << c.name;
+        EXPECT_TRUE(AllEnded()) << c.name;
+        SetMusicThreadStart(nullptr);
+        device.FailWrites(MMSYSERR_NOERROR);
+        ASSERT_EQ(device.Count(), i + 1) << c.name;
+        // The output thread closes the device of a sound that played, Open that of one that did not.
+        ASSERT_TRUE(WaitUntil([&] { return device.Device(i).closed; })) << c.name;
+        RecordedDevice d = device.Device(i);
+        EXPECT_LE(d.writes, c.mostWrites) << c.name;
+        EXPECT_EQ(d.failedWrites, c.failedWrites) << c.name;
+        EXPECT_TRUE(WaitUntil([&] { return NothingHolds(path); })) << c.name;
+    }
+    // The ids were used up by the sounds that did not start too.
+    EXPECT_EQ(KOMPPlayFile(Write("last.mp3", tone).c_str(), 0), 5);
+    EXPECT_TRUE(AllEnded());
 }

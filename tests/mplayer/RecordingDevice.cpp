@@ -73,7 +73,13 @@ struct RecordingCalls {
             device = self->Find(handle);
             if (!device)
                 return MMSYSERR_INVALHANDLE;
+            if (self->writeResult_ != MMSYSERR_NOERROR) {
+                ++device->failedWrites;
+                return self->writeResult_;
+            }
             device->pcm.insert(device->pcm.end(), header->lpData, header->lpData + header->dwBufferLength);
+            device->lastHeader = header;
+            device->lastData.assign(header->lpData, header->lpData + header->dwBufferLength);
             ++device->writes;
             if (self->hold_) {
                 device->held.push_back(header);
@@ -102,6 +108,9 @@ const WaveOutCalls kRecordingCalls = {RecordingCalls::Open, RecordingCalls::Clos
 
 RecordingDevice::RecordingDevice()
 {
+    // Room for the devices of a test, so that opening one allocates nothing on the opening
+    // thread but the device itself (a test makes the manager's allocations there fail).
+    devices_.reserve(64);
     current = this;
     SetWaveOutCalls(&kRecordingCalls);
 }
@@ -150,6 +159,12 @@ void RecordingDevice::FailOpens(MMRESULT result)
 {
     std::lock_guard<std::mutex> guard(lock_);
     openResult_ = result;
+}
+
+void RecordingDevice::FailWrites(MMRESULT result)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    writeResult_ = result;
 }
 
 void RecordingDevice::AnswerStillPlaying(int count)

@@ -18,12 +18,16 @@ struct RecordedDevice {
     std::vector<uint8_t> pcm;
     std::vector<DWORD> volumes;
     int writes = 0;
+    int failedWrites = 0;
     int closeCalls = 0;
     bool closed = false;
     // Set once by open, read by the device's own calls.
     DWORD_PTR callback = 0;
     DWORD_PTR instance = 0;
     std::vector<WAVEHDR*> held;
+    // The last header written and a copy of its bytes as they were written.
+    WAVEHDR* lastHeader = nullptr;
+    std::vector<uint8_t> lastData;
 };
 
 class RecordingDevice {
@@ -40,6 +44,8 @@ public:
     void Release();
     // The next opens fail with this result (MMSYSERR_NOERROR again opens).
     void FailOpens(MMRESULT result);
+    // The next writes fail with this result and keep nothing (MMSYSERR_NOERROR again plays).
+    void FailWrites(MMRESULT result);
     // The next `count` closes of each device answer WAVERR_STILLPLAYING.
     void AnswerStillPlaying(int count);
 
@@ -59,6 +65,7 @@ private:
     std::vector<std::unique_ptr<RecordedDevice>> devices_;
     bool hold_ = false;
     MMRESULT openResult_ = MMSYSERR_NOERROR;
+    MMRESULT writeResult_ = MMSYSERR_NOERROR;
     int stillPlaying_ = 0;
 };
 
