@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct EditCase {
     std::function<void(CODListCtrl&)> change;
     std::vector<std::string> holders;  // rows that end up with the typed text
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 struct EditTable : InputFixture, ::testing::WithParamInterface<EditCase> {};
 
@@ -125,6 +128,8 @@ struct DeleteCase {
     std::function<void(CODListCtrl&)> meanwhile;  // while the parent hears of row 3 ("r3")
     std::vector<std::string> left;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 struct DeleteTable : InputFixture, ::testing::WithParamInterface<DeleteCase> {};
 
