@@ -225,9 +225,9 @@ int CODComboBox::GetLBText(int index, CString& out) const
     return out.GetLength();
 }
 
-DWORD CODComboBox::GetItemData(int index) const { return List() ? List()->GetItemData(index) : 0; }
+DWORD_PTR CODComboBox::GetItemData(int index) const { return List() ? List()->GetItemData(index) : 0; }
 
-int CODComboBox::SetItemData(int index, DWORD data)
+int CODComboBox::SetItemData(int index, DWORD_PTR data)
 {
     if (!List() || !List()->SetItemData(index, data))
         return -1;

@@ -62,8 +62,8 @@ public:
     int GetCount() const override;
     using CODComboBase::GetLBText;
     int GetLBText(int index, CString& out) const override;
-    DWORD GetItemData(int index) const;
-    int SetItemData(int index, DWORD data);
+    DWORD_PTR GetItemData(int index) const;
+    int SetItemData(int index, DWORD_PTR data);
     int GetItemHeight(int index) const;
     int SetItemHeight(int index, int height);
     int GetTopIndex();

@@ -149,7 +149,7 @@ void CODListBox::UpdateSizes()
     SetScrollSizes(MM_TEXT, {GetTotalSize().cx, TotalHeight()}, pageSize, lineSize);
 }
 
-int CODListBox::Measure(int index, DWORD itemData)
+int CODListBox::Measure(int index, DWORD_PTR itemData)
 {
     MEASUREITEMSTRUCT m = {};
     m.CtlType = ODT_LISTBOX;
@@ -187,7 +187,7 @@ int CODListBox::InsertItem(int index, const ODListBoxItem* item)
     return at;
 }
 
-int CODListBox::AddString(LPCSTR text, DWORD itemData)
+int CODListBox::AddString(LPCSTR text, DWORD_PTR itemData)
 {
     ODListBoxItem item = {0, const_cast<LPSTR>(text), itemData, 0, kMaskText, -1, 0};
     return InsertItem(GetCount(), &item);
@@ -243,9 +243,9 @@ void CODListBox::SetItemText(int index, LPCSTR text)
         Invalidate(TRUE);
 }
 
-DWORD CODListBox::GetItemData(int index) const { return Valid(index) ? items[size_t(index)]->record.itemData : 0; }
+DWORD_PTR CODListBox::GetItemData(int index) const { return Valid(index) ? items[size_t(index)]->record.itemData : 0; }
 
-BOOL CODListBox::SetItemData(int index, DWORD data)
+BOOL CODListBox::SetItemData(int index, DWORD_PTR data)
 {
     if (!Valid(index))
         return FALSE;

@@ -20,7 +20,7 @@ class CKOImageList;
 struct ODListBoxItem {
     int height;  // used with LBS_OWNERDRAWVARIABLE only
     LPSTR text;
-    DWORD itemData;
+    DWORD_PTR itemData;  // wide enough for a pointer
     UINT state;          // kSelected
     UINT mask;           // kMaskText, kMaskImage
     int image;           // index into the list's image list, -1 none
@@ -48,7 +48,7 @@ public:
     int GetCount() const { return int(items.size()); }
     // The index where the item went, or -1 when the list cannot grow.
     int InsertItem(int index, const ODListBoxItem* item);
-    int AddString(LPCSTR text, DWORD itemData = 0);
+    int AddString(LPCSTR text, DWORD_PTR itemData = 0);
     int InsertString(int index, LPCSTR text);
     // The new count; -1 for an index outside the list.
     int DeleteString(int index);
@@ -58,8 +58,8 @@ public:
     void GetText(int index, CString& out) const;
     void SetItemText(int index, LPCSTR text);
     // 0 for an index outside the list.
-    DWORD GetItemData(int index) const;
-    BOOL SetItemData(int index, DWORD data);
+    DWORD_PTR GetItemData(int index) const;
+    BOOL SetItemData(int index, DWORD_PTR data);
     int GetItemHeight(int index) const;
     void SetItemHeight(int index, int height);
     void GetItemRect(int index, RECT* out) const;
@@ -125,7 +125,7 @@ private:
     BOOL OwnerDrawVariable() const;
     int ItemTop(int index) const;
     int TotalHeight() const;
-    int Measure(int index, DWORD itemData);
+    int Measure(int index, DWORD_PTR itemData);
     void UpdateSizes();
     void ClearSelection();
     void Notify(UINT code);

@@ -421,34 +421,62 @@ int CODListCtrl::InsertItem(const ODListItem* item)
     return InsertRow(item);
 }
 
-// Tree rows stay out of the display order: its rebuild places them.
+// Runs one step that allocates: FALSE when memory ran out, in the standard library's or the
+// class library's terms.
+template <class Step>
+static BOOL Allocated(Step step)
+{
+    try {
+        step();
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    } catch (const CMemoryException&) {
+        return FALSE;
+    }
+}
+
+// Tree rows stay out of the display order: its rebuild places them. Both arrays grow before
+// anything is renumbered, so running out of memory at any step leaves the list as it was.
 int CODListCtrl::InsertRow(const ODListItem* item)
 {
+    if (clearing)
+        return -2;
     const int row = item->row < 0 || item->row > CountRows() ? CountRows() : item->row;
     const BOOL inOrder = !(style & (ODLS_TREEROWS | ODLS_TREE));
     const int position = std::min(row, int(displayOrder.size()));
-    try {
-        rows.insert(rows.begin() + row, NewRow(int(columns.size())));
-        if (inOrder) {
-            for (int& r : displayOrder)
-                if (r >= row)
-                    ++r;
-            displayOrder.insert(displayOrder.begin() + position, row);
-        }
-    } catch (const std::bad_alloc&) {
-        if (int(rows.size()) > row)
-            rows.erase(rows.begin() + row);
+    // An open editor at or below the new row would stand over another row from now on.
+    if (editWindow && !editEnding && row <= editRow)
+        EndEdit(TRUE, nullptr);
+    if (!Allocated([&] { rows.insert(rows.begin() + row, NewRow(int(columns.size()))); }))
+        return -2;
+    if (inOrder && !Allocated([&] { displayOrder.insert(displayOrder.begin() + position, row); })) {
+        rows.erase(rows.begin() + row);
         return -2;
     }
+    if (inOrder)
+        for (int p = 0; p < int(displayOrder.size()); ++p)
+            if (p != position && displayOrder[size_t(p)] >= row)
+                ++displayOrder[size_t(p)];
+    orderDirty = TRUE;
     ODListItem record = *item;
     record.row = row;
     if (record.column < 0 || record.column >= int(columns.size()))
         record.column = 0;
-    SetItem(&record, TRUE);
+    if (!Allocated([&] { SetItem(&record, TRUE); })) {
+        if (inOrder) {
+            displayOrder.erase(displayOrder.begin() + position);
+            for (int& r : displayOrder)
+                if (r > row)
+                    --r;
+        }
+        rows.erase(rows.begin() + row);
+        return -2;
+    }
     for (int& s : selectedRows)
         if (s >= row)
             ++s;
-    orderDirty = TRUE;
+    FollowInsertedRow(row);
     ++displayCount;
     if (inOrder && focusPos >= position)
         ++focusPos;
@@ -520,12 +548,21 @@ int CODListCtrl::DeleteItem(int row)
     return RemoveRow(row);
 }
 
+// The parent hears of the row while it is still there, and may add or remove other rows
+// meanwhile: the row is followed through those changes, and one already on its way out is
+// neither announced nor removed a second time.
 int CODListCtrl::RemoveRow(int row)
 {
-    if (row >= CountRows())
+    if (clearing || row < 0 || row >= CountRows() ||
+        std::find(rowsLeaving.begin(), rowsLeaving.end(), row) != rowsLeaving.end())
         return 0;
+    if (editWindow && !editEnding && row <= editRow)
+        EndEdit(row != editRow, nullptr);  // its own row takes the text with it
+    rowsLeaving.push_back(row);
     DeleteRowNotify(row);
-    if (row >= CountRows())  // the parent took it away meanwhile
+    row = rowsLeaving.back();
+    rowsLeaving.pop_back();
+    if (row < 0)  // the parent emptied the list meanwhile
         return 0;
     const int position = PositionOfRow(row);
     for (ODListRow& later : rows)
@@ -541,11 +578,44 @@ int CODListCtrl::RemoveRow(int row)
     for (int& s : selectedRows)
         if (s > row)
             --s;
+    FollowRemovedRow(row);
     orderDirty = TRUE;
     if (position >= 0 || !(style & (ODLS_TREEROWS | ODLS_TREE)))
         --displayCount;
     AfterRowsGone(position);
     return 1;
+}
+
+// Row indices held across a change of the rows: the edited cell's row and the rows whose
+// deletion the parent is hearing of. -2 marks a row that went.
+void CODListCtrl::FollowInsertedRow(int row)
+{
+    if (editRow >= row)
+        ++editRow;
+    for (int& r : rowsLeaving)
+        if (r >= row)
+            ++r;
+}
+
+void CODListCtrl::FollowRemovedRow(int row)
+{
+    if (editRow == row)
+        editRow = -2;
+    else if (editRow > row)
+        --editRow;
+    for (int& r : rowsLeaving)
+        if (r == row)
+            r = -2;
+        else if (r > row)
+            --r;
+}
+
+void CODListCtrl::FollowAllRowsRemoved()
+{
+    if (editRow >= 0)
+        editRow = -2;
+    for (int& r : rowsLeaving)
+        r = -2;
 }
 
 void CODListCtrl::AfterRowsGone(int position)
@@ -583,11 +653,18 @@ BOOL CODListCtrl::DeleteAllItems()
         while (treeRoot.firstChild)
             if (!DeleteTreeItem(treeRoot.firstChild))
                 return FALSE;
+    if (editWindow && !editEnding && editRow >= 0)
+        EndEdit(FALSE, nullptr);
+    // Every row is announced once; rows the parent adds or removes meanwhile are refused.
+    clearing = TRUE;
     for (int row = 0; row < CountRows(); ++row)
-        DeleteRowNotify(row);
+        if (std::find(rowsLeaving.begin(), rowsLeaving.end(), row) == rowsLeaving.end())
+            DeleteRowNotify(row);
+    clearing = FALSE;
     displayOrder.clear();
     rows.clear();
     selectedRows.clear();
+    FollowAllRowsRemoved();
     orderDirty = TRUE;
     displayCount = 0;
     focusPos = -2;
@@ -723,6 +800,11 @@ void CODListCtrl::SetItemCount(int count)
 {
     if (!(style & ODLS_OWNERDATA) || count < 0)
         return;
+    // The parent's rows may all be others now: an open edit ends without its text.
+    if (!editEnding)
+        EndEdit(FALSE, nullptr);
+    if (editRow >= count)
+        editRow = -2;
     displayCount = count;
     if (focusPos >= count)
         focusPos = count > 0 ? count - 1 : -2;

@@ -473,6 +473,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnHScroll(UINT code, UINT pos, CWnd* bar);
     void OnVScroll(UINT code, UINT pos, CWnd* bar);
+    int ThumbPosition(int bar, UINT pos);
     void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
@@ -551,6 +552,9 @@ private:
     void ToggleByMouse(const ODListHitTest& hit);
     int InsertRow(const ODListItem* item);
     int RemoveRow(int row);
+    void FollowInsertedRow(int row);
+    void FollowRemovedRow(int row);
+    void FollowAllRowsRemoved();
     void KeepPageFull(int position);
     // Tree helpers (CODListCtrlTree.cpp).
     struct TreeFocus {
@@ -623,6 +627,9 @@ private:
     std::vector<int> positionMap;  // row -> position, -2 when not displayed
     int editRow = -2, editColumn = -1;
     HWND editWindow = nullptr;
+    BOOL editEnding = FALSE;       // the parent is hearing of the editor's end
+    std::vector<int> rowsLeaving;  // rows whose deletion the parent is hearing of, innermost last
+    BOOL clearing = FALSE;         // every row is being announced before the list empties
     ODListCompareFunc compareFunc = nullptr;
     DWORD_PTR compareData = 0;
     CODListHeaderCtrl header;

@@ -38,15 +38,20 @@ BOOL CODListCtrl::BeginEdit(int position, int columnPosition, int startChar)
     if (::GetParent(m_hWnd) && SendNotify(&record.hdr)) {
         if (!record.editor || !::IsWindow(record.editor))
             return FALSE;
+        // The parent may have taken the row away while it made its editor.
+        if (editRow == -2) {
+            ::PostMessageA(record.editor, WM_CLOSE, 0, 0);
+            return FALSE;
+        }
         editWindow = record.editor;
         ::SetFocus(editWindow);
         return TRUE;
     }
     RECT place;
-    if (!hasText || !GetSubItemRect(row, definition, &place, 3))
+    if (!hasText || editRow == -2 || !GetSubItemRect(editRow, definition, &place, 3))
         return FALSE;
     place.left += 2;
-    auto* editor = new CODListInplaceEdit(row, definition, record.editorKind);
+    auto* editor = new CODListInplaceEdit(editRow, definition, record.editorKind);
     if (!editor->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, place, this, 0)) {
         if (!editor->m_hWnd)
             delete editor;
@@ -75,7 +80,12 @@ void CODListCtrl::OnEditorEnded(NMHDR* hdr, LRESULT* result)
     record.character = reported->character;
     record.text = reported->text;
     record.data = reported->data;
+    // Rows the parent adds or removes meanwhile move the edit row with them.
+    editEnding = TRUE;
     const LRESULT answer = ::GetParent(m_hWnd) ? SendNotify(&record.hdr) : 0;
+    editEnding = FALSE;
+    if (editWindow != record.editor)  // the parent ended it, or began another
+        return;
     EndEdit(answer == 0 && reported->character != VK_ESCAPE, reported);
 }
 
@@ -86,7 +96,8 @@ void CODListCtrl::EndEdit(BOOL store, ODListEditNotify* record)
     const HWND editor = editWindow;
     // Forgotten first: storing repaints and may come back here.
     editWindow = nullptr;
-    if (store && !(style & ODLS_OWNERDATA)) {
+    // A row that went took the text with it.
+    if (store && !(style & ODLS_OWNERDATA) && editRow >= -1) {
         if (record && record->text) {
             SetItemText(editRow, editColumn, record->text);
         } else if (::IsWindow(editor)) {

@@ -436,6 +436,21 @@ void CODListCtrl::ApplyHScroll() { ScrollTo(SB_HORZ, GetScrollPos(SB_HORZ)); }
 
 void CODListCtrl::ApplyVScroll() { ScrollTo(SB_VERT, GetScrollPos(SB_VERT)); }
 
+// A thumb code carries only the low word of the position; the bar's own track position (or,
+// once the drag has ended, its position) holds all of it. A word that matches neither, as a
+// program may send, is taken as it stands.
+int CODListCtrl::ThumbPosition(int bar, UINT pos)
+{
+    SCROLLINFO info = {sizeof info, SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (m_hWnd && GetBarInfo(bar, &info)) {
+        if (LOWORD(info.nTrackPos) == LOWORD(pos))
+            return info.nTrackPos;
+        if (LOWORD(info.nPos) == LOWORD(pos))
+            return info.nPos;
+    }
+    return int(LOWORD(pos));
+}
+
 void CODListCtrl::OnHScroll(UINT code, UINT pos, CWnd*)
 {
     EndEdit(TRUE, nullptr);
@@ -447,7 +462,7 @@ void CODListCtrl::OnHScroll(UINT code, UINT pos, CWnd*)
     case SB_PAGELEFT: next = std::max(p - w, 0); break;
     case SB_PAGERIGHT: next = p + w > t ? t : p + w; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = int(pos); break;
+    case SB_THUMBTRACK: next = ThumbPosition(SB_HORZ, pos); break;
     case SB_LEFT: next = 0; break;
     case SB_RIGHT: next = t; break;
     default: return;
@@ -474,7 +489,7 @@ void CODListCtrl::OnVScroll(UINT code, UINT pos, CWnd*)
     case SB_PAGEDOWN: next = pageFrom(p + n); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        SetScrollPos(SB_VERT, int(pos), TRUE);
+        SetScrollPos(SB_VERT, ThumbPosition(SB_VERT, pos), TRUE);
         next = pageFrom(GetScrollPos(SB_VERT));
         break;
     case SB_TOP: next = 0; break;

@@ -352,10 +352,12 @@ TEST_F(ListBoxFixture, PaintingPutsBackTheFontItFound)
 class RecordingOwnerDraw : public CODListBox {
 public:
     std::vector<UINT> measured;
+    std::vector<ULONG_PTR> measuredData;
     std::vector<DRAWITEMSTRUCT> draws;
     void MeasureItem(MEASUREITEMSTRUCT* item) override
     {
         measured.push_back(item->itemID);
+        measuredData.push_back(item->itemData);
         item->itemHeight = 20 + item->itemID;
     }
     void DrawItem(DRAWITEMSTRUCT* item) override { draws.push_back(*item); }
@@ -392,6 +394,33 @@ TEST_F(ListBoxFixture, AnOwnerDrawnSubclassMeasuresAndDraws)
         EXPECT_EQ(d.itemState, (i == 1 ? UINT(ODS_SELECTED) : 0u) | (i == 2 ? UINT(ODS_HOTLIGHT) : 0u));
     }
     EXPECT_EQ(owner.draws[3].rcItem.top, 41);
+    owner.DestroyWindow();
+}
+
+// Item data is wide enough for a pointer: a value above 4 GiB comes back whole from every way in
+// and out, and reaches an owner-drawn subclass's measuring and drawing.
+TEST_F(ListBoxFixture, ItemDataKeepsAPointerAboveFourGigabytes)
+{
+    const DWORD_PTR wide = DWORD_PTR(0x7FF612345678ull), other = DWORD_PTR(0x0000000180000010ull);
+    RecordingOwnerDraw owner;
+    Make(LBS_OWNERDRAWVARIABLE, &owner);
+    owner.AddString("added", wide);
+    ODListBoxItem record = {0, const_cast<LPSTR>("inserted"), other, 0, CODListBox::kMaskText, -1, 0};
+    ASSERT_EQ(owner.InsertItem(1, &record), 1);
+    EXPECT_EQ(owner.measuredData, (std::vector<ULONG_PTR>{wide, other}));
+    EXPECT_EQ(owner.GetItemData(0), wide);
+    ODListBoxItem back = {};
+    ASSERT_TRUE(owner.GetItem(1, &back));
+    EXPECT_EQ(back.itemData, other);
+    ASSERT_TRUE(owner.SetItemData(1, wide + 1));
+    EXPECT_EQ(owner.GetItemData(1), wide + 1);
+
+    owner.draws.clear();
+    owner.Invalidate(FALSE);
+    owner.UpdateWindow();
+    ASSERT_EQ(owner.draws.size(), 3u);
+    EXPECT_EQ(owner.draws[1].itemData, wide);
+    EXPECT_EQ(owner.draws[2].itemData, wide + 1);
     owner.DestroyWindow();
 }
 

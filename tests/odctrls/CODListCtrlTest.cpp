@@ -661,6 +661,42 @@ TEST_F(ListFixture, AContainersBarsAreUsed)
     EXPECT_FALSE(list.GetStyle() & (WS_HSCROLL | WS_VSCROLL)) << "the window's own bars stay off";
 }
 
+// A thumb dragged in a list longer or wider than a scroll code's 16-bit position can tell takes
+// the list to the place under the thumb: 200,000 owner-data rows and a column 200,000 pixels
+// wide, dragged to the middle of each of a container's bars.
+TEST_F(ListFixture, AThumbDragPastTheSixteenBitPositionsReachesThePlaceUnderTheThumb)
+{
+    CSBContainerWnd container;
+    ASSERT_TRUE(container.Create({10, 10, 210, 130}, &dialog, 0, WS_CHILD | WS_VISIBLE));
+    RECT inside;
+    container.GetClientRect(&inside);
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | ODLS_OWNERDATA, inside, &container, kListId));
+    container.hostedChild = &list;
+    Columns({200000});
+    list.SetItemCount(200000);
+    for (int which : {SB_VERT, SB_HORZ}) {
+        CODScrollBarCtrl* bar = container.GetScrollBarCtrl(which);
+        ASSERT_TRUE(bar && bar->IsWindowVisible()) << which;
+        const ScrollBarLayout l = bar->Measure(FALSE);
+        MoveCursorTo(bar->m_hWnd, {(l.thumb.left + l.thumb.right) / 2, (l.thumb.top + l.thumb.bottom) / 2});
+        LeftDown();
+        ASSERT_TRUE(PumpUntil([&] { return bar->IsDragging() != FALSE; }, 5000)) << which;
+        // The drag step reads the message's point, so the move is sent as the system would.
+        const int middle = (l.trackStart * 2 + l.trackLength) / 2;
+        const POINT to = which == SB_VERT ? POINT{(l.track.left + l.track.right) / 2, middle}
+                                          : POINT{middle, (l.track.top + l.track.bottom) / 2};
+        bar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        const int track = bar->GetTrackPos();
+        EXPECT_GT(track, 65535) << which;
+        if (which == SB_VERT)
+            EXPECT_NEAR(list.GetTopPosition(), track, list.GetVisibleCount(FALSE)) << "the top row";
+        else
+            EXPECT_EQ(container.GetScrollPos(SB_HORZ), track) << "the left edge";
+        LeftUp();
+        EXPECT_TRUE(PumpUntil([&] { return bar->IsDragging() == FALSE; }, 5000)) << which;
+    }
+}
+
 // ---- drawing ----
 
 struct DrawFixture : ListFixture {
