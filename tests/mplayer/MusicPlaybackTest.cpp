@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "FailingAllocation.h"
+#include "FailingAllocations.h"
 
 #include "Mp3TestFiles.h"
 
@@ -210,9 +210,11 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceTheThreadsOrTheListLeaveNothingRunningOr
         SetMusicThreadStart(&FailingThreadStart);
         // The list's first slot, one pointer, is the only allocation of that size that
         // KOMPPlayFile makes on the caller's thread (the sound's threads allocate on theirs).
-        FailAllocationsOfSize(c.listCannotGrow ? sizeof(MusicEntry*) : 0);
-        int id = KOMPPlayFile(path.c_str(), 0);
-        FailAllocationsOfSize(0);
+        int id = 0;
+        {
+            FailingAllocations failing(FailingAllocations::OfSize{c.listCannotGrow ? sizeof(MusicEntry*) : 0});
+            id = KOMPPlayFile(path.c_str(), 0);
+        }
         EXPECT_EQ(id != 0, c.plays) << c.name;
         EXPECT_EQ(Listed(), c.plays ? 1 : 0) << c.name;
         EXPECT_TRUE(AllEnded()) << c.name;

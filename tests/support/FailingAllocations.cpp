@@ -1,5 +1,5 @@
 // The replaced global operator new behind FailingAllocations.h: malloc and free, with a
-// per-thread count that makes allocations fail from a chosen one on.
+// per-thread count that makes allocations fail from a chosen one on, or those of one size.
 #include "FailingAllocations.h"
 
 #include <cstdlib>
@@ -9,12 +9,13 @@ namespace {
 thread_local bool armed = false;
 thread_local long failFrom = 0;
 thread_local long tried = 0;
+thread_local std::size_t failingSize = 0;
 
 void* Allocate(std::size_t size)
 {
     if (armed) {
         ++tried;
-        if (failFrom > 0 && tried >= failFrom)
+        if (failingSize ? size == failingSize : failFrom > 0 && tried >= failFrom)
             throw std::bad_alloc();
     }
     if (void* p = std::malloc(size ? size : 1))
@@ -26,6 +27,15 @@ void* Allocate(std::size_t size)
 FailingAllocations::FailingAllocations(long from)
 {
     failFrom = from;
+    failingSize = 0;
+    tried = 0;
+    armed = true;
+}
+
+FailingAllocations::FailingAllocations(OfSize size)
+{
+    failFrom = 0;
+    failingSize = size.bytes;
     tried = 0;
     armed = true;
 }
