@@ -161,7 +161,9 @@ void ReadGlobalPalette(CGifFile* gif, AnimImageRecord* image)
     image->globalCount = n;
 }
 
-// The frame's HPALETTE into its RGB565 table; the handle is deleted either way.
+// The frame's HPALETTE into its RGB565 table; the handle is deleted either way. The entry
+// count is the frame's whether or not the table could be made: a frame without one has a
+// NULL table, which is what readers test.
 void ConvertLocalPalette(AnimFrameRecord* frame)
 {
     frame->localEntries = frame->paletteEntries;
@@ -175,7 +177,6 @@ void ConvertLocalPalette(AnimFrameRecord* frame)
                     frame->localPalette[i] = Rgb565(entries[i].peRed, entries[i].peGreen, entries[i].peBlue);
         }
     }
-    if (!frame->localPalette) frame->localEntries = 0;
     ::DeleteObject(frame->palette);
     frame->palette = nullptr;
 }

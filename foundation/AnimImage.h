@@ -73,7 +73,7 @@ struct AnimFrameRecord {
     uint32_t paletteEntries = 0;  // of the frame's local palette
     HPALETTE palette = nullptr;  // deleted and cleared once converted
     uint8_t* indices = nullptr;  // top-down rows of stride bytes; a malloc block, freed with free
-    uint32_t localEntries = 0;  // of localPalette
+    uint32_t localEntries = 0;  // paletteEntries once the HPALETTE was converted, table or not
     WORD* localPalette = nullptr;  // owned (new[]); NULL without a local palette
 };
 static_assert(sizeof(void*) != 4 || sizeof(AnimFrameRecord) == 64, "sixteen 32-bit fields");

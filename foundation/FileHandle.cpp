@@ -65,6 +65,15 @@ long long CFileHandle::Length() const
     return size.QuadPart;
 }
 
+long long CFileHandle::Position() const
+{
+    LARGE_INTEGER none, at;
+    none.QuadPart = 0;
+    if (!IsOpen() || !SetFilePointerEx(handle, none, &at, FILE_CURRENT))
+        return -1;
+    return at.QuadPart;
+}
+
 BOOL CFileHandle::ReadAt(long long offset, void* data, DWORD size) const
 {
     if (!IsOpen() || !Seek(handle, offset))

@@ -31,6 +31,8 @@ public:
 
     // The length, or -1 when it cannot be had.
     long long Length() const;
+    // Where the last read or write ended (0 after opening), or -1 when it cannot be had.
+    long long Position() const;
     // TRUE only when exactly size bytes were read or written at offset.
     BOOL ReadAt(long long offset, void* data, DWORD size) const;
     BOOL WriteAt(long long offset, const void* data, DWORD size);

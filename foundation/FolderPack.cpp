@@ -2,9 +2,11 @@
 #include "FolderPack.h"
 
 #include "ByteOrder.h"
+#include "StringHelpers.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -15,8 +17,8 @@ std::string Child(const std::string& folder, const std::string& name)
 }
 
 // Appends one level of the tree (or, measuring, only counts its bytes into *length).
-bool WriteLevel(FolderTreeSource& tree, const std::string& folder, bool measure, std::vector<BYTE>* out,
-                unsigned long long* length)
+bool PackFolderWalk(FolderTreeSource& tree, const std::string& folder, bool measure, std::vector<BYTE>* out,
+                    unsigned long long* length)
 {
     std::vector<FolderTreeSource::Entry> entries;
     if (!tree.List(folder, &entries))
@@ -32,7 +34,7 @@ bool WriteLevel(FolderTreeSource& tree, const std::string& folder, bool measure,
             out->push_back(0);
         }
         if (entry.folder) {
-            if (!WriteLevel(tree, path, measure, out, length))
+            if (!PackFolderWalk(tree, path, measure, out, length))
                 return false;
             continue;
         }
@@ -102,31 +104,42 @@ bool IsSingleComponent(const std::string& name)
     return true;
 }
 
-std::string FoldCase(const std::string& path)
-{
-    std::string folded = path;
-    for (char& c : folded)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return folded;
-}
-
+// Reads the levels of a stream into files. A later file of a path already read replaces the
+// earlier one's bytes, as writing both in turn would; a path that is a file and also the folder
+// of another file is refused, as no folder can hold both.
 struct StreamReader {
     Cursor cursor;
     size_t maxPath;
     std::vector<PackedFile>* files;
-    std::set<std::string> folders, fileNames;  // folded paths seen
+    std::map<std::string, size_t> fileIndex;  // folded path -> its place in files
+    std::vector<std::string> openFolders;     // folded paths of the levels being read
+    std::set<std::string> foldersWithFiles;   // folded
 
-    bool Claim(const std::string& path, bool folder)
+    void AddFile(const std::string& path, const BYTE* data, DWORD size)
     {
-        const std::string key = FoldCase(path);
-        if (fileNames.count(key) || (!folder && folders.count(key)))
-            return false;
-        (folder ? folders : fileNames).insert(key);
-        return true;
+        // A level's ancestors are marked with it, so one look at the innermost suffices.
+        if (!openFolders.empty() && !foldersWithFiles.count(openFolders.back()))
+            foldersWithFiles.insert(openFolders.begin(), openFolders.end());
+        const auto [place, added] = fileIndex.emplace(StrLowerAscii(path), files->size());
+        if (added) {
+            files->push_back({path, data, size});
+            return;
+        }
+        PackedFile& earlier = (*files)[place->second];
+        earlier.data = data;
+        earlier.size = size;
     }
 
-    bool Level(const std::string& folder)
+    bool FileAlsoAFolder() const
+    {
+        for (const std::string& folder : foldersWithFiles)
+            if (fileIndex.count(folder))
+                return true;
+        return false;
+    }
+
+    // One level, up to and with its end byte.
+    bool UnpackFolderWalk(const std::string& folder)
     {
         for (;;) {
             const int kind = cursor.Byte();
@@ -138,10 +151,13 @@ struct StreamReader {
             if (!cursor.Name(&name) || !IsSingleComponent(name))
                 return false;
             const std::string path = Child(folder, name);
-            if (path.size() > maxPath || !Claim(path, kind == kPackFolder))
+            if (path.size() > maxPath)
                 return false;
             if (kind == kPackFolder) {
-                if (!Level(path))
+                openFolders.push_back(StrLowerAscii(path));
+                const bool read = UnpackFolderWalk(path);
+                openFolders.pop_back();
+                if (!read)
                     return false;
                 continue;
             }
@@ -151,7 +167,7 @@ struct StreamReader {
             cursor.at += 4;
             if (length > size_t(cursor.end - cursor.at))
                 return false;
-            files->push_back({path, cursor.at, length});
+            AddFile(path, cursor.at, length);
             cursor.at += length;
         }
     }
@@ -165,13 +181,13 @@ BYTE* PackFolderTree(FolderTreeSource& tree, DWORD* size, int level, BOOL sizeOn
     unsigned long long length = 1;  // the tag
     std::vector<BYTE> block;
     if (sizeOnly) {
-        if (!WriteLevel(tree, "", true, &block, &length) || length > 0x7FFFFFFF)
+        if (!PackFolderWalk(tree, "", true, &block, &length) || length > 0x7FFFFFFF)
             return nullptr;
         *size = DWORD(length);
         return nullptr;
     }
     block.push_back(kPackPlainTag);
-    if (!WriteLevel(tree, "", false, &block, &length) || block.size() > 0x7FFFFFFF)
+    if (!PackFolderWalk(tree, "", false, &block, &length) || block.size() > 0x7FFFFFFF)
         return nullptr;
     if (level != kNoCompressionLevel && compress) {
         int compressedSize = int(block.size() - 1);
@@ -192,8 +208,9 @@ BYTE* PackFolderTree(FolderTreeSource& tree, DWORD* size, int level, BOOL sizeOn
 bool ReadPackStream(const BYTE* stream, size_t size, size_t maxPath, std::vector<PackedFile>* files)
 {
     files->clear();
-    StreamReader reader{{stream, stream + size}, maxPath, files, {}, {}};
-    if (!reader.Level("") || !reader.cursor.ok || reader.cursor.at != reader.cursor.end) {
+    StreamReader reader{{stream, stream + size}, maxPath, files, {}, {}, {}};
+    // What follows the outermost end byte is not part of the tree.
+    if (!reader.UnpackFolderWalk("") || !reader.cursor.ok || reader.FileAlsoAFolder()) {
         files->clear();
         return false;
     }

@@ -57,11 +57,13 @@ struct PackedFile {
     const BYTE* data;
     DWORD size;
 };
-// Reads a whole tree stream into its files, refusing (false, files empty) a stream that ends
-// early, holds a length past its end, an unknown entry byte, bytes behind its last end
-// byte, a name that is empty, unterminated, not a single component ('\\', '/' or ':' in it,
-// or "." or ".."), a path longer than maxPath bytes, or one path used twice or as both a file
-// and a folder (ASCII letters compared without case, as Windows names are).
+// Reads a tree stream up to its outermost end byte into its files (what follows that byte is
+// ignored), refusing (false, files empty) a stream that ends early, holds a length past its
+// end, an unknown entry byte, a name that is empty, unterminated, not a single component ('\\',
+// '/' or ':' in it, or "." or ".."), a path longer than maxPath bytes, or a path that is a file
+// and also the folder of another file. A file whose path comes again takes the later bytes, in
+// the place and under the name of the first (ASCII letters compared without case, as Windows
+// names are).
 bool ReadPackStream(const BYTE* stream, size_t size, size_t maxPath, std::vector<PackedFile>* files);
 
 // Restores a block and writes its files through sink, in stream order. The block is checked

@@ -47,16 +47,17 @@ IniDocument::ParseResult IniDocument::Parse(const char* text, size_t length)
     options.maxLineLength = kMaxLineLength;
     IniLineScanner scanner(text, length, options);
     IniSection* current = nullptr;
-    for (IniLine line; scanner.Next(&line);) {
+    for (std::string_view text; scanner.GetLine(&text);) {
+        const IniLine line = scanner.SplitLine(text);
         if (line.kind == IniLine::Kind::kTooLong)
             return ParseResult::kLineTooLong;
-        ApplyLine(line, &current);
+        ParseLine(line, &current);
     }
     return ParseResult::kOk;
 }
 
 // A header without a name, a "[" line without "]", and a key or value left empty are dropped.
-void IniDocument::ApplyLine(const IniLine& line, IniSection** current)
+void IniDocument::ParseLine(const IniLine& line, IniSection** current)
 {
     if (line.kind == IniLine::Kind::kHeader) {
         if (line.name.empty())

@@ -60,7 +60,8 @@ public:
 private:
     IniSection* AddSection(const char* name);
     static void SetValue(IniSection* section, const char* key, const char* value);
-    void ApplyLine(const IniLine& line, IniSection** current);
+    // Applies one split line to the contents; *current is the section its keys go into.
+    void ParseLine(const IniLine& line, IniSection** current);
 
     std::vector<std::unique_ptr<IniSection>> sections;
 };

@@ -14,6 +14,15 @@ std::string_view IniLineScanner::Trim(std::string_view text) const
 
 bool IniLineScanner::Next(IniLine* line)
 {
+    std::string_view whole;
+    if (!GetLine(&whole))
+        return false;
+    *line = SplitLine(whole);
+    return true;
+}
+
+bool IniLineScanner::GetLine(std::string_view* line)
+{
     if (at >= end)
         return false;
     const bool crOnly = options.lineEnd == IniLineOptions::LineEnd::kCrThenLf;
@@ -29,37 +38,42 @@ bool IniLineScanner::Next(IniLine* line)
     } else {
         at = stop + 1;
     }
+    *line = whole;
+    return true;
+}
 
-    *line = IniLine{};
+IniLine IniLineScanner::SplitLine(std::string_view whole) const
+{
+    IniLine line;
     if (options.maxLineLength && whole.size() > options.maxLineLength) {
-        line->kind = IniLine::Kind::kTooLong;
-        return true;
+        line.kind = IniLine::Kind::kTooLong;
+        return line;
     }
     while (!whole.empty() && IsBlank(whole.front()))
         whole.remove_prefix(1);
-    line->text = whole;
+    line.text = whole;
     if (whole.empty())
-        return true;
+        return line;
     if (options.comments && whole.front() == ';') {
-        line->kind = IniLine::Kind::kComment;
-        return true;
+        line.kind = IniLine::Kind::kComment;
+        return line;
     }
-    line->kind = IniLine::Kind::kText;
+    line.kind = IniLine::Kind::kText;
     if (whole.front() == '[') {
         const size_t close = whole.find(']');
         if (close != std::string_view::npos) {
-            line->kind = IniLine::Kind::kHeader;
-            line->name = Trim(whole.substr(1, close - 1));
+            line.kind = IniLine::Kind::kHeader;
+            line.name = Trim(whole.substr(1, close - 1));
         }
     }
     const size_t equals = whole.find('=');
     if (equals != std::string_view::npos) {
-        line->hasEquals = true;
-        line->key = Trim(whole.substr(0, equals));
+        line.hasEquals = true;
+        line.key = Trim(whole.substr(0, equals));
         std::string_view value = whole.substr(equals + 1);
         if (options.comments)
             value = value.substr(0, value.find(';'));
-        line->value = Trim(value);
+        line.value = Trim(value);
     }
-    return true;
+    return line;
 }

@@ -40,9 +40,13 @@ public:
         : at(text), end(text + size), options(options)
     {
     }
-    // The next line; false once the text is used up (a line end as its last byte gives no
-    // further empty line).
+    // The next line, split: GetLine, then SplitLine.
     bool Next(IniLine* line);
+    // The next line as it stands, without its line end; false once the text is used up (a
+    // line end as its last byte gives no further empty line).
+    bool GetLine(std::string_view* line);
+    // What one line holds by the syntax and the options.
+    IniLine SplitLine(std::string_view line) const;
 
 private:
     std::string_view Trim(std::string_view text) const;

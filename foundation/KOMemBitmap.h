@@ -92,6 +92,10 @@ public:
 
     // Clipping of the scaled copy, in place: FALSE when nothing is to be drawn.
     BOOL ClipScaledBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* dstRect) const;
+    // Clipping of the quarter turns and the free-angle rotation, in place: srcRect cut to the
+    // source, dstRect (the placed image's rectangle) cut to this surface; FALSE when nothing
+    // is left to draw. Neither the origin offset nor the clip rectangle takes part.
+    BOOL ClipRotatedBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* dstRect) const;
 
     // Added to every destination position of blits and fills into this surface and of
     // Draw of it. A public setting; nothing in the class changes it.

@@ -278,14 +278,21 @@ BOOL CKOMemBitmap::TransformedBlt(const CKOMemBitmap* src, const RECT* srcRect, 
         y += originY;
     }
     const RECT placed = {x, y, x + (swapAxes ? h : w), y + (swapAxes ? w : h)};
-    RECT drawn = IntersectRects(placed, {0, 0, width, height});
-    if (useOriginAndClip && !IsEmptyRect(clipRect)) drawn = IntersectRects(drawn, clipRect);
+    // The mapping keeps each source pixel inside r, so the cut source tells which exist.
+    RECT from = r, drawn = placed;
+    if (useOriginAndClip) {
+        from = IntersectRects(r, {0, 0, src->width, src->height});
+        drawn = IntersectRects(placed, {0, 0, width, height});
+        if (!IsEmptyRect(clipRect)) drawn = IntersectRects(drawn, clipRect);
+    } else if (!ClipRotatedBlt(src, &from, &drawn)) {
+        return TRUE;
+    }
     for (int dy = drawn.top; dy < drawn.bottom; ++dy) {
         WORD* d = Row(dy);
         const int i = dy - placed.top;
         for (int dx = drawn.left; dx < drawn.right; ++dx) {
             const POINT s = map(r, w, h, i, dx - placed.left);
-            if (s.x >= 0 && s.y >= 0 && s.x < src->width && s.y < src->height) d[dx] = src->Row(s.y)[s.x];
+            if (s.x >= from.left && s.y >= from.top && s.x < from.right && s.y < from.bottom) d[dx] = src->Row(s.y)[s.x];
         }
     }
     return TRUE;
@@ -417,6 +424,16 @@ BOOL CKOMemBitmap::ClipScaledBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* d
     if (IsEmptyRect(sFinal)) return FALSE;
     *srcRect = sFinal;
     *dstRect = dFinal;
+    return TRUE;
+}
+
+BOOL CKOMemBitmap::ClipRotatedBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* dstRect) const
+{
+    const RECT from = IntersectRects(*srcRect, {0, 0, src->width, src->height});
+    const RECT to = IntersectRects(*dstRect, {0, 0, width, height});
+    if (IsEmptyRect(from) || IsEmptyRect(to)) return FALSE;
+    *srcRect = from;
+    *dstRect = to;
     return TRUE;
 }
 

@@ -3,6 +3,11 @@
 #include "KOMemBitmapRotate.h"
 #include "Rotation.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 // The source rectangle (NULL: all of it) cut to the source surface.
@@ -18,14 +23,21 @@ BOOL CKOMemBitmap::ShearRotateBlt(double angle, const CKOMemBitmap* src, const R
                                   COLORREF background)
 {
     if (angle == 0) return Blt(src, srcRect, x, y);
-    if (!src || !src->GetBits() || !pixels) return FALSE;
+    if (!src || !src->GetBits() || !pixels || !std::isfinite(angle)) return FALSE;
     RECT area;
     if (!SourceArea(src, srcRect, &area)) return TRUE;
+    const RotatedSize size = ShearedSize(angle, area.right - area.left, area.bottom - area.top);
+    if (size.width > kMaxRotatedSide || size.height > kMaxRotatedSide) return FALSE;
+    RECT drawn = {x, y, int(std::min<int64_t>(int64_t(x) + size.width, INT_MAX)),
+                  int(std::min<int64_t>(int64_t(y) + size.height, INT_MAX))};
+    if (!ClipRotatedBlt(src, &area, &drawn)) return TRUE;
     const ptrdiff_t srcStride = src->GetStride() / 2;
     const Pixels565 from = {const_cast<WORD*>(src->Row(area.top)) + area.left, srcStride, int(area.right - area.left),
                             int(area.bottom - area.top)};
-    const Pixels565 to = {Row(0), ptrdiff_t(stride / 2), width, height};
-    return ShearRotate(angle, from, to, x, y, RGBTo565(background));
+    // Only the clipped part of this surface is handed on, with the placement moved to match.
+    const Pixels565 to = {Row(drawn.top) + drawn.left, ptrdiff_t(stride / 2), int(drawn.right - drawn.left),
+                          int(drawn.bottom - drawn.top)};
+    return ShearRotate(angle, from, to, x - drawn.left, y - drawn.top, RGBTo565(background));
 }
 
 BOOL CKOMemBitmap::RotateBlt(double angle, const CKOMemBitmap* src, const RECT* srcRect, int x, int y,

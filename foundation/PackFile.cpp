@@ -45,17 +45,37 @@ BOOL CopyBytes(const CFileHandle& from, long long fromOffset, CFileHandle& to, l
     return TRUE;
 }
 
-BYTE* ReadNew(const CFileHandle& file, long long offset, DWORD size)
+}  // namespace
+
+BYTE* CPackFile::ReadBlock(const CFileHandle& handle, DWORD size, long long offset)
 {
+    if (size == 0) {
+        const long long length = handle.Length();
+        if (length < 0 || length > kPackMaxFileLength)
+            return nullptr;
+        size = DWORD(length);
+        offset = 0;
+    } else if (offset == kAtPosition) {
+        offset = handle.Position();
+    }
+    // A declared size is checked against the file before it is allocated.
+    const long long length = handle.Length();
+    if (offset < 0 || length < 0 || offset + size > length)
+        return nullptr;
     BYTE* block = static_cast<BYTE*>(std::malloc(size ? size : 1));
-    if (block && !file.ReadAt(offset, block, size)) {
+    if (block && !handle.ReadAt(offset, block, size)) {
         std::free(block);
         return nullptr;
     }
     return block;
 }
 
-}  // namespace
+BOOL CPackFile::WriteBlock(CFileHandle& handle, const void* data, DWORD size, long long offset)
+{
+    if (offset == kAtPosition)
+        offset = handle.Position();
+    return offset >= 0 && handle.WriteAt(offset, data, size);
+}
 
 CPackFile::CPackFile() : mark(0), readOnly(TRUE), openedWritable(FALSE)
 {
@@ -179,13 +199,13 @@ BOOL CPackFile::WriteHeader(CFileHandle* target)
             return FALSE;
         target = &file;
     }
-    return target->WriteAt(0, &header, sizeof header);
+    return WriteBlock(*target, &header, sizeof header, 0);
 }
 
 BOOL CPackFile::SetMark(BYTE value)
 {
     mark = value;
-    return file.WriteAt(kPackHeaderSize, &mark, 1);
+    return WriteBlock(file, &mark, 1, kPackHeaderSize);
 }
 
 const PackIndexNode* CPackFile::FindNode(const char* name, bool liveOnly) const
@@ -220,7 +240,7 @@ BOOL CPackFile::ReadEntry(const char* name, BYTE** data, DWORD* size, BYTE** ext
     if (!span.ok)
         return FALSE;
     const long long dataOffset = node->offset + kEntryHeaderSize;
-    BYTE* stored = ReadNew(file, dataOffset, entry.storedSize);
+    BYTE* stored = ReadBlock(file, entry.storedSize, dataOffset);
     if (!stored)
         return FALSE;
     if (entry.compressed) {
@@ -236,7 +256,7 @@ BOOL CPackFile::ReadEntry(const char* name, BYTE** data, DWORD* size, BYTE** ext
         *size = entry.storedSize;
     }
     if (extra && extraSize) {
-        *extra = span.extraSize > 0 ? ReadNew(file, dataOffset + entry.storedSize, DWORD(span.extraSize)) : nullptr;
+        *extra = span.extraSize > 0 ? ReadBlock(file, DWORD(span.extraSize), dataOffset + entry.storedSize) : nullptr;
         *extraSize = *extra ? DWORD(span.extraSize) : 0;
     }
     return TRUE;
@@ -296,7 +316,7 @@ int CPackFile::SetTitle(const char* title)
     std::memset(header.title, 0, sizeof header.title);
     const size_t length = std::strlen(title);
     std::memcpy(header.title, title, length < kPackTitleStored ? length : kPackTitleStored);
-    return file.WriteAt(offsetof(PackHeader, title), header.title, sizeof header.title);
+    return WriteBlock(file, header.title, sizeof header.title, offsetof(PackHeader, title));
 }
 
 BOOL CPackFile::AddEntry(const char* name, const void* data, DWORD size, int replaceMode, const void* extra,
@@ -346,7 +366,7 @@ BOOL CPackFile::DeleteReplaced(const char* name)
 {
     PackIndexNode* old = const_cast<PackIndexNode*>(FindNode(name, false));
     const BYTE deleted = kPackEntryDeleted;
-    if (old && old != &index.back() && file.WriteAt(old->offset, &deleted, 1)) {
+    if (old && old != &index.back() && WriteBlock(file, &deleted, 1, old->offset)) {
         old->state = kPackEntryDeleted;
         return TRUE;
     }
@@ -364,8 +384,8 @@ BOOL CPackFile::AppendEntry(const PackEntryHeader& entry, const void* data, cons
     if (end < 0 || entryEnd > kPackMaxFileLength || entry.storedSize > 0x7FFFFFFF)
         return FALSE;
     index.push_back(PackIndexNode{entry.name, DWORD(end), kPackEntryLive, index.size()});
-    if (file.WriteAt(end, &entry, sizeof entry) && file.WriteAt(dataAt, data, entry.storedSize) &&
-        (!entry.extraSize || file.WriteAt(dataAt + entry.storedSize, extra, entry.extraSize)) && file.Truncate(entryEnd))
+    if (WriteBlock(file, &entry, sizeof entry, end) && WriteBlock(file, data, entry.storedSize, dataAt) &&
+        (!entry.extraSize || WriteBlock(file, extra, entry.extraSize, dataAt + entry.storedSize)) && file.Truncate(entryEnd))
         return TRUE;
     // Leave no half entry behind for the index to describe.
     index.pop_back();
@@ -394,7 +414,7 @@ BOOL CPackFile::DeleteEntry(const char* name, int mode)
     if (!node || !SetMark(1))
         return FALSE;
     const BYTE deleted = kPackEntryDeleted;
-    const BOOL written = file.WriteAt(node->offset, &deleted, 1);
+    const BOOL written = WriteBlock(file, &deleted, 1, node->offset);
     if (written)
         node->state = kPackEntryDeleted;
     return SetMark(0) && written;
@@ -414,7 +434,7 @@ BOOL CPackFile::RebuildTo(const std::string& target)
     rebuilt.version = kPackVersion;
     rebuilt.date = OleDateNow();
     const BYTE writing = 1, done = 0;
-    if (!out.WriteAt(0, &rebuilt, sizeof rebuilt) || !out.WriteAt(kPackHeaderSize, &writing, 1))
+    if (!WriteBlock(out, &rebuilt, sizeof rebuilt, 0) || !WriteBlock(out, &writing, 1, kPackHeaderSize))
         return FALSE;
 
     const long long length = file.Length();
@@ -432,7 +452,7 @@ BOOL CPackFile::RebuildTo(const std::string& target)
         }
         from += span.total;
     }
-    return out.WriteAt(kPackHeaderSize, &done, 1) && out.Flush();
+    return WriteBlock(out, &done, 1, kPackHeaderSize) && out.Flush();
 }
 
 // Puts the rebuilt file in place of the package in one rename and reopens the package.

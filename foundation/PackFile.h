@@ -77,6 +77,12 @@ private:
     BOOL ReadHeader();
     BOOL ScanIndex();
     BOOL WriteHeader(CFileHandle* target);
+    // The package's reads and writes of whole blocks. offset kAtPosition: where the handle
+    // stands. ReadBlock gives a new malloc block of size bytes (size 0: the whole file from
+    // offset 0), NULL when they cannot all be read; WriteBlock is TRUE when all were written.
+    static constexpr long long kAtPosition = -1;
+    static BYTE* ReadBlock(const CFileHandle& handle, DWORD size, long long offset);
+    static BOOL WriteBlock(CFileHandle& handle, const void* data, DWORD size, long long offset);
     BOOL SetMark(BYTE value);
     BOOL AppendEntry(const PackEntryHeader& entry, const void* data, const void* extra);
     BOOL DeleteReplaced(const char* name);

@@ -304,14 +304,12 @@ int ParseIntAuto(const char* text)
 {
     if (!text)
         return 0;
-    while (*text == ' ' || *text == '\t')
-        ++text;
     if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return SaturateToInt(ParseDecimal(text).value);
-    uint64_t value = 0;
+        return ParseAtoi(text);
+    uint32_t value = 0;
     for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p)
-        value = value >= 0x100000000u ? value : value * 16 + uint64_t(HexDigitValue(*p));
-    return int(uint32_t(value > 0xFFFFFFFFu ? 0xFFFFFFFFu : value));
+        value = value * 16 + uint32_t(HexDigitValue(*p));
+    return int(value);
 }
 
 int ParseIntSaturating(const char* text)

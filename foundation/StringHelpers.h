@@ -51,9 +51,9 @@ char* StrExtractBetween(char* text, char open, char close);
 // digits is ignored; no digits give 0) and never fails. How a value that does not fit ends
 // is the caller's choice, by the reader it takes:
 // - wrapping at 32 bits, as the stored forms that were written that way are read back:
-//   ParseAtoi, ParseIntSkip;
-// - saturating (the largest or smallest value instead): ParseDecimal with SaturateToInt,
-//   ParseIntAuto. These are how the Windows C runtime documents atoi, atol and strtol.
+//   ParseAtoi, ParseIntSkip, ParseIntAuto;
+// - saturating (the largest or smallest value instead): ParseDecimal with SaturateToInt.
+//   This is how the Windows C runtime documents atoi, atol and strtol.
 
 // The C runtime's atoi: white space, an optional sign, decimal digits. Wraps.
 int ParseAtoi(const char* text);
@@ -70,9 +70,7 @@ DecimalValue ParseDecimal(const char* begin, const char* end);
 DecimalValue ParseDecimal(const char* text);  // up to the terminating zero
 // The value held in an int: saturated at the int range.
 int SaturateToInt(int64_t value);
-// Leading spaces and tabs skipped, then hexadecimal digits after "0x" or "0X", else a decimal
-// number as ParseDecimal reads it. Saturated: at the int range, and hexadecimal at 0xFFFFFFFF
-// (returned as its bits, -1).
+// Hexadecimal digits after a "0x" or "0X" that opens the text, else ParseAtoi. Wraps.
 int ParseIntAuto(const char* text);
 // ParseDecimal of a whole text held in an int, saturated: atoi as the Windows runtime does it.
 int ParseIntSaturating(const char* text);

@@ -1034,13 +1034,16 @@ void CODButton::DrawIcon(CDC* dc, BOOL hasTitle, const RECT& item, RECT* caption
 void CODButton::DrawBitmap(CDC* dc, BOOL hasTitle, const RECT& item, RECT* captionRect, BOOL isPressed, BOOL)
 {
     const BitmapSlot& slot = bitmaps[ChosenSlot(isPressed, bitmaps[1].surface->GetBits() != nullptr)];
-    const RECT image = LayoutImage(hasTitle, item, captionRect, isPressed, slot.width, slot.height);
+    // The layout places the caption beside the picture; the picture itself is drawn from the
+    // button's top-left corner, whatever the alignment or the pressed offset (the skins' button
+    // pictures are the whole button).
+    LayoutImage(hasTitle, item, captionRect, isPressed, slot.width, slot.height);
     const RECT source = {0, 0, slot.width, slot.height};
     if (slot.transparent == kNoColour) {
-        slot.surface->Draw(*dc, &source, image.left, image.top);
+        slot.surface->Draw(*dc, &source, item.left, item.top);
     } else {
         slot.surface->SetColorKey(slot.transparent);
-        slot.surface->DrawTransparent(*dc, &source, image.left, image.top);
+        slot.surface->DrawTransparent(*dc, &source, item.left, item.top);
     }
 }
 

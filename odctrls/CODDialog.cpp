@@ -212,11 +212,11 @@ BOOL CODDialog::OnInitDialog()
         CWnd* bound = CWnd::FromHandlePermanent(child->GetSafeHwnd());
         if (!IsNamed(bound, "CODButton"))
             continue;
-        // The kind the template gave: subclassing has made every button's style owner-drawn
-        // (0xB), which would pass a test of the style's check bit.
-        auto* button = static_cast<CODButton*>(bound);
-        if (button->IsCheckKind() || button->IsRadioKind())
-            button->RefreshBackground(FALSE);
+        // The style as it is now: subclassing has made it owner-drawn (0xB), which has the
+        // check bit, so every button subclassed by then draws over the dialog's background.
+        const DWORD style = bound->GetStyle();
+        if ((style & 0x2) || (style & 0xF) == BS_AUTORADIOBUTTON)
+            static_cast<CODButton*>(bound)->RefreshBackground(FALSE);
     }
     SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     return TRUE;
@@ -254,6 +254,7 @@ void CODDialog::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params)
     CDialog::OnNcCalcSize(calcValidRects, params);
     systemClient = {params->rgrc[0].right - params->rgrc[0].left, params->rgrc[0].bottom - params->rgrc[0].top};
     params->rgrc[0] = ClientPart(window, CWnd::GetStyle());
+    OnNcPaint();
 }
 
 void CODDialog::OnNcPaint()

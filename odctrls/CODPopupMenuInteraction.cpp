@@ -407,8 +407,9 @@ void CODPopupMenu::PostNcDestroy()
 
 void CODPopupMenu::ResetToDefaults()
 {
-    // The constructor's margins, so that a menu built again looks as it did the first time.
-    leftMargin = rightMargin = 2;
+    // Margins of 4, where the constructor gives 2: a menu built again over this object is a
+    // little wider than the first time.
+    leftMargin = rightMargin = 4;
     itemSpacing = 2;
     extraItemHeight = 2;
     imageGap = 8;

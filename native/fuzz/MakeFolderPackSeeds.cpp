@@ -1,5 +1,5 @@
 // Writes the seed corpus of folder_pack_fuzz: packs of small trees in memory, plain and over
-// zlib, with nested folders, empty files and GBK names.
+// zlib, with nested folders, empty files and GBK names, and one block with a repeated name.
 #include <cstdlib>
 #include <string>
 
@@ -31,5 +31,11 @@ int main(int argc, char** argv)
             std::free(block);
         }
     }
+    // A plain block written by hand: a name that comes again in another case (the later file
+    // wins) inside a folder that comes twice, and bytes behind the outermost end byte.
+    const BYTE repeated[] = {kPackPlainTag, kPackFolder, 'd', 0,   kPackFile, 'a', 0, 1, 0, 0, 0, 'x', kPackEnd,
+                             kPackFolder,   'D',         0,   kPackFile,    'A', 0, 2, 0, 0, 0, 'y', 'z', kPackEnd,
+                             kPackEnd,      kPackFile,   'b', 0};
+    seeds.Write("repeated-name-and-tail", repeated, sizeof repeated);
     return seeds.Result();
 }

@@ -2,6 +2,7 @@
 // runtime's mktime, so the cases hold in any time zone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -174,6 +175,54 @@ TEST_F(FixedClock, LevelsFromDays)
     EXPECT_EQ(LevelFromDays12(start, start + 299 * 86400), 1);
     EXPECT_EQ(StepFromDays(start, start + 930 * 86400), 10);
     EXPECT_EQ(StepFromDays(start, 0), 5);
+}
+
+// Dates in a zone with summer time. The zone comes from TZ as the program starts (the test
+// runs named *_summer_time_* set it): the Windows C runtime takes its zone once, so it cannot
+// be changed inside the program. Both runtimes read TZ texts with explicit rules alike.
+TEST(SummerTime, JulyDatesKeepTheirHour)
+{
+    const char* zone = std::getenv("TZ");
+    if (!zone || !*zone)
+        GTEST_SKIP() << "needs a zone with summer time in TZ";
+    // The zone is in force: July is summer time, an hour away from the zone's standard time.
+    tm july = {};
+    july.tm_year = 105;
+    july.tm_mon = 6;
+    july.tm_mday = 15;
+    july.tm_hour = 12;
+    july.tm_isdst = 0;
+    const time_t asStandard = mktime(&july);
+    const time_t summer = Local(2005, 7, 15, 12, 0, 0);
+    tm local = {};
+#ifdef _WIN32
+    ASSERT_EQ(localtime_s(&local, &summer), 0);
+#else
+    ASSERT_NE(localtime_r(&summer, &local), nullptr);
+#endif
+    ASSERT_GT(local.tm_isdst, 0) << zone;
+    ASSERT_EQ(asStandard - summer, 3600) << zone;
+
+    struct Case {
+        const char *text, *hourLater;
+    } const cases[] = {
+        {"2005-07-15 12:30", "2005-07-15 13:30"},
+        {"2024-07-01 00:00", "2024-07-01 01:00"},
+        {"2013-07-31 23:59", "2013-08-01 00:59"},
+        {"2005-01-15 12:30", "2005-01-15 13:30"},  // standard time as well
+    };
+    for (const Case& c : cases) {
+        const PackedTime packed = ParsePackedTime(c.text);
+        EXPECT_EQ(PackedAddSeconds(packed, 0), packed) << c.text;
+        EXPECT_EQ(PackedAddSeconds(packed, 3600), ParsePackedTime(c.hourLater)) << c.text;
+        const DecimalTime decimal = ParseDecimalTime(c.text);
+        EXPECT_EQ(TimeToDecimal(DecimalToTime(decimal)), decimal) << c.text;
+    }
+    EXPECT_EQ(DateHourToTime(2005071512), summer);
+    EXPECT_EQ(ParseTime("2005-07-15 12:00:00"), summer);
+    char text[32];
+    FormatTimeText(text, ParseTime("2005-07-15 12:30:07"));
+    EXPECT_STREQ(text, "2005-07-15 12:30:07");
 }
 
 TEST(Levels, Tables)

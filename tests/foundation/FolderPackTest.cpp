@@ -1,9 +1,11 @@
 // The folder pack over trees in memory: the block's form, round trips plain and through a
-// compressor, and bad blocks refused before anything is written.
+// compressor, repeated names and what follows the stream, and bad blocks refused before
+// anything is written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -167,9 +169,9 @@ TEST(FolderPack, BadBlocksWriteNothing)
         {"length past the end", BlockBuilder().File("a", "x").Byte(kPackFile).Name("b").Length(5).Byte('z').End().bytes},
         {"length field cut", BlockBuilder().File("a", "x").Byte(kPackFile).Name("b").Byte(1).bytes},
         {"unknown entry", BlockBuilder().File("a", "x").Byte(3).End().bytes},
-        {"bytes behind the end", BlockBuilder().File("a", "x").End().Byte(0).bytes},
-        {"one file twice", BlockBuilder().File("a", "x").File("A", "y").End().bytes},
-        {"a file and a folder", BlockBuilder().File("a", "x").Folder("a").File("b", "y").End().End().bytes},
+        {"a file, then a folder of files", BlockBuilder().File("a", "x").Folder("A").File("b", "y").End().End().bytes},
+        {"a folder of files, then a file",
+         BlockBuilder().Folder("a").Folder("b").File("c", "x").End().End().File("A", "y").End().bytes},
         {"too deep", BlockBuilder().File("a", "x").Folder(deep).Folder(deep).Folder(deep).File("f", "y").End().End().End().End().bytes},
         {"compressed, damaged", {0x09, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}},
         {"compressed, short", {0x09, 1}},
@@ -181,6 +183,43 @@ TEST(FolderPack, BadBlocksWriteNothing)
     }
     MemoryFolderTree out;
     EXPECT_FALSE(UnpackFolderTree(nullptr, 0, kMaxPath, StoreUncompress, out));
+}
+
+TEST(FolderPack, ALaterFileOfAPathReplacesTheEarlierOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<BYTE> block;
+        std::map<std::string, std::vector<BYTE>> files;
+    } const cases[] = {
+        {"the same name", BlockBuilder().File("a", "x").File("a", "yz").End().bytes, {{"a", {'y', 'z'}}}},
+        {"another case, under the first name", BlockBuilder().File("Read", "1").File("rEAD", "2").End().bytes,
+         {{"Read", {'2'}}}},
+        {"a folder that comes twice",
+         BlockBuilder().Folder("m").File("1", "old").End().File("b", "").Folder("M").File("1", "new").End().End().bytes,
+         {{"m\\1", {'n', 'e', 'w'}}, {"b", {}}}},
+        {"emptied by the later one", BlockBuilder().File("a", "x").File("a", "").End().bytes, {{"a", {}}}},
+        // Folders come only as the parents of files, so an empty one is no rival of a file.
+        {"a file beside an empty folder of its name", BlockBuilder().File("a", "x").Folder("a").End().End().bytes,
+         {{"a", {'x'}}}},
+    };
+    for (const Case& c : cases) {
+        MemoryFolderTree out;
+        EXPECT_TRUE(Unpack(c.block, &out)) << c.what;
+        EXPECT_EQ(out.files, c.files) << c.what;
+    }
+}
+
+TEST(FolderPack, WhatFollowsTheOutermostEndByteIsIgnored)
+{
+    const std::vector<BYTE> tails[] = {{0}, {kPackFile, 'z', 0, 9, 9, 9, 9}, {2, 2, 2}, {0xFF, 0xFE}};
+    for (const std::vector<BYTE>& tail : tails) {
+        std::vector<BYTE> block = BlockBuilder().Folder("m").File("1", "ab").End().End().bytes;
+        block.insert(block.end(), tail.begin(), tail.end());
+        MemoryFolderTree out;
+        EXPECT_TRUE(Unpack(block, &out)) << tail.size();
+        EXPECT_EQ(out.files, (std::map<std::string, std::vector<BYTE>>{{"m\\1", {'a', 'b'}}})) << tail.size();
+    }
 }
 
 TEST(FolderPack, ReadsExactlyTheStream)

@@ -106,3 +106,71 @@ TEST(RotateBlt, RotatedPointsOfARectangle)
     GetRotatedPoint(std::numeric_limits<double>::quiet_NaN(), &r, &p);
     EXPECT_EQ(15, p.x);
 }
+
+TEST(RotateBlt, ClipRotatedBltCutsBothRectanglesToTheirSurfaces)
+{
+    CKOMemBitmap src, dst;
+    ASSERT_TRUE(src.Create(5, 3));
+    ASSERT_TRUE(dst.Create(8, 6));
+    // Neither takes part in the turned blits' clipping.
+    dst.originX = 2;
+    dst.originY = 1;
+    const RECT clip = {1, 1, 3, 3};
+    dst.SetClipRect(&clip);
+    struct Case {
+        const char* what;
+        RECT src, dst;
+        bool drawn;
+        RECT srcOut, dstOut;
+    } const cases[] = {
+        {"inside", {1, 0, 4, 3}, {2, 2, 5, 5}, true, {1, 0, 4, 3}, {2, 2, 5, 5}},
+        {"past the source's edges", {-2, -1, 7, 2}, {0, 0, 3, 9}, true, {0, 0, 5, 2}, {0, 0, 3, 6}},
+        {"over the destination's top left", {0, 0, 5, 3}, {-2, -3, 1, 2}, true, {0, 0, 5, 3}, {0, 0, 1, 2}},
+        {"over its bottom right", {0, 0, 5, 3}, {6, 4, 11, 7}, true, {0, 0, 5, 3}, {6, 4, 8, 6}},
+        {"wholly left of the destination", {0, 0, 5, 3}, {-4, 0, 0, 3}, false, {}, {}},
+        {"wholly below it", {0, 0, 5, 3}, {0, 6, 3, 9}, false, {}, {}},
+        {"source wholly outside", {5, 0, 9, 3}, {0, 0, 3, 4}, false, {}, {}},
+        {"empty source", {2, 1, 2, 3}, {0, 0, 3, 3}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        RECT s = c.src, d = c.dst;
+        ASSERT_EQ(dst.ClipRotatedBlt(&src, &s, &d) != FALSE, c.drawn) << c.what;
+        if (!c.drawn) continue;
+        EXPECT_TRUE(EqualRect(&s, &c.srcOut)) << c.what << ": source " << s.left << "," << s.top << "," << s.right << "," << s.bottom;
+        EXPECT_TRUE(EqualRect(&d, &c.dstOut)) << c.what << ": destination " << d.left << "," << d.top << "," << d.right << "," << d.bottom;
+    }
+}
+
+// A shear rotation cut by the destination's edges writes, inside, what the uncut one writes
+// there, and the destination's origin offset and clip rectangle change nothing.
+TEST(RotateBlt, ShearRotationCutAtTheEdgesKeepsItsInsidePixels)
+{
+    CKOMemBitmap src;
+    MakeSource(src);
+    const DWORD size = GetRotatedSize(30, 5, 3);
+    const int w = int(size >> 16), h = int(size & 0xFFFF);
+    CKOMemBitmap whole;
+    ASSERT_TRUE(whole.Create(w + 4, h + 4));
+    whole.FillRect(0, 0, w + 4, h + 4, 0x1234);
+    ASSERT_TRUE(whole.ShearRotateBlt(30, &src, nullptr, 2, 2, RGB(0, 0, 255)));
+    struct Case {
+        const char* what;
+        int x, y;
+    } const cases[] = {{"left and top cut", -2, -1}, {"right and bottom cut", w - 3, h - 2}, {"inside", 1, 1}};
+    for (const Case& c : cases) {
+        CKOMemBitmap part;
+        ASSERT_TRUE(part.Create(w, h));
+        part.FillRect(0, 0, w, h, 0x1234);
+        part.originX = 3;
+        part.originY = -2;
+        const RECT clip = {0, 0, 1, 1};
+        part.SetClipRect(&clip);
+        ASSERT_TRUE(part.ShearRotateBlt(30, &src, nullptr, c.x, c.y, RGB(0, 0, 255))) << c.what;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                const int rx = px - c.x, ry = py - c.y;  // in the rotated image
+                const WORD expected = rx >= 0 && ry >= 0 && rx < w && ry < h ? whole.GetPixel565(rx + 2, ry + 2) : 0x1234;
+                ASSERT_EQ(part.GetPixel565(px, py), expected) << c.what << " at " << px << "," << py;
+            }
+    }
+}

@@ -178,11 +178,17 @@ TEST(TextNumbers, LooseAndAuto)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseIntLoose(c.text), c.loose) << c.text;
-    // The configuration's numbers: decimal, or hexadecimal behind "0x".
+    // The configuration's numbers: decimal, or hexadecimal behind a "0x" that opens the text;
+    // both wrap at 32 bits.
     struct Auto {
         const char* text;
         int value;
-    } const autos[] = {{"0x1F", 31}, {"0x1f", 31}, {"0X1f", 31}, {"0x", 0}, {"0x12G4", 0x12}, {" -42", -42}, {"7z", 7}};
+    } const autos[] = {
+        {"0x1F", 31},         {"0x1f", 31},         {"0X1f", 31},   {"0x", 0},
+        {"0x12G4", 0x12},     {" -42", -42},        {"7z", 7},      {" 0x1F", 0},
+        {"-0x10", 0},         {"0xFFFFFFFF", -1},   {"0x100000001", 1},
+        {"4294967297", 1},    {"-2147483649", 2147483647},
+    };
     for (const Auto& a : autos)
         EXPECT_EQ(ParseIntAuto(a.text), a.value) << a.text;
 }

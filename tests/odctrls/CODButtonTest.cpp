@@ -90,7 +90,8 @@ TEST(CODButton, KindsComeFromTheStyle)
             EXPECT_EQ(b.GetStyle() & 0x1F, DWORD(BS_OWNERDRAW)) << c.type;
             EXPECT_EQ(GetPropA(b, "ODButton"), HANDLE(INT_PTR(kODButtonCode))) << c.type;
             EXPECT_TRUE(b.HasImage(0)) << c.type << ": the kind's skin image";
-            EXPECT_EQ(b.IsTransparent() != FALSE, c.check || c.radio) << c.type;
+            // The skinned dialog draws every button its template made over its own background.
+            EXPECT_TRUE(b.IsTransparent()) << c.type;
             const UINT code = UINT(b.SendMessage(WM_GETDLGCODE));
             EXPECT_EQ((code & DLGC_RADIOBUTTON) != 0, c.radio) << c.type;
             EXPECT_NE(code & (c.isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON), 0u) << c.type;
@@ -104,6 +105,17 @@ TEST(CODButton, KindsComeFromTheStyle)
         EXPECT_EQ(d.Push().GetStyle() & 0x1F, DWORD(BS_OWNERDRAW));
         d.Push().SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         EXPECT_FALSE(d.Push().IsDefault());
+        // Buttons made once the dialog is up: only the check and radio kinds take the
+        // background, by their own subclassing.
+        for (const Case& c : cases) {
+            CODButton later;
+            if (!later.Create("later", WS_CHILD | DWORD(c.type), RECT{0, 0, 60, 22}, &d, 900)) {
+                ADD_FAILURE() << "no button of style " << c.type;
+                continue;
+            }
+            EXPECT_EQ(later.IsTransparent() != FALSE, c.check || c.radio) << c.type;
+            later.DestroyWindow();
+        }
         return true;
     });
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
@@ -200,16 +212,16 @@ TEST(CODButton, ResultCodesAndColourArithmetic)
     EXPECT_EQ(CODButton::GrayColor(RGB(255, 0, 0)), RGB(76, 76, 76));
 }
 
-TEST(CODButton, ImagesAtTheirAlignedAndPressedPlaces)
+TEST(CODButton, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
 {
     LibraryGuard guard;
     ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
-    const COLORREF kBlue = RGB(0, 0, 255), kMagenta = RGB(255, 0, 255);
+    const COLORREF kBlue = RGB(0, 0, 255), kMagenta = RGB(255, 0, 255), kRed = RGB(255, 0, 0);
     struct Case {
         BYTE align;
         const char* title;
         UINT state;
-        POINT image;  // where the 12 x 6 picture's top-left corner lands in the 60 x 22 button
+        POINT image;  // where a 12 x 6 icon's top-left corner lands in the 60 x 22 button
     } cases[] = {
         {0, "", 0, {24, 8}},          {0, "Go", 0, {3, 8}},  {1, "Go", 0, {24, 3}},
         {2, "Go", 0, {45, 8}},        {3, "Go", 0, {0, 0}},  {3, "Go", ODS_SELECTED, {1, 1}},
@@ -217,28 +229,47 @@ TEST(CODButton, ImagesAtTheirAlignedAndPressedPlaces)
     };
     ScriptedDialog dialog(IDD_CAPTIONED, [&](ScriptedDialog& d) {
         CODButton& b = d.Push();
+        b.SetMargins(3, 3);
+        auto paint = [&](const Case& c, PixelCanvas& canvas) {
+            b.SetImageAlign(c.align, FALSE);
+            b.SetWindowText(c.title);
+            DRAWITEMSTRUCT item = {ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, c.state, b, canvas.Hdc(), {0, 0, 60, 22}, 0};
+            b.DrawItem(&item);
+        };
+        const HINSTANCE previous = ODSetResourceInstance(AfxGetResourceHandle());
+        EXPECT_EQ(b.SetIcons(IDI_RED, 12, 6, 0, 0, 0), 0u);
+        ODSetResourceInstance(previous);
+        for (const Case& c : cases) {
+            PixelCanvas canvas(60, 22);
+            paint(c, canvas);
+            const POINT p = c.image;
+            const std::string what = std::to_string(c.align) + c.title + std::to_string(c.state);
+            // The icon's bottom-right quarter is transparent.
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x, p.y), kRed)) << what;
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x + 11, p.y), kRed)) << what;
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x, p.y + 5), kRed)) << what;
+            EXPECT_FALSE(PixelCanvas::Near(canvas.At(p.x + 12, p.y), kRed)) << what;
+            if (p.x > 0) {
+                EXPECT_FALSE(PixelCanvas::Near(canvas.At(p.x - 1, p.y), kRed)) << what;
+            }
+        }
+        // A bitmap is drawn from the button's corner in every alignment and state; only the
+        // caption makes room for it.
         const HBITMAP flag = HBITMAP(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_FLAG), IMAGE_BITMAP, 0, 0, 0));
         EXPECT_NE(flag, nullptr);
         EXPECT_EQ(b.SetBitmaps(TRUE, flag, COLORREF(-1), nullptr, 0), 0u);
         EXPECT_FALSE(b.UsesSkinImages());
-        b.SetMargins(3, 3);
         for (const Case& c : cases) {
-            b.SetImageAlign(c.align, FALSE);
-            b.SetWindowText(c.title);
             PixelCanvas canvas(60, 22);
-            DRAWITEMSTRUCT item = {ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, c.state, b, canvas.Hdc(), {0, 0, 60, 22}, 0};
-            b.DrawItem(&item);
-            const POINT p = c.image;
-            EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x, p.y), kBlue)) << int(c.align) << c.title << c.state;
-            EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x + 6, p.y + 5), kMagenta)) << int(c.align) << c.title << c.state;
-            if (p.x > 0) {
-                EXPECT_FALSE(PixelCanvas::Near(canvas.At(p.x - 1, p.y), kBlue)) << int(c.align) << c.title << c.state;
-            }
+            paint(c, canvas);
+            const std::string what = std::to_string(c.align) + c.title + std::to_string(c.state);
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(0, 0), kBlue)) << what;
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(6, 5), kMagenta)) << what;
         }
         // The in-image shows in every state when there is no out-image; a darker copy otherwise.
-        const HINSTANCE previous = ODSetResourceInstance(AfxGetResourceHandle());
+        const HINSTANCE resources = ODSetResourceInstance(AfxGetResourceHandle());
         EXPECT_EQ(b.SetBitmaps(IDB_FLAG, COLORREF(-1), UINT(-2), COLORREF(-1)), 0u);
-        ODSetResourceInstance(previous);
+        ODSetResourceInstance(resources);
         b.SetImageAlign(3, FALSE);
         PixelCanvas canvas(60, 22);
         DRAWITEMSTRUCT item = {ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, 0, b, canvas.Hdc(), {0, 0, 60, 22}, 0};
@@ -254,7 +285,14 @@ TEST(CODButton, IconsWithTheirGreyCopy)
     LibraryGuard guard;
     ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
-        CODButton& b = d.Push();
+        // Made once the dialog is up, so that it fills its background rather than showing
+        // the dialog's.
+        CODButton b;
+        if (!b.Create("", WS_CHILD | BS_PUSHBUTTON, RECT{0, 0, 60, 22}, &d, 900)) {
+            ADD_FAILURE() << "no button";
+            return true;
+        }
+        EXPECT_FALSE(b.IsTransparent());
         const HINSTANCE previous = ODSetResourceInstance(AfxGetResourceHandle());
         EXPECT_EQ(b.SetIcons(IDI_RED, 32, 32, UINT(-2), 0, 0), 0u);
         ODSetResourceInstance(previous);
@@ -281,6 +319,7 @@ TEST(CODButton, IconsWithTheirGreyCopy)
         }
         EXPECT_EQ(b.SetIcons(nullptr, nullptr), 0u);
         EXPECT_FALSE(b.HasImage(0));
+        b.DestroyWindow();
         return true;
     });
     EXPECT_EQ(dialog.DoModal(), kScriptDone);

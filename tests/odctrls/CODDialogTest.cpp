@@ -104,6 +104,27 @@ TEST(CODDialog, FrameCaptionClientAndRegionOfEachTemplateKind)
     }
 }
 
+// A frame change repaints the frame while the new client area is worked out, also when the
+// change asks for no redraw.
+TEST(CODDialog, FrameChangeRepaintsTheFrame)
+{
+    LibraryGuard guard;
+    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+    ScriptedDialog dialog(IDD_BORDERED, [](ScriptedDialog& d) {
+        {
+            CWindowDC dc(&d);
+            dc.SetPixel(0, 30, RGB(0, 0, 0));
+        }
+        EXPECT_TRUE(PixelCanvas::Near(d.WindowPixel(0, 30), RGB(0, 0, 0))) << "the frame was drawn over";
+        d.SetWindowPos(nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOREDRAW);
+        const COLORREF seen = d.WindowPixel(0, 30);
+        EXPECT_TRUE(PixelCanvas::Near(seen, kFrameDark)) << std::hex << seen;
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), kScriptDone);
+}
+
 TEST(CODDialog, CloseButtonHoverPressAndRelease)
 {
     LibraryGuard guard;

@@ -373,7 +373,7 @@ TEST_F(EditTest, ContextMenuChosenByKeyAndByClick)
 
     edit.SendMessage(WM_CONTEXTMENU, WPARAM(edit.GetSafeHwnd()), MAKELPARAM(300, 250));
     ASSERT_TRUE(menu.GetSafeHwnd());
-    EXPECT_EQ(menu.GetMargins(), 2) << "the menu looks the same at every use";
+    EXPECT_EQ(menu.GetMargins(), 4) << "a menu built again starts from the built-in margins";
     const int itemTop = 1 + 2;  // frame and spacing: the first item, cut
     PostMouse(menu, WM_LBUTTONUP, menu.GetColumnWidth() / 2, itemTop + menu.GetItemHeight() / 2);
     PumpFor(30);

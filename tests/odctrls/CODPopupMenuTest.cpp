@@ -310,7 +310,7 @@ TEST_F(PopupMenuTest, FocusElsewhereClosesTheTree)
     PumpFor(50);
     EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
     EXPECT_EQ(child.GetSafeHwnd(), nullptr) << "the sub-menu goes with it";
-    EXPECT_EQ(menu.GetMargins(), 2) << "back at the constructor's margins";
+    EXPECT_EQ(menu.GetMargins(), 4) << "back at the built-in defaults, not the constructor's 2";
 
     FillWithChild(menu, child);
     menu.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
