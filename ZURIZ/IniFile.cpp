@@ -61,11 +61,11 @@ BOOL CIniFile::LoadFromFile(const char* filePath)
     if (!filePath)
         return FALSE;
     std::lock_guard<std::recursive_mutex> hold(lock);
-    std::vector<BYTE> bytes;
-    const BOOL whole = ReadFileBytes(filePath, &bytes);
-    // Pending changes belong to the file they were loaded from: save them before the path moves.
+    // Pending changes belong to the file they were loaded from: they are saved before anything
+    // is read, so that a reload of that same file reads them back instead of the old text.
     ReplaceContentLocked();
-    if (!whole)
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(filePath, &bytes))
         return FALSE;
     path = filePath;
     ParseLocked(reinterpret_cast<const char*>(bytes.data()), bytes.size());

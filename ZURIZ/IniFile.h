@@ -18,8 +18,9 @@ public:
     CIniFile(const CIniFile&) = delete;
     CIniFile& operator=(const CIniFile&) = delete;
 
-    // Reads the whole file and parses it; pending changes are first saved to the file they came
-    // from. 0 when the file cannot be read whole (the object is then left empty, the path kept).
+    // Saves pending changes to the file they came from, then reads the whole file and parses
+    // it (a reload of that file reads the changes back). 0 when the file cannot be read whole
+    // (the object is then left empty, the path kept).
     BOOL LoadFromFile(const char* path);
     // Saves pending changes, empties the object and parses size bytes of INI text. The bytes
     // are not changed; lines of any length are read whole. Always 1.

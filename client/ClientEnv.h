@@ -30,7 +30,8 @@ BOOL CheckResourceDllByString(LPCSTR gameName, UINT stringId);
 // The client code page: 936 until LoadCodePageLibrary reads string 29936.
 UINT ClientCodePage();
 // Binds codecvt.dll's TranCodePage, TranDatCodePage and TranStrCodePage; TRUE when all three
-// are bound. FALSE (nothing bound, code page 936) when string 29936 is empty.
+// are bound. FALSE (nothing bound, an earlier library unbound too, code page 936) when string
+// 29936 is empty.
 BOOL LoadCodePageLibrary();
 void UnloadCodePageLibrary();
 BOOL IsCodePageLibraryBound();

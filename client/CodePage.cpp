@@ -70,9 +70,11 @@ UINT ClientCodePage() { return clientCodePage; }
 
 BOOL LoadCodePageLibrary()
 {
+    // A resource library without the string leaves nothing of an earlier one's code page.
+    UnloadCodePageLibrary();
+    clientCodePage = kDefaultCodePage;
     CString text;
     if (!text.LoadString(kCodePageStringId) || text.IsEmpty()) return FALSE;
-    UnloadCodePageLibrary();
     clientCodePage = UINT(ParseIntSaturating(text));
     return CodePageLibrary().Bind();
 }

@@ -56,7 +56,8 @@ BOOL CKOIniFile::LoadFromMemory(const void* data, int size, BOOL saveEncryptedFo
     const bool parsedWhole = !hasZero && parsed.Parse(stored.text.data(), stored.text.size()) == IniDocument::ParseResult::kOk;
 
     Guard guard(lock);
-    ResetLocked();
+    // Pending changes of a file go to that file before its contents are replaced.
+    Clear();
     dirty = FALSE;
     if (hasZero)
         return FALSE;
@@ -77,6 +78,9 @@ BOOL CKOIniFile::LoadFromFile(const char* filePath, BOOL saveEncryptedForm, cons
 {
     if (!filePath)
         return FALSE;
+    Guard guard(lock);
+    // Saved before the file is read, so that a reload of the same file reads the changes back.
+    Clear();
     std::vector<BYTE> bytes;
     {
         CFileHandle file;
@@ -89,7 +93,6 @@ BOOL CKOIniFile::LoadFromFile(const char* filePath, BOOL saveEncryptedForm, cons
         if (length && !file.ReadAt(0, bytes.data(), DWORD(length)))
             return FALSE;
     }
-    Guard guard(lock);
     if (!LoadFromMemory(bytes.empty() ? nullptr : bytes.data(), int(bytes.size()), saveEncryptedForm, keyText))
         return FALSE;
     path = filePath;

@@ -7,7 +7,10 @@
 #include <string>
 
 namespace {
-void ShellOpen(LPCSTR address) { ::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL); }
+INT_PTR ShellOpen(LPCSTR address)
+{
+    return INT_PTR(::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
+}
 LinkOpener currentOpener = ShellOpen;
 bool StartsNoCase(const char* text, const char* word) { return _strnicmp(text, word, std::strlen(word)) == 0; }
 }  // namespace
@@ -23,8 +26,7 @@ BOOL OpenWebAddress(LPCSTR address)
 {
     std::string target;
     if (!address || !WebAddressToOpen(address, target)) return FALSE;
-    currentOpener(target.c_str());
-    return TRUE;
+    return currentOpener(target.c_str()) > kLinkOpenedAbove;
 }
 
 void OpenProgramLink(LPCSTR link)

@@ -6,12 +6,15 @@
 
 #include <string>
 
-using LinkOpener = void (*)(LPCSTR address);
+// An opener answers as the shell's ShellExecute does: above 32 when the address was opened,
+// an error code of 32 or less when it was not.
+using LinkOpener = INT_PTR (*)(LPCSTR address);
+constexpr INT_PTR kLinkOpenedAbove = 32;
 
 // Returns the opener that was in place; NULL restores the shell's.
 LinkOpener SetLinkOpener(LinkOpener opener);
 // Opens the address only when it is an http, https or "www." address ("www." gets
-// "http://" before it); anything else is not run. TRUE when it was handed to the opener.
+// "http://" before it); anything else is not run. TRUE only when the opener opened it.
 BOOL OpenWebAddress(LPCSTR address);
 // A link the program set itself (a file, a program, any address), opened as it stands: the
 // shell opens it maximised and shows no error of its own; with an opener in place, the opener

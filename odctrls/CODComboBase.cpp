@@ -138,10 +138,22 @@ BOOL CODComboBase::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     dropWidth = rect.right - rect.left;
     if (!CreateEx(0, className, nullptr, style, rect, parent, id))
         return FALSE;
-    if (!CreateChildren())
+    if (!CreateChildren()) {
+        DestroyMade();
         return FALSE;
+    }
     RecalcLayout();
     return TRUE;
+}
+
+// A combo whose parts cannot all be made is not left half made: the host, the button, the
+// edit and the combo's own window all go.
+void CODComboBase::DestroyMade()
+{
+    if (Host().m_hWnd)
+        Host().DestroyWindow();
+    if (m_hWnd)
+        DestroyWindow();  // with the button and the edit, its children
 }
 
 BOOL CODComboBase::ReplaceDlgItem(HWND placeholder)
@@ -167,8 +179,10 @@ BOOL CODComboBase::CreateFromDlgItem(UINT id, CWnd* parent)
     ::MapWindowPoints(nullptr, parent->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
     if (!CreateEx(0, className, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, r, parent, id))
         return FALSE;
-    if (!CreateChildren())
+    if (!CreateChildren()) {
+        DestroyMade();  // the placeholder stays the dialog's one item of that id
         return FALSE;
+    }
     RecalcLayout();
     ::SetWindowPos(m_hWnd, placeholder, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     SetButtonWidth(buttonWidth);

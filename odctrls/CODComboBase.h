@@ -120,6 +120,7 @@ protected:
 
     void PreSubclassWindow() override;
     BOOL CreateChildren();
+    void DestroyMade();
     void RecalcLayout();
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);

@@ -136,7 +136,13 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnTimer(UINT_PTR id);
     UINT OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-    void OnMouseLeave() { hover = FALSE; }
+    // The leave request is spent once it has come: the next move asks again.
+    void OnMouseLeave()
+    {
+        hover = FALSE;
+        leaveTracking = FALSE;
+    }
+    void OnCaptureChanged(CWnd* wnd);
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
     void OnEnable(BOOL enabled);

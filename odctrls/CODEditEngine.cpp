@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CODEdit, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_GETTEXT, OnGetText)
@@ -320,6 +321,15 @@ void CODEdit::OnLButtonUp(UINT flagsIn, CPoint point)
     core.EndDrag();
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     CWnd::OnLButtonUp(flagsIn, point);
+}
+
+// A mouse selection lasts while the edit holds the capture: once it is gone (the release, the
+// focus moving on, WM_CANCELMODE, another window taking it), moves no longer select.
+void CODEdit::OnCaptureChanged(CWnd* wnd)
+{
+    if (!wnd || wnd->GetSafeHwnd() != m_hWnd)
+        core.EndDrag();
+    CWnd::OnCaptureChanged(wnd);
 }
 
 void CODEdit::OnContextMenu(CWnd*, CPoint point)

@@ -49,6 +49,7 @@ BEGIN_MESSAGE_MAP(CODHeaderCtrl, CHeaderCtrl)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CANCELMODE()
+    ON_WM_CAPTURECHANGED()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SYSCOLORCHANGE()
@@ -661,7 +662,25 @@ void CODHeaderCtrl::ClipDividerDrag(CPoint point)
     ::GetClipCursor(&clip);
     clip.left = low.x;
     clip.right = high.x + 1;
-    ::ClipCursor(&clip);
+    cursorClipped = ::ClipCursor(&clip);
+}
+
+void CODHeaderCtrl::ReleaseDividerClip()
+{
+    if (cursorClipped)
+        ::ClipCursor(nullptr);
+    cursorClipped = FALSE;
+}
+
+// However a divider drag ends, the pointer is free again and the columns are fitted.
+void CODHeaderCtrl::EndResize()
+{
+    ReleaseDividerClip();
+    if (!resizing)
+        return;
+    resizing = FALSE;
+    if (autoFit)
+        FitColumns(hotItem);
 }
 
 int CODHeaderCtrl::DropPositionAt(POINT client) const
@@ -783,9 +802,9 @@ void CODHeaderCtrl::EndDrag()
     if (dragWnd && dragWnd->m_hWnd)
         dragWnd->DestroyWindow();
     dragWnd = nullptr;
+    dragging = FALSE;  // before the release, whose WM_CAPTURECHANGED finds nothing left to end
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
-    dragging = FALSE;
     dropPosition = -1;
     OnSetHotDivider(FALSE, -1);
     Invalidate(TRUE);
@@ -796,9 +815,10 @@ void CODHeaderCtrl::OnLButtonUp(UINT flags, CPoint point)
     pressFlags = flags;
     pressPoint = point;
     pressed = FALSE;
+    // A release anywhere frees the pointer, also off the items or over another column's body.
+    ReleaseDividerClip();
+    releasing = TRUE;
     if (hotItem >= 0) {
-        if (OnDivider() && resizing)
-            ::ClipCursor(nullptr);
         if (hitTest.flags & HHT_ONHEADER) {
             if (!dragging) {
                 RECT r;
@@ -818,18 +838,33 @@ void CODHeaderCtrl::OnLButtonUp(UINT flags, CPoint point)
         }
     }
     Default();
-    if (resizing && autoFit)
-        FitColumns(hotItem);
-    resizing = FALSE;
+    releasing = FALSE;
+    EndResize();
 }
 
 void CODHeaderCtrl::OnCancelMode()
 {
     Default();
-    if (!dragging)
-        return;
+    EndPress();
+}
+
+// The system's divider tracking and a column drag both hold the capture: when another window
+// takes it (a box opened meanwhile, say), the press ends as WM_CANCELMODE ends it. The release
+// that lets the capture go ends the press itself.
+void CODHeaderCtrl::OnCaptureChanged(CWnd* wnd)
+{
+    CHeaderCtrl::OnCaptureChanged(wnd);
+    if (!releasing && (!wnd || wnd->GetSafeHwnd() != m_hWnd))
+        EndPress();
+}
+
+void CODHeaderCtrl::EndPress()
+{
+    pressed = FALSE;
     pressFlags = 0;
-    EndDrag();
+    if (dragging)
+        EndDrag();
+    EndResize();
 }
 
 // ---- painting ----

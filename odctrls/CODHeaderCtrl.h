@@ -109,6 +109,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnCancelMode();
+    void OnCaptureChanged(CWnd* wnd);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnSysColorChange();
@@ -123,8 +124,12 @@ private:
     void SetWidth(int item, int width);
     int DropPositionAt(POINT client) const;
     void EndDrag();
+    void EndResize();
+    // WM_CANCELMODE and a lost capture: the press, a column drag or a divider drag ends.
+    void EndPress();
     void Reorder(int from, int to);
     void ClipDividerDrag(CPoint point);
+    void ReleaseDividerClip();
     int DrawImagePart(CDC* dc, const HDITEMA* item, int left, int right, const RECT& r, BOOL rightAligned, BOOL* drawn);
     int DrawTextPart(CDC* dc, const HDITEMA* item, RECT room, UINT align);
     int DrawBitmapPart(CDC* dc, const HDITEMA* item, int left, int right, const RECT& r, BOOL rightAligned);
@@ -148,6 +153,8 @@ private:
     BOOL autoFit = FALSE;
     BOOL fitting = FALSE;
     BOOL resizing = FALSE;
+    BOOL cursorClipped = FALSE;  // a divider drag clipped the pointer
+    BOOL releasing = FALSE;      // inside the button release, which ends the press itself
     int dropPosition = -1;
     COLORREF dropMarkerColor = 255;
     CODFHDropWnd* dropMarker = nullptr;

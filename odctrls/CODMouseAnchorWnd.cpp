@@ -28,6 +28,8 @@ const char* AnchorClass()
 BEGIN_MESSAGE_MAP(CODMouseAnchorWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_TIMER()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_CANCELMODE()
 END_MESSAGE_MAP()
 
 CODMouseAnchorWnd::CODMouseAnchorWnd(POINT anchor) : anchorPoint(anchor) {}
@@ -92,6 +94,21 @@ BOOL CODMouseAnchorWnd::PreTranslateMessage(MSG* msg)
     }
     default: return FALSE;
     }
+}
+
+// Without the mouse no key or button would reach the marker again: losing the capture (a box
+// opened meanwhile, another window taking it, WM_CANCELMODE) ends it like a quitting message.
+void CODMouseAnchorWnd::OnCaptureChanged(CWnd* wnd)
+{
+    CWnd::OnCaptureChanged(wnd);
+    if (!wnd || wnd->GetSafeHwnd() != m_hWnd)
+        quit = TRUE;
+}
+
+void CODMouseAnchorWnd::OnCancelMode()
+{
+    CWnd::OnCancelMode();
+    quit = TRUE;
 }
 
 void CODMouseAnchorWnd::OnTimer(UINT_PTR id)

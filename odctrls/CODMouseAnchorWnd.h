@@ -1,6 +1,6 @@
 // CODMouseAnchorWnd: the round marker window of middle-button panning: a 32 x 32 pop-up over
-// the anchor point that holds the mouse until a key or button ends it, then closes itself on
-// its next timer tick. A CODScrollCtrl owner closes an open one at its next middle press.
+// the anchor point that holds the mouse until a key or button ends it (or the capture goes),
+// then closes itself on its next timer tick. A CODScrollCtrl owner closes an open one at its next middle press.
 // User-interface thread only.
 #pragma once
 #include <windows.h>
@@ -21,6 +21,8 @@ public:
 protected:
     void OnPaint();
     void OnTimer(UINT_PTR id);
+    void OnCaptureChanged(CWnd* wnd);
+    void OnCancelMode();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CODScrollBarCtrl, CWnd)
     ON_WM_TIMER()
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_WM_CAPTURECHANGED()
+    ON_WM_CANCELMODE()
     ON_WM_MOUSEWHEEL()
     ON_WM_SETCURSOR()
     ON_WM_GETDLGCODE()
@@ -655,16 +656,24 @@ void CODScrollBarCtrl::OnMouseMove(UINT, CPoint point)
 
 void CODScrollBarCtrl::OnLButtonUp(UINT, CPoint)
 {
-    if (tracking) {
-        pressedPart = -1;
-        tracking = FALSE;
-        ::ReleaseCapture();
-        KillTimer(kFirstRepeatTimer);
-        KillTimer(kRepeatTimer);
-        firstArrowHeld = secondArrowHeld = dragging = pageHeld = FALSE;
-        Redraw(FALSE);
-    }
+    EndTracking();
     Default();
+}
+
+// The release, a capture taken by another window and WM_CANCELMODE all end a press alike: no
+// step or drag goes on without the button held over the bar.
+void CODScrollBarCtrl::EndTracking()
+{
+    if (!tracking)
+        return;
+    pressedPart = -1;
+    tracking = FALSE;  // before the release, whose WM_CAPTURECHANGED comes back here
+    KillTimer(kFirstRepeatTimer);
+    KillTimer(kRepeatTimer);
+    firstArrowHeld = secondArrowHeld = dragging = pageHeld = FALSE;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    Redraw(FALSE);
 }
 
 LRESULT CODScrollBarCtrl::OnMouseLeave(WPARAM, LPARAM)
@@ -699,7 +708,15 @@ void CODScrollBarCtrl::Hover(BOOL entering)
 void CODScrollBarCtrl::OnCaptureChanged(CWnd* wnd)
 {
     CWnd::OnCaptureChanged(wnd);
+    if (!wnd || wnd->GetSafeHwnd() != m_hWnd)
+        EndTracking();
     Redraw(FALSE);
+}
+
+void CODScrollBarCtrl::OnCancelMode()
+{
+    CWnd::OnCancelMode();
+    EndTracking();
 }
 
 BOOL CODScrollBarCtrl::OnMouseWheel(UINT flags, short delta, CPoint point)

@@ -1,7 +1,8 @@
 // CODScrollBarCtrl: a scroll bar that draws and runs itself, a child window of class
 // "ODScrollBarCtrl". It keeps its own range, page, position and track position
 // (ScrollBarModel), repeats held arrow and track presses (timer 5 once after 430 ms, then
-// timer 3 every 50 ms), drags its thumb, and reports to its parent with WM_HSCROLL or
+// timer 3 every 50 ms), drags its thumb (a press ends at the release, at WM_CANCELMODE or when
+// the capture goes to another window), and reports to its parent with WM_HSCROLL or
 // WM_VSCROLL and lParam 0. Line and page requests leave the position to the parent; only
 // Home and End move it. Plain look in system colours, or a skin look cut from one image strip
 // (ScrollBarSkinCells). Skin section "ScrollBarEx", key "FixedSliderSize".
@@ -104,6 +105,7 @@ protected:
     void OnTimer(UINT_PTR id);
     LRESULT OnMouseLeave(WPARAM, LPARAM);
     void OnCaptureChanged(CWnd* wnd);
+    void OnCancelMode();
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     UINT OnGetDlgCode();
@@ -115,6 +117,7 @@ protected:
 private:
     void Notify(UINT code);
     void Step();
+    void EndTracking();
     void DragStep(CPoint point);
     void Hover(BOOL entering);
     POINT CursorInClient() const;

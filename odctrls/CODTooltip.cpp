@@ -85,6 +85,8 @@ CODTooltip::CODTooltip()
 CODTooltip::~CODTooltip()
 {
     RemoveAllTools();
+    if (helpIcon)
+        DestroyIcon(helpIcon);
     RemoveAllNamedImages();
     lineWidths.clear();
     lineHeights.clear();
@@ -164,14 +166,29 @@ CString CODTooltip::LoadText(UINT id) const
     return text;
 }
 
-void CODTooltip::ReleaseHandles(ODToolInfo& tool)
+// The tools own their icons and bitmaps; one handle may be held by several records (SetTool
+// with a copy of another tool's record), and it goes once, with the last record that holds it.
+BOOL CODTooltip::IsHeld(HGDIOBJ handle) const
 {
-    if (tool.hIcon)
-        DestroyIcon(tool.hIcon);
-    if (tool.hBkBitmap)
-        DeleteObject(tool.hBkBitmap);
-    tool.hIcon = nullptr;
-    tool.hBkBitmap = nullptr;
+    for (const ODToolInfo& tool : tools)
+        if (HGDIOBJ(tool.hIcon) == handle || HGDIOBJ(tool.hBkBitmap) == handle)
+            return TRUE;
+    return FALSE;
+}
+
+void CODTooltip::ReleaseUnheld(const ODToolInfo& released)
+{
+    if (released.hIcon && !IsHeld(released.hIcon))
+        DestroyIcon(released.hIcon);
+    if (released.hBkBitmap && !IsHeld(released.hBkBitmap))
+        DeleteObject(released.hBkBitmap);
+}
+
+void CODTooltip::ReplaceTool(size_t index, const ODToolInfo& tool)
+{
+    const ODToolInfo previous = tools[index];
+    tools[index] = tool;
+    ReleaseUnheld(previous);
 }
 
 BOOL CODTooltip::AddTool(CWnd* wnd, const CString& text, HICON icon, LPCRECT rect, UINT id, HBITMAP bkBitmap)
@@ -186,8 +203,7 @@ BOOL CODTooltip::AddTool(CWnd* wnd, const CString& text, HICON icon, LPCRECT rec
     tool.text = text;
     const int existing = FindToolByWnd(wnd);
     if (existing >= 0) {
-        ReleaseHandles(tools[size_t(existing)]);
-        tools[size_t(existing)] = tool;
+        ReplaceTool(size_t(existing), tool);
     } else {
         tools.push_back(tool);
     }
@@ -244,24 +260,24 @@ BOOL CODTooltip::GetTool(int index, ODToolInfo* out) const
 
 void CODTooltip::SetTool(int index, const ODToolInfo* info)
 {
-    if (ODToolInfo* tool = ToolAt(index); tool && info)
-        *tool = *info;
+    if (IsValidTool(index) && info)
+        ReplaceTool(size_t(index), *info);
 }
 
 BOOL CODTooltip::RemoveTool(int index)
 {
     if (!IsValidTool(index))
         return FALSE;
-    ReleaseHandles(tools[size_t(index)]);
+    const ODToolInfo removed = tools[size_t(index)];
     tools.erase(tools.begin() + index);
+    ReleaseUnheld(removed);
     return TRUE;
 }
 
 void CODTooltip::RemoveAllTools()
 {
-    for (ODToolInfo& tool : tools)
-        ReleaseHandles(tool);
-    tools.clear();
+    while (!tools.empty())
+        RemoveTool(GetToolCount() - 1);
 }
 
 int CODTooltip::FindToolByWnd(CWnd* wnd) const
@@ -601,11 +617,18 @@ void CODTooltip::ShowHelpTooltip(POINT* point, const CString& text, HICON icon)
     OnShowTimer();
 }
 
+// The icon loaded here is the tooltip's own: it lives while its tip may show, until the next
+// help tip of this form or the tooltip's end.
 void CODTooltip::ShowHelpTooltip(POINT* point, UINT textId, UINT iconId)
 {
+    if (!point || !m_hWnd)
+        return;
     HICON icon = iconId ? HICON(LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON, 0, 0, 0))
                         : nullptr;
     ShowHelpTooltip(point, LoadText(textId), icon);
+    if (helpIcon && helpIcon != icon)
+        DestroyIcon(helpIcon);
+    helpIcon = icon;
 }
 
 void CODTooltip::ResolveOptions(ODToolInfo& tool) const

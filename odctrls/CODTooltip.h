@@ -19,7 +19,7 @@ struct ODToolInfo {
     HWND hWnd = nullptr;
     UINT nIDTool = 0;
     RECT rect = {0, 0, 0, 0};  // in hWnd's client coordinates; empty: the whole window
-    HICON hIcon = nullptr;     // owned by the tooltip once added
+    HICON hIcon = nullptr;     // owned by the tooltip once added (or set), destroyed once
     HBITMAP hBkBitmap = nullptr;
     CString text;
     DWORD mask = 0;  // groups that override the defaults: 0x01 styles, 0x02 effect, 0x04 colours, 0x08 direction, 0x10 behaviour
@@ -85,6 +85,8 @@ public:
     int GetToolCount() const { return int(tools.size()); }
     BOOL IsValidTool(int index) const { return index >= 0 && index < GetToolCount(); }
     BOOL GetTool(int index, ODToolInfo* out) const;
+    // The tooltip owns the icon and bitmap of the new record; those of the old one are
+    // destroyed unless a tool still holds them.
     void SetTool(int index, const ODToolInfo* info);
     BOOL RemoveTool(int index);
     void RemoveAllTools();
@@ -133,7 +135,8 @@ public:
     void RelayEvent(MSG* msg);
     void Pop();
     void ShowTool(int tool, BOOL delayed);
-    // point in the parent's client coordinates; shown at once with the default options.
+    // point in the parent's client coordinates; shown at once with the default options. The
+    // icon stays the caller's; the form with an icon id loads one that the tooltip owns.
     void ShowHelpTooltip(POINT* point, const CString& text, HICON icon = nullptr);
     void ShowHelpTooltip(POINT* point, UINT textId, UINT iconId = 0);
     BOOL IsCursorOverTip() const;
@@ -176,7 +179,10 @@ protected:
 private:
     ODToolInfo* ToolAt(int index) { return IsValidTool(index) ? &tools[size_t(index)] : nullptr; }
     const ODToolInfo* ToolAt(int index) const { return IsValidTool(index) ? &tools[size_t(index)] : nullptr; }
-    static void ReleaseHandles(ODToolInfo& tool);
+    BOOL IsHeld(HGDIOBJ handle) const;
+    // Destroys the record's icon and bitmap unless a tool still holds them.
+    void ReleaseUnheld(const ODToolInfo& released);
+    void ReplaceTool(size_t index, const ODToolInfo& tool);
     void ResolveOptions(ODToolInfo& tool) const;
     static BOOL RegisterClassOnce();
     CString LoadText(UINT id) const;
@@ -201,6 +207,7 @@ private:
     SIZE imageCell = {0, 0};
     SIZE iconSize = {0, 0}, textSize = {0, 0};
     ODToolInfo currentTool;
+    HICON helpIcon = nullptr;  // loaded by ShowHelpTooltip by id; owned
     BOOL activated = TRUE;
     CODDib effectImage;
 };

@@ -93,6 +93,16 @@ unsigned long Number(const std::string& value, unsigned long fallback)
     return value.empty() ? fallback : strtoul(value.c_str(), nullptr, 0);
 }
 
+// The br and t counts of a text may be any 32-bit number. What they add is cut where the text
+// would already lie past any window (the 16-bit coordinate range from the text's start), so
+// that neither the position nor the measured size can overflow.
+constexpr long long kMaxTextExtent = 32767;
+int AdvancedBy(int position, int origin, long long step)
+{
+    const long long limit = std::max<long long>(origin + kMaxTextExtent, position);
+    return int(std::min<long long>(position + step, limit));
+}
+
 // The tag's attributes by name, in the order given; an unknown name stops the reading.
 void ReadAttributes(const Tag& tag, const char* const* names, int count, unsigned long* values)
 {
@@ -305,7 +315,7 @@ SIZE CODTooltip::DrawMarkup(CDC* dc, RECT r, const CString& markup, BOOL measure
             lineWidths.push_back(UINT(std::max(width, 0)));
             lineHeights.push_back(UINT(lineHeight));
         }
-        y += recorded(line) * int(count);
+        y = AdvancedBy(y, r.top, static_cast<long long>(recorded(line)) * static_cast<long long>(count));
         line += 1;
         percents.push_back(0);
         x = r.left;
@@ -378,7 +388,7 @@ SIZE CODTooltip::DrawMarkup(CDC* dc, RECT r, const CString& markup, BOOL measure
                     x += tab - rest;
                     --count;
                 }
-                x += int(count) * tab;
+                x = AdvancedBy(x, r.left, static_cast<long long>(count) * tab);
             } else if (Is(tag, "al") || Is(tag, "al_l")) {
                 align = 0;
             } else if (Is(tag, "al_c")) {

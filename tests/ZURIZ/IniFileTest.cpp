@@ -194,6 +194,23 @@ TEST_F(IniFileOnDisk, PendingChangesGoToTheirOwnFileOnReload)
     EXPECT_EQ("[B]\r\nk=2\r\n", Read(other));
 }
 
+// A reload of the file that the pending change belongs to reads that change back, and the next
+// save keeps it.
+TEST_F(IniFileOnDisk, AReloadOfTheSameFileKeepsThePendingChange)
+{
+    Write(path, "[A]\r\nk=old\r\n");
+    CIniFile ini;
+    ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
+    ini.SetString("A", "k", "first");
+    ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
+    char value[16] = {};
+    ini.GetString("A", "k", "", value, sizeof value);
+    EXPECT_STREQ("first", value);
+    ini.SetString("A", "n", "second");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ("\r\n[A]\r\nk=first\r\nn=second\r\n", Read(path));
+}
+
 TEST_F(IniFileOnDisk, DestructorWritesPendingChangesAndSaveNowKeepsTheFlag)
 {
     Write(path, "[A]\r\nk=1\r\n");

@@ -63,4 +63,31 @@ TEST(CodePageConversion, CallsOnlyTheStringFormAndCutsAtAWholeCharacter)
     ::FreeLibrary(probe);
 }
 
+// A resource library without the code page string undoes what an earlier one bound: the code
+// page is 936 again and the converter is let go.
+TEST(CodePageConversion, ALibraryWithoutTheStringUndoesAnEarlierOne)
+{
+    const HINSTANCE resources = AfxGetResourceHandle();
+    HMODULE other = ::LoadLibraryA("OtherCodePage_Res.dll"), without = ::LoadLibraryA("Newer_Res.dll");
+    ASSERT_TRUE(other && without);
+    AfxSetResourceHandle(other);
+    ASSERT_TRUE(LoadCodePageLibrary());
+    EXPECT_EQ(ClientCodePage(), 950u);
+    EXPECT_TRUE(IsCodePageLibraryBound());
+
+    AfxSetResourceHandle(without);
+    EXPECT_FALSE(LoadCodePageLibrary());
+    EXPECT_EQ(ClientCodePage(), 936u);
+    EXPECT_FALSE(IsCodePageLibraryBound());
+    EXPECT_EQ(::GetModuleHandleA("codecvt.dll"), nullptr) << "the converter was let go";
+    char out[8];
+    EXPECT_EQ(ConvertText(out, sizeof out, "abc", 65001, 936), 0) << "copied, not converted";
+    EXPECT_STREQ(out, "abc");
+
+    UnloadCodePageLibrary();
+    AfxSetResourceHandle(resources);
+    ::FreeLibrary(without);
+    ::FreeLibrary(other);
+}
+
 }  // namespace

@@ -102,7 +102,11 @@ TEST(LinkText, MarkUpTable)
 
 namespace {
 std::string opened;
-void RecordOpen(LPCSTR address) { opened = address; }
+INT_PTR RecordOpen(LPCSTR address)
+{
+    opened = address;
+    return kLinkOpenedAbove + 1;
+}
 }  // namespace
 
 TEST(LinkText, OnlyWebAddressesAreOpened)
@@ -127,5 +131,13 @@ TEST(LinkText, OnlyWebAddressesAreOpened)
         EXPECT_EQ(OpenWebAddress(c.address), c.opened ? TRUE : FALSE) << c.address;
         EXPECT_STREQ(opened.c_str(), c.opened ? c.opened : "") << c.address;
     }
+    // An address that the shell could not open is not reported as opened.
+    SetLinkOpener([](LPCSTR address) -> INT_PTR {
+        opened = address;
+        return ERROR_FILE_NOT_FOUND;
+    });
+    opened.clear();
+    EXPECT_FALSE(OpenWebAddress("www.a.cn"));
+    EXPECT_EQ(opened, "http://www.a.cn");
     SetLinkOpener(previous);
 }

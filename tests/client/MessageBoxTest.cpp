@@ -273,7 +273,11 @@ TEST_F(ZurizResources, StatusWindowSizesToItsText)
 
 namespace {
 std::string openedLink;
-void RecordLink(LPCSTR address) { openedLink = address; }
+INT_PTR RecordLink(LPCSTR address)
+{
+    openedLink = address;
+    return kLinkOpenedAbove + 1;
+}
 }  // namespace
 
 TEST_F(ZurizResources, MessageLabelDrawsAndOpensLinks)

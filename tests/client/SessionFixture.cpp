@@ -46,7 +46,11 @@ int RecordQuestion(LPCSTR text, UINT style, int seconds, CString* answer)
     return SessionRecord::nextButton;
 }
 
-void RecordOpen(LPCSTR address) { SessionRecord::opened.push_back(address ? address : ""); }
+INT_PTR RecordOpen(LPCSTR address)
+{
+    SessionRecord::opened.push_back(address ? address : "");
+    return kLinkOpenedAbove + 1;
+}
 
 }  // namespace
 

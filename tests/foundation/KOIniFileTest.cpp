@@ -189,6 +189,41 @@ TEST(KOIniFile, FailedSaveLeavesOldFileWholeAndStaysDirty)
     EXPECT_FALSE(fromMemory.Save(nullptr, nullptr, nullptr));  // no path to write to
 }
 
+// A change pending on an object loaded from a file reaches that file whatever is loaded next;
+// a reload of the same file reads it back, and the next save keeps it.
+TEST(KOIniFile, ALoadSavesThePendingChangeFirst)
+{
+    struct Case {
+        const char* name;
+        bool sameFile;        // else a text from memory is loaded over it
+        const char* inMemory; // the value of k in the object after the load
+    } cases[] = {
+        {"ReloadOfTheSameFile", true, "first"},
+        {"TextFromMemory", false, "other"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "local.ini";
+        ASSERT_TRUE(WriteFileText(path, "[a]\r\nk=old\r\n"));
+        CKOIniFile ini;
+        ASSERT_TRUE(ini.LoadFromFile(path.c_str(), FALSE, nullptr, FALSE));
+        ini.WriteString("a", "k", "first");
+        if (c.sameFile) {
+            ASSERT_TRUE(ini.LoadFromFile(path.c_str(), FALSE, nullptr, FALSE)) << c.name;
+        } else {
+            ASSERT_TRUE(LoadText(ini, "[a]\r\nk=other\r\n")) << c.name;
+        }
+        EXPECT_EQ(ReadFileText(path), "\r\n[a]\r\nk=first\r\n") << c.name;
+        EXPECT_EQ(Get(ini, "a", "k"), c.inMemory) << c.name;
+        EXPECT_FALSE(ini.IsDirty()) << c.name;
+        if (c.sameFile) {
+            ini.WriteString("a", "n", "second");
+            ASSERT_TRUE(ini.Save(nullptr, nullptr, nullptr));
+            EXPECT_EQ(ReadFileText(path), "\r\n[a]\r\nk=first\r\nn=second\r\n");
+        }
+    }
+}
+
 TEST(KOIniFile, OneObjectSharedBetweenThreads)
 {
     CKOIniFile ini;

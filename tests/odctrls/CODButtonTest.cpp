@@ -48,7 +48,11 @@ struct Recorded {
         entry += std::to_string(flags);
         return entry;
     }
-    static void Open(LPCSTR link) { Links().push_back(link); }
+    static INT_PTR Open(LPCSTR link)
+    {
+        Links().push_back(link);
+        return kLinkOpenedAbove + 1;
+    }
 };
 
 // Sounds and links go to the recorder while it lives.

@@ -12,6 +12,7 @@
 #include "CDataExchange.h"
 #include "CDialog.h"
 #include "CODEdit.h"
+#include "CursorInput.h"
 #include "EditTestRes.h"
 #include "MenuTestSupport.h"
 #include "PixelCanvas.h"
@@ -251,6 +252,66 @@ TEST_F(EditTest, MouseSelectionAndScrolling)
     EXPECT_EQ(edit.GetScroll(), 0);
     edit.SendMessage(WM_KEYDOWN, VK_END, 1);
     EXPECT_GT(edit.GetScroll(), 0);
+}
+
+// A mouse selection ends with the capture, however the capture goes: later moves select nothing.
+TEST_F(EditTest, AMouseSelectionEndsWithTheCapture)
+{
+    CODEdit edit;
+    Make(edit, 0, 2400, 100);
+    RECT r;
+    edit.GetClientRect(&r);
+    const int y = r.bottom / 2;
+    struct {
+        const char* name;
+        void (*end)(CODEdit& edit, HWND other);
+    } cases[] = {
+        {"the focus moves on", [](CODEdit&, HWND other) { ::SetFocus(other); }},
+        {"another window takes the capture", [](CODEdit&, HWND other) { ::SetCapture(other); }},
+        {"WM_CANCELMODE", [](CODEdit& e, HWND) { e.SendMessage(WM_CANCELMODE); }},
+    };
+    for (const auto& c : cases) {
+        edit.SetText("abcdefghij");
+        edit.SetFocus();
+        PostMouse(edit, WM_LBUTTONDOWN, 3, y);
+        ASSERT_EQ(GetCapture(), edit.GetSafeHwnd()) << c.name;
+        c.end(edit, dialog.m_hWnd);
+        ::ReleaseCapture();
+        PostMouse(edit, WM_MOUSEMOVE, r.right - 2, y);
+        CString selected;
+        edit.GetSelText(selected);
+        EXPECT_STREQ(selected, "") << c.name << ": nothing selected after the capture went";
+        PostMouse(edit, WM_LBUTTONUP, r.right - 2, y);
+    }
+}
+
+// An edit that counts the leave notifications the system sends it.
+class LeaveCountingEdit : public CODEdit {
+public:
+    int leaves = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MOUSELEAVE)
+            ++leaves;
+        return CODEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The leave request is made again on the first move after each leave, so every exit is told.
+TEST_F(EditTest, EveryExitOfThePointerIsTold)
+{
+    LeaveCountingEdit edit;
+    Make(edit, 0, 2500, 100);
+    RECT r;
+    edit.GetClientRect(&r);
+    POINT inside = {r.right / 2, r.bottom / 2};
+    edit.ClientToScreen(&inside);
+    for (int exit = 1; exit <= 2; ++exit) {
+        MoveCursor(inside.x, inside.y);
+        edit.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+        ParkPointer();
+        EXPECT_TRUE(PumpUntil([&] { return edit.leaves >= exit; }, 3000)) << "exit " << exit;
+    }
 }
 
 TEST_F(EditTest, PaintedBackgroundSelectionCaretAndPasswordCells)

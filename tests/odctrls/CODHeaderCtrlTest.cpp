@@ -250,6 +250,47 @@ TEST_F(HeaderFixture, ADividerDragClipsTheCursorToTheWidthRange)
     }
 }
 
+// However a divider drag ends, the pointer is free again: a release wherever the last hit test
+// was, WM_CANCELMODE, or another window that takes the capture.
+TEST_F(HeaderFixture, EveryEndOfADividerDragFreesThePointer)
+{
+    Make(3);
+    RECT screen;
+    ::ClipCursor(nullptr);
+    ::GetClipCursor(&screen);
+    ODHeaderItemEx limits;
+    limits.minWidth = 30;
+    limits.maxWidth = 100;
+    header.SetItemEx(1, &limits);
+    struct {
+        const char* name;
+        void (*end)(HeaderFixture& f);
+    } cases[] = {
+        {"a release off the items", [](HeaderFixture& f) { f.Mouse(WM_LBUTTONUP, 250, 20, 0); }},
+        {"a release over a column's body", [](HeaderFixture& f) { f.Mouse(WM_LBUTTONUP, 10, 20, 0); }},
+        {"WM_CANCELMODE", [](HeaderFixture& f) { f.header.SendMessage(WM_CANCELMODE); }},
+        {"another window takes the capture", [](HeaderFixture& f) { ::SetCapture(f.dialog.m_hWnd); }},
+    };
+    for (const auto& c : cases) {
+        HDITEMA width = {};
+        width.mask = HDI_WIDTH;
+        width.cxy = kColumn;
+        header.SetItem(1, &width);  // a release may have left the width where it was let go
+        RECT item;
+        header.GetItemRect(1, &item);
+        Mouse(WM_LBUTTONDOWN, item.right - 1, 20);
+        RECT clip;
+        ::GetClipCursor(&clip);
+        ASSERT_FALSE(EqualRect(&clip, &screen)) << c.name << ": the press clips the pointer";
+        ASSERT_EQ(::GetCapture(), header.m_hWnd) << c.name << ": the divider is tracked";
+        c.end(*this);
+        ::GetClipCursor(&clip);
+        EXPECT_TRUE(EqualRect(&clip, &screen)) << c.name;
+        ::ReleaseCapture();
+        ::ClipCursor(nullptr);
+    }
+}
+
 TEST_F(HeaderFixture, FitColumnsSpreadsOverTheParentWithinTheLimits)
 {
     // The parent's client area is 320 wide.
@@ -326,6 +367,26 @@ TEST_F(HeaderFixture, DroppingAColumnReordersByTheMarker)
     Drag(0, 3 * kColumn + 12);
     Release(3 * kColumn + 12);
     EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// A column drag that loses the capture ends as WM_CANCELMODE ends it: the marker goes, the order
+// stays, and neither the later release nor a move starts anything.
+TEST_F(HeaderFixture, LosingTheCaptureEndsAColumnDrag)
+{
+    Make(4);
+    const int x = 3 * kColumn + 12;
+    Drag(0, x);
+    ASSERT_NE(header.GetDropMarkerColor(), CLR_INVALID);
+    ASSERT_EQ(::GetCapture(), header.m_hWnd);
+    dialog.Clear();
+    ::SetCapture(dialog.m_hWnd);
+    EXPECT_EQ(header.GetDropMarkerColor(), CLR_INVALID) << "the marker goes with the capture";
+    ::ReleaseCapture();
+    header.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 20, 20));
+    EXPECT_NE(::GetCapture(), header.m_hWnd) << "no drag starts again";
+    Release(x);
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Count(UINT(HDN_ENDDRAG)), 0u);
 }
 
 TEST_F(HeaderFixture, DraggingOffTheHeader)

@@ -239,6 +239,46 @@ TEST_F(BarFixture, DraggingPastBothEndsGivesTheirPositions)
     EXPECT_EQ(bar.GetScrollPos(), 45) << "the parent did not set it";
 }
 
+// A press ends when the capture goes, as at the release: no step or drag follows without the
+// button (a parent that opens a box on a step takes the capture from the bar).
+TEST_F(BarFixture, LosingTheCaptureEndsAPressAsTheReleaseDoes)
+{
+    ASSERT_TRUE(MakeBar());
+    bar.SetScrollRange(0, 99, TRUE);  // page 10, thumb 9 pixels at the track start
+    struct Press {
+        const char* part;
+        POINT at;
+    } presses[] = {{"second arrow", {127, 8}}, {"track", {78, 8}}, {"thumb", {21, 8}}};
+    struct End {
+        const char* how;
+        void (*end)(CODScrollBarCtrl& bar, HWND other);
+    } ends[] = {
+        {"another window takes the capture", [](CODScrollBarCtrl&, HWND other) { ::SetCapture(other); }},
+        {"WM_CANCELMODE", [](CODScrollBarCtrl& bar, HWND) { bar.SendMessage(WM_CANCELMODE); }},
+    };
+    for (const Press& p : presses) {
+        for (const End& e : ends) {
+            const std::string name = std::string(p.part) + ", " + e.how;
+            MoveCursorTo(bar, p.at);
+            dialog.Clear();
+            bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.at.x, p.at.y));
+            ASSERT_EQ(::GetCapture(), bar.m_hWnd) << name;
+            e.end(bar, dialog.m_hWnd);
+            EXPECT_NE(::GetCapture(), bar.m_hWnd) << name;
+            EXPECT_FALSE(bar.IsDragging()) << name;
+            EXPECT_FALSE(::KillTimer(bar.m_hWnd, CODScrollBarCtrl::kFirstRepeatTimer)) << name << ": no repeat waits";
+            EXPECT_FALSE(::KillTimer(bar.m_hWnd, CODScrollBarCtrl::kRepeatTimer)) << name;
+            dialog.Clear();
+            bar.SendMessage(WM_TIMER, CODScrollBarCtrl::kRepeatTimer);
+            bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 8));
+            EXPECT_TRUE(dialog.Of(WM_HSCROLL).empty()) << name << ": nothing steps or drags after the press ended";
+            ::ReleaseCapture();
+            bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.at.x, p.at.y));
+            bar.SetScrollPos(0, TRUE);
+        }
+    }
+}
+
 TEST_F(BarFixture, PlainTrackThumbAndGrip)
 {
     ASSERT_TRUE(MakeBar());

@@ -225,6 +225,28 @@ TEST_F(ScrollFixture, AnOpenAnchorWindowClosesAtTheNextMiddlePress)
     EXPECT_TRUE(PumpUntil([&] { return loose.m_hWnd == nullptr; }));
 }
 
+// An anchor window that loses the mouse closes on its timer, as after a quitting message.
+TEST_F(ScrollFixture, AnAnchorWindowThatLosesTheCaptureCloses)
+{
+    Host();
+    struct {
+        const char* how;
+        void (*end)(CODMouseAnchorWnd& anchor, HWND other);
+    } cases[] = {
+        {"another window takes the capture", [](CODMouseAnchorWnd&, HWND other) { ::SetCapture(other); }},
+        {"WM_CANCELMODE", [](CODMouseAnchorWnd& anchor, HWND) { anchor.SendMessage(WM_CANCELMODE); }},
+    };
+    for (const auto& c : cases) {
+        auto* anchor = new CODMouseAnchorWnd({50, 50});
+        ASSERT_TRUE(anchor->Create(&ctrl)) << c.how;
+        ctrl.SetAnchorWnd(anchor);
+        ASSERT_EQ(::GetCapture(), anchor->m_hWnd) << c.how;
+        c.end(*anchor, dialog.m_hWnd);
+        EXPECT_TRUE(PumpUntil([&] { return ctrl.GetAnchorWnd() == nullptr; })) << c.how;
+        ::ReleaseCapture();
+    }
+}
+
 TEST_F(ScrollFixture, BorderInTheSkinsColourOrTheOneSet)
 {
     ASSERT_TRUE(ctrl.Create(WS_VISIBLE | WS_BORDER, {10, 10, 110, 70}, &dialog, 6));

@@ -30,7 +30,17 @@ std::vector<std::string>& Opened()
     static std::vector<std::string> opened;
     return opened;
 }
-void RecordOpen(LPCSTR address) { Opened().push_back(address); }
+// What the recording opener answers, as the shell would: above 32 opened, else its error.
+INT_PTR& OpenerAnswer()
+{
+    static INT_PTR answer = kLinkOpenedAbove + 1;
+    return answer;
+}
+INT_PTR RecordOpen(LPCSTR address)
+{
+    Opened().push_back(address);
+    return OpenerAnswer();
+}
 
 class Static : public ::testing::Test {
 protected:
@@ -45,6 +55,7 @@ protected:
     void TearDown() override
     {
         SetLinkOpener(previousOpener);
+        OpenerAnswer() = kLinkOpenedAbove + 1;
         CODStatic::classValues = saved;
     }
     void Move(POINT p) { control.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)); }
@@ -151,19 +162,25 @@ TEST_F(Static, FirstMoveStopsTheTextLaterMovesShowTheLinkCursor)
     SetCursor(before);
 }
 
+// Only web addresses go to the shell; a link is visited only when the shell opened it, and
+// one that it could not open gets the beep and the box, like a link that is not run at all.
 TEST_F(Static, ClicksOpenOnlyWebAddresses)
 {
     struct Case {
         const char* href;
-        const char* opened;  // nullptr: not opened, a box names it
+        const char* handed;  // what the shell is given; nullptr: nothing
+        INT_PTR answer;      // the shell's answer
     } cases[] = {
-        {"www.a.b", "http://www.a.b"},
-        {"https://x.org/p", "https://x.org/p"},
-        {"file:///c:/windows/notepad.exe", nullptr},
-        {"c:\\%s%n.exe", nullptr},
+        {"www.a.b", "http://www.a.b", kLinkOpenedAbove + 1},
+        {"https://x.org/p", "https://x.org/p", kLinkOpenedAbove + 1},
+        {"https://x.org/p", "https://x.org/p", kLinkOpenedAbove},  // no program for it
+        {"www.a.b", "http://www.a.b", ERROR_FILE_NOT_FOUND},
+        {"file:///c:/windows/notepad.exe", nullptr, kLinkOpenedAbove + 1},
+        {"c:\\%s%n.exe", nullptr, kLinkOpenedAbove + 1},
     };
     for (const Case& c : cases) {
         Opened().clear();
+        OpenerAnswer() = c.answer;
         MessageBoxRecorder::Texts().clear();
         const std::string markup = std::string("<TR><TD href = ") + c.href + ">LINKLINK</TD></TR>";
         control.GetTextEngine().SetMarkup(markup.c_str());
@@ -172,16 +189,20 @@ TEST_F(Static, ClicksOpenOnlyWebAddresses)
         Click();
         CODTxtMovCell cell;
         control.GetTextEngine().GetCell(0, 0, &cell);
-        if (c.opened) {
-            ASSERT_EQ(Opened().size(), 1u) << c.href;
-            EXPECT_EQ(Opened()[0], c.opened);
-            EXPECT_EQ(cell.state & kTxtMovVisited, kTxtMovVisited) << c.href;
-            EXPECT_TRUE(MessageBoxRecorder::Texts().empty());
+        const std::string name = std::string(c.href) + " answered " + std::to_string(c.answer);
+        if (c.handed) {
+            ASSERT_EQ(Opened().size(), 1u) << name;
+            EXPECT_EQ(Opened()[0], c.handed);
         } else {
-            EXPECT_TRUE(Opened().empty()) << c.href;
-            ASSERT_EQ(MessageBoxRecorder::Texts().size(), 1u) << c.href;
+            EXPECT_TRUE(Opened().empty()) << name;
+        }
+        if (c.handed && c.answer > kLinkOpenedAbove) {
+            EXPECT_EQ(cell.state & kTxtMovVisited, kTxtMovVisited) << name;
+            EXPECT_TRUE(MessageBoxRecorder::Texts().empty()) << name;
+        } else {
+            ASSERT_EQ(MessageBoxRecorder::Texts().size(), 1u) << name;
             EXPECT_EQ(MessageBoxRecorder::Texts()[0], std::string("Unable to execute file ") + c.href + "\n");
-            EXPECT_EQ(cell.state & kTxtMovVisited, 0);
+            EXPECT_EQ(cell.state & kTxtMovVisited, 0) << name;
         }
     }
 }

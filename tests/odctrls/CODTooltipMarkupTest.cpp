@@ -108,6 +108,23 @@ TEST_F(Markup, MeasuredSizes)
     EXPECT_EQ(Measure(atStop.c_str()).cx, 3 * step) << "a tab from a stop moves whole stops";
 }
 
+// A br or t count is any 32-bit number: a larger one never gives a smaller size, and the size
+// stays within the coordinates of a window.
+TEST_F(Markup, HugeCountsNeitherWrapNorLeaveTheWindowRange)
+{
+    const SIZE hundredLines = Measure("a<br=100>b"), hundredStops = Measure("a<t=100>");
+    ASSERT_GT(hundredLines.cy, 100 * H0);
+    ASSERT_GT(hundredStops.cx, 100 * 4 * A - 4 * A);
+    for (const char* count : {"0x40000000", "0x7FFFFFFF", "0x80000000", "4000000000", "0xFFFFFFFF"}) {
+        const std::string lines = std::string("a<br=") + count + ">b", stops = std::string("a<t=") + count + ">";
+        const SIZE down = Measure(lines.c_str()), across = Measure(stops.c_str());
+        EXPECT_GE(down.cy, hundredLines.cy) << lines;
+        EXPECT_LE(down.cy, 0x7FFF) << lines;
+        EXPECT_GE(across.cx, hundredStops.cx) << stops;
+        EXPECT_LE(across.cx, 0x7FFF) << stops;
+    }
+}
+
 TEST_F(Markup, ColourTagsDrawn)
 {
     const COLORREF fg = RGB(0, 0, 160);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "CODTooltip.h"
 #include "ODCtrlLib.h"
@@ -404,6 +405,73 @@ TEST(CODTooltip, ToolsFromResources)
     EXPECT_EQ(std::string(tip.GetCurrentTool().text), "") << "a missing string";
     EXPECT_EQ(tip.GetCurrentTool().hIcon, nullptr);
     tip.Pop();
+}
+
+// Handles that tools hold live until the last record holding them goes, and go then.
+bool IconAlive(HICON icon)
+{
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return false;
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    return true;
+}
+bool BitmapAlive(HBITMAP bitmap) { return bitmap && GetObjectType(bitmap) == OBJ_BITMAP; }
+HICON NewIcon() { return HICON(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_RED), IMAGE_ICON, 16, 16, 0)); }
+
+TEST(CODTooltip, ToolHandlesGoOnceWithTheirLastHolder)
+{
+    CODTooltip tip;
+    ToolHost host;
+    ASSERT_TRUE(tip.Create(&host, TRUE));
+    const HICON first = NewIcon(), second = NewIcon(), shared = NewIcon();
+    const HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+    ASSERT_TRUE(first && second && shared && bitmap);
+    ASSERT_TRUE(tip.AddTool(host.Child(0), CString("zero"), first, nullptr, 0, bitmap));
+    ASSERT_TRUE(tip.AddTool(host.Child(1), CString("one"), second, nullptr, 1, nullptr));
+
+    // SetTool takes the new record's handles and lets the old record's go.
+    ODToolInfo info;
+    ASSERT_TRUE(tip.GetTool(0, &info));
+    info.hIcon = shared;
+    info.hBkBitmap = nullptr;
+    tip.SetTool(0, &info);
+    EXPECT_FALSE(IconAlive(first)) << "the replaced icon";
+    EXPECT_FALSE(BitmapAlive(bitmap)) << "the replaced bitmap";
+    EXPECT_TRUE(IconAlive(shared));
+
+    // A copy of tool 0's record set on tool 1: both hold one icon, which goes with the last.
+    info.hWnd = host.children[1];
+    tip.SetTool(1, &info);
+    EXPECT_FALSE(IconAlive(second));
+    ASSERT_TRUE(tip.RemoveTool(0));
+    EXPECT_TRUE(IconAlive(shared)) << "still held by the other tool";
+    ASSERT_TRUE(tip.RemoveTool(0));
+    EXPECT_FALSE(IconAlive(shared));
+
+    // A tool added again for its window with the icon it holds keeps that icon.
+    const HICON kept = NewIcon();
+    ASSERT_TRUE(tip.AddTool(host.Child(0), CString("a"), kept, nullptr, 0, nullptr));
+    ASSERT_TRUE(tip.AddTool(host.Child(0), CString("b"), kept, nullptr, 0, nullptr));
+    EXPECT_TRUE(IconAlive(kept));
+    tip.RemoveAllTools();
+    EXPECT_FALSE(IconAlive(kept));
+
+    // The help tip by id loads its icon each time; only the one it may still show lives.
+    std::vector<HICON> loaded;
+    POINT at = {10, 10};
+    for (int i = 0; i < 4; ++i) {
+        tip.ShowHelpTooltip(&at, UINT(IDS_TIP), UINT(IDI_RED));
+        loaded.push_back(tip.GetCurrentTool().hIcon);
+        tip.Pop();
+    }
+    int alive = 0;
+    for (HICON icon : loaded)
+        alive += IconAlive(icon);
+    EXPECT_EQ(alive, 1);
+    EXPECT_TRUE(IconAlive(loaded.back()));
 }
 
 }  // namespace

@@ -492,7 +492,10 @@ class DropDownTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousOpener = SetLinkOpener([](LPCSTR) { ++Opened(); });
+        previousOpener = SetLinkOpener([](LPCSTR) -> INT_PTR {
+            ++Opened();
+            return kLinkOpenedAbove + 1;
+        });
         Opened() = 0;
         ASSERT_TRUE(host.Make(200, 80));
         ASSERT_TRUE(peer.Make(40, 40));
