@@ -250,6 +250,33 @@ TEST_F(Sink, TheAnswersToTheUsersOwnQuestion)
     EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
 }
 
+// A granted answer reads no body: however short it is, the game ends.
+TEST_F(Sink, AGrantedAnswerEndsTheGameWhateverItsBody)
+{
+    CZurizSocket socket;
+    theApp.m_sink.RegisterHandlers(socket);
+    const std::vector<BYTE> bodies[] = {{}, {0}, {0, 2}, {0, 2, 0, 0}};
+    for (const std::vector<BYTE>& body : bodies) {
+        SCOPED_TRACE(body.size());
+        theApp.m_sink.m_closing = 0;
+        g_boxes.clear();
+        g_seen.clear();
+        EXPECT_TRUE(Deliver(socket, GM_PEER_QUERY | kServerForm, body, 1));
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(g_boxes[0].text, std::string(Text(4006)));
+        EXPECT_EQ(theApp.m_sink.m_closing, 1);
+        PumpFor(50);
+        ASSERT_EQ(g_seen.size(), 1u);
+        EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
+    }
+    // A refusal still needs its answering seat.
+    theApp.m_sink.m_closing = 0;
+    g_boxes.clear();
+    Deliver(socket, GM_PEER_QUERY | kServerForm, {0}, 0);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(theApp.m_sink.m_closing, 0);
+}
+
 namespace {
 
 // The sink's socket connected to the stand-in server, which records what it is sent.
