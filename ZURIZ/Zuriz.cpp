@@ -125,8 +125,15 @@ BOOL CZurizApp::InitInstance()
 int CZurizApp::ExitInstance()
 {
     theSoundManager.CloseAllMusic();
-    if (m_depthSwitched) ChangeDisplayMode(m_screenWidth, m_screenHeight, m_screenDepth);
+    GiveBackDepth();
     return CWinApp::ExitInstance();
+}
+
+void CZurizApp::GiveBackDepth()
+{
+    if (!m_depthSwitched) return;
+    ChangeDisplayMode(m_screenWidth, m_screenHeight, m_screenDepth);
+    m_depthSwitched = 0;
 }
 
 BOOL CZurizApp::JoinTable()
@@ -222,6 +229,10 @@ void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
         CString format = message;
         message.Format(format, text);
     }
+    // The process ends here without the rest of the shut-down, so the display goes back to the
+    // user's own mode first, as the normal end gives it back.
+    if (m_displaySwitched) RestoreDisplayMode();
+    GiveBackDepth();
     ShowMessageBox(nullptr, message, ResourceText(kCaptionId), MB_OK | MB_ICONSTOP);
     std::exit(kExitFatal);
 }

@@ -98,6 +98,8 @@ public:
     BOOL CheckDisplayMode();
     BOOL SetDisplayMode800x600();
     BOOL RestoreDisplayMode();
+    // Switches the colour depth back when the start-up switched it.
+    void GiveBackDepth();
     static int GetPlatformId();
     void UpdateBackMusic();
     void PlaySoundEvent(int event, BOOL looped);
