@@ -149,6 +149,7 @@ BOOL CZurizApp::JoinTable()
 BOOL CZurizApp::JoinTableFromRecord()
 {
     theLaunchRecord.seat += 1;
+    m_socket.m_maxPlayers = kMaxTablePlayers;
     if (!m_socket.LoginFromLaunchArgs()) return FALSE;
     if (m_socket.m_playerCount <= 0 || !m_socket.m_playerRecords) {
         WriteErrorLog("DG_ERROR", kSourceName, 301, kFunctionText);

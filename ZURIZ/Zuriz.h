@@ -59,6 +59,10 @@ extern const DWORD kDefaultKeys[kKeySettingCount];
 using DisplaySettingsCall = LONG (*)(DEVMODEA* mode, DWORD flags);
 DisplaySettingsCall SetDisplaySettingsCall(DisplaySettingsCall call);
 
+// Seat numbers are bytes here (my seat, the seat table, every game message): a table that
+// lists more players than a byte can number is no table the game can seat.
+constexpr int kMaxTablePlayers = 256;
+
 class CZurizApp : public CWinApp {
 public:
     CZurizApp();

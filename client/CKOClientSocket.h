@@ -291,6 +291,9 @@ public:
     // program's run.
     MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
+    // The most player records a login reply may list (0: any number); a reply with more is
+    // refused as a failed login. The game sets what its table can seat.
+    int m_maxPlayers = 0;
     // Frames sent while another frame is still going out wait here, whole, and go right
     // after it; a reset drops them with the connection they were for.
     static constexpr size_t kMaxQueuedSendBytes = 1 << 20;
