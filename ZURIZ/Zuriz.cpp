@@ -125,8 +125,15 @@ BOOL CZurizApp::InitInstance()
 int CZurizApp::ExitInstance()
 {
     theSoundManager.CloseAllMusic();
-    if (m_depthSwitched) ChangeDisplayMode(m_screenWidth, m_screenHeight, m_screenDepth);
+    GiveBackDepth();
     return CWinApp::ExitInstance();
+}
+
+void CZurizApp::GiveBackDepth()
+{
+    if (!m_depthSwitched) return;
+    ChangeDisplayMode(m_screenWidth, m_screenHeight, m_screenDepth);
+    m_depthSwitched = 0;
 }
 
 BOOL CZurizApp::JoinTable()
@@ -142,6 +149,7 @@ BOOL CZurizApp::JoinTable()
 BOOL CZurizApp::JoinTableFromRecord()
 {
     theLaunchRecord.seat += 1;
+    m_socket.m_maxPlayers = kMaxTablePlayers;
     if (!m_socket.LoginFromLaunchArgs()) return FALSE;
     if (m_socket.m_playerCount <= 0 || !m_socket.m_playerRecords) {
         WriteErrorLog("DG_ERROR", kSourceName, 301, kFunctionText);
@@ -222,6 +230,10 @@ void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
         CString format = message;
         message.Format(format, text);
     }
+    // The process ends here without the rest of the shut-down, so the display goes back to the
+    // user's own mode first, as the normal end gives it back.
+    if (m_displaySwitched) RestoreDisplayMode();
+    GiveBackDepth();
     ShowMessageBox(nullptr, message, ResourceText(kCaptionId), MB_OK | MB_ICONSTOP);
     std::exit(kExitFatal);
 }

@@ -59,6 +59,10 @@ extern const DWORD kDefaultKeys[kKeySettingCount];
 using DisplaySettingsCall = LONG (*)(DEVMODEA* mode, DWORD flags);
 DisplaySettingsCall SetDisplaySettingsCall(DisplaySettingsCall call);
 
+// Seat numbers are bytes here (my seat, the seat table, every game message): a table that
+// lists more players than a byte can number is no table the game can seat.
+constexpr int kMaxTablePlayers = 256;
+
 class CZurizApp : public CWinApp {
 public:
     CZurizApp();
@@ -98,6 +102,8 @@ public:
     BOOL CheckDisplayMode();
     BOOL SetDisplayMode800x600();
     BOOL RestoreDisplayMode();
+    // Switches the colour depth back when the start-up switched it.
+    void GiveBackDepth();
     static int GetPlatformId();
     void UpdateBackMusic();
     void PlaySoundEvent(int event, BOOL looped);

@@ -268,6 +268,7 @@ private:
     void DrawOverlays(CKOMemBitmap* surface);
     void UpdateFlyingEffects(int elapsedMs);
     void GameTick();
+    void RunGameTick();
 
     CZurizPropBar m_propBar;
     CImageStripButton m_buttons[kButtonCount];
@@ -291,6 +292,7 @@ private:
     int m_tagIndex = 0;
     int m_tickPeriod = 40;
     DWORD m_frameStamp = 0;
+    BOOL m_inGameTick = FALSE;
     DWORD m_blinkStamp = 0;
     int m_movingAllowed = 0;
 

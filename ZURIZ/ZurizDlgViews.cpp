@@ -117,6 +117,16 @@ void CZurizDlg::OnBurningTimer()
 
 void CZurizDlg::GameTick()
 {
+    // A send that stalls dispatches this thread's timers: a tick inside a tick would step the
+    // views in the middle of their own step. The next tick takes the time this one skips.
+    if (m_inGameTick) return;
+    m_inGameTick = TRUE;
+    RunGameTick();
+    m_inGameTick = FALSE;
+}
+
+void CZurizDlg::RunGameTick()
+{
     const DWORD now = ::GetTickCount();
     m_clock.Tick(now);
     const int sinceBlink = std::abs(int(now - m_blinkStamp));

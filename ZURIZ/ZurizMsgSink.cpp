@@ -147,13 +147,15 @@ void CZurizMsgSink::OnPeerQuery(MsgHeader* message)
 
 void CZurizMsgSink::OnQueryAnswer(MsgHeader* message)
 {
-    if (!MainWindow() || !BodyFits(message)) return;
+    if (!MainWindow()) return;
+    // A granted answer reads nothing of its body, so no length can keep the game from ending.
     if (message->extra == 1) {
         SafeIdMessage(4006, MB_OK, 5);
         m_closing = 1;
         if (const HWND main = MainWindow()) ::PostMessageA(main, WM_CLOSE, 0, 0);
         return;
     }
+    if (!BodyFits(message)) return;
     const BYTE answering = reinterpret_cast<const GmPeerQueryAnswer*>(GameMsgBody(message))->answeringSeat;
     if (answering == 255) {
         SafeIdMessage(4005, MB_OKCANCEL | MB_ICONEXCLAMATION, 5);

@@ -23,6 +23,8 @@ public:
     // top-level window, else the application's main window; it is disabled meanwhile.
     virtual INT_PTR DoModal();
     void EndDialog(int result);
+    // TRUE while its modal loop runs and nothing has ended it.
+    BOOL IsModalRunning() const { return m_bModal && !m_bEnded; }
 
     virtual BOOL OnInitDialog();
     virtual void OnOK();

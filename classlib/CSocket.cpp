@@ -44,17 +44,30 @@ DWORD CSocket::SetSendTimeout(DWORD milliseconds)
 
 int CSocket::Send(const void* buffer, int length, int flags)
 {
-    const char* bytes = static_cast<const char*>(buffer);
-    int sent = 0;
+    if (m_sending) {
+        ::WSASetLastError(WSAEINPROGRESS);
+        return SOCKET_ERROR;
+    }
+    m_sending = true;
+    m_lastSendCount = 0;
+    const int result = SendWhole(static_cast<const char*>(buffer), length, flags);
+    m_sending = false;
+    return result;
+}
+
+int CSocket::SendWhole(const char* bytes, int length, int flags)
+{
+    // A handler may close the socket meanwhile, and even attach another one to this object.
+    const SOCKET handle = m_hSocket;
     DWORD lastProgress = ::GetTickCount();
-    while (sent < length) {
-        if (m_hSocket == INVALID_SOCKET) {
+    while (m_lastSendCount < length) {
+        if (m_hSocket == INVALID_SOCKET || m_hSocket != handle) {
             ::WSASetLastError(WSAENOTSOCK);
             return SOCKET_ERROR;
         }
-        const int n = CAsyncSocket::Send(bytes + sent, length - sent, flags);
+        const int n = CAsyncSocket::Send(bytes + m_lastSendCount, length - m_lastSendCount, flags);
         if (n > 0) {
-            sent += n;
+            m_lastSendCount += n;
             lastProgress = ::GetTickCount();
             continue;
         }
@@ -63,11 +76,11 @@ int CSocket::Send(const void* buffer, int length, int flags)
             ::WSASetLastError(WSAETIMEDOUT);
             return SOCKET_ERROR;
         }
-        WaitWritable(m_hSocket, 10);
+        WaitWritable(handle, 10);
         if (!DispatchWaiting()) {
             ::WSASetLastError(WSAEINTR);
             return SOCKET_ERROR;
         }
     }
-    return sent;
+    return m_lastSendCount;
 }

@@ -188,6 +188,9 @@ void CKOClientSocket::ResetState()
         waiter = ReplyWaiter{};
     }
     m_reassembler.Reset();
+    m_sendQueue.clear();
+    m_queuedBytes = 0;
+    m_waitingBoxMessages.clear();
     m_receiveOn = TRUE;
     m_receivePending = FALSE;
     m_suspendCount = 0;
@@ -206,6 +209,9 @@ void CKOClientSocket::Close()
 {
     m_closed = TRUE;
     m_closing = TRUE;
+    // Boxes that the server's messages opened end with the session they belong to, however
+    // many stand, so that its close message comes next and the program can end.
+    if (m_dispatchDepth > 0) EndBoxesOpenedSince(m_windowsBeforeDispatch);
     KillConnectThread();
     CSocket::Close();
     ResetState();
@@ -429,6 +435,8 @@ int CKOClientSocket::SetTimeout(int seconds)
 {
     const int old = m_timeout;
     m_timeout = seconds;
+    // A stalled send is one of the socket's waits.
+    SetSendTimeout(seconds > 0 ? DWORD(seconds) * 1000 : 0);
     return old;
 }
 

@@ -7,7 +7,10 @@
 // messages: handlers must expect other messages, network ones included, meanwhile.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "CFloatTextStatic.h"
 #include "CSocket.h"
@@ -91,7 +94,10 @@ public:
     // through OnClose with its error.
     virtual BOOL ConnectServer(LPCSTR host, int port, BOOL showErrors);
     // wait: kNoWait, kWaitDispatched, or the address of a MsgHeader* that receives the reply
-    // (the caller frees it). replyId 0: the message's id with bit 31 set.
+    // (the caller frees it). replyId 0: the message's id with bit 31 set. Called while another
+    // frame is still going out (from a handler that the stalled send dispatched), the frame
+    // is queued to go whole after it, and a send that wants a reply is refused (0). A frame
+    // that went out only in part ends the session through OnClose with the send's error.
     virtual BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0);
     virtual BOOL OnMessage(MsgHeader* message);
     virtual void OnServerQuit(int value);
@@ -199,6 +205,7 @@ public:
     BOOL StartWinSock();
 
     // --- Small settings ---------------------------------------------------------------
+    // Seconds that every wait may last, the stalled send's included; returns the old value.
     int SetTimeout(int seconds);
     int* SetCancelFlag(int* flag);  // clears the new flag
     int* GetCancelFlag() const { return m_cancelFlag; }
@@ -284,6 +291,23 @@ public:
     // program's run.
     MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
+    // The most player records a login reply may list (0: any number); a reply with more is
+    // refused as a failed login. The game sets what its table can seat.
+    int m_maxPlayers = 0;
+    // Frames sent while another frame is still going out wait here, whole, and go right
+    // after it; a reset drops them with the connection they were for.
+    static constexpr size_t kMaxQueuedSendBytes = 1 << 20;
+    BOOL m_sendBusy = FALSE;
+    std::deque<std::string> m_sendQueue;
+    size_t m_queuedBytes = 0;
+    // Dispatches in progress, and the thread's windows before the outermost one began.
+    int m_dispatchDepth = 0;
+    std::vector<HWND> m_windowsBeforeDispatch;
+    // A notice or question box stands; the notices and questions that come meanwhile wait
+    // (at most kMaxWaitingBoxMessages, the oldest giving way) and are shown after it, in turn.
+    static constexpr size_t kMaxWaitingBoxMessages = 8;
+    BOOL m_boxMessageOpen = FALSE;
+    std::deque<MsgFrame> m_waitingBoxMessages;
     BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
     BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
 
@@ -292,8 +316,17 @@ private:
     BOOL StartWorker(LPCSTR host, int port);
     BOOL WaitForWorker();
     BOOL SendAll(const void* bytes, int length);
+    BOOL SendFrames(const void* first, int length);
+    BOOL SendFrame(const void* bytes, int length, BOOL mustGo);
+    BOOL QueueFrame(const MsgHeader* message, int length);
     BOOL WaitForReply(ReplyWaiter& waiter, INT_PTR wait, BOOL lockSet);
     void ResumeNotifications();
+    long HeldEvents() const;
+    void RunBoxMessage(MsgHeader* message);
+    void KeepBoxMessage(const MsgHeader* message);
+    void ShowNotice(MsgHeader* message);
+    void AskQuestion(MsgHeader* message);
+    void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();
     void HandleComplete(MsgFrame frame);
     void Dispatch(MsgFrame& frame);

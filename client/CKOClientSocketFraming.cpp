@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DllBinding.h"
+#include "MessageFunctions.h"
 
 int theChatListValue = 2;
 
@@ -46,8 +48,14 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
 {
     if (m_hSocket == INVALID_SOCKET || m_loginLock) return FALSE;
     if (!message && replyId == 0) return FALSE;
-    // A socket error is no send: the caller must not wait for a reply that cannot come.
-    if (message && !SendAll(message, int(MsgHeaderSize(message->id) + message->length))) return FALSE;
+    if (message) {
+        const int length = int(MsgHeaderSize(message->id) + message->length);
+        // A timer or handler that a stalled send dispatches sends its frame after the
+        // unfinished one, whole; a reply it would wait for could not come before that.
+        if (m_sendBusy) return wait == kNoWait && QueueFrame(message, length);
+        // A socket error is no send: the caller must not wait for a reply that cannot come.
+        if (!SendFrames(message, length)) return FALSE;
+    }
     if (wait == kNoWait) return TRUE;
 
     const uint32_t expected = replyId ? replyId : (message->id | MSG_REPLY_FLAG);
@@ -72,6 +80,46 @@ BOOL CKOClientSocket::SendAll(const void* bytes, int length)
 {
     const int sent = Send(bytes, length);
     return sent != 0 && sent != SOCKET_ERROR;
+}
+
+// The frame, then every frame queued while it went out, in their order.
+BOOL CKOClientSocket::SendFrames(const void* first, int length)
+{
+    const SOCKET handle = m_hSocket;
+    m_sendBusy = TRUE;
+    BOOL sent = SendFrame(first, length, FALSE);
+    while (sent && m_hSocket == handle && !m_sendQueue.empty()) {
+        const std::string next = std::move(m_sendQueue.front());
+        m_sendQueue.pop_front();
+        m_queuedBytes -= next.size();
+        // Its sender was told that it went: a frame lost now ends the session too.
+        sent = SendFrame(next.data(), int(next.size()), TRUE);
+    }
+    m_sendBusy = FALSE;
+    return sent;
+}
+
+// A frame that went out in part has broken the stream for good: the session ends through the
+// close path with the error's message. One that went out not at all leaves the stream whole.
+BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
+{
+    const SOCKET handle = m_hSocket;
+    const int sent = Send(bytes, length);
+    if (sent == length) return TRUE;
+    const int error = sent == SOCKET_ERROR ? ::WSAGetLastError() : WSAECONNABORTED;
+    // Closed (or replaced) meanwhile: that close has had its notification. Refused inside a
+    // raw send of the socket's own (a proxy handshake): nothing went.
+    if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS) return FALSE;
+    if (mustGo || LastSendCount() > 0) OnClose(error);
+    return FALSE;
+}
+
+BOOL CKOClientSocket::QueueFrame(const MsgHeader* message, int length)
+{
+    if (m_queuedBytes + size_t(length) > kMaxQueuedSendBytes) return FALSE;
+    m_sendQueue.emplace_back(reinterpret_cast<const char*>(message), size_t(length));
+    m_queuedBytes += size_t(length);
+    return TRUE;
 }
 
 // The wait of SendMsg; the login lock that it set is cleared on every way out.
@@ -202,12 +250,15 @@ void CKOClientSocket::HandleComplete(MsgFrame frame)
 
 void CKOClientSocket::Dispatch(MsgFrame& frame)
 {
+    // What stands before the first dispatch: a box that appears after it is the server's.
+    if (m_dispatchDepth++ == 0) m_windowsBeforeDispatch = ThreadTopWindows();
     try {
         OnMessage(reinterpret_cast<MsgHeader*>(frame.Data()));
     } catch (...) {
         // A handler that failed this way has left the session in no known state.
         ::ExitProcess(kDispatchFailureExitCode);
     }
+    --m_dispatchDepth;
 }
 
 int CKOClientSocket::BytesAvailable()
@@ -227,10 +278,13 @@ BOOL CKOClientSocket::GetReceiveProgress(int* buffered, int* fullSize) const
 
 // --- Receive control -------------------------------------------------------------------------
 
+// A handler that holds messages back while its box stands still hears the close.
+long CKOClientSocket::HeldEvents() const { return m_dispatchDepth > 0 ? FD_CLOSE : 0; }
+
 void CKOClientSocket::DisableReceive()
 {
     m_receiveOn = FALSE;
-    if (m_hSocket != INVALID_SOCKET) AsyncSelect(0);
+    if (m_hSocket != INVALID_SOCKET) AsyncSelect(HeldEvents());
 }
 
 void CKOClientSocket::EnableReceive()
@@ -243,7 +297,7 @@ void CKOClientSocket::EnableReceive()
 void CKOClientSocket::SuspendReceive()
 {
     ++m_suspendCount;
-    if (m_hSocket != INVALID_SOCKET) AsyncSelect(0);
+    if (m_hSocket != INVALID_SOCKET) AsyncSelect(HeldEvents());
 }
 
 void CKOClientSocket::ResumeReceive()

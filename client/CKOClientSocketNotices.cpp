@@ -14,6 +14,7 @@
 #include "FrameworkBodies.h"
 #include "LinkOpener.h"
 #include "MessageFunctions.h"
+#include "MsgBoxStyle.h"
 #include "CKOChatBase.h"
 #include "CKOTipsDlg.h"
 #include "ReadLaunchRecord.h"
@@ -44,7 +45,56 @@ BOOL CKOClientSocket::IsOwnName(std::string_view name, bool useOverride) const
     return SameNameNoCase(name, own);
 }
 
-void CKOClientSocket::OnNotice(MsgHeader* message)
+void CKOClientSocket::OnNotice(MsgHeader* message) { RunBoxMessage(message); }
+
+void CKOClientSocket::OnQuestion(MsgHeader* message) { RunBoxMessage(message); }
+
+// Notices and questions keep receiving on while their box stands, so the next one arrives
+// inside that box: it waits for it instead of opening a box on top of it.
+void CKOClientSocket::RunBoxMessage(MsgHeader* message)
+{
+    if (m_boxMessageOpen) {
+        KeepBoxMessage(message);
+        return;
+    }
+    const SOCKET handle = m_hSocket;
+    m_boxMessageOpen = TRUE;
+    for (MsgFrame next;;) {
+        if (message->id == MSG_QUESTION) AskQuestion(message);
+        else ShowNotice(message);
+        // A close meanwhile has dropped what waited, with the session it came in.
+        if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || m_waitingBoxMessages.empty()) break;
+        next = std::move(m_waitingBoxMessages.front());
+        m_waitingBoxMessages.pop_front();
+        message = reinterpret_cast<MsgHeader*>(next.Data());
+    }
+    m_boxMessageOpen = FALSE;
+}
+
+void CKOClientSocket::KeepBoxMessage(const MsgHeader* message)
+{
+    if (m_waitingBoxMessages.size() >= kMaxWaitingBoxMessages) {
+        const MsgFrame oldest = std::move(m_waitingBoxMessages.front());
+        m_waitingBoxMessages.pop_front();
+        AnswerUnasked(reinterpret_cast<const MsgHeader*>(oldest.Data()));
+    }
+    MsgFrame copy = BuildMsgFrame(message->id, 0, MsgBody(message), message->length);
+    if (!copy.Empty()) m_waitingBoxMessages.push_back(std::move(copy));
+}
+
+// A question that gives way is never shown: it is answered as its box's time-out would answer.
+void CKOClientSocket::AnswerUnasked(const MsgHeader* message)
+{
+    if (message->id != MSG_QUESTION) return;
+    const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
+    if (!question.ok) return;
+    const MsgBoxButtonSet& buttons = MsgBoxButtons(question.style & 0x7FFFFFFF);
+    const int index = MsgBoxDefaultButton(question.style & 0x7FFFFFFF, buttons.count);
+    MsgFrame reply = BuildAnswerMsg(question.questionId, DWORD(buttons.results[index < 0 ? 0 : index]), nullptr);
+    if (!reply.Empty()) SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
+}
+
+void CKOClientSocket::ShowNotice(MsgHeader* message)
 {
     const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
     if (!notice.ok) return;
@@ -63,7 +113,9 @@ void CKOClientSocket::OnNotice(MsgHeader* message)
         } else {
             text = LangRscString(notice.textId);
         }
-        proceed = ShowHookedText(text, notice.style, 0) == int(notice.linkButton);
+        // A box that the session's close ended had no button pressed (0).
+        const int button = ShowHookedText(text, notice.style, 0);
+        proceed = button != 0 && button == int(notice.linkButton);
     }
     // Only a web address is opened: a link from the server never starts a program.
     if (notice.linkFlag != -1 && proceed) OpenWebAddress(std::string(notice.link).c_str());
@@ -75,7 +127,7 @@ void CKOClientSocket::OnNotice(MsgHeader* message)
     }
 }
 
-void CKOClientSocket::OnQuestion(MsgHeader* message)
+void CKOClientSocket::AskQuestion(MsgHeader* message)
 {
     const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
     if (!question.ok) return;

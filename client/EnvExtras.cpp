@@ -93,9 +93,10 @@ BOOL RegisterFileType(LPCSTR suffix, LPCSTR gameName, LPCSTR description, LPCSTR
 {
     const CString share = ShareFolder();
     Commands commands;
-    commands.open.Format("%s\\run.exe %s \"%%1\"", share.GetString(), gameName);
-    commands.print.Format("%s\\run.exe %s /p \"%%1\"", share.GetString(), gameName);
-    commands.printTo.Format("%s\\run.exe %s /pt \"%%1\" \"%%2\" \"%%3\" \"%%4\"", share.GetString(), gameName);
+    // The program's path is quoted: a share folder with a blank must not split the command.
+    commands.open.Format("\"%s\\run.exe\" %s \"%%1\"", share.GetString(), gameName);
+    commands.print.Format("\"%s\\run.exe\" %s /p \"%%1\"", share.GetString(), gameName);
+    commands.printTo.Format("\"%s\\run.exe\" %s /pt \"%%1\" \"%%2\" \"%%3\" \"%%4\"", share.GetString(), gameName);
     return WriteFileType(suffix, gameName, description, extension, iconIndex, print, printTo, commands);
 }
 
@@ -104,9 +105,9 @@ BOOL RegisterFileTypeDirect(LPCSTR suffix, LPCSTR gameName, LPCSTR description, 
 {
     const CString game = GameFolder(gameName);
     Commands commands;
-    commands.open.Format("%s\\%s \"%%1\"", game.GetString(), gameName);
-    commands.print.Format("%s\\%s /p \"%%1\"", game.GetString(), gameName);
-    commands.printTo.Format("%s\\%s /pt \"%%1\" \"%%2\" \"%%3\" \"%%4\"", game.GetString(), gameName);
+    commands.open.Format("\"%s\\%s\" \"%%1\"", game.GetString(), gameName);
+    commands.print.Format("\"%s\\%s\" /p \"%%1\"", game.GetString(), gameName);
+    commands.printTo.Format("\"%s\\%s\" /pt \"%%1\" \"%%2\" \"%%3\" \"%%4\"", game.GetString(), gameName);
     return WriteFileType(suffix, gameName, description, extension, iconIndex, print, printTo, commands);
 }
 

@@ -1,6 +1,8 @@
 // The message functions over the plain message box, or the skinned one with the skin flag.
 #include "MessageFunctions.h"
 
+#include <algorithm>
+
 #include "CKOMsgBoxDlg.h"
 #include "CPlainMsgDlg.h"
 #include "CWinApp.h"
@@ -26,7 +28,47 @@ int RunAskBox(Box& box, UINT style, CString* outAnswer)
     return box.ChosenResult();
 }
 
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param)
+{
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+bool IsDialogWindow(HWND hwnd)
+{
+    char name[16] = {};
+    ::GetClassNameA(hwnd, name, sizeof name);
+    return lstrcmpA(name, "#32770") == 0;
+}
+
 }  // namespace
+
+std::vector<HWND> ThreadTopWindows()
+{
+    std::vector<HWND> found;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+int EndBoxesOpenedSince(const std::vector<HWND>& before)
+{
+    int ended = 0;
+    for (HWND hwnd : ThreadTopWindows()) {
+        if (std::find(before.begin(), before.end(), hwnd) != before.end() || !IsDialogWindow(hwnd) ||
+            !::IsWindowVisible(hwnd))
+            continue;
+        if (CWnd* object = CWnd::FromHandlePermanent(hwnd)) {
+            auto* dialog = dynamic_cast<CDialog*>(object);
+            if (!dialog || !dialog->IsModalRunning()) continue;
+            dialog->EndDialog(0);
+        } else {
+            ::EndDialog(hwnd, 0);  // the system's message box
+        }
+        ::ShowWindow(hwnd, SW_HIDE);
+        ++ended;
+    }
+    return ended;
+}
 
 void CancelModes()
 {

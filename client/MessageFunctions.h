@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 #include "CString.h"
 
 // A string of the program's resources, empty when it is missing; and one whose single %s
@@ -24,3 +26,10 @@ inline int ShowIdBox(UINT textId, UINT style) { return ShowIdMessage(textId, sty
 
 // Posts WM_CANCELMODE to every child window of the main window: menus close, captures end.
 void CancelModes();
+
+// The top-level windows of the calling thread as they stand now.
+std::vector<HWND> ThreadTopWindows();
+// Ends every modal dialog and message box of the calling thread that is not among before,
+// with result 0 (no button was pressed), and hides it at once; its modal loop returns as soon
+// as control comes back to it. Modeless windows (status and tips windows) stay. The count.
+int EndBoxesOpenedSince(const std::vector<HWND>& before);

@@ -113,6 +113,8 @@ struct CGameServer::Command {
     std::vector<ServerFrame> frames;
     std::string raw;  // written after the frames as it stands
     PushForm form;
+    bool end = false;  // ends the connections instead of writing
+    ConnectionEnd how = ConnectionEnd::Close;
 };
 
 struct CGameServer::ScriptStep {
@@ -183,6 +185,16 @@ void CGameServer::PushBytes(int seat, std::string bytes, size_t splitBytes)
     command->seat = seat;
     command->raw = std::move(bytes);
     command->form.splitBytes = splitBytes;
+    std::lock_guard<std::mutex> guard(lock);
+    commands.push_back(std::move(command));
+}
+
+void CGameServer::EndConnection(int seat, ConnectionEnd how)
+{
+    auto command = std::make_unique<Command>();
+    command->seat = seat;
+    command->end = true;
+    command->how = how;
     std::lock_guard<std::mutex> guard(lock);
     commands.push_back(std::move(command));
 }
@@ -518,6 +530,17 @@ void CGameServer::RunCommands()
 
 void CGameServer::Deliver(const Command& command)
 {
+    if (command.end) {
+        for (auto& c : connections) {
+            if (!c->loggedIn || c->closing || (command.seat != kAllSeats && c->seat != command.seat))
+                continue;
+            if (command.how == ConnectionEnd::HalfClose)
+                shutdown(c->socket, SD_SEND);
+            else
+                Drop(*c, command.how == ConnectionEnd::Reset);
+        }
+        return;
+    }
     std::string bytes;
     for (const ServerFrame& f : command.frames) {
         MsgFrame frame = BuildMsgFrame(f.id, f.extra, f.body.data(), f.body.size());
@@ -551,12 +574,18 @@ bool CGameServer::WriteAll(Connection& c, const std::string& bytes, size_t split
     return true;
 }
 
-void CGameServer::Drop(Connection& c)
+void CGameServer::Drop(Connection& c, bool reset)
 {
     if (c.closing)
         return;
     c.closing = true;
-    shutdown(c.socket, SD_BOTH);
+    if (reset) {
+        // No orderly end first: a zero linger makes the close a reset.
+        const linger abort = {1, 0};
+        setsockopt(c.socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
+    } else {
+        shutdown(c.socket, SD_BOTH);
+    }
     closesocket(c.socket);
     c.socket = INVALID_SOCKET;
 }

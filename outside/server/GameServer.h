@@ -36,6 +36,13 @@ struct ServerFrame {
     std::string body;
 };
 
+// How the server ends a connection of its own accord.
+enum class ConnectionEnd {
+    Close,      // an orderly close
+    HalfClose,  // its sending side only: the server still reads what the client sends
+    Reset,      // an abortive close: the client sees the connection reset
+};
+
 struct PushForm {
     size_t splitBytes = 0;  // write in pieces of this many bytes (0: one write)
     bool compress = false;  // bodies compressed (bit 30)
@@ -79,6 +86,8 @@ public:
     void Push(int seat, std::vector<ServerFrame> frames, PushForm form = {});
     // Bytes as they stand, framed or not (a lying peer's), queued like a push.
     void PushBytes(int seat, std::string bytes, size_t splitBytes = 0);
+    // Ends a player's connection (or every logged-in one), queued like a push.
+    void EndConnection(int seat, ConnectionEnd how);
     // While silent the server answers no login and relays nothing.
     void SetSilent(bool on);
 
@@ -121,7 +130,7 @@ private:
     void RunScript();
     void Deliver(const Command& command);
     bool WriteAll(Connection& c, const std::string& bytes, size_t splitBytes);
-    void Drop(Connection& c);
+    void Drop(Connection& c, bool reset = false);
     int PlayersIn() const;
     bool SeatTaken(int seat) const;
     void SendFromRound(int to, int except, DWORD id, DWORD extra, const std::string& body);

@@ -1,12 +1,14 @@
 // A game server of the tests' own that takes one connection on 127.0.0.1, answers its login as
-// accepted but with no player record at all, and waits for the client to go. The stand-in
-// server always lists the players it has, so it cannot give this reply.
+// accepted with the player records it is given (by default none at all), and waits for the
+// client to go. The stand-in server always lists the players it has, so it cannot give these
+// replies.
 #pragma once
 #include <winsock2.h>
 
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LoginMessages.h"
@@ -14,7 +16,7 @@
 
 class EmptyLoginServer {
 public:
-    EmptyLoginServer()
+    explicit EmptyLoginServer(std::vector<LoginPlayerRecord> records = {}) : records_(std::move(records))
     {
         WSADATA data;
         wsaStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
@@ -56,7 +58,7 @@ private:
             if (n <= 0) break;
             got += n;
         }
-        const std::vector<BYTE> body = BuildLoginReplyBody(2, {}, "", nullptr);
+        const std::vector<BYTE> body = BuildLoginReplyBody(2, records_, "", nullptr);
         const uint32_t head[3] = {MSG_LOGIN_REPLY, uint32_t(body.size()), kLoginResultAccepted};
         std::string reply(reinterpret_cast<const char*>(head), sizeof head);
         reply.append(body.begin(), body.end());
@@ -67,6 +69,7 @@ private:
         closesocket(peer);
     }
 
+    std::vector<LoginPlayerRecord> records_;
     bool wsaStarted_ = false;
     SOCKET listener_ = INVALID_SOCKET;
     WORD port_ = 0;

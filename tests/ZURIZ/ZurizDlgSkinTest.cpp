@@ -276,6 +276,20 @@ TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
     }
 }
 
+// A fatal end leaves no switched display behind: the 800 x 600 mode and the colour depth go
+// back before the program ends, as at a normal end.
+TEST(ZurizDlgSkin, AFatalEndGivesTheDisplayBack)
+{
+    ASSERT_TRUE(UseGameResources());
+    TempFolder folder;
+    for (const char* file : {"zuriz_skin_child.exe", "Zuriz_Res.dll", "KOCompress.dll", "KOGIFTGA.dll"})
+        ASSERT_TRUE(folder.CopyIn(TestBinFolder() + "\\" + file, file)) << file;
+    // No skin package at all: the loader's fatal message ends the program.
+    EXPECT_EQ(RunProgram(folder / "zuriz_skin_child.exe", {"--display-switched"}), 20);
+    EXPECT_NE(ReadFileText(folder / "box.txt"), "");
+    EXPECT_EQ(ReadFileText(folder / "display.txt"), "restore\nmode 1024 768 24\n");
+}
+
 TEST(ZurizDlgSkin, AnUndecodableBackgroundLeavesAWindowSizedBackBufferToComposeIn)
 {
     skintest::Entries entries;

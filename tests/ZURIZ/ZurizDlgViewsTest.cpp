@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -161,5 +162,45 @@ TEST(ZurizDlgViews, ARoundThroughTheFrameLoopShowsEachHeadWhereItsModelHasIt)
         const RECT ahead = {head.left + dx * w, head.top + dy * h, head.right + dx * w, head.bottom + dy * h};
         EXPECT_EQ(GreenPixels(dialog.BackBuffer(), ahead), 0) << "seat " << i;
     }
+    dialog.DestroyWindow();
+}
+
+namespace {
+
+// A view whose first frame step dispatches the game timer, as a send that stalls inside the
+// step does; it counts how deep its steps nest.
+class ReentrantView : public CZurizWnd {
+public:
+    CZurizDlg* dialog = nullptr;
+    int depth = 0, deepest = 0, frames = 0;
+    void OnFrame(int period) override
+    {
+        deepest = std::max(deepest, ++depth);
+        if (++frames == 1) {
+            Sleep(20);  // more than a tick period has passed when the timer comes
+            dialog->SendMessage(WM_TIMER, CZurizDlg::kTimerGame);
+        }
+        CZurizWnd::OnFrame(period);
+        --depth;
+    }
+};
+
+}  // namespace
+
+TEST(ZurizDlgViews, AGameTickInsideATickIsSkipped)
+{
+    ASSERT_TRUE(UseGameResources());
+    SeatTheTable(1, {true, true, true, true});
+    CZurizDlg dialog;
+    ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
+    dialog.SetTickPeriod(1);
+    auto* view = new ReentrantView;
+    view->dialog = &dialog;
+    delete dialog.SeatView(0);
+    dialog.SetSnake(0, view);  // the dialog deletes it with the others
+    Sleep(20);
+    dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerGame);
+    EXPECT_GT(view->frames, 0);
+    EXPECT_EQ(view->deepest, 1);
     dialog.DestroyWindow();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EmptyLoginServer.h"
+#include "GameMessages.h"
 #include "GameProcesses.h"
 #include "GameWindows.h"
 #include "IniFile.h"
@@ -183,4 +184,65 @@ TEST_F(EndToEnd, AltF4ClosesTheMainWindow)
     PostMessageA(main, WM_SYSKEYDOWN, VK_F4, altDown);
     EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+}
+
+namespace {
+
+std::string Words(std::initializer_list<uint32_t> words)
+{
+    std::string bytes;
+    for (uint32_t w : words) bytes.append(reinterpret_cast<const char*>(&w), sizeof w);
+    return bytes;
+}
+
+// A notice with its text in the message, an OK box, no link, and no code page of its own.
+ServerFrame Notice(const std::string& text)
+{
+    return {MSG_NOTICE, 0, Words({0, MB_OK, IDOK, uint32_t(-1), 0, 0, 0xFFFF}) + text + '\0' + '\0'};
+}
+
+}  // namespace
+
+// The boxes that the server's messages open never outlast its connection: after a flood of
+// notices, a message box that waits for its button, or another seat's question, the end of the
+// connection leaves its own message alone on the screen, and the game ends once it is pressed.
+TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
+{
+    const std::string question = ResourceText(4003);
+    struct Case {
+        const char* what;
+        std::vector<ServerFrame> frames;
+        std::string boxText;  // a text of the box that stands when the connection ends
+        ConnectionEnd how;
+    };
+    std::vector<Case> cases;
+    std::vector<ServerFrame> notices;
+    for (int i = 0; i < 50; ++i) notices.push_back(Notice("notice number " + std::to_string(i)));
+    cases.push_back({"fifty notices, then a close", notices, "notice number", ConnectionEnd::Close});
+    cases.push_back({"a shown message without a time-out, then a reset",
+                     {{MSG_SHOW_MESSAGE, 0, Words({0, MB_OK, 0}) + "a shown message" + '\0'}}, "a shown message",
+                     ConnectionEnd::Reset});
+    // The server still reads after its close: an answer that the question's own time-out gave
+    // would reach it.
+    cases.push_back({"another seat's question, then a close", {{GM_PEER_QUERY, 0, std::string(1, '\x01')}},
+                     question.substr(question.find("%s") + 2), ConnectionEnd::HalfClose});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_ = std::make_unique<ServerRun>(1, 120000);
+        ASSERT_TRUE(server_->opened);
+        StartLobby();
+        ASSERT_NE(WaitForMainWindow(), nullptr);
+        ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+        server_->server.Push(0, c.frames);
+        ASSERT_NE(WaitForDialogWith(c.boxText, kWaitMs), nullptr);
+        server_->server.EndConnection(0, c.how);
+        const HWND closed = WaitForDialogWith(ResourceText(29900), kWaitMs);
+        ASSERT_NE(closed, nullptr);
+        for (HWND dialog : FindDialogs())
+            EXPECT_TRUE(dialog == closed || DialogText(dialog).find(c.boxText) == std::string::npos) << DialogText(dialog);
+        EXPECT_TRUE(PressDialogButton(closed, FirstButtonId(closed)));
+        EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+        EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());
+        for (const ReceivedFrame& f : server_->server.Received()) EXPECT_NE(f.id, GM_PEER_QUERY | kServerForm);
+    }
 }

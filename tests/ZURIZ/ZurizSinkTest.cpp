@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -250,6 +251,33 @@ TEST_F(Sink, TheAnswersToTheUsersOwnQuestion)
     EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
 }
 
+// A granted answer reads no body: however short it is, the game ends.
+TEST_F(Sink, AGrantedAnswerEndsTheGameWhateverItsBody)
+{
+    CZurizSocket socket;
+    theApp.m_sink.RegisterHandlers(socket);
+    const std::vector<BYTE> bodies[] = {{}, {0}, {0, 2}, {0, 2, 0, 0}};
+    for (const std::vector<BYTE>& body : bodies) {
+        SCOPED_TRACE(body.size());
+        theApp.m_sink.m_closing = 0;
+        g_boxes.clear();
+        g_seen.clear();
+        EXPECT_TRUE(Deliver(socket, GM_PEER_QUERY | kServerForm, body, 1));
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(g_boxes[0].text, std::string(Text(4006)));
+        EXPECT_EQ(theApp.m_sink.m_closing, 1);
+        PumpFor(50);
+        ASSERT_EQ(g_seen.size(), 1u);
+        EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
+    }
+    // A refusal still needs its answering seat.
+    theApp.m_sink.m_closing = 0;
+    g_boxes.clear();
+    Deliver(socket, GM_PEER_QUERY | kServerForm, {0}, 0);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(theApp.m_sink.m_closing, 0);
+}
+
 namespace {
 
 // The sink's socket connected to the stand-in server, which records what it is sent.
@@ -398,4 +426,30 @@ TEST_F(Join, AReplyWithoutPlayerRecordsIsLoggedAndCloses)
     EXPECT_NE(text.find("DG_ERROR"), std::string::npos);
     EXPECT_NE(text.find("301"), std::string::npos);
     EXPECT_NE(text.find("Zuriz"), std::string::npos);
+}
+
+// Seat numbers are bytes: a reply listing more players than a byte can number is refused as a
+// failed login, before any record is worked on; a full table of such seats is taken.
+TEST_F(Join, AReplyListingMorePlayersThanSeatsIsRefused)
+{
+    for (const int count : {kMaxTablePlayers + 1, 65535, kMaxTablePlayers}) {
+        SCOPED_TRACE(count);
+        std::vector<LoginPlayerRecord> records(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            records[size_t(i)].seatAndCodePage = uint32_t(i % 256) | (950u << 16);
+            std::snprintf(records[size_t(i)].name, sizeof records[0].name, "p%d", i);
+            std::snprintf(records[size_t(i)].nick, sizeof records[0].nick, "n%d", i);
+        }
+        const EmptyLoginServer server(records);
+        ASSERT_NE(server.Port(), 0);
+        theLaunchRecord.seat = 0;
+        theLaunchRecord.serverPort = server.Port();
+        const bool taken = count <= kMaxTablePlayers;
+        EXPECT_EQ(theApp.JoinTableFromRecord() != FALSE, taken);
+        EXPECT_EQ(theApp.m_socket.m_hSocket == INVALID_SOCKET, !taken);
+        if (taken) {
+            EXPECT_EQ(theApp.m_playerCount, count);
+        }
+        theApp.m_socket.Close();
+    }
 }

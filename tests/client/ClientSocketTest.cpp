@@ -1,9 +1,10 @@
 // The session socket without a proxy: the proxy settings that leave it off, the direct
-// connect and its failures, the port-80 replacement with its notice, and the time-outs with
-// their one box and the abandoned connect worker.
+// connect and its failures, the port-80 replacement with its notice, the time-outs with
+// their one box and the abandoned connect worker, and frames sent while a send stalls.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "SocketFixture.h"
 #include "TempFolder.h"
@@ -235,6 +236,130 @@ TEST_F(ClientSocket, IdleSecondsFromTheShareKey)
     ::RegSetValueExA(key, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
     ::RegCloseKey(key);
     EXPECT_EQ(CKOClientSocket::ReadIdleSeconds(), 45u);
+}
+
+// --- Frames sent while a send stalls ----------------------------------------------------------
+
+// A small send buffer, so that a large frame stalls at once while the peer does not read (the
+// peer's own buffer stays as it is, so that it reads fast once it starts).
+void ShrinkSendBuffer(SOCKET client)
+{
+    const int small = 4096;
+    ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
+}
+
+MsgFrame Frame(DWORD id, const std::string& body) { return BuildMsgFrame(id, 0, body.data(), body.size()); }
+MsgHeader* Header(MsgFrame& frame) { return reinterpret_cast<MsgHeader*>(frame.Data()); }
+
+struct PeerFrame {
+    uint32_t id;
+    std::string body;
+    bool operator==(const PeerFrame&) const = default;
+};
+
+// The peer's bytes cut by their 8-byte headers; a header that runs past the bytes ends the cut
+// with a frame of id 0 and the bytes left.
+std::vector<PeerFrame> CutFrames(const std::string& bytes)
+{
+    std::vector<PeerFrame> frames;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        uint32_t head[2] = {};
+        if (bytes.size() - at < sizeof head) break;
+        std::memcpy(head, bytes.data() + at, sizeof head);
+        if (head[1] > bytes.size() - at - sizeof head) break;
+        frames.push_back({head[0], bytes.substr(at + sizeof head, head[1])});
+        at += sizeof head + head[1];
+    }
+    if (at < bytes.size()) frames.push_back({0, bytes.substr(at)});
+    return frames;
+}
+
+// The timer that keeps sending while the large frame stalls: five frames, the first of them
+// after a send that wants its reply; then it lets the peer read.
+struct TimerSends {
+    CKOClientSocket* client = nullptr;
+    int sent = 0;
+    std::vector<BOOL> results;
+    BOOL waitedResult = TRUE;
+    HANDLE peerMayRead = nullptr;
+};
+TimerSends timerSends;
+
+std::string TimerBody(int n) { return std::string(size_t(100 + n), char('a' + n)); }
+
+void CALLBACK SendFromTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (timerSends.sent >= 5) return;
+    const int n = timerSends.sent++;
+    if (n == 0) {
+        MsgFrame waited = Frame(0x2E0F0, "wants a reply");
+        timerSends.waitedResult = timerSends.client->SendMsg(Header(waited), CKOClientSocket::kWaitDispatched, 0);
+    }
+    MsgFrame frame = Frame(0x2E001 + DWORD(n), TimerBody(n));
+    timerSends.results.push_back(timerSends.client->SendMsg(Header(frame), CKOClientSocket::kNoWait, 0));
+    if (timerSends.sent == 5) ::SetEvent(timerSends.peerMayRead);
+}
+
+TEST_F(ClientSocket, FramesSentDuringAStalledSendFollowItWhole)
+{
+    Listener server;
+    RecordingClient client;
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    ShrinkSendBuffer(client.m_hSocket);
+    client.SetTimeout(10);
+
+    timerSends = TimerSends{};
+    timerSends.client = &client;
+    timerSends.peerMayRead = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::string heard;
+    std::thread reader([&] {
+        ::WaitForSingleObject(timerSends.peerMayRead, 10000);
+        heard = ReadToClose(peer, 20000);
+    });
+    std::string large(1 << 20, 0);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 13 + (i >> 10));
+    MsgFrame frame = Frame(0x2E0FF, large);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, SendFromTimer);
+    const BOOL sent = client.SendMsg(Header(frame), CKOClientSocket::kNoWait, 0);
+    ::KillTimer(nullptr, timer);
+    ::SetEvent(timerSends.peerMayRead);  // a send that never stalled still ends the reader
+    client.Close();
+    reader.join();
+    ::CloseHandle(timerSends.peerMayRead);
+
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(timerSends.results, std::vector<BOOL>(5, TRUE));
+    EXPECT_FALSE(timerSends.waitedResult);
+    std::vector<PeerFrame> expected = {{0x2E0FF, large}};
+    for (int n = 0; n < 5; ++n) expected.push_back({0x2E001 + uint32_t(n), TimerBody(n)});
+    const std::vector<PeerFrame> got = CutFrames(heard);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "the peer read " << heard.size() << " bytes in " << got.size() << " pieces";
+    EXPECT_TRUE(client.closes.empty());
+}
+
+// A peer that never reads: the send gives up after the socket's time-out with part of the
+// frame out, and the session ends with the time-out's message.
+TEST_F(ClientSocket, AStalledSendThatTimesOutEndsTheSession)
+{
+    Listener server;
+    RecordingClient client;
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    ShrinkSendBuffer(client.m_hSocket);
+    client.SetTimeout(1);
+    MsgFrame frame = Frame(0x2E0FF, std::string(4 << 20, 'x'));
+    EXPECT_FALSE(client.SendMsg(Header(frame), CKOClientSocket::kNoWait, 0));
+    EXPECT_EQ(client.closes, std::vector<int>{WSAETIMEDOUT});
+    EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29907});
+    // Nothing more goes on the broken stream.
+    MsgFrame next = Frame(0x2E001, "after");
+    EXPECT_FALSE(client.SendMsg(Header(next), CKOClientSocket::kNoWait, 0));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // folder and registry key of the test's own.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,4 +97,65 @@ TEST_F(LangRsc, RegistryTextWithoutTerminatorIsCutInside)
     EXPECT_EQ(std::string(registry_.App().GetProfileString("", "Missing", "x")), "x");
     EXPECT_TRUE(registry_.App().WriteProfileInt("Opt", "N", 42));
     EXPECT_EQ(registry_.App().GetProfileInt("Opt", "N", 0), 42u);
+}
+
+namespace {
+
+// The default value of HKEY_CLASSES_ROOT\key, empty when missing.
+std::string ClassesDefault(const std::string& key)
+{
+    char value[512] = {};
+    LONG size = sizeof value;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return "";
+    return value;
+}
+
+}  // namespace
+
+// Folders with blanks: every command keeps its program in one piece, and the document too.
+TEST_F(LangRsc, FileTypeCommandsQuoteTheProgramAndTheDocument)
+{
+    registry_.SetPath("share", "C:\\Orvandelle Games\\share");
+    registry_.SetPath("Zuriz", "E:\\zuriz game");
+    const std::string suffix = "ZurizTest" + std::to_string(GetCurrentProcessId());
+    const std::string progId = "Orvandelle." + suffix;
+    const std::string extension = ".zzt" + std::to_string(GetCurrentProcessId());
+    using Register = BOOL (*)(LPCSTR, LPCSTR, LPCSTR, LPCSTR, int, BOOL, BOOL);
+    struct Case {
+        const char* name;
+        Register reg;
+        BOOL printTo;
+        std::string open, print;  // print: what the print key holds in the end
+    } cases[] = {
+        {"through run.exe", RegisterFileType, FALSE, "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz \"%1\"",
+         "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz /p \"%1\""},
+        {"through run.exe, print-to", RegisterFileType, TRUE, "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz \"%1\"",
+         "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz /pt \"%1\" \"%2\" \"%3\" \"%4\""},
+        {"direct", RegisterFileTypeDirect, FALSE, "\"E:\\zuriz game\\Zuriz\" \"%1\"", "\"E:\\zuriz game\\Zuriz\" /p \"%1\""},
+        {"direct, print-to", RegisterFileTypeDirect, TRUE, "\"E:\\zuriz game\\Zuriz\" \"%1\"",
+         "\"E:\\zuriz game\\Zuriz\" /pt \"%1\" \"%2\" \"%3\" \"%4\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.reg(suffix.c_str(), "Zuriz", "a zuriz file", extension.c_str(), 2, TRUE, c.printTo));
+        // The key layout stays as it was.
+        EXPECT_EQ(ClassesDefault(progId), "a zuriz file");
+        EXPECT_EQ(ClassesDefault(progId + "\\DefaultIcon"), "E:\\zuriz game\\Zuriz_Res.Dll,2");
+        EXPECT_EQ(ClassesDefault(extension), progId);
+        const std::string open = ClassesDefault(progId + "\\Shell\\Open\\Command");
+        EXPECT_EQ(open, c.open);
+        EXPECT_EQ(ClassesDefault(progId + "\\Shell\\Print\\Command"), c.print);
+        // As the shell splits it: the program is the first piece whole, the document the last.
+        int count = 0;
+        const std::wstring wide(open.begin(), open.end());
+        LPWSTR* pieces = CommandLineToArgvW(wide.c_str(), &count);
+        ASSERT_NE(pieces, nullptr);
+        ASSERT_GE(count, 2);
+        const std::string program = open.substr(1, open.find('"', 1) - 1);
+        EXPECT_EQ(std::wstring(pieces[0]), std::wstring(program.begin(), program.end()));
+        EXPECT_EQ(std::wstring(pieces[count - 1]), L"%1");
+        LocalFree(pieces);
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, progId.c_str());
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, extension.c_str());
+    }
 }
