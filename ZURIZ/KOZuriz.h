@@ -100,6 +100,8 @@ constexpr size_t kSnapshotNodeBytes = 5;
 
 struct EffectRecord; // the item effect record of the local zuriz
 class CDataFile;
+class CDC;  // the class library's device context and window, for DebugPaint (Win32 layer only)
+class CWnd;
 
 // The signed number of cells by which b lies ahead of a along a's departure direction (negative
 // when b is ahead). An off-line b or a non-direction is logged; the result stands all the same.
@@ -214,6 +216,14 @@ public:
     int TakeUse(int limit);
     bool GetCellTypeAt(int x, int y, int* type) const;
     bool GetHeadCellType(int* type) const;
+
+    // For looking at a board while debugging (KOZurizDebugPaint.cpp, the Win32 layer): the
+    // board plainly drawn into the seat's quarter (0 top left, 1 top right, 2 bottom left, 3
+    // bottom right) of the window's client area, or of a width x height area at (0, 0) of a DC.
+    // White quarter, black grid lines, yellow cells with an item or a type and the item as
+    // "%02d", black body cells.
+    void DebugPaint(CWnd* window) const;
+    void DebugPaintQuarter(CDC* dc, int width, int height) const;
 
 protected:
     static constexpr int kItemPercentCount = 15;

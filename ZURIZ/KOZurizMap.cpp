@@ -1,6 +1,7 @@
 // CKOZuriz's map file (sections Maps, Props, Datas, Zuriz, Balks, read through CDataFile) and
-// the seat snapshot. Both come from the server: every value is checked against the field it
-// goes into, and a map or snapshot that does not fit the board is refused.
+// the seat snapshot. Both come from the server. A map's numbers are read as integers and cut to
+// the byte each is stored in; a map or snapshot whose cut values would put a node or an
+// obstacle off the board, or give a node no direction, is refused.
 //
 // Snapshot, little-endian: u16 flags, u16 G (grid bytes, 234), u16 B (40 per obstacle), u16 S
 // (5 per body node), then G grid bytes, B obstacle bytes, S node bytes from head to tail.
@@ -24,7 +25,7 @@ constexpr int kZurizNodeMin = 5;
 constexpr int kZurizNodeMax = 15;
 constexpr int kBalkMax = 256; // an obstacle's number is one byte
 
-// The map's refusal record (too few starting nodes, or values that do not fit the board).
+// The map's refusal record (too few starting nodes, or values that put them off the board).
 constexpr int kBadMapLine = 1509;
 
 // Obstacle record offsets in a snapshot.
@@ -54,8 +55,10 @@ int ReadNumbers(const char* text, int64_t* values, int max)
     return count;
 }
 
-bool FitsByte(int64_t v) { return v >= 0 && v <= 255; }
-bool IsDirectionValue(int64_t v) { return v >= DIR_UP && v <= DIR_RIGHT; }
+// A map number read as the data file reads integers (saturated at the int range), cut to the
+// byte it is stored in: 258 is 2, -1 is 255.
+BYTE CutToByte(int64_t v) { return static_cast<BYTE>(SaturateToInt(v)); }
+bool IsDirectionValue(int v) { return v >= DIR_UP && v <= DIR_RIGHT; }
 
 // An obstacle's cells must all lie on the board: a door's second post too.
 bool BalkFitsGrid(int kind, int x, int y, int orientation)
@@ -94,14 +97,8 @@ bool CKOZuriz::ParseMapData(const char* data, size_t size)
     normalBeanRun = map.GetInt("Props", "NormBean", 1);
     if (!ParseMapGrid(map) || !ParseMapZuriz(map))
         return false;
-    for (int id = kMapPropFirst; id <= kMapPropLast; ++id) {
-        int percent = map.GetInt("Props", PropNameTable[id], 0);
-        if (!FitsByte(percent)) {
-            LogModelError(kBadMapLine);
-            return false;
-        }
-        itemPercent[id] = static_cast<BYTE>(percent);
-    }
+    for (int id = kMapPropFirst; id <= kMapPropLast; ++id)
+        itemPercent[id] = CutToByte(map.GetInt("Props", PropNameTable[id], 0));
     if (!ParseMapBalks(map))
         return false;
     state = ZS_MAP_PLACED;
@@ -122,13 +119,10 @@ bool CKOZuriz::ParseMapGrid(const CDataFile& map)
             if (!piece)
                 continue; // a short row leaves the rest free
             const char* end = strchr(piece, ',');
-            int64_t code = ParseDecimal(piece, end ? end : piece + strlen(piece)).value;
+            // A cell code is a signed byte: 259 is 3, a wall; -129 is 127.
+            const int8_t signedCode =
+                static_cast<int8_t>(CutToByte(ParseDecimal(piece, end ? end : piece + strlen(piece)).value));
             piece = end ? end + 1 : nullptr;
-            if (code < -128 || code > 255) {
-                LogModelError(kBadMapLine); // a cell code is one byte
-                return false;
-            }
-            int8_t signedCode = static_cast<int8_t>(static_cast<uint8_t>(code));
             if (signedCode == 1) {
                 if (candidateCount < kCandidateLimit)
                     candidates[candidateCount++] = static_cast<WORD>(x | y << 8);
@@ -150,14 +144,20 @@ bool CKOZuriz::ParseMapZuriz(const CDataFile& map)
         if (!map.GetString("Zuriz", key, nullptr, line, sizeof line) || !line[0])
             break;
         int64_t v[3];
-        if (ReadNumbers(line, v, 3) != 3 || !IsInsideGrid(static_cast<int>(v[0]), static_cast<int>(v[1])) ||
-            !FitsByte(v[0]) || !FitsByte(v[1]) || !IsDirectionValue(v[2])) {
+        if (ReadNumbers(line, v, 3) != 3) {
             LogModelError(kBadMapLine);
             return false;
         }
-        BYTE dir = static_cast<BYTE>(v[2]);
+        // Cut to bytes, a node must still lie on the board and have a direction: the drawing
+        // and the stepping index the grid and the sprite tables with them.
+        const int x = CutToByte(v[0]), y = CutToByte(v[1]);
+        const BYTE dir = CutToByte(v[2]);
+        if (!IsInsideGrid(x, y) || !IsDirectionValue(dir)) {
+            LogModelError(kBadMapLine);
+            return false;
+        }
         ZurizSegment* front = tail;
-        ZurizSegment* node = AppendNode(static_cast<int>(v[0]), static_cast<int>(v[1]), dir, dir, dir, SEG_BODY);
+        ZurizSegment* node = AppendNode(x, y, dir, dir, dir, SEG_BODY);
         if (!node) {
             LogModelError(front ? 1466 : 1457);
             return false;
@@ -184,13 +184,14 @@ bool CKOZuriz::ParseMapBalks(const CDataFile& map)
         if (!map.GetString("Balks", key, nullptr, line, sizeof line) || !line[0])
             return true;
         int64_t v[6];
+        BYTE b[6] = {};
         bool fits = n <= kBalkMax && ReadNumbers(line, v, 6) == 6;
         for (int i = 0; fits && i < 6; ++i)
-            fits = FitsByte(v[i]);
-        // The kind of an obstacle that is not a door or fire becomes a cell type: four bits.
-        fits = fits && v[0] <= 0x0F && BalkFitsGrid(static_cast<int>(v[0]), static_cast<int>(v[1]),
-                                                    static_cast<int>(v[2]), static_cast<int>(v[3]));
-        if (!fits) {
+            b[i] = CutToByte(v[i]);
+        // Cut to bytes, every cell of the obstacle must still lie on the board. Any kind is
+        // kept: one that is not a door or fire acts as a door and writes its low four bits as
+        // its cell's type.
+        if (!fits || !BalkFitsGrid(b[0], b[1], b[2], b[3])) {
             LogModelError(kBadMapLine);
             return false;
         }
@@ -199,12 +200,12 @@ bool CKOZuriz::ParseMapBalks(const CDataFile& map)
             LogModelError(1539);
             return false;
         }
-        balk->kind = static_cast<BYTE>(v[0]);
-        balk->x = static_cast<BYTE>(v[1]);
-        balk->y = static_cast<BYTE>(v[2]);
-        balk->orientation = static_cast<BYTE>(v[3]);
-        balk->minWait = static_cast<BYTE>(v[4]);
-        balk->maxWait = static_cast<BYTE>(v[5]);
+        balk->kind = b[0];
+        balk->x = b[1];
+        balk->y = b[2];
+        balk->orientation = b[3];
+        balk->minWait = b[4];
+        balk->maxWait = b[5];
         balk->state = BALK_IDLE;
         balk->number = static_cast<BYTE>(n - 1);
         balks.emplace_back(balk);

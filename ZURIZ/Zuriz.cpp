@@ -44,6 +44,12 @@ void ShowOwnerlessBox(UINT textId, UINT style)
 
 }  // namespace
 
+// 57670 is the class library's help command: bound here without effect, so that no window
+// passes it on; the help page opens from the main dialog's button and WM_HELP.
+BEGIN_MESSAGE_MAP(CZurizApp, CWinApp)
+    ON_COMMAND(57670, OnHelpCommand)
+END_MESSAGE_MAP()
+
 CZurizApp::CZurizApp()
 {
     std::memcpy(m_defaultKeys, kDefaultKeys, sizeof m_defaultKeys);
@@ -64,6 +70,7 @@ BOOL CZurizApp::InitInstance()
         return Fail(kExitWinSock, 0);
     }
     AfxEnableControlContainer();
+    Enable3dControls();
     GetExeDir(m_programFolder, sizeof m_programFolder);
     SetRegistryKey("Orvandelle\\Game");
     if (!CheckResourceDll("Zuriz", "1,0,0,4")) return Fail(kExitResourceDll, 162);
@@ -186,7 +193,7 @@ BOOL CZurizApp::SendGameMsg(MsgHeader* message)
 {
     if (message->id == GM_ITEM_TAKEN && message->length >= sizeof(GmItemTaken)) {
         const BYTE item = reinterpret_cast<const GmItemTaken*>(GameMsgBody(message))->item;
-        if (item < 16 && m_mainDlg) m_mainDlg->PushPropItem(item);
+        if (item < 16 && m_mainDlg) m_mainDlg->PushItem(item);
     }
     m_socket.SendMsg(message, CKOClientSocket::kNoWait, 0);
     return TRUE;

@@ -112,6 +112,12 @@ public:
     void StopSoundFile(LPCSTR name);
     void StopAllSounds();
     void PlayMusicFile(LPCSTR name, BOOL looped);
+    void StopMusicFile(LPCSTR name);
+    // A music file of the Sound folder: program folder\Sound\name; empty when game sounds are
+    // off.
+    CString MusicFilePath(LPCSTR name) const;
+    // A file's size in bytes, -1 when it cannot be opened.
+    static int FileLength(LPCSTR path);
     // The file a sound event plays: program folder\Sound\name; empty when game sounds are off,
     // the event is out of range or has no file.
     CString SoundEventPath(int event) const;
@@ -148,6 +154,12 @@ public:
     int m_newChat = 0;
     char m_sharedFolder[MAX_PATH] = {};
     int m_refreshRate = 85;
+
+    // Command 57670 (the application's message map): nothing.
+    void OnHelpCommand() {}
+
+protected:
+    DECLARE_MESSAGE_MAP()
 
 private:
     BOOL Fail(int exitCode, int logLine);

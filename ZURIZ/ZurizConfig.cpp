@@ -205,8 +205,22 @@ void CZurizApp::StopAllSounds()
     theSoundManager.CloseAllMusic();
 }
 
+CString CZurizApp::MusicFilePath(LPCSTR name) const
+{
+    if (m_keys[kKeyDisableGameMusic]) return CString();
+    return SoundFolderPath(m_programFolder, name);
+}
+
 void CZurizApp::PlayMusicFile(LPCSTR name, BOOL)
 {
-    if (m_keys[kKeyDisableGameMusic]) return;
-    theSoundManager.PlayMusic(SoundFolderPath(m_programFolder, name));
+    const CString path = MusicFilePath(name);
+    if (!path.IsEmpty()) theSoundManager.PlayMusic(path);
 }
+
+void CZurizApp::StopMusicFile(LPCSTR name)
+{
+    const CString path = MusicFilePath(name);
+    if (!path.IsEmpty()) theSoundManager.StopMusic(path);
+}
+
+int CZurizApp::FileLength(LPCSTR path) { return GetFileLength(path); }

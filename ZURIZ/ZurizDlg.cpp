@@ -267,4 +267,4 @@ void CZurizDlg::OnClose()
     EndDialog(IDOK);
 }
 
-void CZurizDlg::PushPropItem(BYTE item) { m_propBar.Push(item); }
+void CZurizDlg::PushItem(BYTE item) { m_propBar.Push(item); }

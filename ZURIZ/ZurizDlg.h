@@ -61,8 +61,9 @@ public:
     void SetTagAnimation(int code);
     void SetHelpOverlay(BOOL on);
     void ApplyPropType();
-    // The item bar's queue.
-    void PushPropItem(BYTE item);
+    // An item the local zuriz took, onto the item bar's queue (the application's SendGameMsg).
+    void PushItem(BYTE item);
+    void PushPropItem(BYTE item) { PushItem(item); }
     BOOL SendGameMsg(MsgHeader* message) override;
     // Starts a flying item (the dialog deletes it when it has finished).
     void AddFlyingEffect(CPropEffect* effect);

@@ -17,6 +17,11 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    return CWnd::OnCommand(wParam, lParam) || AfxOfferCommandToApp(wParam, lParam);
+}
+
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_pParentWnd(parent), m_lpszTemplateName(MAKEINTRESOURCEA(templateId)), m_nIDHelp(templateId)
 {

@@ -42,6 +42,9 @@ public:
     UINT m_nIDHelp = 0;
     const void* m_lpDialogTemplate = nullptr;
 
+    // What the dialog's map does not handle goes on to the application (AfxOfferCommandToApp).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 protected:
     DECLARE_MESSAGE_MAP()
 

@@ -1,6 +1,7 @@
 // CView and CFrameWnd. Rests on CWnd.
 #include "CView.h"
 
+#include "CWinApp.h"
 #include "ModuleState.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -69,6 +70,30 @@ BOOL CFrameWnd::CreateWithView(const CRuntimeClass* viewClass, LPCSTR title, DWO
     view = made;
     view->SendMessage(WM_INITIALUPDATE);
     return TRUE;
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    return CWnd::OnCommand(wParam, lParam) || AfxOfferCommandToApp(wParam, lParam);
+}
+
+CWnd* CFrameWnd::GetMessageBar() const
+{
+    HWND bar = m_hWnd ? ::GetDlgItem(m_hWnd, int(kStatusBarId)) : nullptr;
+    return bar ? CWnd::FromHandle(bar) : nullptr;
+}
+
+void CFrameWnd::SetMessageText(LPCSTR text)
+{
+    // A status bar control takes WM_SETTEXT as the text of its first pane.
+    if (CWnd* bar = GetMessageBar()) bar->SetWindowText(text ? text : "");
+}
+
+void CFrameWnd::SetMessageText(UINT stringId)
+{
+    CString text;
+    text.LoadString(stringId);
+    SetMessageText(text);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy)

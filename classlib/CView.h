@@ -1,6 +1,7 @@
 // CView and CFrameWnd: a child window that draws its content through OnDraw and is told once
 // when it is ready (WM_INITIALUPDATE), and the top-level frame that makes one view of a
-// run-time class over its client area. No documents: nothing here uses them.
+// run-time class over its client area and shows texts in its status line. No documents:
+// nothing here uses them.
 #pragma once
 #include "CWnd.h"
 
@@ -38,6 +39,16 @@ public:
     // nothing left behind, when either cannot be made.
     BOOL CreateWithView(const CRuntimeClass* viewClass, LPCSTR title, DWORD style, const RECT& rect);
     CView* GetActiveView() const { return view; }
+    // The status line is the frame's child with this id (a status bar control, or any window
+    // whose text is its first pane).
+    static constexpr UINT kStatusBarId = 0xE801;
+    CWnd* GetMessageBar() const;
+    // The status line's text; nothing without a status line.
+    void SetMessageText(LPCSTR text);
+    // The same with a string of the resource module.
+    void SetMessageText(UINT stringId);
+    // What the frame's map does not handle goes on to the application (AfxOfferCommandToApp).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void OnSize(UINT type, int cx, int cy);

@@ -38,6 +38,32 @@ CWinApp::~CWinApp()
     if (theApp == this) theApp = nullptr;
 }
 
+const MessageMap* CWinApp::GetThisMessageMap()
+{
+    static const MessageMapEntry entries[] = {{0, 0, 0, 0, nullptr, nullptr}};
+    static const MessageMap map = {nullptr, entries};
+    return &map;
+}
+
+const MessageMap* CWinApp::GetMessageMap() const { return GetThisMessageMap(); }
+
+BOOL CWinApp::OnCmdMsg(UINT id, UINT code)
+{
+    const MessageMapEntry* entry = FindMessageMapEntry(GetMessageMap(), WM_COMMAND, code, id);
+    if (!entry) return FALSE;
+    WndMsg m = {WM_COMMAND, MAKEWPARAM(id, code), 0, 0};
+    return entry->handler(this, m);
+}
+
+BOOL AfxOfferCommandToApp(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = LOWORD(wParam), code = HIWORD(wParam);
+    if (!lParam && code == 1) code = 0;  // an accelerator runs the menu command
+    CWinApp* app = AfxGetApp();
+    if (!app || code != 0 || id == 0 || id >= 0xF000) return FALSE;
+    return app->OnCmdMsg(id, code);
+}
+
 void CWinApp::SetRegistryKey(LPCSTR key)
 {
     lstrcpynA(m_registryKey, key ? key : "", sizeof m_registryKey);

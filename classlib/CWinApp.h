@@ -5,6 +5,7 @@
 #pragma once
 #include "CObject.h"
 #include "CString.h"
+#include "MessageMap.h"
 
 class CWnd;
 
@@ -20,6 +21,13 @@ public:
     virtual int Run();
     // The default result is WM_QUIT's code (0 when the loop never ran).
     virtual int ExitInstance() { return m_nExitCode; }
+
+    // A command (code 0: a menu item, an accelerator or a button) that the dialog or frame it
+    // went to did not handle: TRUE when an ON_COMMAND entry of the application's own message
+    // map took it. CDialog and CFrameWnd offer their unhandled commands here last.
+    virtual BOOL OnCmdMsg(UINT id, UINT code);
+    // Controls of the system's look take nothing more to draw raised: TRUE, and nothing done.
+    BOOL Enable3dControls() { return TRUE; }
 
     // Registry key under HKEY_CURRENT_USER\Software for the program's settings.
     void SetRegistryKey(LPCSTR key);
@@ -48,6 +56,8 @@ public:
     CWnd* m_pMainWnd = nullptr;
 
 protected:
+    static const MessageMap* GetThisMessageMap();
+    virtual const MessageMap* GetMessageMap() const;
     int m_nExitCode = 0;
 
 private:
@@ -60,6 +70,9 @@ private:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// A window's WM_COMMAND that its own map did not handle, offered to the application: only
+// commands of code 0 (accelerators count as such) and ids below the system's 0xF000.
+BOOL AfxOfferCommandToApp(WPARAM wParam, LPARAM lParam);
 // The body of the layer's WinMain.
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 // The DLL form of the application object: a library with one links DllEntry.cpp, whose

@@ -287,9 +287,9 @@ const MessageMap* CWnd::GetThisMessageMap()
 
 const MessageMap* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 
-const MessageMapEntry* CWnd::FindEntry(UINT message, UINT code, UINT id) const
+const MessageMapEntry* FindMessageMapEntry(const MessageMap* map, UINT message, UINT code, UINT id)
 {
-    for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
+    for (; map; map = map->base ? map->base() : nullptr) {
         for (const MessageMapEntry* e = map->entries; e->handler; ++e) {
             if (e->registered) {
                 if (*e->registered == message && message != 0) return e;
@@ -301,6 +301,11 @@ const MessageMapEntry* CWnd::FindEntry(UINT message, UINT code, UINT id) const
         }
     }
     return nullptr;
+}
+
+const MessageMapEntry* CWnd::FindEntry(UINT message, UINT code, UINT id) const
+{
+    return FindMessageMapEntry(GetMessageMap(), message, code, id);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

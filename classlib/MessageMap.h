@@ -1,10 +1,12 @@
 // The message map: each window class lists the messages, command ids and notifications it
 // handles as table entries; CWnd::OnWndMsg searches the class's table, then its base's, and
 // calls the first entry that matches. Entries are made by the ON_ macros below, which call
-// a member of the class that writes the map (see README.md for the order of dispatch).
+// a member of the class that writes the map (see README.md for the order of dispatch). The
+// application object has a map too, for the commands that no window handled (ON_COMMAND).
 #pragma once
 #include <windows.h>
 
+class CObject;
 class CWnd;
 
 // One entry serves all the WM_CTLCOLOR* messages, under the old message's number.
@@ -29,13 +31,17 @@ struct MessageMapEntry {
     UINT code;             // notification code; 0 for plain messages and menu commands
     UINT idFirst, idLast;  // control or command ids; both 0 for plain messages
     const UINT* registered;  // a registered message's id, read when dispatching; else NULL
-    BOOL (*handler)(CWnd* self, WndMsg& msg);  // FALSE: not handled after all
+    BOOL (*handler)(CObject* self, WndMsg& msg);  // FALSE: not handled after all
 };
 
 struct MessageMap {
     const MessageMap* (*base)();
     const MessageMapEntry* entries;
 };
+
+// The first entry of map, then of its bases, that matches; entries of any id (both 0) match
+// every id. NULL when none does.
+const MessageMapEntry* FindMessageMapEntry(const MessageMap* map, UINT message, UINT code, UINT id);
 
 #define DECLARE_MESSAGE_MAP()                            \
 protected:                                               \
@@ -57,12 +63,12 @@ protected:                                               \
     }
 
 #define CLASSLIB_ENTRY(message, code, id1, id2, body) \
-    {message, code, id1, id2, nullptr, [](CWnd* wnd, WndMsg& m) -> BOOL { auto self = static_cast<ThisClass*>(wnd); (void)self; (void)m; body }},
+    {message, code, id1, id2, nullptr, [](CObject* object, WndMsg& m) -> BOOL { auto self = static_cast<ThisClass*>(object); (void)self; (void)m; body }},
 
 // Generic entries.
 #define ON_MESSAGE(message, fn) CLASSLIB_ENTRY(message, 0, 0, 0, m.result = self->fn(m.wParam, m.lParam); return TRUE;)
 #define ON_REGISTERED_MESSAGE(idVariable, fn) \
-    {0, 0, 0, 0, &idVariable, [](CWnd* wnd, WndMsg& m) -> BOOL { m.result = static_cast<ThisClass*>(wnd)->fn(m.wParam, m.lParam); return TRUE; }},
+    {0, 0, 0, 0, &idVariable, [](CObject* object, WndMsg& m) -> BOOL { m.result = static_cast<ThisClass*>(object)->fn(m.wParam, m.lParam); return TRUE; }},
 #define ON_COMMAND(id, fn) CLASSLIB_ENTRY(WM_COMMAND, 0, id, id, self->fn(); return TRUE;)
 #define ON_COMMAND_RANGE(id1, id2, fn) CLASSLIB_ENTRY(WM_COMMAND, 0, id1, id2, self->fn(UINT(LOWORD(m.wParam))); return TRUE;)
 #define ON_CONTROL(code, id, fn) CLASSLIB_ENTRY(WM_COMMAND, code, id, id, self->fn(); return TRUE;)

@@ -369,8 +369,8 @@ BOOL CKOClientSocket::WaitStep(DWORD startTicks, BOOL pump)
 {
     const DWORD elapsedSeconds = (::GetTickCount() - startTicks) / 1000;
     if (elapsedSeconds >= DWORD(m_timeout)) {
-        // A notice, not a question: the wait ends whatever the answer.
-        if (m_showErrors || m_forcePrompt) ShowIdViaHook(29910, MB_OK | MB_ICONEXCLAMATION);
+        // A Yes/No question whose answer changes nothing: the wait ends either way.
+        if (m_showErrors || m_forcePrompt) ShowIdViaHook(29910, MB_YESNO | MB_ICONQUESTION);
         if (m_cancelFlag) *m_cancelFlag = 1;
         m_waitAborted = TRUE;
         m_lastError = WSAETIMEDOUT;

@@ -7,6 +7,26 @@
 
 #include <vector>
 
+namespace {
+
+CFrameWnd* MainFrame()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(main) : nullptr;
+}
+
+}  // namespace
+
+void SetFrameStatusText(LPCSTR text)
+{
+    if (CFrameWnd* frame = MainFrame()) frame->SetMessageText(text);
+}
+
+void SetFrameStatusText(UINT stringId)
+{
+    if (CFrameWnd* frame = MainFrame()) frame->SetMessageText(stringId);
+}
+
 BOOL OpenUrl(LPCSTR text) { return OpenWebAddress(text); }
 
 BOOL IsLowColour()

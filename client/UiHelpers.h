@@ -1,5 +1,5 @@
-// Small user-interface helpers of the framework: opening an address, the desktop's colour depth and full-screen size, keyed and blended copies
-// between device contexts, 32-bit DIB sections and the boxes' user-interface font.
+// Small user-interface helpers of the framework: the frame's status line, opening an address, the desktop's colour depth and full-screen
+// size, keyed and blended copies between device contexts, 32-bit DIB sections and the boxes' user-interface font.
 #pragma once
 #include <windows.h>
 
@@ -11,6 +11,11 @@
 CRect ChildRectIn(CWnd* parent, CWnd* child);
 // The extent of a text in the dialog's font (its WM_GETFONT).
 CSize DialogTextExtent(CWnd* dialog, LPCSTR text);
+// The status-line text of the main window when it is a frame window (CFrameWnd::SetMessageText);
+// nothing for any other main window or none.
+void SetFrameStatusText(LPCSTR text);
+// The same with a string of the resource module.
+void SetFrameStatusText(UINT stringId);
 // Through OpenWebAddress: only web addresses are opened.
 BOOL OpenUrl(LPCSTR text);
 BOOL IsLowColour();

@@ -93,10 +93,16 @@ BYTE* ReadFileToBuffer(const char* path, DWORD* size, DWORD leadRoom, DWORD tail
     return block;
 }
 
-DWORD GetFileSizeByName(const char* path)
+int GetFileLength(const char* path)
 {
     const OpenedFile opened = OpenForReading(path);
-    return opened.file ? DWORD(opened.length) : 0;
+    return opened.file ? int(opened.length) : -1;
+}
+
+DWORD GetFileSizeByName(const char* path)
+{
+    const int length = GetFileLength(path);
+    return length < 0 ? 0 : DWORD(length);
 }
 
 BOOL FileChecksum(const char* path, DWORD* checksum)

@@ -22,7 +22,9 @@ BOOL WriteNewFileBytes(const char* path, const void* data, size_t size);
 // bytes read. NULL when the file cannot be read, offset lies at or past its end, or the
 // block would not fit in 2 GiB - 1.
 BYTE* ReadFileToBuffer(const char* path, DWORD* size, DWORD leadRoom, DWORD tailRoom, DWORD offset, DWORD length);
-// The file's length in bytes; 0 when it cannot be opened or is larger than 2 GiB - 1.
+// The file's length in bytes; -1 when it cannot be opened or is larger than 2 GiB - 1.
+int GetFileLength(const char* path);
+// The same with 0 for a file that cannot be opened or is too large.
 DWORD GetFileSizeByName(const char* path);
 // HashBytes32 over the whole file: the map checksum that the game compares with the server's.
 // FALSE, *checksum untouched, when the file cannot be read or is empty.

@@ -98,17 +98,15 @@ const BadMap kBadMaps[] = {
     {"NodeOutsideTheGrid", Zuriz({"17,6,3", "18,6,3", "15,6,3", "14,6,3", "13,6,3"}), true},
     {"NodeAboveTheGrid", Zuriz({"9,-1,3", "8,6,3", "7,6,3", "6,6,3", "5,6,3"}), true},
     {"NodeNotADirection", Zuriz({"9,6,4", "8,6,3", "7,6,3", "6,6,3", "5,6,3"}), true},
+    {"NodeCutToAColumnOffTheGrid", Zuriz({"274,6,3", "8,6,3", "7,6,3", "6,6,3", "5,6,3"}), true},
+    {"NodeCutToNoDirection", Zuriz({"9,6,260", "8,6,3", "7,6,3", "6,6,3", "5,6,3"}), true},
     {"NodeMissingItsDirection", Zuriz({"9,6", "8,6,3", "7,6,3", "6,6,3", "5,6,3"}), true},
     {"NodeNotANumber", Zuriz({"9,six,3", "8,6,3", "7,6,3", "6,6,3", "5,6,3"}), true},
-    {"CellCodeBeyondAByte", Lines({"[Datas]", "Row05=0,0,256"}) + kFive, true},
-    {"CellCodeBelowASignedByte", Lines({"[Datas]", "Row05=-129"}) + kFive, true},
-    {"PercentBeyondAByte", Lines({"[Props]", "FLASH=256"}) + kFive, true},
-    {"NegativePercent", Lines({"[Props]", "SUB2=-1"}) + kFive, true},
     {"FireOutsideTheGrid", Lines({"[Balks]", "Balk001=6,18,0,0,1,2"}) + kFive, true},
     {"DoorPostOffTheRightEdge", Lines({"[Balks]", "Balk001=4,16,0,0,1,2"}) + kFive, true},
     {"DoorPostOffTheBottom", Lines({"[Balks]", "Balk001=5,0,11,1,1,2"}) + kFive, true},
-    {"ObstacleKindNotACellType", Lines({"[Balks]", "Balk001=16,1,1,0,1,2"}) + kFive, true},
-    {"ObstacleWaitBeyondAByte", Lines({"[Balks]", "Balk001=6,1,1,0,1,256"}) + kFive, true},
+    {"ObstacleCutToARowOffTheGrid", Lines({"[Balks]", "Balk001=6,1,-1,0,1,2"}) + kFive, true},
+    {"DoorOfAnyKindNeedsItsSecondPost", Lines({"[Balks]", "Balk001=16,16,1,0,1,2"}) + kFive, true},
     {"ObstacleWithFiveValues", Lines({"[Balks]", "Balk001=6,1,1,0,1"}) + kFive, true},
 };
 
@@ -128,6 +126,50 @@ TEST_P(ZurizBadMap, IsRefusedWithItsRecordAndLeavesNoPlacedMap)
 
 INSTANTIATE_TEST_SUITE_P(Maps, ZurizBadMap, testing::ValuesIn(kBadMaps),
                          [](const testing::TestParamInfo<BadMap>& i) { return std::string(i.param.name); });
+
+// Numbers beyond the byte they are stored in are cut to it, as long as what they then name
+// lies on the board.
+TEST(ZurizMap, ValuesBeyondTheirByteAreCut)
+{
+    const std::string text = Lines({"[Props]", "FLASH=256", "SUB2=-1", "WATER=300", "[Datas]",
+                                    "Row05=259,-129,256,4294967299,513", "[Balks]", "Balk001=6,1,1,0,1,256",
+                                    "Balk002=16,258,8,0,-1,511", "Balk003=22,5,0,-1,2,3"}) +
+                             Zuriz({"9,262,259", "8,6,3", "7,6,3", "6,6,3", "5,6,3"});
+    TestZuriz z;
+    PlaceMap(z, text);
+    EXPECT_EQ(0, z.GetItemPercent(PROP_FLASH));
+    EXPECT_EQ(255, z.GetItemPercent(PROP_SUB2));
+    EXPECT_EQ(44, z.GetItemPercent(PROP_WATER));
+
+    // Row05 is y = 4: 259 is a wall, -129 is 127 (type 15), 256 is 0; a number beyond the int
+    // range is read as the largest int, whose byte is -1 (free); 513 is 1, a bean candidate.
+    EXPECT_EQ(CELL_WALL, z.GetCellType(0, 4));
+    EXPECT_EQ(15, z.GetCellType(1, 4));
+    EXPECT_TRUE(z.IsFreeCell(2, 4));
+    EXPECT_TRUE(z.IsFreeCell(3, 4));
+    ASSERT_EQ(1, z.GetBeanCandidateCount());
+    EXPECT_EQ(0x0404, z.GetBeanCandidate(0));
+
+    ASSERT_EQ(3, z.GetBalkCount());
+    EXPECT_EQ(0, z.GetBalk(0).maxWait);
+    // Kind 16 acts as a door: its cell gets the kind's low four bits (0) as its type.
+    const BalkRecord& odd = z.GetBalk(1);
+    EXPECT_EQ(16, odd.kind);
+    EXPECT_EQ(2, odd.x);
+    EXPECT_EQ(255, odd.minWait);
+    EXPECT_EQ(255, odd.maxWait);
+    EXPECT_EQ(0, z.GetCellType(2, 8));
+    // Kind 22 writes type 6; orientation -1 is 255, a vertical obstacle.
+    EXPECT_EQ(255, z.GetBalk(2).orientation);
+    EXPECT_EQ(CELL_FIRE, z.GetCellType(5, 0));
+
+    // The head: y 262 is 6, direction 259 is right.
+    int x = -1, y = -1;
+    EXPECT_EQ(DIR_RIGHT, z.GetHead(&x, &y));
+    EXPECT_EQ(9, x);
+    EXPECT_EQ(6, y);
+    EXPECT_EQ(5, z.GetLength());
+}
 
 TEST(ZurizMap, FourNodesFailAfterTheCellsAndNameWereRead)
 {

@@ -339,6 +339,21 @@ TEST_F(RoundTest, PropKeyRotatesTheItemBar)
     EXPECT_EQ(round->dialog.PropBar().Front(), PROP_FLASH);
 }
 
+// The application's send puts each item the local zuriz takes onto the bar; a burnt cell's
+// report (16 and above) is no item.
+TEST_F(RoundTest, TakenItemsGoOntoTheItemBarWhenTheirReportIsSent)
+{
+    Seat(0);
+    theApp.m_mainDlg = &round->dialog;
+    std::vector<BYTE> flash = Message(GM_ITEM_TAKEN, 0, GmItemTaken{0, PROP_FLASH, 10, 6});
+    std::vector<BYTE> burnt = Message(GM_ITEM_TAKEN, 0, GmItemTaken{0, BYTE(CELL_WALL << 4), 11, 6});
+    theApp.SendGameMsg(reinterpret_cast<MsgHeader*>(flash.data()));
+    theApp.SendGameMsg(reinterpret_cast<MsgHeader*>(burnt.data()));
+    theApp.m_mainDlg = nullptr;
+    EXPECT_EQ(round->dialog.PropBar().Count(), 1);
+    EXPECT_EQ(round->dialog.PropBar().Front(), PROP_FLASH);
+}
+
 // --- Getting ready, the round start and the countdown ------------------------------------------
 
 TEST_F(RoundTest, StartLoadsTheMapAndReportsReadyOnlyWhenTheMapIsRight)

@@ -1,5 +1,5 @@
 // The application's settings files, window position, display check and switch, sound paths,
-// and the file stamps.
+// its own message map, and the file stamps.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -195,11 +195,24 @@ TEST_F(AppSettings, GameSoundsFollowDisableGameMusicAndMusicFollowsDisableBackMu
         theApp.m_gaming = c.gaming;
         EXPECT_EQ(std::string(theApp.SoundEventPath(26)), c.ready);
         EXPECT_EQ(std::string(theApp.BackMusicPath()), c.music);
+        // Music files played or stopped by name follow the game sounds' option.
+        EXPECT_EQ(std::string(theApp.MusicFilePath("song.mp3")), c.disableGame ? "" : sound + "song.mp3");
     }
     theApp.m_keys[kKeyDisableGameMusic] = 0;
     EXPECT_EQ(std::string(theApp.SoundEventPath(31)), "");
     EXPECT_EQ(std::string(theApp.SoundEventPath(-1)), "");
     EXPECT_EQ(std::string(theApp.SoundEventPath(2)), "");  // no file for the event
+}
+
+// Command 57670 that a window leaves ends in the application's map, which takes it and does
+// nothing; a neighbouring id is nobody's.
+TEST(AppCommands, TheHelpCommandIsTakenByTheApplication)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+    EXPECT_TRUE(frame.OnCommand(MAKEWPARAM(57670, 0), 0));
+    EXPECT_FALSE(frame.OnCommand(MAKEWPARAM(57671, 0), 0));
+    frame.DestroyWindow();
 }
 
 namespace {

@@ -266,4 +266,72 @@ TEST_F(DialogTest, InMemoryModalDialogAndMissingTemplate)
     EXPECT_EQ(-1, missing.DoModal());
 }
 
+// Commands that the windows' own maps leave reach the application's map last.
+constexpr UINT kAppCommand = 40001, kDialogCommand = 40002, kSystemRangeCommand = 0xF100;
+
+class CommandApp : public CWinApp {
+public:
+    CommandApp() : CWinApp("CommandApp") {}
+    std::vector<UINT> commands;
+    void OnApp() { commands.push_back(kAppCommand); }
+    void OnDialogsOwn() { commands.push_back(kDialogCommand); }
+    void OnSystemRange() { commands.push_back(kSystemRangeCommand); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CommandApp, CWinApp)
+    ON_COMMAND(kAppCommand, OnApp)
+    ON_COMMAND(kDialogCommand, OnDialogsOwn)
+    ON_COMMAND(kSystemRangeCommand, OnSystemRange)
+END_MESSAGE_MAP()
+
+class CommandDialog : public CDialog {
+public:
+    int own = 0;
+    void OnOwn() { ++own; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CommandDialog, CDialog)
+    ON_COMMAND(kDialogCommand, OnOwn)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, CommandsTheWindowLeavesGoToTheApplication)
+{
+    CommandApp app;
+    CommandDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SMALL));
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+    HWND okButton = dialog.GetDlgItem(IDOK)->m_hWnd;
+    struct Case {
+        const char* name;
+        WPARAM wParam;
+        bool fromControl;
+        std::vector<UINT> reached;      // what the application's map saw from the dialog
+        int dialogOwn;                  // the dialog's own entry
+        std::vector<UINT> frameReached; // from a frame with no entries of its own
+    };
+    const Case cases[] = {
+        {"a menu command", MAKEWPARAM(kAppCommand, 0), false, {kAppCommand}, 0, {kAppCommand}},
+        {"an accelerator", MAKEWPARAM(kAppCommand, 1), false, {kAppCommand}, 0, {kAppCommand}},
+        {"a control's click", MAKEWPARAM(kAppCommand, BN_CLICKED), true, {kAppCommand}, 0, {kAppCommand}},
+        {"another notification", MAKEWPARAM(kAppCommand, EN_CHANGE), true, {}, 0, {}},
+        {"handled by the dialog", MAKEWPARAM(kDialogCommand, 0), false, {}, 1, {kDialogCommand}},
+        {"a system command id", MAKEWPARAM(kSystemRangeCommand, 0), false, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.commands.clear();
+        dialog.own = 0;
+        const LPARAM control = c.fromControl ? LPARAM(okButton) : 0;
+        dialog.SendMessage(WM_COMMAND, c.wParam, control);
+        EXPECT_EQ(app.commands, c.reached);
+        EXPECT_EQ(dialog.own, c.dialogOwn);
+        app.commands.clear();
+        frame.SendMessage(WM_COMMAND, c.wParam, control);
+        EXPECT_EQ(app.commands, c.frameReached);
+    }
+    frame.DestroyWindow();
+    dialog.DestroyWindow();
+}
+
 } // namespace

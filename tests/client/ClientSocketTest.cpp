@@ -176,7 +176,7 @@ TEST_F(ClientSocket, ConnectTimeOutAsksOnceAndAbandonsTheWorker)
     EXPECT_FALSE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
     EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29910});
     ASSERT_FALSE(BoxRecorder::boxes.empty());
-    EXPECT_EQ(BoxRecorder::boxes[0].style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(BoxRecorder::boxes[0].style, UINT(MB_YESNO | MB_ICONQUESTION));  // style 36
     EXPECT_EQ(client.closes, std::vector<int>{WSAETIMEDOUT});
     EXPECT_TRUE(client.IsWaitAborted());
     EXPECT_EQ(client.m_connectThread, nullptr);

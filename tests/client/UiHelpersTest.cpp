@@ -1,7 +1,13 @@
-// Keyed and blended copies between device contexts, on 32-bit DIB sections.
+// Keyed and blended copies between device contexts, on 32-bit DIB sections, and the status
+// line of a frame main window.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <cstdint>
+#include <string>
 
 #include "UiHelpers.h"
 
@@ -56,4 +62,54 @@ TEST(UiHelpers, BlendKeepsThePercentOfTheDestination)
     BlendBltDC(dest.dc, 0, 0, 3, 1, source.dc, 0, 0, 50);
     GdiFlush();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(dest.bits[i], 0x00969696u) << i;
+}
+
+// The status line of a frame main window takes both forms of the text; any other main window,
+// or none, is left alone.
+TEST(UiHelpers, FrameStatusTextReachesOnlyAFrameMainWindow)
+{
+    HMODULE resources = LoadLibraryA("Zuriz_Res.dll");
+    ASSERT_TRUE(resources);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(resources);
+    CString yes;
+    ASSERT_TRUE(yes.LoadString(29704));
+
+    ::InitCommonControls();
+    CWinApp app("StatusTextTest");
+    CFrameWnd frame;
+    CWnd plain;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, "plain", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    auto statusOf = [](CWnd& owner) {
+        return ::CreateWindowExA(0, STATUSCLASSNAMEA, "before", WS_CHILD, 0, 0, 0, 0, owner.m_hWnd,
+                                 reinterpret_cast<HMENU>(UINT_PTR(CFrameWnd::kStatusBarId)), nullptr, nullptr);
+    };
+    HWND frameBar = statusOf(frame), plainBar = statusOf(plain);
+    ASSERT_TRUE(frameBar && plainBar);
+    auto firstPane = [](HWND bar) {
+        char text[64] = {};
+        ::SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+
+    app.m_pMainWnd = &frame;
+    SetFrameStatusText("ready");
+    EXPECT_EQ(firstPane(frameBar), "ready");
+    SetFrameStatusText(29704u);
+    EXPECT_EQ(firstPane(frameBar), std::string(yes));
+
+    app.m_pMainWnd = &plain;
+    SetFrameStatusText("not a frame");
+    SetFrameStatusText(29704u);
+    EXPECT_EQ(firstPane(plainBar), "before");
+
+    app.m_pMainWnd = nullptr;
+    SetFrameStatusText("no main window");
+    EXPECT_EQ(firstPane(frameBar), std::string(yes));
+
+    plain.DestroyWindow();
+    frame.DestroyWindow();
+    AfxSetResourceHandle(previous);
+    FreeLibrary(resources);
 }

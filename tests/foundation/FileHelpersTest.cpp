@@ -139,6 +139,10 @@ TEST(ReadFileToBuffer, Ranges)
     EXPECT_EQ(ReadPart(scratch / "missing", 0, 0), "<null>");
     EXPECT_EQ(GetFileSizeByName(path.c_str()), 10u);
     EXPECT_EQ(GetFileSizeByName((scratch / "missing").c_str()), 0u);
+    EXPECT_EQ(GetFileLength(path.c_str()), 10);
+    EXPECT_EQ(GetFileLength((scratch / "missing").c_str()), -1);
+    ASSERT_TRUE(WriteNewFileBytes((scratch / "empty").c_str(), "", 0));
+    EXPECT_EQ(GetFileLength((scratch / "empty").c_str()), 0);
 }
 
 TEST(FileChecksum, HashesTheWholeFileAndRefusesEmptyOrMissing)
