@@ -189,29 +189,35 @@ struct GameServerMsg {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(GameMsgHeader) == 8 && sizeof(GameMsgLongHeader) == 12);
+static_assert(sizeof(GameMsgHeader) == 8 && offsetof(GameMsgHeader, length) == 4);
+static_assert(sizeof(GameMsgLongHeader) == 12 && offsetof(GameMsgLongHeader, length) == 4 &&
+              offsetof(GameMsgLongHeader, extra) == 8);
 static_assert(sizeof(GmHeadPos) == 4 && sizeof(GmItemTaken) == 4 && sizeof(GmUseItem) == 4);
 static_assert(sizeof(GmSpeed) == 4 && sizeof(GmEffectEnd) == 4 && sizeof(GmReady) == 4);
 static_assert(sizeof(GmZurizDead) == 4 && sizeof(GmBeanPlaced) == 4 && sizeof(GmBeanEaten) == 4);
 static_assert(sizeof(GmFlags) == 4 && offsetof(GmFlags, flags) == 2);
 static_assert(sizeof(GmLengthDelta) == 8 && offsetof(GmLengthDelta, change) == 4);
 static_assert(sizeof(GmBalkState) == 12 && offsetof(GmBalkState, number) == 4 && offsetof(GmBalkState, state) == 8);
-static_assert(sizeof(GmTeam) == 4 && sizeof(GmSeatRequest) == 4 && sizeof(GmPeerQueryAnswer) == 4);
+static_assert(sizeof(GmTeam) == 4 && sizeof(GmSeatRequest) == 4 && sizeof(GmPeerQueryAnswer) == 4 &&
+              sizeof(GmPeerQuery) == 1);
 static_assert(sizeof(GmMapDataRequest) == 4 && offsetof(GmMapDataRequest, mapNumber) == 2);
 static_assert(sizeof(GmMapInfo) == 309 && offsetof(GmMapInfo, checksum) == 4 && offsetof(GmMapInfo, mode) == 8 &&
               offsetof(GmMapInfo, beans) == 9);
-static_assert(sizeof(GmMapDataHead) == 16 && offsetof(GmMapDataHead, dataSize) == 12);
+static_assert(sizeof(GmMapDataHead) == 16 && offsetof(GmMapDataHead, fileSize) == 4 &&
+              offsetof(GmMapDataHead, unread) == 8 && offsetof(GmMapDataHead, dataSize) == 12);
 static_assert(sizeof(GmGameOver) == 48 && offsetof(GmGameOver, result) == 16 && offsetof(GmGameOver, kind) == 32);
 static_assert(sizeof(GmSeatStateHead) == 16 && offsetof(GmSeatStateHead, seat) == 2 &&
               offsetof(GmSeatStateHead, lengthChange) == 4 && offsetof(GmSeatStateHead, subState) == 8 &&
-              offsetof(GmSeatStateHead, score) == 10);
+              offsetof(GmSeatStateHead, rank) == 9 && offsetof(GmSeatStateHead, score) == 10);
 static_assert(sizeof(GmSettings) == 300 && offsetof(GmSettings, kind) == 252 && offsetof(GmSettings, points) == 268 &&
               offsetof(GmSettings, turnGraceTicks) == 284 && offsetof(GmSettings, doubleTickPeriodMs) == 288 &&
               offsetof(GmSettings, salvageAllowed) == 292 && offsetof(GmSettings, roundTimeLimitMs) == 296);
 static_assert(sizeof(GmSalvageAnswer) == 5 && offsetof(GmSalvageAnswer, number) == 2 &&
               offsetof(GmSalvageAnswer, stillPossible) == 4);
-static_assert(sizeof(GmSeatNumber) == 8 && sizeof(GmTextNotice) == 8 && sizeof(GmScoreList) == 8);
-static_assert(sizeof(GameMsg<GmHeadPos>) == 12 && sizeof(GameServerMsg<GmPeerQueryAnswer>) == 16);
+static_assert(sizeof(GmSeatNumber) == 8 && offsetof(GmSeatNumber, number) == 4);
+static_assert(sizeof(GmTextNotice) == 8 && offsetof(GmTextNotice, number) == 4 && sizeof(GmScoreList) == 8);
+static_assert(sizeof(GameMsg<GmHeadPos>) == 12 && offsetof(GameMsg<GmHeadPos>, body) == 8);
+static_assert(sizeof(GameServerMsg<GmPeerQueryAnswer>) == 16 && offsetof(GameServerMsg<GmPeerQueryAnswer>, body) == 12);
 
 // The shortest body a received message of this id (plain or server form, as it arrives) must
 // carry for its handler to read it; 0 for ids whose body is not read. A shorter message is

@@ -25,7 +25,7 @@ struct PropArrivedRecord {
     MsgHeader header;
     GmUseItem body;
 };
-static_assert(sizeof(PropArrivedRecord) == 16);
+static_assert(sizeof(PropArrivedRecord) == 16 && offsetof(PropArrivedRecord, body) == 12);
 
 class CPropEffect {
 public:

@@ -3,6 +3,8 @@
 // drops the buffers again.
 #include "CKOWaveSound.h"
 
+#include <cstddef>
+
 #include "ClassLib.h"
 #include "SoundCalls.h"
 
@@ -19,6 +21,12 @@ LONG BytesLeft(HMMIO file)
     mmioSeek(file, here, SEEK_SET);
     return here < 0 || end < here ? 0 : end - here;
 }
+
+// The records handed to the multimedia reader and to DirectSound, as they lie on each target.
+static_assert(sizeof(WAVEFORMATEX) == CKOWaveSound::kFormatBytes && offsetof(WAVEFORMATEX, nSamplesPerSec) == 4 &&
+              offsetof(WAVEFORMATEX, nBlockAlign) == 12 && offsetof(WAVEFORMATEX, cbSize) == 16);
+static_assert(sizeof(DSBUFFERDESC1) == (sizeof(void*) == 4 ? 20 : 24) &&
+              offsetof(DSBUFFERDESC1, dwBufferBytes) == 8 && offsetof(DSBUFFERDESC1, lpwfxFormat) == 16);
 
 // The PCM format of the "fmt " chunk that the reader stands in: min(chunk size, 18) bytes,
 // the rest zero; FALSE for fewer than 16 bytes or another format tag.

@@ -32,10 +32,11 @@ struct LoginPlayerRecord {
     uint32_t value;
 };
 #pragma pack(pop)
-static_assert(sizeof(LoginRequestBody) == 108 && offsetof(LoginRequestBody, loginWord) == 100 &&
-              offsetof(LoginRequestBody, seat) == 102);
-static_assert(sizeof(LoginPlayerRecord) == 48 && offsetof(LoginPlayerRecord, nick) == 24 &&
-              offsetof(LoginPlayerRecord, value) == 44);
+static_assert(sizeof(LoginRequestBody) == 108 && offsetof(LoginRequestBody, account) == 20 &&
+              offsetof(LoginRequestBody, loginText) == 60 && offsetof(LoginRequestBody, loginWord) == 100 &&
+              offsetof(LoginRequestBody, seat) == 102 && offsetof(LoginRequestBody, reserved) == 104);
+static_assert(sizeof(LoginPlayerRecord) == 48 && offsetof(LoginPlayerRecord, name) == 4 &&
+              offsetof(LoginPlayerRecord, nick) == 24 && offsetof(LoginPlayerRecord, value) == 44);
 
 constexpr BYTE kLoginResultAccepted = 1;
 constexpr BYTE kLoginResultSeatTaken = 4;

@@ -34,6 +34,8 @@ struct MsgHeader {
     DWORD length;  // of the body
     DWORD extra;   // only on the wire when id has MSG_REPLY_FLAG
 };
+static_assert(sizeof(MsgHeader) == kMsgLongHeaderSize && offsetof(MsgHeader, length) == 4 &&
+              offsetof(MsgHeader, extra) == kMsgShortHeaderSize);
 
 inline size_t MsgHeaderSize(DWORD id) { return (id & MSG_REPLY_FLAG) ? kMsgLongHeaderSize : kMsgShortHeaderSize; }
 inline bool IsCompressedMsgId(DWORD id) { return (id & MSG_COMPRESSED_FLAG) && id != kMsgNeverCompressedId; }

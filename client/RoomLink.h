@@ -23,6 +23,7 @@ struct RoomCopyData {
     uint32_t zero;
 };
 static_assert(sizeof(RoomCopyData) == 40, "the room copy-data block is 40 bytes");
+static_assert(offsetof(RoomCopyData, value) == 32 && offsetof(RoomCopyData, zero) == 36);
 
 constexpr const char* kRoomRecordName = "KO_ROOM_REC";
 constexpr UINT kRoomNotifyMessage = 1166;

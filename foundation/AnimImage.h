@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -77,6 +78,9 @@ struct AnimFrameRecord {
     WORD* localPalette = nullptr;  // owned (new[]); NULL without a local palette
 };
 static_assert(sizeof(void*) != 4 || sizeof(AnimFrameRecord) == 64, "sixteen 32-bit fields");
+static_assert(sizeof(void*) != 4 || (offsetof(AnimFrameRecord, delay) == 32 && offsetof(AnimFrameRecord, disposal) == 36 &&
+                                     offsetof(AnimFrameRecord, palette) == 48 && offsetof(AnimFrameRecord, indices) == 52 &&
+                                     offsetof(AnimFrameRecord, localPalette) == 60));
 
 // One GIF image of the canvas. Callers read frameCount and frames.count / frames.items directly.
 struct AnimImageRecord {
@@ -97,6 +101,19 @@ struct AnimImageRecord {
     DWORD lastTick = 0;  // tick count of the last frame change
     CKOMemBitmap* canvas = nullptr;  // owned; the image's composition surface
 };
+// The fields that callers read directly, where they lie on the 32-bit platform. The records
+// hold a polymorphic array, which makes offsetof conditionally supported: GCC and clang give it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(sizeof(void*) != 4 || (sizeof(AnimPtrArray<AnimFrameRecord>) == 20 &&
+                                     offsetof(AnimPtrArray<AnimFrameRecord>, count) == 12 &&
+                                     offsetof(AnimPtrArray<AnimFrameRecord>, items) == 16));
+static_assert(sizeof(void*) != 4 || (sizeof(AnimImageRecord) == 64 && offsetof(AnimImageRecord, globalInfo) == 16 &&
+                                     offsetof(AnimImageRecord, globalCount) == 20 &&
+                                     offsetof(AnimImageRecord, frameCount) == 28 &&
+                                     offsetof(AnimImageRecord, frames) == 36 && offsetof(AnimImageRecord, lastTick) == 56 &&
+                                     offsetof(AnimImageRecord, canvas) == 60));
+#pragma GCC diagnostic pop
 
 class CAnimImage {
 public:

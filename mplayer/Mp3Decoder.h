@@ -41,6 +41,7 @@ struct MpegFrameInfo : MpegHeaderFields {
     int32_t paddedFrameLength;
     int32_t pcmBytes; // per frame
 };
+static_assert(sizeof(MpegHeaderFields) == 12 * 4, "the header fields are 12 32-bit fields");
 static_assert(sizeof(MpegFrameInfo) == 21 * 4, "MpegFrameInfo is 21 32-bit fields");
 
 struct MpegDecodeRequest : MpegHeaderFields {
