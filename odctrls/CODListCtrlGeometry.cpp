@@ -441,8 +441,8 @@ void CODListCtrl::ApplyVScroll() { ScrollTo(SB_VERT, GetScrollPos(SB_VERT)); }
 // program may send, is taken as it stands.
 int CODListCtrl::ThumbPosition(int bar, UINT pos)
 {
-    SCROLLINFO info = {sizeof info, SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    if (m_hWnd && GetBarInfo(bar, &info)) {
+    SCROLLINFO info = {};
+    if (m_hWnd && GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS)) {
         if (LOWORD(info.nTrackPos) == LOWORD(pos))
             return info.nTrackPos;
         if (LOWORD(info.nPos) == LOWORD(pos))
