@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,26 +51,11 @@ uint8_t IndexOf(DWORD colour)
 // pixel, which the frame list takes as their transparent colour.
 std::vector<BYTE> Gif(const std::vector<DWORD>& frames, int size = kCell, bool keyed = true)
 {
-    std::vector<uint8_t> rgb(32 * 3, 0);
-    for (size_t i = 0; i < sizeof kPalette / sizeof kPalette[0]; ++i) {
-        rgb[i * 3] = uint8_t(kPalette[i] >> 16);
-        rgb[i * 3 + 1] = uint8_t(kPalette[i] >> 8);
-        rgb[i * 3 + 2] = uint8_t(kPalette[i]);
-    }
-    giftest::Builder b;
-    b.Header("GIF89a", uint16_t(size), uint16_t(size), rgb, 0).Loop();
-    for (DWORD colour : frames) {
-        giftest::FrameSpec f;
-        f.width = f.height = uint16_t(size);
-        f.indices.assign(size_t(size) * size, IndexOf(colour));
-        if (keyed) f.indices[0] = 0;
-        f.control = true;
-        f.delayCs = 4;
-        f.minCodeSize = 5;
-        b.Frame(f);
-    }
-    b.Trailer();
-    return std::vector<BYTE>(b.bytes.begin(), b.bytes.end());
+    std::vector<uint8_t> entries;
+    for (DWORD colour : frames) entries.push_back(IndexOf(colour));
+    const std::vector<uint32_t> palette(std::begin(kPalette), std::end(kPalette));
+    const std::vector<uint8_t> gif = giftest::SolidFramesGif(uint16_t(size), uint16_t(size), palette, entries, 4, keyed);
+    return std::vector<BYTE>(gif.begin(), gif.end());
 }
 
 // A cell-sized picture of one colour with magenta corners.
