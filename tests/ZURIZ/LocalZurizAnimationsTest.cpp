@@ -117,8 +117,11 @@ enum { kEdgeFire, kOpenFire, kDoorLying, kDoorStanding, kDoorOther };
 
 class AnimatedLocal : public TestLocal {
 public:
-    explicit AnimatedLocal(AnimatedSkin& skin, const std::string& map = SimpleMap(), bool go = true)
+    explicit AnimatedLocal(AnimatedSkin& skin, const std::string& map = SimpleMap(), bool go = true,
+                           bool lookerOn = false)
     {
+        recorder.lookerOn = lookerOn ? TRUE : FALSE;
+        SetNetworkDriven(lookerOn ? 1 : 0);
         SetViewRect(0, 0, 540, 405);
         EXPECT_TRUE(LoadSkin(&skin.package, &skin.ini));
         if (go) {
@@ -259,8 +262,8 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
 TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce)
 {
     AnimatedSkin skin;
-    // The head's cell starts 9 pixels into (9, 6); the 9 x 9 pictures sit in its middle.
-    const auto left = [](int tick) { return kOrigin + 9 * kCell + 9 * (tick + 1) + 9; };
+    // The head's cell starts 9 pixels into (9, 6) and glides on; a looker-on's stays in it. The
+    // 9 x 9 pictures sit in its middle.
     const int top = kRowTop + 9;
     struct Case {
         const char* name;
@@ -268,6 +271,7 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
         int ended;
         std::vector<DWORD> frames;  // 0: nothing drawn
         int endedAfter;
+        bool lookerOn = false;
     };
     const Case cases[] = {
         {"invincible: the start animation loops", ZF_INVINCIBLE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}, 0},
@@ -276,10 +280,12 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
         {"invincibility's end plays once", 0, PROP_INVINCIBILITY, {kWudiEnd0, kWudiEnd1, 0}, 0},
         {"an end the skin lacks is over at once", 0, PROP_REVERSE, {0, 0, 0}, 0},
         {"no effect", 0, 0, {0, 0, 0}, 0},
+        {"a looker-on's board: no glide", ZF_INVINCIBLE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AnimatedLocal z(skin);
+        const auto left = [&c](int tick) { return kOrigin + 9 * kCell + (c.lookerOn ? 0 : 9 * (tick + 1)) + 9; };
+        AnimatedLocal z(skin, SimpleMap(), true, c.lookerOn);
         z.SetEffectFlags(c.flags);
         z.SetEndedEffect(c.ended);
         for (int tick = 0; tick < 3; ++tick) {
