@@ -1,9 +1,10 @@
 // Pictures and skin packages made by the game's skin tests: BMP files of solid or given pixels
-// in memory, and a package written from named entries into a folder. Rests on Win32 and the
-// foundation's package writer.
+// in memory, a package written from named entries into a folder, and a package's entries read
+// back. Rests on Win32 and the foundation's package reader and writer.
 #pragma once
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -55,6 +56,41 @@ inline bool WritePackage(const std::string& path, const Entries& entries)
         if (!package.AddEntry(name.c_str(), data.data(), DWORD(data.size()), 0, nullptr, 0, FALSE)) return false;
     package.Close();
     return true;
+}
+
+// Every entry of the package at path; empty when it cannot be read.
+inline Entries ReadPackage(const std::string& path)
+{
+    Entries entries;
+    CPackFile package;
+    if (!package.Open(path.c_str(), FALSE)) return entries;
+    PackPosition position = package.GetFirstEntryPosition();
+    while (position) {
+        PackEntryInfo* info = package.GetNextEntry(&position);
+        if (!info) continue;
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        if (package.ReadEntry(info->name, &data, &size, nullptr, nullptr)) entries.push_back({info->name, std::vector<BYTE>(data, data + size)});
+        std::free(data);
+        std::free(info);
+    }
+    return entries;
+}
+
+// The entry's bytes as text; empty when the entries have no such name.
+inline std::string EntryText(const Entries& entries, const std::string& name)
+{
+    for (const auto& [entry, data] : entries)
+        if (entry == name) return std::string(data.begin(), data.end());
+    return {};
+}
+
+// The text with its first from replaced by to (unchanged without one), as a skin's INI is edited.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
 }
 
 }  // namespace skintest

@@ -34,31 +34,8 @@ std::string ResourceText(UINT id)
     return text;
 }
 
-// Every entry of the built package.
-skintest::Entries BuiltEntries()
-{
-    skintest::Entries entries;
-    CPackFile package;
-    if (!package.Open(BuiltPackage().c_str(), FALSE)) return entries;
-    PackPosition position = package.GetFirstEntryPosition();
-    while (position) {
-        PackEntryInfo* info = package.GetNextEntry(&position);
-        if (!info) continue;
-        BYTE* data = nullptr;
-        DWORD size = 0;
-        if (package.ReadEntry(info->name, &data, &size, nullptr, nullptr)) entries.push_back({info->name, std::vector<BYTE>(data, data + size)});
-        std::free(data);
-        std::free(info);
-    }
-    return entries;
-}
-
-std::string EntryText(const skintest::Entries& entries, const std::string& name)
-{
-    for (const auto& [entry, data] : entries)
-        if (entry == name) return std::string(data.begin(), data.end());
-    return {};
-}
+skintest::Entries BuiltEntries() { return skintest::ReadPackage(BuiltPackage()); }
+using skintest::EntryText;
 
 class TestDialog : public CZurizDlg {
 protected:
@@ -181,12 +158,7 @@ std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
+using skintest::Replaced;
 
 // Skin.ini without one section.
 std::string WithoutSection(const std::string& ini, const std::string& section)

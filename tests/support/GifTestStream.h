@@ -105,7 +105,7 @@ public:
     Builder& Header(const char* signature, uint16_t width, uint16_t height, const std::vector<uint8_t>& globalRgb,
                     uint8_t background = 0)
     {
-        bytes.insert(bytes.end(), signature, signature + 6);
+        for (int i = 0; i < 6; ++i) bytes.push_back(uint8_t(signature[i]));
         Word(width);
         Word(height);
         bytes.push_back(globalRgb.empty() ? 0 : uint8_t(0x80 | TableBits(globalRgb)));
@@ -181,6 +181,36 @@ private:
         return out;
     }
 };
+
+// A looping GIF of width x height frames, frame i all palette entry entries[i] and delayCs
+// long; with keyed, every frame's top-left pixel is entry 0 (frame lists key on it). The
+// palette is given as 0xRRGGBB colours, at most 256.
+inline std::vector<uint8_t> SolidFramesGif(uint16_t width, uint16_t height, const std::vector<uint32_t>& palette,
+                                           const std::vector<uint8_t>& entries, uint16_t delayCs, bool keyed)
+{
+    uint32_t bits = 1;
+    while ((1u << bits) < palette.size()) ++bits;
+    std::vector<uint8_t> rgb(size_t(3) << bits, 0);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        rgb[i * 3] = uint8_t(palette[i] >> 16);
+        rgb[i * 3 + 1] = uint8_t(palette[i] >> 8);
+        rgb[i * 3 + 2] = uint8_t(palette[i]);
+    }
+    Builder b;
+    b.Header("GIF89a", width, height, rgb, 0).Loop();
+    for (const uint8_t entry : entries) {
+        FrameSpec f;
+        f.width = width, f.height = height;
+        f.indices.assign(size_t(width) * height, entry);
+        if (keyed) f.indices[0] = 0;
+        f.control = true;
+        f.delayCs = delayCs;
+        f.minCodeSize = bits < 2 ? 2 : bits;
+        b.Frame(f);
+    }
+    b.Trailer();
+    return b.bytes;
+}
 
 // A palette of n entries whose channels are all multiples of 8, so that they survive RGB555
 // and RGB565 screens unchanged.
