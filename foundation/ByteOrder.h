@@ -1,5 +1,6 @@
-// Little-endian loads and stores of 16- and 32-bit values at any byte position: the byte
-// order of every file and record the system reads or writes. Portable: no Windows header.
+// Little-endian loads and stores of 16- and 32-bit values, and loads of 64-bit ones, at any
+// byte position: the byte order of every file and record the system reads or writes.
+// Portable: no Windows header.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,12 @@ inline uint32_t LoadU32(const void* at)
 {
     const unsigned char* p = static_cast<const unsigned char*>(at);
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+inline uint64_t LoadU64(const void* at)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(at);
+    return uint64_t(LoadU32(p)) | uint64_t(LoadU32(p + 4)) << 32;
 }
 
 inline int32_t LoadI32(const void* at) { return int32_t(LoadU32(at)); }

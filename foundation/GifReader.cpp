@@ -12,6 +12,8 @@
 //               minimum + 1 up to 12 bits, a clear code 2^minimum and an end code after it.
 #include "GifReader.h"
 
+#include "ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -113,7 +115,9 @@ bool ReadExtension(ByteReader& in, GifFrame& frame)
     return !in.Overrun();
 }
 
-// The LZW code stream of one image, read from its sub-blocks.
+// The LZW code stream of one image, read from its sub-blocks. Codes come from a 64-bit bit
+// buffer, refilled eight bytes at a time while the current sub-block holds that many, and a
+// byte at a time across the ends of sub-blocks.
 class CodeReader {
 public:
     explicit CodeReader(ByteReader& in) : in(in) {}
@@ -121,13 +125,11 @@ public:
     // False once the sub-blocks or the data have ended.
     bool Read(uint32_t width, uint32_t* code)
     {
-        while (count < width) {
-            if (blockLeft == 0 && !NextBlock()) return false;
-            bits |= uint32_t(*block++) << count;
-            count += 8;
-            --blockLeft;
+        if (count < width) {
+            Refill();
+            if (count < width) return false;
         }
-        *code = bits & ((1u << width) - 1);
+        *code = uint32_t(bits) & ((1u << width) - 1);
         bits >>= width;
         count -= width;
         return true;
@@ -140,6 +142,26 @@ public:
     }
 
 private:
+    // Fills the buffer to at least 56 bits, or as far as the data goes. The bits above count
+    // may already hold the bytes that follow within the sub-block: a word read puts there what
+    // the next reads put again, so or-ing them in twice changes nothing.
+    void Refill()
+    {
+        if (blockLeft >= 8) {
+            bits |= LoadU64(block) << count;
+            const uint32_t taken = (63 - count) >> 3;
+            block += taken;
+            blockLeft -= taken;
+            count += taken * 8;
+            return;
+        }
+        while (count <= 56) {
+            if (blockLeft == 0 && !NextBlock()) return;
+            bits |= uint64_t(*block++) << count;
+            count += 8;
+            --blockLeft;
+        }
+    }
     bool NextBlock()
     {
         if (ended) return false;
@@ -154,7 +176,7 @@ private:
     ByteReader& in;
     const uint8_t* block = nullptr;
     size_t blockLeft = 0;
-    uint32_t bits = 0;
+    uint64_t bits = 0;
     uint32_t count = 0;
     bool ended = false;
 };
@@ -180,6 +202,7 @@ public:
         return true;
     }
     uint8_t* Data() const { return block.get(); }
+    size_t Capacity() const { return capacity; }
     GifPixels Release() { return std::move(block); }
 
 private:
@@ -189,24 +212,43 @@ private:
     size_t expected;
 };
 
+// Writes the n bytes at lines + from to lines + to (from + n <= to). With room for 8 bytes
+// past the run it moves whole words: bytes read from at or past `to` land only past the run.
+inline void CopyRun(uint8_t* lines, size_t capacity, size_t from, size_t to, size_t n)
+{
+    uint8_t* d = lines + to;
+    const uint8_t* s = lines + from;
+    if (to + n + 8 <= capacity) {
+        for (size_t i = 0; i < n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            std::memcpy(d + i, &word, 8);
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+}
+
 // Decodes the code stream into out (at most total bytes, one frame line after another).
 // Returns false on a corrupt code or when memory runs out; *produced says how many bytes were
 // written.
+//
+// Every table entry past the roots is the string of the code before it and the first byte of
+// the code after it, and both were written to out one after the other: so an entry is a run
+// of out (where the earlier code's string starts, one byte longer), and a code's string is
+// copied from there. Only the entry added by this very step (a code naming it) is not whole
+// yet: its last byte is its own first one.
 bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, DecodedLines& out, size_t total, size_t* produced)
 {
-    uint16_t prefix[kMaxCodes];
+    uint32_t start[kMaxCodes];  // where in out an entry's run starts
     uint16_t length[kMaxCodes];
-    uint8_t suffix[kMaxCodes];
-    uint8_t first[kMaxCodes];
 
     const uint32_t clearCode = 1u << minCodeSize;
     const uint32_t endCode = clearCode + 1;
-    for (uint32_t i = 0; i < clearCode; ++i) {
-        suffix[i] = first[i] = uint8_t(i);
-        length[i] = 1;
-    }
+    for (uint32_t i = 0; i < clearCode; ++i) length[i] = 1;
     uint32_t codeSize = minCodeSize + 1, nextSlot = clearCode + 2, topSlot = 1u << codeSize;
     uint32_t prev = 0;
+    size_t prevPos = 0;  // where the string of prev was written
     bool havePrev = false;  // the first code after a clear adds no entry
     size_t pos = 0;
     bool corrupt = false;
@@ -226,28 +268,31 @@ bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, DecodedLines& out, size_
             corrupt = true;
             break;
         }
+        const bool namesNewEntry = code == nextSlot;
         if (havePrev && nextSlot < kMaxCodes) {
-            prefix[nextSlot] = uint16_t(prev);
-            suffix[nextSlot] = code == nextSlot ? first[prev] : first[code];
-            first[nextSlot] = first[prev];
+            start[nextSlot] = uint32_t(prevPos);
             length[nextSlot] = uint16_t(length[prev] + 1);
             ++nextSlot;
         }
         if (pos < total) {
-            // The string is unwound from its last byte; what would run past the frame is dropped.
-            const size_t n = std::min<size_t>(length[code], total - pos);
+            // What would run past the frame is dropped.
+            const size_t len = length[code];
+            const size_t n = std::min<size_t>(len, total - pos);
             if (!out.Reserve(pos + n)) {
                 corrupt = true;
                 break;
             }
             uint8_t* const lines = out.Data();
-            uint32_t k = code;
-            for (size_t drop = length[code] - n; drop; --drop) k = prefix[k];
-            for (size_t i = n - 1; i > 0; --i) {
-                lines[pos + i] = suffix[k];
-                k = prefix[k];
+            if (code < clearCode) {
+                lines[pos] = uint8_t(code);
+            } else if (!namesNewEntry) {
+                CopyRun(lines, out.Capacity(), start[code], pos, n);
+            } else {
+                // The earlier string again, then its own first byte.
+                CopyRun(lines, out.Capacity(), start[code], pos, std::min(n, len - 1));
+                if (n == len) lines[pos + len - 1] = lines[start[code]];
             }
-            lines[pos] = suffix[k];
+            prevPos = pos;
             pos += n;
         }
         prev = code;

@@ -143,3 +143,14 @@ private:
     COLORREF keyColour = 0;
     int keyMode = 0;
 };
+
+// The code the constant-alpha blends run on: the widest the processor has, chosen at the first
+// blend, or one forced (tests and benchmarks measure or check each). Every path gives the same
+// pixels; scalar is always there.
+enum class BlendPath : int { scalar, sse2, avx2 };
+BlendPath ActiveBlendPath();
+bool BlendPathAvailable(BlendPath path);
+// False, changing nothing, when this processor or build lacks the path.
+bool ForceBlendPath(BlendPath path);
+// The best path again.
+void ChooseBlendPath();

@@ -6,6 +6,7 @@
 #include "RectMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -54,30 +55,27 @@ struct PixelRun {
         return __builtin_shuffle(v, partners);
     }
     [[gnu::always_inline]] static U Combine(U r, U g, U b) { return U((r << 11) | (g << 5) | b); }
-    [[gnu::always_inline]] static U PairChannel(U s, U d, uint16_t a)
+    // One channel of either formula. The pair formula's d + ((s - d + 64) * a >> 8) - (a >> 2)
+    // is d + (((s - d) * a + 64 * a - 256 * (a >> 2)) >> 8), and 64 * a - 256 * (a >> 2) is
+    // 64 * (a & 3): so it is the single formula with that bias, and bias 0 gives the single one.
+    // The sum stays within 16 signed bits, where the shift rounds down as both formulas do.
+    [[gnu::always_inline]] static U Channel(U s, U d, uint16_t a, U bias)
     {
-        return U(d + (((s - d + uint16_t(64)) * a) >> 8) - uint16_t(a >> 2));
+        return U(S(d) + ((S(s - d) * int16_t(a) + S(bias)) >> 8));
     }
-    [[gnu::always_inline]] static U SingleChannel(U s, U d, uint16_t a)
+    [[gnu::always_inline]] static U Blended(U s, U d, uint16_t a, U bias)
     {
-        return U(S(d) + ((S(s - d) * int16_t(a)) >> 8));
-    }
-    [[gnu::always_inline]] static U Pair(U s, U d, uint16_t a)
-    {
-        return Combine(PairChannel(s >> 11, d >> 11, a), PairChannel((s >> 5) & 63, (d >> 5) & 63, a),
-                       PairChannel(s & 31, d & 31, a));
-    }
-    [[gnu::always_inline]] static U Single(U s, U d, uint16_t a)
-    {
-        return Combine(SingleChannel(s >> 11, d >> 11, a), SingleChannel((s >> 5) & 63, (d >> 5) & 63, a),
-                       SingleChannel(s & 31, d & 31, a));
+        return Combine(Channel(s >> 11, d >> 11, a, bias), Channel((s >> 5) & 63, (d >> 5) & 63, a, bias),
+            Channel(s & 31, d & 31, a, bias));
     }
 
     // Blends whole runs from the start of a row (runs start at even pixels, so pairs never
-    // straddle two); returns how many pixels it did.
+    // straddle two); returns how many pixels it did. Keyed: the key test is a mask per pixel,
+    // which keeps the destination, and its partner's mask takes the pair bias away.
     template <bool Keyed, bool ConstantSource>
     [[gnu::always_inline]] static int Blend(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
     {
+        const U pairBias = U{} + uint16_t(64 * (a & 3));
         int j = 0;
         for (; j + kLanes <= w; j += kLanes) {
             U s, d;
@@ -86,12 +84,15 @@ struct PixelRun {
             else
                 std::memcpy(&s, src + j, sizeof s);
             std::memcpy(&d, dst + j, sizeof d);
-            U out = Pair(s, d, uint16_t(a));
+            U out;
             if constexpr (Keyed) {
                 U test;
                 std::memcpy(&test, keyTest + j, sizeof test);
-                const U keyed = U(test == key);
-                out = keyed ? d : (SwapPartners(keyed) ? Single(s, d, uint16_t(a)) : out);
+                const U keep = U(test == key);
+                out = Blended(s, d, uint16_t(a), pairBias & ~SwapPartners(keep));
+                out = (out & ~keep) | (d & keep);
+            } else {
+                out = Blended(s, d, uint16_t(a), pairBias);
             }
             std::memcpy(dst + j, &out, sizeof out);
         }
@@ -106,21 +107,50 @@ __attribute__((target("avx2"))) int BlendRunsAvx2(WORD* dst, const WORD* src, co
 {
     return PixelRun<Lanes16>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
 }
-
-bool HasAvx2()
+template <bool Keyed, bool ConstantSource>
+__attribute__((target("sse2"))) int BlendRunsSse2(
+    WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return PixelRun<Lanes8>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
 }
 #endif
 
+BlendPath BestBlendPath()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return BlendPath::avx2;
+    if (__builtin_cpu_supports("sse2"))
+        return BlendPath::sse2;
+#endif
+    return BlendPath::scalar;
+}
+
+// -1 until the first blend chooses.
+std::atomic<int> activePath{-1};
+
+BlendPath CurrentBlendPath()
+{
+    int path = activePath.load(std::memory_order_relaxed);
+    if (path < 0) {
+        path = int(BestBlendPath());
+        activePath.store(path, std::memory_order_relaxed);
+    }
+    return BlendPath(path);
+}
+
+// The whole runs on the active vector path; the scalar path leaves every pixel to the row loop.
 template <bool Keyed, bool ConstantSource>
 int BlendRuns(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
 {
+    switch (CurrentBlendPath()) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasAvx2()) return BlendRunsAvx2<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
+    case BlendPath::avx2: return BlendRunsAvx2<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
+    case BlendPath::sse2: return BlendRunsSse2<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
 #endif
-    return PixelRun<Lanes8>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
+    default: return 0;
+    }
 }
 
 // One row of a constant-alpha blend; src is a row, or one colour when ConstantSource.
@@ -163,6 +193,30 @@ inline int MapAlpha6(int m) { return 4 * m + (m >= 32 ? 3 : 0); }
 
 
 }  // namespace
+
+BlendPath ActiveBlendPath() { return CurrentBlendPath(); }
+
+bool BlendPathAvailable(BlendPath path)
+{
+    switch (path) {
+    case BlendPath::scalar: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case BlendPath::sse2: return BestBlendPath() >= BlendPath::sse2;
+    case BlendPath::avx2: return BestBlendPath() >= BlendPath::avx2;
+#endif
+    default: return false;
+    }
+}
+
+bool ForceBlendPath(BlendPath path)
+{
+    if (!BlendPathAvailable(path))
+        return false;
+    activePath.store(int(path), std::memory_order_relaxed);
+    return true;
+}
+
+void ChooseBlendPath() { activePath.store(int(BestBlendPath()), std::memory_order_relaxed); }
 
 template <class RowOp>
 BOOL CKOMemBitmap::BlitRows(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int limitWidth,

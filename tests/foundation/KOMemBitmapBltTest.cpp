@@ -26,6 +26,18 @@ WORD Single(WORD s, WORD d, int a)
 
 constexpr WORD kKey = 0xF81F;  // magenta, the skins' key colour
 
+// Runs body once on every blend path this processor has, then lets the blitter choose again.
+void OnEveryBlendPath(const std::function<void()>& body)
+{
+    for (BlendPath path : {BlendPath::scalar, BlendPath::sse2, BlendPath::avx2}) {
+        if (!ForceBlendPath(path))
+            continue;
+        SCOPED_TRACE(testing::Message() << "blend path " << int(path));
+        body();
+    }
+    ChooseBlendPath();
+}
+
 // A surface filled with a fixed pseudo-random pattern; every fifth pixel is the key.
 void Fill(CKOMemBitmap& bmp, int w, int h, unsigned seed)
 {
@@ -188,36 +200,43 @@ std::vector<BlitCase> BlitCases()
 // which destination pixel and what it becomes; everything else stays as it was.
 TEST(MemBitmapBlit, OrdinaryBlitsMatchTheModelOverEveryGeometry)
 {
-    for (const BlitCase& bc : BlitCases()) {
-        for (const Geometry& g : Geometries()) {
-            SCOPED_TRACE(std::string(bc.name) + " / " + g.name);
-            CKOMemBitmap src, dst;
-            Fill(src, kSrcW, kSrcH, 1);
-            Fill(dst, kDstW, kDstH, 2);
-            if (bc.keyMode == 1) src.SetColorKey565(kKey);
-            if (bc.keyMode == 2) src.SetColorKeyFromFirstPixel();
-            const WORD key = bc.keyMode == 2 ? src.GetPixel565(0, 0) : kKey;
-            Place(dst, g);
-            std::vector<WORD> expected = Pixels(dst);
-            const std::vector<Landing> landings = Landings(dst, src, g);
-            for (size_t i = 0; i < landings.size(); ++i) {
-                const Landing& l = landings[i];
-                // Pixels pair up from the start of each drawn row; the partner decides the formula.
-                const Landing* partner = nullptr;
-                if (l.pairIndex % 2 == 0 && l.pairIndex + 1 < l.rowWidth) partner = &landings[i + 1];
-                if (l.pairIndex % 2 == 1) partner = &landings[i - 1];
-                if (partner && bc.keyMode != 0 && src.GetPixel565(partner->sx, partner->sy) == key &&
-                    std::string(bc.name).find("Keyed") != std::string::npos)
-                    partner = nullptr;
-                const WORD s = src.GetPixel565(l.sx, l.sy);
-                WORD& d = expected[l.dy * dst.GetWidth() + l.dx];
-                if (auto v = bc.rule(s, d, l, partner, key)) d = *v;
+    OnEveryBlendPath([] {
+        for (const BlitCase& bc : BlitCases()) {
+            for (const Geometry& g : Geometries()) {
+                SCOPED_TRACE(std::string(bc.name) + " / " + g.name);
+                CKOMemBitmap src, dst;
+                Fill(src, kSrcW, kSrcH, 1);
+                Fill(dst, kDstW, kDstH, 2);
+                if (bc.keyMode == 1)
+                    src.SetColorKey565(kKey);
+                if (bc.keyMode == 2)
+                    src.SetColorKeyFromFirstPixel();
+                const WORD key = bc.keyMode == 2 ? src.GetPixel565(0, 0) : kKey;
+                Place(dst, g);
+                std::vector<WORD> expected = Pixels(dst);
+                const std::vector<Landing> landings = Landings(dst, src, g);
+                for (size_t i = 0; i < landings.size(); ++i) {
+                    const Landing& l = landings[i];
+                    // Pixels pair up from the start of each drawn row; the partner decides the formula.
+                    const Landing* partner = nullptr;
+                    if (l.pairIndex % 2 == 0 && l.pairIndex + 1 < l.rowWidth)
+                        partner = &landings[i + 1];
+                    if (l.pairIndex % 2 == 1)
+                        partner = &landings[i - 1];
+                    if (partner && bc.keyMode != 0 && src.GetPixel565(partner->sx, partner->sy) == key &&
+                        std::string(bc.name).find("Keyed") != std::string::npos)
+                        partner = nullptr;
+                    const WORD s = src.GetPixel565(l.sx, l.sy);
+                    WORD& d = expected[l.dy * dst.GetWidth() + l.dx];
+                    if (auto v = bc.rule(s, d, l, partner, key))
+                        d = *v;
+                }
+                const RECT* r = g.srcRect ? &*g.srcRect : nullptr;
+                EXPECT_TRUE(bc.call(dst, src, r, g.x, g.y));
+                EXPECT_EQ(Pixels(dst), expected);
             }
-            const RECT* r = g.srcRect ? &*g.srcRect : nullptr;
-            EXPECT_TRUE(bc.call(dst, src, r, g.x, g.y));
-            EXPECT_EQ(Pixels(dst), expected);
         }
-    }
+    });
 }
 
 TEST(MemBitmapBlit, FailsWithoutPixels)
@@ -238,25 +257,60 @@ TEST(MemBitmapBlit, FailsWithoutPixels)
 // and the documented point where the two formulas part.
 TEST(MemBitmapBlit, PairAndSingleFormulasOnEveryChannelValue)
 {
-    // Eleven pixels: a run of eight, one more pair, and a lone last pixel.
-    CKOMemBitmap src, dst;
-    ASSERT_TRUE(src.Create(11, 1));
-    ASSERT_TRUE(dst.Create(11, 1));
-    for (int a = 0; a < 256; a += 1) {
-        for (int s = 0; s < 32; ++s) {
-            for (int d = 0; d < 32; d += 3) {
-                const WORD sp = Pack(s, 2 * s + (s & 1), 31 - s), dp = Pack(d, 63 - 2 * d, d);
-                src.FillRect(0, 0, 11, 1, sp);
-                dst.FillRect(0, 0, 11, 1, dp);
-                dst.AlphaBlt(&src, nullptr, 0, 0, a);
-                for (int x = 0; x < 10; ++x) ASSERT_EQ(dst.GetPixel565(x, 0), Pair(sp, dp, a)) << a << " " << s << " " << d;
-                ASSERT_EQ(dst.GetPixel565(10, 0), Single(sp, dp, a));
+    // Thirty-five pixels: two runs of sixteen, one more pair, and a lone last pixel.
+    constexpr int kW = 35;
+    OnEveryBlendPath([] {
+        CKOMemBitmap src, dst;
+        ASSERT_TRUE(src.Create(kW, 1));
+        ASSERT_TRUE(dst.Create(kW, 1));
+        for (int a = 0; a < 256; a += 1) {
+            for (int s = 0; s < 32; ++s) {
+                for (int d = 0; d < 32; d += 3) {
+                    const WORD sp = Pack(s, 2 * s + (s & 1), 31 - s), dp = Pack(d, 63 - 2 * d, d);
+                    src.FillRect(0, 0, kW, 1, sp);
+                    dst.FillRect(0, 0, kW, 1, dp);
+                    dst.AlphaBlt(&src, nullptr, 0, 0, a);
+                    for (int x = 0; x < kW - 1; ++x)
+                        ASSERT_EQ(dst.GetPixel565(x, 0), Pair(sp, dp, a)) << a << " " << s << " " << d;
+                    ASSERT_EQ(dst.GetPixel565(kW - 1, 0), Single(sp, dp, a));
+                }
             }
         }
-    }
+    });
     // alpha 1, source 10 over 11: pair formula 11, single formula 10.
     EXPECT_EQ(PairRule(10, 11, 1), 11);
     EXPECT_EQ(SingleRule(10, 11, 1), 10);
+}
+
+// The keyed blend over every channel value and alpha: a key at every fifth pixel leaves pairs
+// whole, pairs with one pixel kept and the other blended alone, and a lone last pixel.
+TEST(MemBitmapBlit, KeyedFormulasOnEveryChannelValue)
+{
+    constexpr int kW = 35;
+    OnEveryBlendPath([] {
+        CKOMemBitmap src, dst;
+        ASSERT_TRUE(src.Create(kW, 1));
+        ASSERT_TRUE(dst.Create(kW, 1));
+        src.SetColorKey565(kKey);
+        WORD* row = reinterpret_cast<WORD*>(src.GetBits());
+        for (int a = 0; a < 256; a += 1) {
+            for (int s = 0; s < 32; ++s) {
+                for (int d = 0; d < 32; d += 3) {
+                    const WORD sp = Pack(s, 2 * s + (s & 1), 31 - s), dp = Pack(d, 63 - 2 * d, d);
+                    for (int x = 0; x < kW; ++x) row[x] = x % 5 == 0 ? kKey : sp;
+                    dst.FillRect(0, 0, kW, 1, dp);
+                    dst.AlphaBltKeyed(&src, nullptr, 0, 0, a);
+                    for (int x = 0; x < kW; ++x) {
+                        const int partner = x ^ 1;
+                        const WORD want = x % 5 == 0            ? dp
+                            : partner >= kW || partner % 5 == 0 ? Single(sp, dp, a)
+                                                                : Pair(sp, dp, a);
+                        ASSERT_EQ(dst.GetPixel565(x, 0), want) << a << " " << s << " " << d << " at " << x;
+                    }
+                }
+            }
+        }
+    });
 }
 
 TEST(MemBitmapBlit, AlphaEdgeValues)
@@ -279,19 +333,24 @@ TEST(MemBitmapBlit, AlphaEdgeValues)
 // A keyed pair whose one pixel is the key blends the other with the single formula.
 TEST(MemBitmapBlit, KeyedPairBlendsTheOtherPixelAlone)
 {
-    CKOMemBitmap src, dst;
-    ASSERT_TRUE(src.Create(4, 1));
-    ASSERT_TRUE(dst.Create(4, 1));
-    const WORD s = Pack(10, 20, 10), d = Pack(11, 21, 11);
-    WORD* sp = reinterpret_cast<WORD*>(src.GetBits());
-    sp[0] = kKey; sp[1] = s; sp[2] = s; sp[3] = s;
-    dst.FillRect(0, 0, 4, 1, d);
-    src.SetColorKey(RGB(255, 0, 255));
-    ASSERT_TRUE(dst.AlphaBltKeyed(&src, nullptr, 0, 0, 1));
-    EXPECT_EQ(dst.GetPixel565(0, 0), d);
-    EXPECT_EQ(dst.GetPixel565(1, 0), Single(s, d, 1));
-    EXPECT_EQ(dst.GetPixel565(2, 0), Pair(s, d, 1));
-    EXPECT_EQ(dst.GetPixel565(3, 0), Pair(s, d, 1));
+    OnEveryBlendPath([] {
+        CKOMemBitmap src, dst;
+        ASSERT_TRUE(src.Create(4, 1));
+        ASSERT_TRUE(dst.Create(4, 1));
+        const WORD s = Pack(10, 20, 10), d = Pack(11, 21, 11);
+        WORD* sp = reinterpret_cast<WORD*>(src.GetBits());
+        sp[0] = kKey;
+        sp[1] = s;
+        sp[2] = s;
+        sp[3] = s;
+        dst.FillRect(0, 0, 4, 1, d);
+        src.SetColorKey(RGB(255, 0, 255));
+        ASSERT_TRUE(dst.AlphaBltKeyed(&src, nullptr, 0, 0, 1));
+        EXPECT_EQ(dst.GetPixel565(0, 0), d);
+        EXPECT_EQ(dst.GetPixel565(1, 0), Single(s, d, 1));
+        EXPECT_EQ(dst.GetPixel565(2, 0), Pair(s, d, 1));
+        EXPECT_EQ(dst.GetPixel565(3, 0), Pair(s, d, 1));
+    });
 }
 
 struct TurnCase {
@@ -478,34 +537,41 @@ TEST(MemBitmapFill, BlendColorAcrossModes)
     const COLORREF colour = RGB(200, 100, 50);
     const WORD c = CKOMemBitmap::RGBTo565(colour);
     const RECT rect = {1, 0, 30, 9};  // cut to the surface: columns 1..20 of 21
-    for (int mode : {0, 1, 2}) {
-        for (BOOL skip : {FALSE, TRUE}) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " skip " << skip);
-            CKOMemBitmap bmp, before;
-            Fill(bmp, 21, 3, 41);
-            Fill(before, 21, 3, 41);
-            bmp.originX = 3;  // neither origin nor clip takes part
-            if (mode == 1) bmp.SetColorKey565(kKey);
-            if (mode == 2) bmp.SetColorKeyFromFirstPixel();
-            const WORD key = mode == 2 ? before.GetPixel565(0, 0) : kKey;
-            const bool keyed = skip && mode != 0;
-            ASSERT_TRUE(bmp.BlendColor(colour, &rect, kAlpha, skip));
-            for (int y = 0; y < 3; ++y) {
-                for (int x = 0; x < 21; ++x) {
-                    const WORD d = before.GetPixel565(x, y);
-                    WORD want = d;
-                    if (x >= 1) {
-                        const int k = x - 1;  // 20 columns: ten pairs
-                        const int partner = 1 + (k ^ 1);
-                        if (keyed && d == key) want = d;
-                        else if (keyed && before.GetPixel565(partner, y) == key) want = Single(c, d, kAlpha);
-                        else want = Pair(c, d, kAlpha);
+    OnEveryBlendPath([&] {
+        for (int mode : {0, 1, 2}) {
+            for (BOOL skip : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " skip " << skip);
+                CKOMemBitmap bmp, before;
+                Fill(bmp, 21, 3, 41);
+                Fill(before, 21, 3, 41);
+                bmp.originX = 3; // neither origin nor clip takes part
+                if (mode == 1)
+                    bmp.SetColorKey565(kKey);
+                if (mode == 2)
+                    bmp.SetColorKeyFromFirstPixel();
+                const WORD key = mode == 2 ? before.GetPixel565(0, 0) : kKey;
+                const bool keyed = skip && mode != 0;
+                ASSERT_TRUE(bmp.BlendColor(colour, &rect, kAlpha, skip));
+                for (int y = 0; y < 3; ++y) {
+                    for (int x = 0; x < 21; ++x) {
+                        const WORD d = before.GetPixel565(x, y);
+                        WORD want = d;
+                        if (x >= 1) {
+                            const int k = x - 1; // 20 columns: ten pairs
+                            const int partner = 1 + (k ^ 1);
+                            if (keyed && d == key)
+                                want = d;
+                            else if (keyed && before.GetPixel565(partner, y) == key)
+                                want = Single(c, d, kAlpha);
+                            else
+                                want = Pair(c, d, kAlpha);
+                        }
+                        EXPECT_EQ(bmp.GetPixel565(x, y), want) << x << "," << y;
                     }
-                    EXPECT_EQ(bmp.GetPixel565(x, y), want) << x << "," << y;
                 }
             }
         }
-    }
+    });
 }
 
 TEST(MemBitmapFill, BlendColorWithoutKeyBlendsTheLastOddPixelAlone)
