@@ -12,6 +12,7 @@
 
 #include "GameMessages.h"
 #include "MessageBox.h"
+#include "OnlineTable.h"
 #include "StandInControls.h"
 #include "TestProgram.h"
 #include "Zuriz.h"
@@ -79,22 +80,7 @@ protected:
     }
     void SetUp() override
     {
-        theApp.m_online = 1;
-        theApp.m_watching = 0;
-        theApp.m_mySeat = 0;
-        theApp.m_gaming = 0;
-        theApp.m_newChat = 1;
-        theApp.m_initialised = 1;
-        for (int seat = 0; seat < 4; ++seat) {
-            SeatInfo& info = theApp.m_seats[seat];
-            info = {};
-            info.seat = BYTE(seat);
-            info.displayPos = BYTE(seat);
-            info.occupied = seat == 0 || seat == 2;
-            wsprintfA(info.name, "user%d", seat);
-            wsprintfA(info.nickname, "Nick%d", seat);
-        }
-        lstrcpyA(theApp.m_myName, "user0");
+        SeatOnlineTable();
         dialog_ = std::make_unique<CZurizDlg>();
         ASSERT_TRUE(dialog_->Create(CZurizDlg::kTemplateId, nullptr));
         log_.Take();

@@ -12,6 +12,7 @@
 
 #include "MessageBox.h"
 #include "MessagePump.h"
+#include "OnlineTable.h"
 #include "StandInControls.h"
 #include "TestProgram.h"
 #include "Zuriz.h"
@@ -103,29 +104,14 @@ protected:
         g_boxes.clear();
         g_switchWorks = true;
         g_switches = g_restores = 0;
-        theApp.m_online = 1;
-        theApp.m_watching = 0;
-        theApp.m_mySeat = 0;
-        theApp.m_gaming = 0;
+        SeatOnlineTable();
         theApp.m_sink.m_closing = 0;
         theApp.m_maximised = 0;
         theApp.m_displaySwitched = 0;
         theApp.m_refreshRate = 85;
-        theApp.m_newChat = 1;
-        // The socket's handlers were registered by an earlier start: only positions are kept.
-        theApp.m_initialised = 1;
+        // Only the window's position is kept from the earlier start.
         theApp.m_windowLeft = 40;
         theApp.m_windowTop = 30;
-        for (int seat = 0; seat < 4; ++seat) {
-            SeatInfo& info = theApp.m_seats[seat];
-            info = {};
-            info.seat = BYTE(seat);
-            info.displayPos = BYTE(seat);
-            info.occupied = seat == 0 || seat == 2;
-            wsprintfA(info.name, "user%d", seat);
-            wsprintfA(info.nickname, "Nick%d", seat);
-        }
-        lstrcpyA(theApp.m_myName, "user0");
     }
     void TearDown() override
     {
