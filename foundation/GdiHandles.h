@@ -1,4 +1,4 @@
-// Small owners of GDI handles for the foundation's bitmap code: the screen DC, memory DCs
+// The one family of small owners of GDI handles: the screen DC, a scoped selection, memory DCs
 // with a bitmap selected, and objects deleted when they go out of scope. Rests on Win32 GDI.
 #pragma once
 #include <windows.h>
@@ -17,6 +17,24 @@ public:
 
 private:
     HDC hdc;
+};
+
+// `object` selected into `dc` for the scope; the object it replaced goes back at the end.
+class SelectedObject {
+public:
+    SelectedObject(HDC into, HGDIOBJ object) : dc(into), previous(into && object ? ::SelectObject(into, object) : nullptr) {}
+    ~SelectedObject()
+    {
+        if (previous) ::SelectObject(dc, previous);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    // False when nothing could be selected.
+    bool Ready() const { return previous != nullptr; }
+
+private:
+    HDC dc;
+    HGDIOBJ previous;
 };
 
 // A memory DC compatible with `like`, with `bitmap` selected until it goes out of scope.
