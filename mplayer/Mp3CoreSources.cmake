@@ -1,11 +1,24 @@
 # The sources of the portable MPEG audio Layer III decoder, shared by the MinGW build
 # (mplayer/CMakeLists.txt) and the native build (native/CMakeLists.txt).
+# The filter banks' units, three for each vector path (Mp3SynthesisRoutines.h); both builds
+# give them flags of their own.
+set(MP3SYNTHESIS_SOURCES
+  Mp3Synthesis.cpp
+  Mp3SynthesisAvx2.cpp
+  Mp3SynthesisAvx2Pcm16.cpp
+  Mp3SynthesisAvx2Pcm8.cpp
+  Mp3SynthesisScalarPcm16.cpp
+  Mp3SynthesisScalarPcm8.cpp
+  Mp3SynthesisSse2.cpp
+  Mp3SynthesisSse2Pcm16.cpp
+  Mp3SynthesisSse2Pcm8.cpp
+)
 set(MP3CORE_SOURCES
   Mp3Decoder.cpp
   Mp3FrameWalk.cpp
   Mp3DecoderTables.cpp
   Mp3Granule.cpp
   Mp3Huffman.cpp
-  Mp3Synthesis.cpp
+  ${MP3SYNTHESIS_SOURCES}
   Mp3Tables.cpp
 )

@@ -171,6 +171,6 @@ private:
     // Per output channel, each subband's 18 time slots, padded for the widest vector of slots.
     alignas(32) float subbandSamples_[2][32][kSlotStride];
     // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18
-    // (Mp3Synthesis.cpp), with room for the padding slots.
+    // (Mp3SynthesisKernels.h), with room for the padding slots.
     alignas(32) float history_[2][32][kHistorySlots];
 };

@@ -46,7 +46,7 @@ struct DecoderTables {
     float IntensityMpeg2[2][64];
     // IMDCT windows per block type (type 2: the 12-point short window in the first 12).
     float ImdctWindow[4][36];
-    // The long-block IMDCT (Mp3Synthesis.cpp): 1 / (2 cos((2n + 1) pi / 72)), 1 / (2 cos((2n
+    // The long-block IMDCT (Mp3SynthesisKernels.h): 1 / (2 cos((2n + 1) pi / 72)), 1 / (2 cos((2n
     // + 1) pi / 36)) and cos((2n + 1) k pi / 18) for n < 4.
     float ImdctPre[18];
     float DctSecant18[9];
@@ -56,7 +56,7 @@ struct DecoderTables {
     float DctSecant[6][16];
     // The synthesis window in 16-bit output units with the signs of the matrixing, per rate
     // reduction, for output j of N: for each of the 8 taps, the factor of the even slot's
-    // DCT value and that of the odd slot's (Mp3Synthesis.cpp).
+    // DCT value and that of the odd slot's (Mp3SynthesisKernels.h).
     float SynthesisCoefficients[3][32][16];
     // The same, each value four times over, for vectors of four slots: SSE2 has no load
     // that broadcasts one value.

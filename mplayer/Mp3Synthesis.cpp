@@ -1,512 +1,21 @@
 // CMp3Decoder's filter banks: alias reduction, the hybrid filter (IMDCT of long and short
 // blocks with overlap-add and frequency inversion) and the polyphase synthesis (a DCT per
 // time slot, then the window sum) in its twelve output variants, each with a vector path
-// chosen at run time.
+// chosen at run time. The arithmetic is in Mp3SynthesisKernels.h, compiled for each path
+// in units of its own (Mp3SynthesisRoutines.h); this one holds the scalar hybrid filter and
+// alias reduction, and chooses the path.
 #include <atomic>
 #include <cstring>
-#include <type_traits>
 
 #include "Mp3Decoder.h"
 #include "Mp3DecoderTables.h"
+#include "Mp3SynthesisKernels.h"
+#include "Mp3SynthesisRoutines.h"
 #include "Mp3VectorPath.h"
 
 using namespace mp3;
 
 namespace {
-
-constexpr int kSlotStride = CMp3Decoder::kSlotStride;
-constexpr int kHistorySlots = CMp3Decoder::kHistorySlots;
-
-constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
-
-// The filter bank's arithmetic is written once over T: a float, or a vector of floats
-// that holds as many time slots side by side. The vector types are GCC's extension; each
-// instruction set's routine is the same template compiled for its target.
-typedef float F4 __attribute__((vector_size(16)));
-typedef float F8 __attribute__((vector_size(32)));
-
-// The helpers that take or give vectors are always inlined into the routine of their
-// target, so no vector crosses a call and the ABI note does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-template <class T> constexpr int kLanes = int(sizeof(T) / sizeof(float));
-
-template <class T> [[gnu::always_inline]] inline T Load(const float* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class T> [[gnu::always_inline]] inline void Store(float* p, T v) { std::memcpy(p, &v, sizeof v); }
-
-inline int Clip16(float v)
-{
-    // Clipped before the conversion: a corrupt frame can give sums far outside any int.
-    if (v >= 32767.0f)
-        return 32767;
-    if (v <= -32768.0f)
-        return -32768;
-    return int(v >= 0 ? v + 0.5f : v - 0.5f);
-}
-
-// The int32 vector of T's lanes (int32_t for float).
-template <class T> using IntLanes = std::conditional_t<kLanes<T> == 1, int32_t, decltype(T{} < T{})>;
-
-// Clip16 of each lane.
-template <class T> [[gnu::always_inline]] inline auto Clip16Lanes(T v)
-{
-    if constexpr (kLanes<T> == 1) {
-        return Clip16(v);
-    } else {
-        using I = IntLanes<T>;
-        T high = T{} + 32767.0f, low = T{} - 32768.0f, half = T{} + 0.5f;
-        I above = v >= high, below = v <= low;
-        v = T((I(v) & ~above) | (I(high) & above));
-        v = T((I(v) & ~below) | (I(low) & below));
-        // Rounded half away from zero, as Clip16: ±0.5 with the sign of v, then truncated.
-        I sign = I(v) & (I{} + int32_t(0x80000000u));
-        return __builtin_convertvector(v + T(sign | I(half)), I);
-    }
-}
-
-// The samples of one slot, clipped: as 16-bit numbers, or as the high byte with its top
-// bit inverted; with two channels, interleaved.
-typedef int16_t S4 __attribute__((vector_size(8)));
-typedef int16_t S8 __attribute__((vector_size(16)));
-typedef uint8_t B4 __attribute__((vector_size(4)));
-typedef uint8_t B8 __attribute__((vector_size(8)));
-
-template <bool EightBit, class I> [[gnu::always_inline]] inline auto Narrow(I v)
-{
-    if constexpr (EightBit) {
-        I high = ((v >> 8) ^ 0x80) & 0xff;
-        if constexpr (sizeof(I) == 16)
-            return __builtin_convertvector(high, B4);
-        else
-            return __builtin_convertvector(high, B8);
-    } else {
-        if constexpr (sizeof(I) == 16)
-            return __builtin_convertvector(v, S4);
-        else
-            return __builtin_convertvector(v, S8);
-    }
-}
-
-template <class V> [[gnu::always_inline]] inline auto Interleave(V a, V b)
-{
-    if constexpr (sizeof(V) / sizeof(a[0]) == 4)
-        return __builtin_shufflevector(a, b, 0, 4, 1, 5, 2, 6, 3, 7);
-    else
-        return __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-}
-
-// Three 6-line IMDCTs, each windowed and placed 6 samples after the one before; the
-// lines of window w are x[3k + w], as the reordering leaves them.
-template <class T> [[gnu::always_inline]] inline void Imdct12x3(const T* x, T* z, const DecoderTables& tables)
-{
-    for (int i = 0; i < 36; ++i) z[i] = T{};
-    for (int w = 0; w < 3; ++w) {
-        for (int i = 0; i < 12; ++i) {
-            T sum = T{};
-            for (int k = 0; k < 6; ++k) sum = sum + x[3 * k + w] * tables.ImdctCos12[i][k];
-            z[6 + 6 * w + i] = z[6 + 6 * w + i] + sum * tables.ImdctWindow[2][i];
-        }
-    }
-}
-
-// The rows r[0..L) of an L × L block of floats become its columns, in place.
-template <class T> [[gnu::always_inline]] inline void Transpose(T* r)
-{
-    if constexpr (kLanes<T> == 4) {
-        T t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
-        T t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
-        T t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
-        T t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
-        r[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-        r[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-        r[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-        r[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-    } else if constexpr (kLanes<T> == 8) {
-        T t[8], u[8];
-        for (int i = 0; i < 8; i += 2) {
-            t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-            t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-        }
-        for (int i = 0; i < 8; i += 4) {
-            u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-            u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-        }
-        for (int i = 0; i < 4; ++i) {
-            r[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-            r[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-        }
-    }
-}
-
-// The lanes in reverse order.
-template <class T> [[gnu::always_inline]] inline T Reverse(T v)
-{
-    if constexpr (kLanes<T> == 4)
-        return __builtin_shufflevector(v, v, 3, 2, 1, 0);
-    else if constexpr (kLanes<T> == 8)
-        return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-    else
-        return v;
-}
-
-// The 9-point DCT, out[k] = sum of x[n] cos((2n + 1) k pi / 18), from the sums and
-// differences of x[n] and x[8 - n]: even outputs take the sums, odd ones the differences.
-template <class T> [[gnu::always_inline]] inline void Dct9(const T* x, T* out, const DecoderTables& tables)
-{
-    const float(*c)[4] = tables.Dct9Cos;
-    T p[4], q[4];
-    for (int n = 0; n < 4; ++n) {
-        p[n] = x[n] + x[8 - n];
-        q[n] = x[n] - x[8 - n];
-    }
-    out[0] = p[0] + p[1] + p[2] + p[3] + x[4];
-    for (int k = 2; k < 9; k += 2) {
-        T middle = k % 4 == 0 ? x[4] : -x[4];
-        out[k] = p[0] * c[k][0] + p[1] * c[k][1] + p[2] * c[k][2] + p[3] * c[k][3] + middle;
-    }
-    for (int k = 1; k < 9; k += 2) out[k] = q[0] * c[k][0] + q[1] * c[k][1] + q[2] * c[k][2] + q[3] * c[k][3];
-}
-
-// The 18-line IMDCT of a long block, windowed: its 18 independent outputs are those of
-// the 18-point DCT-IV y[m] = sum of x[k] cos((2m + 1)(2k + 1) pi / 72), as y[9 + r] and
-// -y[8 - r] for r < 9. The DCT-IV comes from an 18-point DCT-II D of x[n] / (2 cos((2n
-// + 1) pi / 72)) as y[m] = D[m] + D[m + 1]; that DCT-II from two 9-point ones of the
-// folded sums and scaled differences, D[2k] = even[k], D[2k + 1] = odd[k] + odd[k + 1].
-// The 36 outputs follow from the 18: z[17 - i] = -z[i] and z[53 - i] = z[i].
-template <class T>
-[[gnu::always_inline]] inline void Imdct18(const T* x, const float* window, T* z, const DecoderTables& tables)
-{
-    T sums[9], differences[9];
-    for (int n = 0; n < 9; ++n) {
-        T a = x[n] * tables.ImdctPre[n], b = x[17 - n] * tables.ImdctPre[17 - n];
-        sums[n] = a + b;
-        differences[n] = (a - b) * tables.DctSecant18[n];
-    }
-    T even[9], odd[9], d[19];
-    Dct9(sums, even, tables);
-    Dct9(differences, odd, tables);
-    for (int k = 0; k < 9; ++k) d[2 * k] = even[k];
-    for (int k = 0; k < 8; ++k) d[2 * k + 1] = odd[k] + odd[k + 1];
-    d[17] = odd[8];
-    T y[18];
-    for (int m = 0; m < 17; ++m) y[m] = d[m] + d[m + 1];
-    y[17] = d[17];
-    for (int r = 0; r < 9; ++r) {
-        T first = y[9 + r], second = -y[8 - r];
-        z[r] = first * window[r];
-        z[17 - r] = -first * window[17 - r];
-        z[18 + r] = second * window[18 + r];
-        z[35 - r] = second * window[35 - r];
-    }
-}
-
-// Which IMDCT each subband of a granule takes: subbands [0, longCount) the long one with
-// `window`, but those below lowCount with `lowWindow`; [longCount, audible) the three
-// short ones; those from audible on hold no lines, so only their overlap comes out. The
-// mixed-block flag on a start or stop block gives its two lowest subbands the normal
-// window (lowCount 2) and the rest the block type's.
-struct HybridPlan {
-    int audible;
-    int longCount;
-    const float* window;
-    int lowCount;
-    const float* lowWindow;
-};
-
-// z[i] becomes below[i] in the lanes of the subbands under `count` (sb0 is the first
-// lane's subband); the other lanes keep their z[i].
-template <class T> [[gnu::always_inline]] inline void TakeLanesBelow(int sb0, int count, const T* below, T* z)
-{
-    constexpr int L = kLanes<T>;
-    if constexpr (L == 1) {
-        if (sb0 < count)
-            for (int i = 0; i < 36; ++i) z[i] = below[i];
-    } else {
-        using I = IntLanes<T>;
-        alignas(32) float lanes[L];
-        for (int lane = 0; lane < L; ++lane) lanes[lane] = sb0 + lane < count ? 1.0f : 0.0f;
-        const I take = Load<T>(lanes) != T{};
-        for (int i = 0; i < 36; ++i) z[i] = T((I(below[i]) & take) | (I(z[i]) & ~take));
-    }
-}
-
-// The long IMDCT of a group whose subbands take `window`, or below lowCount `lowWindow`.
-template <class T>
-[[gnu::always_inline]] inline void LongGroup(
-    const T* x, int sb0, const HybridPlan& plan, T* z, const DecoderTables& tables)
-{
-    constexpr int L = kLanes<T>;
-    if (sb0 >= plan.lowCount) {
-        Imdct18(x, plan.window, z, tables);
-        return;
-    }
-    Imdct18(x, plan.lowWindow, z, tables);
-    if (sb0 + L > plan.lowCount) {
-        T low[36];
-        for (int i = 0; i < 36; ++i) low[i] = z[i];
-        Imdct18(x, plan.window, z, tables);
-        TakeLanesBelow(sb0, plan.lowCount, low, z);
-    }
-}
-
-// All 32 subbands of a granule, kLanes<T> side by side: IMDCT, overlap-add with the
-// overlap (kept [value][subband] for this) and the frequency inversion (odd samples of
-// odd subbands negated), into the subband samples [subband][slot]. The lines and the
-// samples pass through L × L transposes: block k0 of the lines holds each lane's lines
-// k0 .. k0 + L, and 18 not being a multiple of L, the last block is the one that ends
-// at line 18.
-template <class T>
-[[gnu::always_inline]] inline void HybridGroups(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
-    float (*overlap)[32], float (*samples)[kSlotStride])
-{
-    constexpr int L = kLanes<T>;
-    constexpr int kPadded = (18 + L - 1) / L * L;
-    static_assert(kPadded <= kSlotStride, "the samples' rows hold a padded block");
-    for (int sb0 = 0; sb0 < 32; sb0 += L) {
-        alignas(32) float signs[L];
-        for (int lane = 0; lane < L; ++lane) signs[lane] = ((sb0 + lane) & 1) ? -1.0f : 1.0f;
-        const T inversion = Load<T>(signs);
-        T out[kPadded];
-        if (sb0 < plan.audible) {
-            T x[18];
-            for (int k0 = 0; k0 + L <= 18; k0 += L) {
-                T block[L];
-                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + k0);
-                Transpose(block);
-                for (int j = 0; j < L; ++j) x[k0 + j] = block[j];
-            }
-            if constexpr (18 % L != 0) {
-                constexpr int first = 18 - L, known = 18 / L * L - first;
-                T block[L];
-                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + first);
-                Transpose(block);
-                for (int j = known; j < L; ++j) x[first + j] = block[j];
-            }
-            T z[36];
-            if (sb0 + L <= plan.longCount) {
-                LongGroup(x, sb0, plan, z, tables);
-            } else if (sb0 >= plan.longCount) {
-                Imdct12x3(x, z, tables);
-            } else {
-                // A mixed block's long subbands and its short ones share this group.
-                T longZ[36];
-                Imdct12x3(x, z, tables);
-                LongGroup(x, sb0, plan, longZ, tables);
-                TakeLanesBelow(sb0, plan.longCount, longZ, z);
-            }
-            for (int i = 0; i < 18; ++i) {
-                T v = z[i] + Load<T>(&overlap[i][sb0]);
-                out[i] = (i & 1) ? v * inversion : v;
-                Store(&overlap[i][sb0], z[18 + i]);
-            }
-        } else {
-            for (int i = 0; i < 18; ++i) {
-                T v = Load<T>(&overlap[i][sb0]);
-                out[i] = (i & 1) ? v * inversion : v;
-                Store(&overlap[i][sb0], T{});
-            }
-        }
-        for (int i = 18; i < kPadded; ++i) out[i] = T{};
-        for (int i0 = 0; i0 < kPadded; i0 += L) {
-            Transpose(out + i0);
-            for (int lane = 0; lane < L; ++lane) Store(&samples[sb0 + lane][i0], out[i0 + lane]);
-        }
-    }
-}
-
-// The alias-reduction butterflies at the subband boundaries [1, boundaries]: the 8 lines
-// below each boundary (read upwards, so reversed against the 8 above) with the 8 above.
-template <class T> [[gnu::always_inline]] inline void AntialiasBoundaries(const DecoderTables& tables, float* xr, int boundaries)
-{
-    constexpr int L = kLanes<T>;
-    constexpr int n = 8 / L;
-    for (int sb = 1; sb <= boundaries; ++sb) {
-        float* lower = xr + 18 * sb - 8; // lines 17 - 7 .. 17 of the subband below
-        float* upper = xr + 18 * sb;
-        T a[n], b[n];
-        for (int c = 0; c < n; ++c) {
-            a[c] = Load<T>(lower + L * c);
-            b[c] = Load<T>(upper + L * c);
-        }
-        for (int c = 0; c < n; ++c) {
-            // Upper line i = L c + lane pairs with lower line 7 - i.
-            T pairedLower = Reverse(a[n - 1 - c]);
-            T pairedUpper = Reverse(b[n - 1 - c]);
-            Store(upper + L * c, b[c] * Load<T>(tables.AliasCs + L * c) + pairedLower * Load<T>(tables.AliasCa + L * c));
-            Store(lower + L * c,
-                a[c] * Load<T>(tables.AliasCsReversed + L * c) - pairedUpper * Load<T>(tables.AliasCaReversed + L * c));
-        }
-    }
-}
-
-// The synthesis DCT of 32 points (16 or 8 at the reduced rates): out[k] = sum of in[n]
-// cos((2n + 1) k pi / 2N), by halving (even outputs from the folded sums, odd ones from the
-// scaled differences).
-template <int N, class T> [[gnu::always_inline]] inline void Fdct32(const T* in, T* out, const DecoderTables& tables)
-{
-    if constexpr (N == 1) {
-        out[0] = in[0];
-    } else {
-        constexpr int H = N / 2;
-        const float* secant = tables.DctSecant[Log2(N)];
-        T sums[H], differences[H], even[H], odd[H];
-        for (int n = 0; n < H; ++n) {
-            sums[n] = in[n] + in[N - 1 - n];
-            differences[n] = (in[n] - in[N - 1 - n]) * secant[n];
-        }
-        Fdct32<H>(sums, even, tables);
-        Fdct32<H>(differences, odd, tables);
-        for (int k = 0; k < H; ++k) {
-            out[2 * k] = even[k];
-            out[2 * k + 1] = k + 1 < H ? odd[k] + odd[k + 1] : odd[k];
-        }
-    }
-}
-
-// The window sum of the synthesis over the DCT values of this granule's slots and the 15
-// before (see SynthesizeGranule), each output clipped to 16 bits (or its high byte), then
-// the history moved on by the granule's 18 slots.
-template <class T, int Shift, bool EightBit, bool Stereo>
-[[gnu::always_inline]] inline void SynthesisWindow16(
-    const DecoderTables& tables, float (*histories)[32][kHistorySlots], uint8_t* out)
-{
-    constexpr int N = 32 >> Shift;
-    constexpr int H = N / 2;
-    constexpr int L = kLanes<T>;
-    constexpr int C = Stereo ? 2 : 1;
-    constexpr int kFirst = 15; // this granule's first slot
-    constexpr int kBytes = EightBit ? 1 : 2;
-    // Coefficient k of output j, as a float or (for four lanes) a vector of four.
-    auto tap = [&tables](int j, int k) {
-        if constexpr (L == 4)
-            return Load<T>(tables.SynthesisCoefficients4[Shift][j][k]);
-        else
-            return tables.SynthesisCoefficients[Shift][j][k];
-    };
-    // Each coefficient is loaded once for the B blocks of L slots.
-    constexpr int B = (18 + L - 1) / L;
-    IntLanes<T> clipped[C][B][N];
-    for (int c = 0; c < C; ++c) {
-        const float(*history)[kHistorySlots] = histories[c];
-        // j = 0 and j = H stand alone; j = H has no even term.
-        {
-            T first[B] = {}, middle[B] = {};
-            for (int m = 0; m < 8; ++m) {
-                const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
-                for (int b = 0; b < B; ++b) {
-                    const int newest = kFirst + b * L;
-                    T even = Load<T>(&history[H][newest - 2 * m]);
-                    T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
-                    first[b] = first[b] + (evenTap * even + oddTap * odd);
-                    middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
-                }
-            }
-            for (int b = 0; b < B; ++b) {
-                clipped[c][b][0] = Clip16Lanes(first[b]);
-                clipped[c][b][H] = Clip16Lanes(middle[b]);
-            }
-        }
-        for (int j = 1; j < H; ++j) {
-            T low[B] = {}, high[B] = {};
-            const float* evenRow = history[H + j];
-            const float* oddRow = history[H - j];
-            for (int m = 0; m < 8; ++m) {
-                const auto lowEven = tap(j, 2 * m), lowOdd = tap(j, 2 * m + 1);
-                const auto highEven = tap(N - j, 2 * m), highOdd = tap(N - j, 2 * m + 1);
-                for (int b = 0; b < B; ++b) {
-                    const int newest = kFirst + b * L;
-                    T even = Load<T>(evenRow + newest - 2 * m);
-                    T odd = Load<T>(oddRow + newest - 1 - 2 * m);
-                    low[b] = low[b] + (lowEven * even + lowOdd * odd);
-                    high[b] = high[b] + (highEven * even + highOdd * odd);
-                }
-            }
-            for (int b = 0; b < B; ++b) {
-                clipped[c][b][j] = Clip16Lanes(low[b]);
-                clipped[c][b][N - j] = Clip16Lanes(high[b]);
-            }
-        }
-    }
-    for (int b = 0; b < B; ++b) {
-        const int t0 = b * L;
-        const int slots = 18 - t0 < L ? 18 - t0 : L;
-        if constexpr (L == 1) {
-            for (int j = 0; j < N; ++j)
-                for (int c = 0; c < C; ++c) {
-                    uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
-                    if constexpr (EightBit) {
-                        *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
-                    } else {
-                        int16_t s16 = int16_t(clipped[c][b][j]);
-                        std::memcpy(at, &s16, 2);
-                    }
-                }
-        } else {
-            for (int j0 = 0; j0 < N; j0 += L) {
-                for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
-                for (int t = 0; t < slots; ++t) {
-                    uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
-                    auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
-                    if constexpr (Stereo) {
-                        auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
-                        std::memcpy(at, &both, sizeof both);
-                    } else {
-                        std::memcpy(at, &first, sizeof first);
-                    }
-                }
-            }
-        }
-    }
-    // The last 15 slots move to the front for the next granule, as 16 slots in one piece
-    // of fixed size that compiles to plain moves (a call to memmove costs more than the
-    // move, under Wine much more); the 16th lands on this granule's first slot, which the
-    // next granule's DCT writes again before it is read.
-    static_assert(18 + 16 <= kHistorySlots, "the 16 slots moved lie inside the history");
-    for (int c = 0; c < C; ++c)
-        for (int k = 0; k < N; ++k) std::memcpy(histories[c][k], histories[c][k] + 18, sizeof(float) * 16);
-}
-
-// One granule of each output channel through the polyphase synthesis. Full rate uses all
-// 32 subbands; half and quarter rate the lowest 16 or 8, a 16- or 8-point DCT and every
-// second or fourth window coefficient (SynthesisCoefficients). The DCT of each slot is
-// kept in the channel's history, N rows of kHistorySlots slots (the 15 of the granules
-// before, then this granule's 18); output slot t sums the 16 slots up to its own. The
-// matrixed values of a slot, in the standard's form, are its DCT values with signs: the
-// first N of V are dct[H + j], 0, -dct[N + H - j]; the last N are -dct[|j - H|]; the
-// signs are folded into the coefficients. Outputs j and N - j read the same two rows.
-// The sums of L slots side by side are transposed to L outputs of each slot, which are
-// stored together.
-template <class T, int Shift, bool EightBit, bool Stereo>
-[[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
-    const float (*subbands)[32][kSlotStride], float (*histories)[32][kHistorySlots], uint8_t* out)
-{
-    constexpr int N = 32 >> Shift;
-    constexpr int L = kLanes<T>;
-    constexpr int C = Stereo ? 2 : 1;
-    constexpr int kFirst = 15; // this granule's first slot
-    static_assert(kFirst + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
-    static_assert(N % L == 0, "whole blocks of outputs");
-    for (int c = 0; c < C; ++c)
-        for (int t0 = 0; t0 < 18; t0 += L) {
-            T in[N], dct[N];
-            for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
-            Fdct32<N>(in, dct, tables);
-            for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
-        }
-    SynthesisWindow16<T, Shift, EightBit, Stereo>(tables, histories, out);
-}
-
-using HybridRoutine = void (*)(
-    const DecoderTables&, const float*, const HybridPlan&, float (*)[32], float (*)[kSlotStride]);
-using AntialiasRoutine = void (*)(const DecoderTables&, float*, int);
 
 void HybridScalar(const DecoderTables& tables, const float* xr, const HybridPlan& plan, float (*overlap)[32],
     float (*samples)[kSlotStride])
@@ -518,82 +27,8 @@ void AntialiasScalar(const DecoderTables& tables, float* xr, int boundaries)
     AntialiasBoundaries<float>(tables, xr, boundaries);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// MinGW's GCC does not align the stack for 32-byte spills on Windows (it keeps 16 bytes
-// or less there), so its build of this file encodes aligned vector moves as unaligned
-// ones (mplayer/CMakeLists.txt); AVX's other instructions take any address. Without that
-// the Windows build stops at SSE2.
-#if defined(_WIN32) && !defined(__clang__) && !defined(MP3_UNALIGNED_VECTOR_MOVES)
-#define MP3_AVX2_BUILDS 0
-#else
-#define MP3_AVX2_BUILDS 1
-#endif
-[[gnu::target("sse2")]] void HybridSse2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
-    float (*overlap)[32], float (*samples)[kSlotStride])
-{
-    HybridGroups<F4>(tables, xr, plan, overlap, samples);
-}
-[[gnu::target("sse2")]] void AntialiasSse2(const DecoderTables& tables, float* xr, int boundaries)
-{
-    AntialiasBoundaries<F4>(tables, xr, boundaries);
-}
-#if MP3_AVX2_BUILDS
-[[gnu::target("avx2")]] void HybridAvx2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
-    float (*overlap)[32], float (*samples)[kSlotStride])
-{
-    HybridGroups<F8>(tables, xr, plan, overlap, samples);
-}
-[[gnu::target("avx2")]] void AntialiasAvx2(const DecoderTables& tables, float* xr, int boundaries)
-{
-    AntialiasBoundaries<F8>(tables, xr, boundaries);
-}
-#endif
-#endif
-
-using SynthesisRoutine = void (*)(
-    const DecoderTables&, const float (*)[32][kSlotStride], float (*)[32][kHistorySlots], uint8_t*);
-
-template <int Shift, bool EightBit, bool Stereo>
-void SynthesizeScalar(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
-    float (*histories)[32][kHistorySlots], uint8_t* out)
-{
-    SynthesizeGranule<float, Shift, EightBit, Stereo>(tables, subbands, histories, out);
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-#define MP3_HAS_SSE2_PATH 1
-template <int Shift, bool EightBit, bool Stereo>
-[[gnu::target("sse2")]] void SynthesizeSse2(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
-    float (*histories)[32][kHistorySlots], uint8_t* out)
-{
-    SynthesizeGranule<F4, Shift, EightBit, Stereo>(tables, subbands, histories, out);
-}
-#if MP3_AVX2_BUILDS
-#define MP3_HAS_AVX2_PATH 1
-template <int Shift, bool EightBit, bool Stereo>
-[[gnu::target("avx2")]] void SynthesizeAvx2(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
-    float (*histories)[32][kHistorySlots], uint8_t* out)
-{
-    SynthesizeGranule<F8, Shift, EightBit, Stereo>(tables, subbands, histories, out);
-}
-#endif
-#endif
-
-// Indexed by (reduction + 3 for 8-bit output) × 2 + output channels − 1.
-#define MP3_SYNTHESIS_ROUTINES(Name)                                                                                   \
-    {                                                                                                                  \
-        Name<0, false, false>, Name<0, false, true>, Name<1, false, false>, Name<1, false, true>,                      \
-            Name<2, false, false>, Name<2, false, true>, Name<0, true, false>, Name<0, true, true>,                    \
-            Name<1, true, false>, Name<1, true, true>, Name<2, true, false>, Name<2, true, true>,                      \
-    }
-
-const SynthesisRoutine kScalarRoutines[12] = MP3_SYNTHESIS_ROUTINES(SynthesizeScalar);
-#ifdef MP3_HAS_SSE2_PATH
-const SynthesisRoutine kSse2Routines[12] = MP3_SYNTHESIS_ROUTINES(SynthesizeSse2);
-#endif
-#ifdef MP3_HAS_AVX2_PATH
-const SynthesisRoutine kAvx2Routines[12] = MP3_SYNTHESIS_ROUTINES(SynthesizeAvx2);
-#endif
+const FilterBankRoutines kScalarFilterBanks = {
+    HybridScalar, AntialiasScalar, {kScalarPcm16Synthesis, kScalarPcm8Synthesis}};
 
 Mp3VectorPath BestVectorPath()
 {
@@ -613,42 +48,16 @@ Mp3VectorPath BestVectorPath()
 
 std::atomic<int> forcedPath{-1};
 
-HybridRoutine HybridRoutines()
+const FilterBankRoutines& FilterBanks()
 {
     switch (Mp3ActiveVectorPath()) {
 #ifdef MP3_HAS_AVX2_PATH
-    case Mp3VectorPath::Avx2: return HybridAvx2;
+    case Mp3VectorPath::Avx2: return kAvx2FilterBanks;
 #endif
 #ifdef MP3_HAS_SSE2_PATH
-    case Mp3VectorPath::Sse2: return HybridSse2;
+    case Mp3VectorPath::Sse2: return kSse2FilterBanks;
 #endif
-    default: return HybridScalar;
-    }
-}
-
-AntialiasRoutine AntialiasRoutines()
-{
-    switch (Mp3ActiveVectorPath()) {
-#ifdef MP3_HAS_AVX2_PATH
-    case Mp3VectorPath::Avx2: return AntialiasAvx2;
-#endif
-#ifdef MP3_HAS_SSE2_PATH
-    case Mp3VectorPath::Sse2: return AntialiasSse2;
-#endif
-    default: return AntialiasScalar;
-    }
-}
-
-const SynthesisRoutine* SynthesisRoutines()
-{
-    switch (Mp3ActiveVectorPath()) {
-#ifdef MP3_HAS_AVX2_PATH
-    case Mp3VectorPath::Avx2: return kAvx2Routines;
-#endif
-#ifdef MP3_HAS_SSE2_PATH
-    case Mp3VectorPath::Sse2: return kSse2Routines;
-#endif
-    default: return kScalarRoutines;
+    default: return kScalarFilterBanks;
     }
 }
 
@@ -672,7 +81,7 @@ void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, i
     plan.window = Tables().ImdctWindow[gc.windowSwitching && !shortBlock ? gc.blockType : 0];
     plan.lowCount = gc.windowSwitching && gc.mixedBlock && !shortBlock ? 2 : 0;
     plan.lowWindow = Tables().ImdctWindow[0];
-    HybridRoutines()(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
+    FilterBanks().hybrid(Tables(), xr, plan, overlap_[outCh], subbandSamples_[outCh]);
 }
 
 int CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr, int extent)
@@ -687,7 +96,7 @@ int CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr, int extent)
         boundaries = reached;
     if (boundaries <= 0)
         return nonZero;
-    AntialiasRoutines()(Tables(), xr, boundaries);
+    FilterBanks().antialias(Tables(), xr, boundaries);
     // The butterflies at boundary sb write the 8 lines above it.
     const int written = 18 * boundaries + 8;
     return written > nonZero ? written : nonZero;
@@ -695,7 +104,7 @@ int CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr, int extent)
 
 void CMp3Decoder::Synthesize(uint8_t* pcm)
 {
-    SynthesisRoutines()[variant_](Tables(), subbandSamples_, history_, pcm);
+    FilterBanks().synthesis[variant_ / 6][variant_ % 6](Tables(), subbandSamples_, history_, pcm);
 }
 
 Mp3VectorPath Mp3ActiveVectorPath()
