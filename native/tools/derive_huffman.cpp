@@ -11,19 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "Mp3BitWriter.h"
 
-struct BitWriter {
-  std::vector<uint8_t> bytes;
-  size_t bit = 0;
-  void Put(uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      if (bit / 8 >= bytes.size()) bytes.push_back(0);
-      if ((value >> i) & 1) bytes[bit / 8] |= uint8_t(0x80 >> (bit % 8));
-      ++bit;
-    }
-  }
-};
+namespace {
 
 constexpr int kFrameBytes = 417;  // MPEG-1, 128 kbit/s, 44.1 kHz, no padding
 constexpr int kPartBits = 100;
@@ -31,7 +21,7 @@ constexpr int kPartBits = 100;
 // One mono MPEG-1 frame whose granule 0 holds bigValues pairs coded with table,
 // followed by the given main-data bits, padded with ones (count1 table B: zeros).
 std::vector<uint8_t> BuildFrame(int table, int bigValues, const std::string& bits, int partBits) {
-  BitWriter w;
+  Mp3BitWriter w;
   w.Put(0xFFFB90C0, 32);
   w.Put(0, 9);  // main_data_begin
   w.Put(0, 5);
@@ -53,14 +43,14 @@ std::vector<uint8_t> BuildFrame(int table, int bigValues, const std::string& bit
     w.Put(1, 1);  // count1 table B
   }
   for (char c : bits) w.Put(c == '1', 1);
-  while (w.bit < size_t(kFrameBytes) * 8) w.Put(1, 1);
+  while (w.bits < size_t(kFrameBytes) * 8) w.Put(1, 1);
   return w.bytes;
 }
 
 std::vector<uint8_t> SilentFrame() {
-  BitWriter w;
+  Mp3BitWriter w;
   w.Put(0xFFFB90C0, 32);
-  while (w.bit < size_t(kFrameBytes) * 8) w.Put(0, 1);
+  while (w.bits < size_t(kFrameBytes) * 8) w.Put(0, 1);
   return w.bytes;
 }
 

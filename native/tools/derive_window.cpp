@@ -11,19 +11,9 @@
 #include <random>
 #include <vector>
 
-namespace {
+#include "Mp3BitWriter.h"
 
-struct BitWriter {
-  std::vector<uint8_t> bytes;
-  size_t bit = 0;
-  void Put(uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      if (bit / 8 >= bytes.size()) bytes.push_back(0);
-      if ((value >> i) & 1) bytes[bit / 8] |= uint8_t(0x80 >> (bit % 8));
-      ++bit;
-    }
-  }
-};
+namespace {
 
 constexpr int kFrameBytes = 417;
 constexpr int kFrames = 40;
@@ -31,10 +21,10 @@ constexpr int kGain = 180;
 
 // lines[gr][576] of values -1, 0, 1 at positions 8 of each subband only.
 std::vector<uint8_t> BuildFrame(const int lines[2][576]) {
-  BitWriter main;
+  Mp3BitWriter main;
   int partBits[2];
   for (int gr = 0; gr < 2; ++gr) {
-    size_t start = main.bit;
+    size_t start = main.bits;
     for (int i = 0; i < 576; i += 2) {
       int x = lines[gr][i];
       if (lines[gr][i + 1] != 0) exit(2);
@@ -45,9 +35,9 @@ std::vector<uint8_t> BuildFrame(const int lines[2][576]) {
         main.Put(x < 0, 1);
       }
     }
-    partBits[gr] = int(main.bit - start);
+    partBits[gr] = int(main.bits - start);
   }
-  BitWriter w;
+  Mp3BitWriter w;
   w.Put(0xFFFB90C0, 32);
   w.Put(0, 9);
   w.Put(0, 5);
@@ -67,9 +57,9 @@ std::vector<uint8_t> BuildFrame(const int lines[2][576]) {
     w.Put(0, 1);
     w.Put(1, 1);
   }
-  for (size_t i = 0; i < main.bit; ++i) w.Put((main.bytes[i / 8] >> (7 - i % 8)) & 1, 1);
-  if (w.bit > size_t(kFrameBytes) * 8) exit(3);
-  while (w.bit < size_t(kFrameBytes) * 8) w.Put(0, 1);
+  w.Append(main);
+  if (w.bits > size_t(kFrameBytes) * 8) exit(3);
+  while (w.bits < size_t(kFrameBytes) * 8) w.Put(0, 1);
   return w.bytes;
 }
 
