@@ -8,9 +8,6 @@
 
 namespace {
 
-const int kBitrates[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-                              {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
-const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 const int kSlen[2][16] = {{0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4},
                           {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3}};
 const int kPartitions[6][3][4] = {
@@ -170,8 +167,8 @@ EncodedFrame Encode(const BuiltFrame& f) {
 }  // namespace
 
 int BuiltFrameBytes(const BuiltFrame& f) {
-  int rate = kRates[f.version - 1][f.sampleRateIndex];
-  int kbps = kBitrates[f.version == 1 ? 0 : 1][f.bitrateIndex];
+  int rate = kSampleRates[f.version - 1][f.sampleRateIndex];
+  int kbps = kLayer3Kbps[f.version == 1 ? 0 : 1][f.bitrateIndex];
   return kbps * 144000 / rate / (f.version == 1 ? 1 : 2);
 }
 
