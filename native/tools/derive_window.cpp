@@ -2,8 +2,6 @@
 // known spectra are decoded by libmpg123 (float output), the subband samples are
 // computed here with the IMDCT of the standard, and each output phase gives 16
 // window values by least squares. Prints them as multiples of 1/65536.
-#include <mpg123.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "Mp3BitWriter.h"
+#include "Mp3Reference.h"
 
 namespace {
 
@@ -81,23 +80,13 @@ int main() {
     stream.insert(stream.end(), frame.begin(), frame.end());
   }
 
-  mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-  mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
-  mpg123_format_none(mh);
-  mpg123_format(mh, 44100, MPG123_MONO, MPG123_ENC_FLOAT_32);
-  mpg123_open_feed(mh);
-  mpg123_feed(mh, stream.data(), stream.size());
   std::vector<float> pcm;
-  for (int tries = 0; tries < kFrames + 10 && pcm.size() < size_t(kFrames) * 1152;) {
-    off_t num;
-    unsigned char* audio;
-    size_t bytes;
-    int err = mpg123_decode_frame(mh, &num, &audio, &bytes);
-    if (err != MPG123_OK && err != MPG123_NEW_FORMAT) break;
-    pcm.insert(pcm.end(), reinterpret_cast<float*>(audio), reinterpret_cast<float*>(audio) + bytes / 4);
-    ++tries;
-  }
-  mpg123_delete(mh);
+  int tries = 0;
+  const ReferenceFormat mono{MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 44100, 1};
+  ReferenceFrames(stream, mono, [&](const unsigned char* audio, size_t bytes) {
+    pcm.insert(pcm.end(), reinterpret_cast<const float*>(audio), reinterpret_cast<const float*>(audio) + bytes / 4);
+    return ++tries < kFrames + 10 && pcm.size() < size_t(kFrames) * 1152;
+  });
   if (pcm.size() < size_t(kFrames) * 1152) return 1;
 
   // Subband samples: IMDCT of block type 0 with the sine window, overlap-add,
