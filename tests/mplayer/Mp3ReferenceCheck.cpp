@@ -71,7 +71,7 @@ std::vector<ListedStream> ReadStreamList(const std::string& text)
 }
 
 void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-    const ListedStream& expected, bool switchesWindows)
+    const ListedStream& expected, BlockCheck blocks)
 {
     SCOPED_TRACE(expected.name);
     struct PathReset {
@@ -84,7 +84,13 @@ void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std
         StreamFacts facts = DecodeWithFacts(stream);
         EXPECT_EQ(facts.rate, expected.rate);
         EXPECT_EQ(facts.channels, expected.channels);
-        if (switchesWindows) {
+        if (expected.version) {
+            EXPECT_EQ(facts.version, expected.version);
+        }
+        if (blocks == BlockCheck::ShortBlocks) {
+            EXPECT_GT(facts.blockTypes[2], 0);
+        }
+        if (blocks == BlockCheck::EveryBlockType) {
             for (int type = 0; type < 4; ++type) EXPECT_GT(facts.blockTypes[type], 0) << "block type " << type;
             EXPECT_EQ(facts.mixedStartStop, expected.mixed ? facts.blockTypes[1] + facts.blockTypes[3] : 0);
         }
