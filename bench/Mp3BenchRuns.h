@@ -3,7 +3,7 @@
 // multiples of real time: seconds of sound per second of the decoding thread's processor
 // time, so that the time a busy machine keeps the thread waiting does not count; the best
 // of several runs, the decoders of one benchmark taking turns. Plain C++ over the portable
-// decoder.
+// decoder and the tests' loop over a stream (tests/mplayer/Mp3DecodeLoop.h).
 #pragma once
 
 #include <algorithm>
@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "Mp3DecodeLoop.h"
 #include "Mp3Decoder.h"
 #include "Mp3VectorPath.h"
 
@@ -29,24 +31,11 @@ inline Decoded DecodeOurs(const std::vector<uint8_t>& data)
 {
     Decoded result;
     auto decoder = std::make_unique<CMp3Decoder>();
-    if (data.size() < 4 || !decoder->Init(data.data(), int(data.size())))
-        return result;
-    MpegFrameInfo info{};
-    decoder->ParseFrameInfo(data.data(), int(data.size()), &info, 0);
-    result.rate = decoder->StoredSampleRate();
-    result.channels = info.channels;
-    std::vector<uint8_t> pcm(size_t(decoder->StoredPcmBytes()));
-    size_t offset = 0;
-    while (offset + 4 < data.size()) {
-        MpegDecodeRequest request{};
-        request.frame = data.data() + offset;
-        request.bytes = int(data.size() - offset);
-        request.pcm = pcm.data();
-        request.pcmCapacity = int(pcm.size());
-        if (!decoder->DecodeFrame(&request))
-            break;
-        result.samples += size_t(request.pcmBytes) / 2;
-        offset += size_t(request.bytes);
+    std::optional<MpegFrameInfo> first = DecodeFrames(
+        *decoder, data, [&](const MpegDecodeRequest& request) { result.samples += size_t(request.pcmBytes) / 2; });
+    if (first) {
+        result.rate = decoder->StoredSampleRate();
+        result.channels = first->channels;
     }
     return result;
 }

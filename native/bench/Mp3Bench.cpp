@@ -13,7 +13,6 @@
 
 #include <time.h>
 
-#include <mpg123.h>
 #ifdef HAVE_LIBMAD
 #include <mad.h>
 #endif
@@ -37,20 +36,11 @@ struct Stream {
 };
 
 size_t DecodeMpg123(const std::vector<uint8_t>& data) {
-  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
-  mpg123_param(handle, MPG123_FLAGS, MPG123_QUIET, 0);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, data.data(), data.size());
   size_t samples = 0;
-  for (;;) {
-    off_t frame;
-    unsigned char* audio;
-    size_t bytes;
-    int result = mpg123_decode_frame(handle, &frame, &audio, &bytes);
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+  ReferenceFrames(data, {}, [&](const unsigned char*, size_t bytes) {
     samples += bytes / 2;
-  }
-  mpg123_delete(handle);
+    return true;
+  });
   return samples;
 }
 

@@ -67,30 +67,9 @@ TEST_P(EncodedStream, MatchesLibmpg123) {
   RunCommand("rm -rf '" + folder + "'");
   ASSERT_GT(stream.size(), 1000u);
 
-  std::vector<float> reference = ReferenceDecode(stream, c.rate, c.channels);
-  // Once per vector path that this machine has.
-  struct PathReset {
-    ~PathReset() { Mp3ChooseVectorPath(); }
-  } reset;
-  for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
-    if (!Mp3ForceVectorPath(path)) continue;
-    SCOPED_TRACE(Mp3VectorPathName(path));
-    StreamFacts facts = DecodeWithFacts(stream);
-    EXPECT_EQ(facts.rate, c.rate);
-    EXPECT_EQ(facts.version, c.version);
-    EXPECT_EQ(facts.channels, c.channels);
-    if (c.expectShortBlocks) EXPECT_GT(facts.blockTypes[2], 0);
-    ASSERT_EQ(facts.samples.size(), reference.size());
-    Comparison result = Compare(facts.samples, reference);
-    std::printf("%-32s %-6s frames %4d short granules %4d  rms %.4f (against float %.4f)  max %.0f\n", c.name,
-                Mp3VectorPathName(path), facts.frames, facts.blockTypes[2], result.rms, result.rmsFloat,
-                result.maxSteps);
-    // Full accuracy: both against libmpg123's float output as it stands and against the same
-    // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
-    EXPECT_LT(result.rmsFloat, 0.289);
-    EXPECT_LT(result.rms, 0.289);
-    EXPECT_LE(result.maxSteps, 2.0);
-  }
+  ListedStream expected{c.name, c.rate, c.channels, 0, c.version};
+  ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, c.rate, c.channels), expected,
+                                c.expectShortBlocks ? BlockCheck::ShortBlocks : BlockCheck::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EncodedStream, testing::ValuesIn(kEncodedCases),
@@ -111,7 +90,7 @@ TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath) {
   for (const ListedStream& s : streams) {
     std::vector<uint8_t> stream = ReadFileBytes(folder + "/" + s.name + ".mp3");
     EXPECT_GT(stream.size(), 1000u) << s.name;
-    ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, s.rate, s.channels), s, true);
+    ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, s.rate, s.channels), s, BlockCheck::EveryBlockType);
   }
   RunCommand("rm -rf '" + folder + "'");
 }

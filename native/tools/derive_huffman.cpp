@@ -1,8 +1,6 @@
 // Measures the Layer III big-value code tables by decoding hand-built frames with
 // libmpg123 as a black box, and prints them as "x y hlen hcod" rows per table.
 // Rests on: libmpg123 (float output). Run once; the output is kept in mplayer/.
-#include <mpg123.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,19 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "Mp3BitWriter.h"
+#include "Mp3Reference.h"
 
-struct BitWriter {
-  std::vector<uint8_t> bytes;
-  size_t bit = 0;
-  void Put(uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      if (bit / 8 >= bytes.size()) bytes.push_back(0);
-      if ((value >> i) & 1) bytes[bit / 8] |= uint8_t(0x80 >> (bit % 8));
-      ++bit;
-    }
-  }
-};
+namespace {
 
 constexpr int kFrameBytes = 417;  // MPEG-1, 128 kbit/s, 44.1 kHz, no padding
 constexpr int kPartBits = 100;
@@ -31,7 +20,7 @@ constexpr int kPartBits = 100;
 // One mono MPEG-1 frame whose granule 0 holds bigValues pairs coded with table,
 // followed by the given main-data bits, padded with ones (count1 table B: zeros).
 std::vector<uint8_t> BuildFrame(int table, int bigValues, const std::string& bits, int partBits) {
-  BitWriter w;
+  Mp3BitWriter w;
   w.Put(0xFFFB90C0, 32);
   w.Put(0, 9);  // main_data_begin
   w.Put(0, 5);
@@ -53,40 +42,29 @@ std::vector<uint8_t> BuildFrame(int table, int bigValues, const std::string& bit
     w.Put(1, 1);  // count1 table B
   }
   for (char c : bits) w.Put(c == '1', 1);
-  while (w.bit < size_t(kFrameBytes) * 8) w.Put(1, 1);
+  while (w.bits < size_t(kFrameBytes) * 8) w.Put(1, 1);
   return w.bytes;
 }
 
 std::vector<uint8_t> SilentFrame() {
-  BitWriter w;
+  Mp3BitWriter w;
   w.Put(0xFFFB90C0, 32);
-  while (w.bit < size_t(kFrameBytes) * 8) w.Put(0, 1);
+  while (w.bits < size_t(kFrameBytes) * 8) w.Put(0, 1);
   return w.bytes;
 }
 
 std::vector<float> Decode(const std::vector<uint8_t>& frame) {
-  mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-  mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
-  mpg123_format_none(mh);
-  mpg123_format(mh, 44100, MPG123_MONO, MPG123_ENC_FLOAT_32);
-  mpg123_open_feed(mh);
   std::vector<uint8_t> data = frame;
   std::vector<uint8_t> silent = SilentFrame();
   for (int i = 0; i < 3; ++i) data.insert(data.end(), silent.begin(), silent.end());
-  mpg123_feed(mh, data.data(), data.size());
+  // The first frame that gives output, within 8 frames.
   std::vector<float> out;
-  for (int tries = 0; tries < 8 && out.empty(); ++tries) {
-    off_t num;
-    unsigned char* audio;
-    size_t bytes;
-    int err = mpg123_decode_frame(mh, &num, &audio, &bytes);
-    if (err == MPG123_OK || err == MPG123_NEW_FORMAT) {
-      if (bytes) out.assign(reinterpret_cast<float*>(audio), reinterpret_cast<float*>(audio) + bytes / 4);
-    } else if (err != MPG123_NEW_FORMAT) {
-      break;
-    }
-  }
-  mpg123_delete(mh);
+  int tries = 0;
+  const ReferenceFormat mono{MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 44100, 1};
+  ReferenceFrames(data, mono, [&](const unsigned char* audio, size_t bytes) {
+    if (bytes) out.assign(reinterpret_cast<const float*>(audio), reinterpret_cast<const float*>(audio) + bytes / 4);
+    return ++tries < 8 && out.empty();
+  });
   if (out.size() != 1152) {
     fprintf(stderr, "decode gave %zu samples\n", out.size());
     exit(1);

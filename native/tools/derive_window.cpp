@@ -2,8 +2,6 @@
 // known spectra are decoded by libmpg123 (float output), the subband samples are
 // computed here with the IMDCT of the standard, and each output phase gives 16
 // window values by least squares. Prints them as multiples of 1/65536.
-#include <mpg123.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,19 +9,10 @@
 #include <random>
 #include <vector>
 
-namespace {
+#include "Mp3BitWriter.h"
+#include "Mp3Reference.h"
 
-struct BitWriter {
-  std::vector<uint8_t> bytes;
-  size_t bit = 0;
-  void Put(uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      if (bit / 8 >= bytes.size()) bytes.push_back(0);
-      if ((value >> i) & 1) bytes[bit / 8] |= uint8_t(0x80 >> (bit % 8));
-      ++bit;
-    }
-  }
-};
+namespace {
 
 constexpr int kFrameBytes = 417;
 constexpr int kFrames = 40;
@@ -31,10 +20,10 @@ constexpr int kGain = 180;
 
 // lines[gr][576] of values -1, 0, 1 at positions 8 of each subband only.
 std::vector<uint8_t> BuildFrame(const int lines[2][576]) {
-  BitWriter main;
+  Mp3BitWriter main;
   int partBits[2];
   for (int gr = 0; gr < 2; ++gr) {
-    size_t start = main.bit;
+    size_t start = main.bits;
     for (int i = 0; i < 576; i += 2) {
       int x = lines[gr][i];
       if (lines[gr][i + 1] != 0) exit(2);
@@ -45,9 +34,9 @@ std::vector<uint8_t> BuildFrame(const int lines[2][576]) {
         main.Put(x < 0, 1);
       }
     }
-    partBits[gr] = int(main.bit - start);
+    partBits[gr] = int(main.bits - start);
   }
-  BitWriter w;
+  Mp3BitWriter w;
   w.Put(0xFFFB90C0, 32);
   w.Put(0, 9);
   w.Put(0, 5);
@@ -67,9 +56,9 @@ std::vector<uint8_t> BuildFrame(const int lines[2][576]) {
     w.Put(0, 1);
     w.Put(1, 1);
   }
-  for (size_t i = 0; i < main.bit; ++i) w.Put((main.bytes[i / 8] >> (7 - i % 8)) & 1, 1);
-  if (w.bit > size_t(kFrameBytes) * 8) exit(3);
-  while (w.bit < size_t(kFrameBytes) * 8) w.Put(0, 1);
+  w.Append(main);
+  if (w.bits > size_t(kFrameBytes) * 8) exit(3);
+  while (w.bits < size_t(kFrameBytes) * 8) w.Put(0, 1);
   return w.bytes;
 }
 
@@ -91,23 +80,13 @@ int main() {
     stream.insert(stream.end(), frame.begin(), frame.end());
   }
 
-  mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-  mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
-  mpg123_format_none(mh);
-  mpg123_format(mh, 44100, MPG123_MONO, MPG123_ENC_FLOAT_32);
-  mpg123_open_feed(mh);
-  mpg123_feed(mh, stream.data(), stream.size());
   std::vector<float> pcm;
-  for (int tries = 0; tries < kFrames + 10 && pcm.size() < size_t(kFrames) * 1152;) {
-    off_t num;
-    unsigned char* audio;
-    size_t bytes;
-    int err = mpg123_decode_frame(mh, &num, &audio, &bytes);
-    if (err != MPG123_OK && err != MPG123_NEW_FORMAT) break;
-    pcm.insert(pcm.end(), reinterpret_cast<float*>(audio), reinterpret_cast<float*>(audio) + bytes / 4);
-    ++tries;
-  }
-  mpg123_delete(mh);
+  int tries = 0;
+  const ReferenceFormat mono{MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 44100, 1};
+  ReferenceFrames(stream, mono, [&](const unsigned char* audio, size_t bytes) {
+    pcm.insert(pcm.end(), reinterpret_cast<const float*>(audio), reinterpret_cast<const float*>(audio) + bytes / 4);
+    return ++tries < kFrames + 10 && pcm.size() < size_t(kFrames) * 1152;
+  });
   if (pcm.size() < size_t(kFrames) * 1152) return 1;
 
   // Subband samples: IMDCT of block type 0 with the sine window, overlap-add,

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The standard's Layer III bitrates (kbit/s) and sample rates.
-const int kLayer3Kbps[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-                                {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
-const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 const uint8_t kVersionBits[4] = {0, 0x18, 0x10, 0x00};  // by version 1, 2, 3
 
 std::vector<uint8_t> Header(int version, int layer, int bitrateIndex, int rateIndex, int mode, bool crc = false) {
@@ -108,7 +104,7 @@ TEST(Mp3FrameInfo, LengthsRatesAndPcmSizes) {
           MpegFrameInfo info{};
           ASSERT_EQ(decoder->ParseFrameInfo(frame.data(), 156, &info, 1), 1);
           int kbps = kLayer3Kbps[version == 1 ? 0 : 1][index];
-          int hz = kRates[version - 1][rate];
+          int hz = kSampleRates[version - 1][rate];
           int length = kbps * 144000 / hz / (version == 1 ? 1 : 2);
           int channels = mode == 3 ? 1 : 2;
           EXPECT_EQ(info.bitrate, kbps * 1000);

@@ -3,28 +3,11 @@
 
 #include <cstdlib>
 
+#include "Mp3BitWriter.h"
 #include "Mp3Tables.h"
 
 namespace {
 
-struct BitWriter {
-  std::vector<uint8_t> bytes;
-  size_t bits = 0;
-  void Put(uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      if (bits / 8 >= bytes.size()) bytes.push_back(0);
-      if ((value >> i) & 1) bytes[bits / 8] |= uint8_t(0x80 >> (bits % 8));
-      ++bits;
-    }
-  }
-  void Append(const BitWriter& other) {
-    for (size_t i = 0; i < other.bits; ++i) Put((other.bytes[i / 8] >> (7 - i % 8)) & 1, 1);
-  }
-};
-
-const int kBitrates[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-                              {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
-const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 const int kSlen[2][16] = {{0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4},
                           {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3}};
 const int kPartitions[6][3][4] = {
@@ -38,7 +21,7 @@ int Granules(const BuiltFrame& f) { return f.version == 1 ? 2 : 1; }
 
 bool IsShort(const BuiltChannel& c) { return c.windowSwitching && c.blockType == 2; }
 
-void WriteScaleFactorsMpeg1(BitWriter& w, const BuiltFrame& f, int gr, int ch) {
+void WriteScaleFactorsMpeg1(Mp3BitWriter& w, const BuiltFrame& f, int gr, int ch) {
   const BuiltChannel& c = f.granule[gr][ch];
   int slen1 = kSlen[0][c.scalefacCompress], slen2 = kSlen[1][c.scalefacCompress];
   if (IsShort(c)) {
@@ -58,7 +41,7 @@ void WriteScaleFactorsMpeg1(BitWriter& w, const BuiltFrame& f, int gr, int ch) {
   }
 }
 
-void WriteScaleFactorsMpeg2(BitWriter& w, const BuiltFrame& f, int ch) {
+void WriteScaleFactorsMpeg2(Mp3BitWriter& w, const BuiltFrame& f, int ch) {
   const BuiltChannel& c = f.granule[0][ch];
   int sfc = c.scalefacCompress;
   int slen[4] = {0, 0, 0, 0};
@@ -102,7 +85,7 @@ void WriteScaleFactorsMpeg2(BitWriter& w, const BuiltFrame& f, int ch) {
 
 // The big values of the channel with one table of the 24 family, whose linbits fit
 // the largest value; no count1 part.
-int WriteHuffman(BitWriter& w, const BuiltChannel& c) {
+int WriteHuffman(Mp3BitWriter& w, const BuiltChannel& c) {
   int last = 0;
   int largest = 0;
   for (int i = 0; i < 576; ++i)
@@ -127,8 +110,8 @@ int WriteHuffman(BitWriter& w, const BuiltChannel& c) {
 }
 
 struct EncodedFrame {
-  BitWriter side;
-  BitWriter main;
+  Mp3BitWriter side;
+  Mp3BitWriter main;
 };
 
 EncodedFrame Encode(const BuiltFrame& f) {
@@ -148,7 +131,7 @@ EncodedFrame Encode(const BuiltFrame& f) {
       tables[gr][ch] = packed & 0xff;
       part23[gr][ch] = int(e.main.bits - start);
     }
-  BitWriter& s = e.side;
+  Mp3BitWriter& s = e.side;
   s.Put(uint32_t(f.mainDataBegin), mpeg1 ? 9 : 8);
   s.Put(0, mpeg1 ? (channels == 1 ? 5 : 3) : (channels == 1 ? 1 : 2));
   if (mpeg1)
@@ -184,8 +167,8 @@ EncodedFrame Encode(const BuiltFrame& f) {
 }  // namespace
 
 int BuiltFrameBytes(const BuiltFrame& f) {
-  int rate = kRates[f.version - 1][f.sampleRateIndex];
-  int kbps = kBitrates[f.version == 1 ? 0 : 1][f.bitrateIndex];
+  int rate = kSampleRates[f.version - 1][f.sampleRateIndex];
+  int kbps = kLayer3Kbps[f.version == 1 ? 0 : 1][f.bitrateIndex];
   return kbps * 144000 / rate / (f.version == 1 ? 1 : 2);
 }
 
@@ -195,7 +178,7 @@ std::vector<uint8_t> BuildStream(const std::vector<BuiltFrame>& frames) {
   std::vector<uint8_t> stream;
   for (size_t i = 0; i < frames.size(); ++i) {
     const BuiltFrame& f = frames[i];
-    BitWriter w;
+    Mp3BitWriter w;
     w.Put(0xFFE00000u | uint32_t(f.version == 1 ? 3 : f.version == 2 ? 2 : 0) << 19 | 1u << 17 |
               uint32_t(f.crc ? 0 : 1) << 16 | uint32_t(f.bitrateIndex) << 12 | uint32_t(f.sampleRateIndex) << 10 |
               uint32_t(f.mode) << 6 | uint32_t(f.modeExtension) << 4,
@@ -203,17 +186,14 @@ std::vector<uint8_t> BuildStream(const std::vector<BuiltFrame>& frames) {
     if (f.crc) w.Put(0xBEEF, 16);
     w.Append(encoded[i].side);
     // This frame's main data after the part of it that went into the previous frame.
-    BitWriter own;
-    for (size_t b = size_t(f.mainDataBegin) * 8; b < encoded[i].main.bits; ++b)
-      own.Put((encoded[i].main.bytes[b / 8] >> (7 - b % 8)) & 1, 1);
-    w.Append(own);
+    w.Append(encoded[i].main, size_t(f.mainDataBegin) * 8);
     while (w.bits % 8) w.Put(0, 1);
     size_t frameBytes = size_t(BuiltFrameBytes(f));
     int nextBegin = i + 1 < frames.size() ? frames[i + 1].mainDataBegin : 0;
     if (w.bytes.size() + size_t(nextBegin) > frameBytes) std::abort();  // the test asked for too much
     w.bytes.resize(frameBytes - size_t(nextBegin), 0);
     if (nextBegin) {
-      const BitWriter& next = encoded[i + 1].main;
+      const Mp3BitWriter& next = encoded[i + 1].main;
       for (int b = 0; b < nextBegin; ++b) w.bytes.push_back(size_t(b) < next.bytes.size() ? next.bytes[b] : 0);
     }
     stream.insert(stream.end(), w.bytes.begin(), w.bytes.end());

@@ -1,10 +1,17 @@
 // Builds Layer III frames from quantised spectra for the decoder's tests: side
 // information, scale factors, Huffman codes (from the decoder's own code tables) and
-// the placement of main data in the bit reservoir across frames.
+// the placement of main data in the bit reservoir across frames; and the rate tables
+// that size the frames, which the header tests check the decoder against.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+// The Layer III bit rates in kbit/s by [0 for MPEG-1, 1 for MPEG-2 and 2.5][index] and the
+// sample rates by [version - 1][index], written out apart from the decoder's own tables.
+inline constexpr int kLayer3Kbps[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
+                                           {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+inline constexpr int kSampleRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 
 struct BuiltChannel {
   int lines[576] = {};  // quantised values in Huffman order

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Mp3BitReader.h"
+#include "Mp3BitWriter.h"
 #include "Mp3FrameBuilder.h"
 #include "Mp3Huffman.h"
 #include "Mp3Tables.h"
@@ -18,25 +19,13 @@
 
 namespace {
 
-struct Bits {
-  std::vector<uint8_t> bytes;
-  size_t count = 0;
-  void Put(uint32_t value, int n) {
-    for (int i = n - 1; i >= 0; --i) {
-      if (count / 8 >= bytes.size()) bytes.push_back(0);
-      if ((value >> i) & 1) bytes[count / 8] |= uint8_t(0x80 >> (count % 8));
-      ++count;
-    }
-  }
-};
-
 // The reference: reads one bit at a time until the bits read are one of the codes.
 struct BitWalk {
-  const Bits& bits;
+  const Mp3BitWriter& bits;
   size_t at;
   uint32_t Read(int n) {
     uint32_t v = 0;
-    for (int i = 0; i < n; ++i, ++at) v = v << 1 | ((bits.bytes[at / 8] >> (7 - at % 8)) & 1);
+    for (int i = 0; i < n; ++i, ++at) v = v << 1 | bits.Bit(at);
     return v;
   }
   int Code(const mp3::HuffmanCode* codes, int count) {
@@ -78,7 +67,7 @@ std::vector<int32_t> PairsOf(int table, std::mt19937& random) {
   return shuffled;
 }
 
-void PutPair(Bits& bits, int table, int32_t x, int32_t y) {
+void PutPair(Mp3BitWriter& bits, int table, int32_t x, int32_t y) {
   const mp3::HuffmanTableSpec& spec = mp3::HuffmanTableSet[table];
   int ax = std::abs(x), ay = std::abs(y);
   const mp3::HuffmanCode& code = spec.codes[std::min(ax, 15) * spec.size + std::min(ay, 15)];
@@ -100,13 +89,13 @@ TEST(Mp3Huffman, EveryBigValueCodeDecodesByLookupAndByWalk) {
     // Each start bit puts the codes at other places against the reader's refills.
     for (int start : {0, 3, 7, 13}) {
       std::vector<int32_t> expected = PairsOf(table, random);
-      Bits bits;
+      Mp3BitWriter bits;
       bits.Put(0, start);
       for (size_t i = 0; i < expected.size(); i += 2) PutPair(bits, table, expected[i], expected[i + 1]);
       bits.Put(0, 32), bits.Put(0, 32);  // readable bytes after the codes
 
       std::vector<int32_t> decoded(expected.size(), 12345);
-      Mp3BitReader reader(bits.bytes.data(), size_t(start), bits.count - 64 - size_t(start));
+      Mp3BitReader reader(bits.bytes.data(), size_t(start), bits.bits - 64 - size_t(start));
       EXPECT_EQ(mp3::DecodeBigValuePairs(reader, table, decoded.data(), 0, int(decoded.size())),
                 int(decoded.size()));
       EXPECT_EQ(decoded, expected) << "table " << table << " start " << start;
@@ -142,7 +131,7 @@ TEST(Mp3Huffman, EveryQuadrupleDecodesAndACutCodeIsDropped) {
     const mp3::HuffmanCode* codes = mp3::HuffmanTableSet[32 + table].codes;
     for (int start : {0, 5}) {
       std::vector<int32_t> expected;
-      Bits bits;
+      Mp3BitWriter bits;
       bits.Put(0, start);
       for (int round = 0; round < 3; ++round)
         for (int q = 0; q < 16; ++q) {
@@ -157,7 +146,7 @@ TEST(Mp3Huffman, EveryQuadrupleDecodesAndACutCodeIsDropped) {
             expected.push_back(v);
           }
         }
-      const size_t end = bits.count;
+      const size_t end = bits.bits;
       bits.Put(0, 32), bits.Put(0, 32);
       std::vector<int32_t> decoded(expected.size() + 8, 99);
       Mp3BitReader reader(bits.bytes.data(), size_t(start), end - size_t(start));

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 
+#include "Mp3DecodeLoop.h"
 #include "Mp3Decoder.h"
 #include "Mp3VectorPath.h"
 
@@ -39,35 +41,23 @@ StreamFacts DecodeWithFacts(const std::vector<uint8_t>& stream)
 {
     StreamFacts facts;
     auto decoder = std::make_unique<CMp3Decoder>();
-    if (!decoder->Init(stream.data(), int(stream.size())))
-        return facts;
-    MpegFrameInfo info{};
-    decoder->ParseFrameInfo(stream.data(), int(stream.size()), &info, 0);
-    facts.version = info.version;
-    facts.channels = info.channels;
-    facts.rate = decoder->StoredSampleRate();
-    std::vector<uint8_t> pcm(size_t(decoder->StoredPcmBytes()));
-    size_t offset = 0;
-    while (offset + 4 < stream.size()) {
-        MpegDecodeRequest request{};
-        request.frame = stream.data() + offset;
-        request.bytes = int(stream.size() - offset);
-        request.pcm = pcm.data();
-        request.pcmCapacity = int(pcm.size());
-        if (!decoder->DecodeFrame(&request))
-            break;
-        const int16_t* s = reinterpret_cast<const int16_t*>(pcm.data());
-        facts.samples.insert(facts.samples.end(), s, s + pcm.size() / 2);
+    std::optional<MpegFrameInfo> first = DecodeFrames(*decoder, stream, [&](const MpegDecodeRequest& request) {
+        const int16_t* s = reinterpret_cast<const int16_t*>(request.pcm);
+        facts.samples.insert(facts.samples.end(), s, s + request.pcmBytes / 2);
         const CMp3Decoder::SideInfo& side = decoder->LastSideInfo();
-        for (int gr = 0; gr < (info.version == 1 ? 2 : 1); ++gr)
+        for (int gr = 0; gr < (request.version == 1 ? 2 : 1); ++gr)
             for (int ch = 0; ch < (request.mode == 3 ? 1 : 2); ++ch) {
                 const CMp3Decoder::GranuleChannel& gc = side.granule[gr][ch];
                 ++facts.blockTypes[gc.windowSwitching ? gc.blockType & 3 : 0];
                 facts.mixedStartStop += gc.windowSwitching && gc.mixedBlock && gc.blockType != 2;
             }
         ++facts.frames;
-        offset += size_t(request.bytes);
-    }
+    });
+    if (!first)
+        return facts;
+    facts.version = first->version;
+    facts.channels = first->channels;
+    facts.rate = decoder->StoredSampleRate();
     return facts;
 }
 
@@ -81,7 +71,7 @@ std::vector<ListedStream> ReadStreamList(const std::string& text)
 }
 
 void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-    const ListedStream& expected, bool switchesWindows)
+    const ListedStream& expected, BlockCheck blocks)
 {
     SCOPED_TRACE(expected.name);
     struct PathReset {
@@ -94,7 +84,13 @@ void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std
         StreamFacts facts = DecodeWithFacts(stream);
         EXPECT_EQ(facts.rate, expected.rate);
         EXPECT_EQ(facts.channels, expected.channels);
-        if (switchesWindows) {
+        if (expected.version) {
+            EXPECT_EQ(facts.version, expected.version);
+        }
+        if (blocks == BlockCheck::ShortBlocks) {
+            EXPECT_GT(facts.blockTypes[2], 0);
+        }
+        if (blocks == BlockCheck::EveryBlockType) {
             for (int type = 0; type < 4; ++type) EXPECT_GT(facts.blockTypes[type], 0) << "block type " << type;
             EXPECT_EQ(facts.mixedStartStop, expected.mixed ? facts.blockTypes[1] + facts.blockTypes[3] : 0);
         }

@@ -35,12 +35,17 @@ StreamFacts DecodeWithFacts(const std::vector<uint8_t>& stream);
 struct ListedStream {
     std::string name;
     int rate = 0, channels = 0, mixed = 0;
+    int version = 0; // checked when not 0; a list does not give it
 };
 std::vector<ListedStream> ReadStreamList(const std::string& text);
 
-// Decodes the stream on every vector path; checks its rate, channels and length, full
-// accuracy against the reference (both rounded to 16 bits and unrounded), and, with
-// switchesWindows, that long, start, short and stop blocks all occur in it, with the
-// mixed-block flag on start and stop blocks exactly when the list says so.
+// What a stream's blocks must show: nothing in particular; short blocks; or long, start,
+// short and stop blocks all, with the mixed-block flag on start and stop blocks exactly
+// when the list says so.
+enum class BlockCheck { None, ShortBlocks, EveryBlockType };
+
+// Decodes the stream on every vector path; checks its rate, channels (and version) and
+// length, full accuracy against the reference (both rounded to 16 bits and unrounded),
+// and its blocks.
 void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-    const ListedStream& expected, bool switchesWindows);
+    const ListedStream& expected, BlockCheck blocks);

@@ -4,27 +4,19 @@
 #include <cstring>
 #include <memory>
 
+#include "Mp3DecodeLoop.h"
+
 std::vector<DecodedFrame> DecodeStream(const std::vector<uint8_t>& stream, DecodeOptions options) {
   std::vector<DecodedFrame> frames;
   auto decoder = std::make_unique<CMp3Decoder>();
   decoder->Configure(options.reduction, options.convert, 24000);
-  if (!decoder->Init(stream.data(), int(stream.size()))) return frames;
-  std::vector<uint8_t> pcm(size_t(decoder->StoredPcmBytes()));
-  size_t offset = 0;
-  while (offset + 4 < stream.size()) {
-    MpegDecodeRequest request{};
-    request.frame = stream.data() + offset;
-    request.bytes = int(stream.size() - offset);
-    request.pcm = pcm.data();
-    request.pcmCapacity = int(pcm.size());
+  DecodeFrames(*decoder, stream, [&](const MpegDecodeRequest& request) {
     DecodedFrame frame;
-    frame.ok = decoder->DecodeFrame(&request);
-    if (!frame.ok) break;
+    frame.ok = 1;
     frame.pcmBytes = request.pcmBytes;
-    frame.pcm.assign(pcm.begin(), pcm.begin() + request.pcmBytes);
+    frame.pcm.assign(request.pcm, request.pcm + request.pcmBytes);
     frames.push_back(frame);
-    offset += size_t(request.bytes);
-  }
+  });
   return frames;
 }
 

@@ -7,7 +7,7 @@
 #include "Mp3Decoder.h"
 
 struct DecodedFrame {
-  int ok = 0;
+  int ok = 0;  // DecodeFrame's result
   int pcmBytes = 0;
   std::vector<uint8_t> pcm;  // pcmBytes bytes
 };
@@ -17,7 +17,7 @@ struct DecodeOptions {
   int convert = 0;
 };
 
-// Steps from frame to frame by the bytes each takes, as the playback stream does.
+// Each frame that decodes, in order (Mp3DecodeLoop.h), with the given output options.
 std::vector<DecodedFrame> DecodeStream(const std::vector<uint8_t>& stream, DecodeOptions options = {});
 // The 16-bit samples of all frames that gave PCM.
 std::vector<int16_t> Samples16(const std::vector<DecodedFrame>& frames);

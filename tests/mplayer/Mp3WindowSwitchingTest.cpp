@@ -39,6 +39,6 @@ TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
         std::vector<float> reference = Floats(folder + "/" + s.name + ".f32");
         EXPECT_GT(stream.size(), 1000u) << s.name;
         EXPECT_GT(reference.size(), 10000u) << s.name;
-        ExpectFullAccuracyOnEveryPath(stream, reference, s, true);
+        ExpectFullAccuracyOnEveryPath(stream, reference, s, BlockCheck::EveryBlockType);
     }
 }
