@@ -1,6 +1,6 @@
 // Measures the Layer III big-value code tables by decoding hand-built frames with
 // libmpg123 as a black box, and prints them as "x y hlen hcod" rows per table.
-// Rests on: libmpg123 (float output). Run once; the output is kept in mplayer/.
+// Rests on: libmpg123 (float output). Run once; the output is kept in native/tools/huffman-measured.txt.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
