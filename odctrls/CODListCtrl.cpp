@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "CImageList.h"
 #include "CWinApp.h"
 #include "Exceptions.h"
+#include "GdiHandles.h"
 #include "KOImageList.h"
 #include "ModuleState.h"
 #include "ODCtrlLib.h"
@@ -131,12 +133,8 @@ CODListCtrl::~CODListCtrl()
     SetColumnChooser(nullptr);
     if (m_hWnd)
         DestroyWindow();
-    if (palette)
-        ::DeleteObject(palette);
-    if (normalFont)
-        ::DeleteObject(normalFont);
-    if (boldFont)
-        ::DeleteObject(boldFont);
+    const GdiObject<HPALETTE> ownPalette(palette);
+    const GdiObject<HFONT> ownNormalFont(normalFont), ownBoldFont(boldFont);
     FreeTreeItems(&treeRoot);
 }
 
@@ -992,17 +990,11 @@ std::vector<RGBQUAD> ColourTableOf(HBITMAP bitmap)
     DIBSECTION dib = {};
     if (::GetObjectA(bitmap, int(sizeof dib), &dib) != int(sizeof dib) || dib.dsBm.bmBitsPixel > 8)
         return {};
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    if (!dc)
+    const MemoryDC dc(nullptr, bitmap);
+    if (!dc.Ready())
         return {};
     std::vector<RGBQUAD> entries(256);
-    UINT count = 0;
-    if (HGDIOBJ old = ::SelectObject(dc, bitmap)) {
-        count = ::GetDIBColorTable(dc, 0, 256, entries.data());
-        ::SelectObject(dc, old);
-    }
-    ::DeleteDC(dc);
-    entries.resize(count);
+    entries.resize(::GetDIBColorTable(dc, 0, 256, entries.data()));
     return entries;
 }
 
@@ -1012,16 +1004,12 @@ std::vector<RGBQUAD> ColourTableOf(HBITMAP bitmap)
 // copied into has none, so they are kept from the bitmap).
 BOOL CODListCtrl::BuildPalette()
 {
-    if (palette)
-        ::DeleteObject(palette);
-    palette = nullptr;
+    const GdiObject<HPALETTE> previous(std::exchange(palette, nullptr));
     const size_t count = colorTable.size() + bkColourTable.size();
     if (count == 0)
         return FALSE;
     if (count > 256) {
-        HDC screen = ::GetDC(nullptr);
-        palette = ::CreateHalftonePalette(screen);
-        ::ReleaseDC(nullptr, screen);
+        palette = ::CreateHalftonePalette(ScreenDC());
         return palette != nullptr;
     }
     std::vector<BYTE> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
@@ -1085,12 +1073,12 @@ BOOL CODListCtrl::SetBkImage(HBITMAP bitmap)
         Invalidate();
     if (!bitmap)
         return FALSE;
+    const GdiObject<HBITMAP> owned(bitmap);
     bkColourTable = ColourTableOf(bitmap);
     if (bkImage.CreateFromBitmap(bitmap)) {
         bkWidth = bkImage.GetWidth();
         bkHeight = bkImage.GetHeight();
     }
-    ::DeleteObject(bitmap);
     const BOOL result = BuildPalette();
     if (m_hWnd)
         Invalidate();
@@ -1129,11 +1117,11 @@ BOOL CODListCtrl::SetDecorationImages(BOOL deleteBitmaps, HBITMAP topLeft, HBITM
             surface->CreateFromBitmap(bitmap);
     }
     if (deleteBitmaps) {
-        HBITMAP deleted[3] = {};
+        GdiObject<HBITMAP> owned[3];
         int n = 0;
         for (HBITMAP b : {topLeft, left, top})
-            if (b && std::find(deleted, deleted + n, b) == deleted + n)
-                ::DeleteObject(deleted[n++] = b);
+            if (b && std::none_of(owned, owned + n, [b](const GdiObject<HBITMAP>& o) { return o.Get() == b; }))
+                owned[n++].Reset(b);
     }
     if (!m_hWnd)
         return FALSE;

@@ -7,24 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GdiHandles.h"
 #include "KOImageList.h"
-
-namespace {
-
-// Selects a GDI object for the object's life.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc(dc), old(::SelectObject(dc, object)) {}
-    ~Selected() { ::SelectObject(dc, old); }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc;
-    HGDIOBJ old;
-};
-
-}  // namespace
 
 void CODListCtrl::OnPaint()
 {
@@ -80,10 +64,8 @@ void CODListCtrl::Paint(HDC dc, BOOL printing)
         if (printing) {
             DrawRows(CDC::FromHandle(dc));
         } else if (::GetClipBox(dc, &clip) != NULLREGION && clip.right > clip.left && clip.bottom > clip.top) {
-            HDC mem = ::CreateCompatibleDC(dc);
-            HBITMAP bitmap = ::CreateCompatibleBitmap(dc, clip.right - clip.left, clip.bottom - clip.top);
-            if (mem && bitmap) {
-                HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
+            const BitmapDC mem(dc, ::CreateCompatibleBitmap(dc, clip.right - clip.left, clip.bottom - clip.top));
+            if (mem.Ready()) {
                 ::SetWindowOrgEx(mem, clip.left, clip.top, nullptr);
                 DrawRows(CDC::FromHandle(mem));
                 // An open editor and its button draw themselves.
@@ -98,12 +80,7 @@ void CODListCtrl::Paint(HDC dc, BOOL printing)
                 }
                 ::BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, mem, clip.left,
                          clip.top, SRCCOPY);
-                ::SelectObject(mem, oldBitmap);
             }
-            if (bitmap)
-                ::DeleteObject(bitmap);
-            if (mem)
-                ::DeleteDC(mem);
         }
         if (oldPalette)
             ::SelectPalette(dc, oldPalette, TRUE);
@@ -127,13 +104,10 @@ void CODListCtrl::DrawFocusRect(CDC* dc, RECT r)
 {
     if (focusRectPen == PS_NULL || focusRectColor == COLORREF(-1))
         return;
-    HPEN pen = ::CreatePen(focusRectPen, 1, focusRectColor);
-    {
-        Selected p(dc->m_hDC, pen);
-        Selected b(dc->m_hDC, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(dc->m_hDC, r.left, r.top, r.right, r.bottom);
-    }
-    ::DeleteObject(pen);
+    const GdiObject<HPEN> pen(::CreatePen(focusRectPen, 1, focusRectColor));
+    const SelectedObject p(dc->m_hDC, pen.Get());
+    const SelectedObject b(dc->m_hDC, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(dc->m_hDC, r.left, r.top, r.right, r.bottom);
 }
 
 void CODListCtrl::TileSurface(CDC* dc, CKOMemBitmap& surface, const RECT& area, int originX, int originY)
@@ -190,8 +164,8 @@ void CODListCtrl::DrawRows(CDC* dc)
     const int top = GetTopPosition();
     const BOOL enabled = IsWindowEnabled();
     DrawBackground(dc, &clip, enabled ? colors[cBackground] : colors[c3DFace]);
-    HPEN gridPen = ::CreatePen(gridPenStyle, 1, colors[cGrid]);
-    ::SelectObject(hdc, gridPen);
+    const GdiObject<HPEN> gridPen(::CreatePen(gridPenStyle, 1, colors[cGrid]));  // deleted after RestoreDC below
+    ::SelectObject(hdc, gridPen.Get());
     ::SelectObject(hdc, normalFont);
     ::SetBkMode(hdc, TRANSPARENT);
     if (headerOrderDirty) {
@@ -285,7 +259,6 @@ void CODListCtrl::DrawRows(CDC* dc)
     }
     DrawTreeLines(dc);
     ::RestoreDC(hdc, saved);
-    ::DeleteObject(gridPen);
 }
 
 void CODListCtrl::DrawRow(CDC* dc, const RECT& rowRect, const RECT& clip, int position, ODListItem* item, BOOL odd)
@@ -311,7 +284,7 @@ void CODListCtrl::DrawRow(CDC* dc, const RECT& rowRect, const RECT& clip, int po
         dc->FillSolidRect(&rowRect, background);
         ::SetBkColor(hdc, background);
     }
-    HGDIOBJ oldFont = (row.state & ODLIS_BOLD) ? ::SelectObject(hdc, boldFont) : nullptr;
+    const SelectedObject rowFont(hdc, (row.state & ODLIS_BOLD) ? boldFont : nullptr);
     const BOOL grid = (style & (ODLS_HGRID | ODLS_VGRID)) != 0;
     const int indentWidth = row.indent > 0 ? row.indent * rowHeight : 0;
     int x = rowRect.left;
@@ -349,8 +322,6 @@ void CODListCtrl::DrawRow(CDC* dc, const RECT& rowRect, const RECT& clip, int po
             DrawFocusRect(dc, grid ? RECT{cellRect.left + 1, cellRect.top, cellRect.right - 1, cellRect.bottom - 1}
                                    : cellRect);
     }
-    if (oldFont)
-        ::SelectObject(hdc, oldFont);
 }
 
 int CODListCtrl::DrawCell(CDC* dc, RECT* rect, ODListItem* item)
@@ -429,15 +400,12 @@ int CODListCtrl::DrawCellCheck(CDC* dc, RECT* rect, ODListItem* item)
         RECT in = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
         if (state >= 4)
             ::OffsetRect(&in, 1, 0);
-        HPEN red = ::CreatePen(PS_SOLID, 2, 0x0000FF);
-        {
-            Selected p(dc->m_hDC, red);
-            ::MoveToEx(dc->m_hDC, in.left, in.top, nullptr);
-            ::LineTo(dc->m_hDC, in.right, in.bottom);
-            ::MoveToEx(dc->m_hDC, in.right, in.top, nullptr);
-            ::LineTo(dc->m_hDC, in.left, in.bottom);
-        }
-        ::DeleteObject(red);
+        const GdiObject<HPEN> red(::CreatePen(PS_SOLID, 2, 0x0000FF));
+        const SelectedObject p(dc->m_hDC, red.Get());
+        ::MoveToEx(dc->m_hDC, in.left, in.top, nullptr);
+        ::LineTo(dc->m_hDC, in.right, in.bottom);
+        ::MoveToEx(dc->m_hDC, in.right, in.top, nullptr);
+        ::LineTo(dc->m_hDC, in.left, in.bottom);
     }
     return checkWidth;
 }

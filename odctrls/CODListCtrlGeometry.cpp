@@ -7,6 +7,7 @@
 
 #include "CODNcMgrWnd.h"
 #include "CSBContainerWnd.h"
+#include "GdiHandles.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ void CODListCtrl::BuildFonts(const LOGFONTA& base)
     normalLogFont = base;
     boldLogFont = base;
     boldLogFont.lfWeight = FW_BOLD;
-    if (normalFont)
-        ::DeleteObject(normalFont);
-    if (boldFont)
-        ::DeleteObject(boldFont);
+    const GdiObject<HFONT> previousNormal(normalFont), previousBold(boldFont);
     normalFont = ::CreateFontIndirectA(&normalLogFont);
     boldFont = ::CreateFontIndirectA(&boldLogFont);
 }

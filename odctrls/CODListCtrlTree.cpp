@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CODListCtrl.h"
+#include "GdiHandles.h"
 
 namespace {
 
@@ -453,16 +454,14 @@ int CODListCtrl::DrawTreeBox(CDC* dc, int left, int top, int right, int bottom, 
     dc->FillSolidRect(&box, colors[c3DShadow]);
     dc->FillSolidRect(&inside, colors[cBackground]);
     HDC hdc = dc->m_hDC;
-    HPEN pen = ::CreatePen(PS_SOLID, 1, colors[cText]);
-    HGDIOBJ old = ::SelectObject(hdc, pen);
+    const GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, colors[cText]));
+    const SelectedObject selection(hdc, pen.Get());
     ::MoveToEx(hdc, x - 2, y, nullptr);
     ::LineTo(hdc, x + 3, y);
     if (!expanded) {
         ::MoveToEx(hdc, x, y - 2, nullptr);
         ::LineTo(hdc, x, y + 3);
     }
-    ::SelectObject(hdc, old);
-    ::DeleteObject(pen);
     return left + (bottom - top);
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Exceptions.h"
+#include "GdiHandles.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
 
@@ -42,10 +44,7 @@ SIZE ODGetIconSize(HICON icon)
     ICONINFO info = {};
     if (!icon || !GetIconInfo(icon, &info))
         return SIZE{0, 0};
-    if (info.hbmMask)
-        DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
+    const GdiObject<HBITMAP> mask(info.hbmMask), colour(info.hbmColor);
     return SIZE{LONG(info.xHotspot * 2), LONG(info.yHotspot * 2)};
 }
 
@@ -90,10 +89,7 @@ CODTooltip::~CODTooltip()
     RemoveAllNamedImages();
     lineWidths.clear();
     lineHeights.clear();
-    if (balloonRegion)
-        DeleteObject(balloonRegion);
-    if (shadowRegion)
-        DeleteObject(shadowRegion);
+    const GdiObject<HRGN> balloon(balloonRegion), shadow(shadowRegion);
     if (m_hWnd)
         DestroyWindow();
 }
@@ -180,8 +176,9 @@ void CODTooltip::ReleaseUnheld(const ODToolInfo& released)
 {
     if (released.hIcon && !IsHeld(released.hIcon))
         DestroyIcon(released.hIcon);
-    if (released.hBkBitmap && !IsHeld(released.hBkBitmap))
-        DeleteObject(released.hBkBitmap);
+    if (released.hBkBitmap && !IsHeld(released.hBkBitmap)) {
+        const GdiObject<HBITMAP> last(released.hBkBitmap);  // no tool holds it any more: deleted here
+    }
 }
 
 void CODTooltip::ReplaceTool(size_t index, const ODToolInfo& tool)
@@ -779,11 +776,7 @@ void CODTooltip::PlaceWindow(POINT p, RECT rect)
         rect.right -= sizes[kShadowX];
         rect.bottom -= sizes[kShadowY];
     }
-    if (balloonRegion)
-        DeleteObject(balloonRegion);
-    if (shadowRegion)
-        DeleteObject(shadowRegion);
-    shadowRegion = nullptr;
+    const GdiObject<HRGN> previousBalloon(balloonRegion), previousShadow(std::exchange(shadowRegion, nullptr));
     balloonRegion = CreateBalloonRegion(rect.right - rect.left, rect.bottom - rect.top, p);
     HRGN window = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(window, balloonRegion, nullptr, RGN_COPY);
@@ -824,9 +817,8 @@ HRGN CODTooltip::CreateBalloonRegion(int w, int h, POINT p) const
             x2 = x1 + sizes[kAnchorW];
         }
         const POINT triangle[3] = {tip, {x1, base}, {x2, base}};
-        HRGN anchor = CreatePolygonRgn(triangle, 3, ALTERNATE);
-        CombineRgn(body, body, anchor, RGN_OR);
-        DeleteObject(anchor);
+        const GdiObject<HRGN> anchor(CreatePolygonRgn(triangle, 3, ALTERNATE));
+        CombineRgn(body, body, anchor.Get(), RGN_OR);
     }
     return body;
 }

@@ -14,6 +14,25 @@ int Div(int x, int d) { return x / std::max(d, 1); }
 
 int Cubed(int t) { return ((t * t * t) / 128) / 128; }
 
+// The effects' palette: entries 0 to 128 run from the end to the middle colour, 128 to 255 from
+// the middle to the begin colour (128 is overwritten, 255 is begin); then the tint over all.
+void FillEffectPalette(CODDib& image, COLORREF begin, COLORREF mid, COLORREF end, COLORREF tint, BYTE tintPercent)
+{
+    auto mixTo = [](COLORREF a, COLORREF b, int i) {
+        return RGB(((128 - i) * GetRValue(a) + i * GetRValue(b)) / 128, ((128 - i) * GetGValue(a) + i * GetGValue(b)) / 128,
+                   ((128 - i) * GetBValue(a) + i * GetBValue(b)) / 128);
+    };
+    for (int i = 0; i <= 128; ++i) {
+        const COLORREF c = mixTo(end, mid, i);
+        image.SetPaletteEntry(BYTE(i), GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+    for (int j = 1; j <= 128; ++j) {
+        const COLORREF c = mixTo(mid, begin, j);
+        image.SetPaletteEntry(BYTE(127 + j), GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+    image.Tint(tint, tintPercent);
+}
+
 }  // namespace
 
 void CODTooltip::DrawGradient(CDC* dc, RECT r, COLORREF from, COLORREF to, BOOL horizontal)
@@ -100,21 +119,7 @@ void CODTooltip::RenderEffect(RECT r, int effect, BYTE g, BYTE tintPercent, COLO
         effectImage.Clear();
         return;
     }
-    const COLORREF begin = currentTool.crBegin, mid = currentTool.crMid, end = currentTool.crEnd;
-    auto mixTo = [](COLORREF a, COLORREF b, int i) {
-        return RGB(((128 - i) * GetRValue(a) + i * GetRValue(b)) / 128, ((128 - i) * GetGValue(a) + i * GetGValue(b)) / 128,
-                   ((128 - i) * GetBValue(a) + i * GetBValue(b)) / 128);
-    };
-    for (int i = 0; i <= 128; ++i) {
-        const COLORREF c = mixTo(end, mid, i);
-        effectImage.SetPaletteEntry(BYTE(i), GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-    // Entries 128 to 255 run from the middle to the begin colour: 128 is overwritten, 255 is begin.
-    for (int j = 1; j <= 128; ++j) {
-        const COLORREF c = mixTo(mid, begin, j);
-        effectImage.SetPaletteEntry(BYTE(127 + j), GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-    effectImage.Tint(tint, tintPercent);
+    FillEffectPalette(effectImage, currentTool.crBegin, currentTool.crMid, currentTool.crEnd, tint, tintPercent);
 
     BYTE* bits = effectImage.GetBits();
     const int stride = effectImage.GetStride();
