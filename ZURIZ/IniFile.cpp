@@ -2,11 +2,11 @@
 // comparisons fold ASCII case as _stricmp does.
 #include "IniFile.h"
 
+#include "FileReplace.h"
 #include "IniLineScanner.h"
 #include "StringHelpers.h"
 #include "WholeFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,36 +23,7 @@ int CopyOut(char* buffer, int size, const std::string& text)
     return static_cast<int>(n) + 1;
 }
 
-bool RemoveIfPresent(const std::string& file) { return remove(file.c_str()) == 0 || errno == ENOENT; }
-
 } // namespace
-
-BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size, bool keepPrevious)
-{
-    const std::string next = path + ".x", previous = path + ".y";
-    if (!WriteNewFileBytes(next.c_str(), data, size)) {
-        remove(next.c_str());
-        return FALSE;
-    }
-    if (!RemoveIfPresent(previous)) {
-        remove(next.c_str());
-        return FALSE;
-    }
-    bool hadFile = rename(path.c_str(), previous.c_str()) == 0;
-    if (!hadFile && errno != ENOENT) {
-        remove(next.c_str());
-        return FALSE;
-    }
-    if (rename(next.c_str(), path.c_str()) != 0) {
-        if (hadFile)
-            rename(previous.c_str(), path.c_str());
-        remove(next.c_str());
-        return FALSE;
-    }
-    if (!keepPrevious)
-        remove(previous.c_str());
-    return TRUE;
-}
 
 CIniFile::~CIniFile() { Clear(); }
 
@@ -208,7 +179,7 @@ BOOL CIniFile::SaveLocked()
     if (path.empty())
         return FALSE; // never loaded from a file: there is nowhere to write
     std::string text = FormatLocked();
-    if (!ReplaceFileSafely(path, text.data(), text.size()))
+    if (!WriteFileReplacingKeepingPrevious(path.c_str(), text.data(), text.size()))
         return FALSE;
     dirty = false;
     return TRUE;

@@ -80,9 +80,3 @@ private:
     std::vector<std::unique_ptr<IniSection>> sections;
     std::string path;
 };
-
-// Replaces the file at path by size bytes of data: writes path.x, deletes path.y, renames path to
-// path.y and path.x to path, checking each step. On any failure it removes path.x, puts the
-// previous file back at path and returns FALSE. Without keepPrevious the path.y copy is
-// removed once the new file is in place.
-BOOL ReplaceFileSafely(const std::string& path, const char* data, size_t size, bool keepPrevious = true);

@@ -99,7 +99,7 @@ BOOL CZurizDlg::OnInitDialog()
     SetWindowText(title);
     ModifyStyle(WS_CAPTION, WS_SYSMENU, SWP_FRAMECHANGED);
     MoveToSavedPos();
-    m_mySeat = BYTE(theApp.m_mySeat % 4);
+    m_mySeat = BYTE(theApp.m_mySeat % kSeatCount);
     MakeViews();
     CreateAvatars();
     // Without the chat control its place stays empty.

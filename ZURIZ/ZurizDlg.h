@@ -17,6 +17,7 @@
 #include "KOMemBitmap.h"
 #include "LimitedTimer.h"
 #include "MsgFrame.h"
+#include "SeatRules.h"
 #include "ZurizPropBar.h"
 #include "ZurizWnd.h"
 
@@ -75,7 +76,8 @@ public:
     CZurizPropBar& PropBar() { return m_propBar; }
     CLimitedTimer& Clock() { return m_clock; }
     int TitleHeight() const { return m_titleHeight; }
-    const RECT& ViewRect(int displayPos) const { return m_viewRects[displayPos & 3]; }
+    // A board's place by display position; null for a position beyond the four.
+    const RECT* ViewRect(int displayPos) const { return IsSeat(displayPos) ? &m_viewRects[displayPos] : nullptr; }
     BOOL KeysOn() const { return m_keysOn; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -85,7 +87,8 @@ public:
     enum { kChatColumn3 = 29925, kChatColumn4 = 29926, kStartText = 57807 };
     enum { kCloseRefused = 57791, kNoDisplaySwitch = 57814, kChatRefusedClose = 0x812C };
     CKOChatEx& Chat() { return m_chat; }
-    CAvatarFrameWnd& Avatar(int seat) { return m_avatars[seat & 3]; }
+    // The seat's avatar frame; null for a seat beyond the four.
+    CAvatarFrameWnd* Avatar(int seat) { return IsSeat(seat) ? &m_avatars[seat] : nullptr; }
     BOOL IsActive() const { return m_active; }
     BOOL MovingAllowed() const { return m_movingAllowed; }
     // While a modal dialog of the game (the settings) runs, key presses stay its own.
@@ -108,8 +111,11 @@ public:
     void PlaySoundEvent(int event, BOOL looped) override;
     void StopSoundEvent(int event) override;
     BOOL IsLookerOn() override;
+    // The one check of a seat (or display position) number before it indexes a per-seat array:
+    // a number beyond the four reaches no seat, rather than another seat's entry.
+    static bool IsSeat(int seat) { return seat >= 0 && seat < kSeatCount; }
     // The view of a seat 0..3; null while it has none (before the first initialisation).
-    CZurizWnd* SeatView(int seat) const { return seat >= 0 && seat < 4 ? m_snakes[seat] : nullptr; }
+    CZurizWnd* SeatView(int seat) const { return IsSeat(seat) ? m_snakes[seat] : nullptr; }
     // The one composition of a frame in the back buffer, shared by the frame loop, Redraw and
     // the frame benchmark: background, own-status animation, the views' frames, overlays, the
     // clock (when asked) and the flying items, all advanced by elapsedMs.
@@ -137,7 +143,7 @@ protected:
     // Draws the countdown picture in its box and moves its zoom and fade on.
     void DrawCountdown(CKOMemBitmap* surface);
 
-    CZurizWnd* m_snakes[4] = {};  // the seats' views, by seat
+    CZurizWnd* m_snakes[kSeatCount] = {};  // the seats' views, by seat
     int m_startTextShown = 0;
     int m_countdownAlpha = 0;
     int m_countdownZoom = 0;
@@ -166,9 +172,14 @@ public:
     void RotateItems();
     void RequestSalvage();
     void SendSeatStateRequest();
-    void SetSnake(int seat, CZurizWnd* view) { m_snakes[seat & 3] = view; }
+    // Seats the view; a seat beyond the four changes nothing.
+    void SetSnake(int seat, CZurizWnd* view)
+    {
+        if (IsSeat(seat))
+            m_snakes[seat] = view;
+    }
     // The big board's seat, which the first initialisation takes from the user's seat number.
-    void SetMySeat(BYTE seat) { m_mySeat = BYTE(seat % 4); }
+    void SetMySeat(BYTE seat) { m_mySeat = BYTE(seat % kSeatCount); }
     int MapNumber() const { return m_mapNumber; }
     DWORD MapChecksum() const { return m_mapChecksum; }
     int Mode() const { return m_mode; }
@@ -284,7 +295,7 @@ private:
     CKOMemBitmap m_background;
     CKOMemBitmap m_backBuffer;
     CKOMemBitmap m_buttonPictures[kButtonCount];
-    RECT m_viewRects[4] = {};
+    RECT m_viewRects[kSeatCount] = {};
     BYTE m_mySeat = 0;
     std::vector<CPropEffect*> m_effects;
     CFrameList m_tagLists[kTagAnimations];
@@ -304,7 +315,7 @@ private:
     void CopySeatAvatars();
     void AfterSizeCommand();
     CKOChatEx m_chat;
-    CAvatarFrameWnd m_avatars[4];
+    CAvatarFrameWnd m_avatars[kSeatCount];
     CWnd* m_helpDialog = nullptr;  // the help page while it is open
     int m_active = 0;
     int m_modalOpen = 0;  // 1 while the settings dialog runs: no game keys then

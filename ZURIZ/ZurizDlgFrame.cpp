@@ -17,7 +17,7 @@ bool IsSizeCommand(UINT command) { return command == SC_MINIMIZE || command == S
 
 void CZurizDlg::CreateAvatars()
 {
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < kSeatCount; ++seat) {
         const SeatInfo& info = theApp.m_seats[seat];
         if (!info.occupied) continue;
         if (m_avatars[seat].Create(info.name, kAvatarTemplate, this, kAvatarIdBase + seat, 0))
@@ -38,7 +38,7 @@ void CZurizDlg::StartChat()
 
 void CZurizDlg::CopySeatAvatars()
 {
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < kSeatCount; ++seat) {
         CZurizWnd* view = m_snakes[seat];
         // Seated or ready, without a map yet: the board shows the player's picture.
         if (!view || (view->GetState() != ZS_SEATED && view->GetState() != ZS_READY)) continue;

@@ -464,7 +464,7 @@ void CZurizDlg::OnGameSettings(const MsgHeader* message)
 {
     const auto settings = BodyOf<GmSettings>(message);
     CZurizWnd::SetKindNames(settings.kindNames, sizeof settings.kindNames);
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < kSeatCount; ++seat) {
         CZurizWnd* view = m_snakes[seat];
         if (!view) continue;
         view->SetKind(settings.kind[seat]);
@@ -538,7 +538,7 @@ void CZurizDlg::OnScoreList(const MsgHeader* message)
 {
     const auto body = BodyOf<GmScoreList>(message);
     CString text = ResourceText(57815);
-    for (BYTE seat = 0; seat < 4; ++seat) {
+    for (BYTE seat = 0; seat < kSeatCount; ++seat) {
         if (!body.value[seat]) continue;
         CString line;
         line.Format(ResourceText(57817), int(body.value[seat]), LPCSTR(SeatName(seat)));

@@ -63,13 +63,13 @@ void CZurizDlg::SetButtonsEnabled(std::initializer_list<Button> buttons, BOOL en
 int CZurizDlg::DisplayPosOf(BYTE seat) const
 {
     if (const CZurizWnd* view = SeatView(seat)) return view->GetDisplayPos();
-    return seat < 4 ? theApp.m_seats[seat].displayPos : 0;
+    return seat < kSeatCount ? theApp.m_seats[seat].displayPos : 0;
 }
 
 CString CZurizDlg::SeatName(BYTE seat) const
 {
     if (const CZurizWnd* view = SeatView(seat)) return CString(view->GetName());
-    return seat < 4 ? CString(theApp.m_seats[seat].name) : CString();
+    return seat < kSeatCount ? CString(theApp.m_seats[seat].name) : CString();
 }
 
 void CZurizDlg::ShowChatLine(const CString& text) { theApp.ShowChatText(text); }
@@ -116,7 +116,7 @@ LRESULT CZurizDlg::OnGameKey(WPARAM key, LPARAM)
         RotateItems();
         return 0;
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kSeatCount; ++i) {
         if (code != keys[kKeyUser0 + i]) continue;
         UseItem(i);
         return 0;
@@ -335,7 +335,7 @@ void CZurizDlg::OnGameOver(const MsgHeader* message)
     KillTimer(kTimerCountdown);
     ShowChatLine(ResourceText(57798));
     theApp.StopAllSounds();
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < kSeatCount; ++seat) {
         CZurizWnd* view = m_snakes[seat];
         if (!view || view->GetState() == ZS_EMPTY) continue;
         if (view->IsMapPlaced()) {

@@ -66,18 +66,17 @@ BOOL CZurizDlg::LoadSkinFrom(const char* packagePath)
     ReadTagAnimations(&package, &ini);
     ReadCountdown(&package, &ini);
     // The boards' places by display position; each seat's view is placed at its own.
-    for (int position = 0; position < 4; ++position) {
+    for (int position = 0; position < kSeatCount; ++position) {
         char key[16];
         std::snprintf(key, sizeof key, "GameWind%d", position + 1);
         ParseIntList(SkinValue(&ini, "Position", key).c_str(), &m_viewRects[position], ',');
     }
-    for (int seat = 0; seat < 4; ++seat)
-        if (CZurizWnd* view = SeatView(seat)) {
-            const RECT& place = m_viewRects[view->GetDisplayPos() & 3];
-            view->SetViewRect(place.left, place.top, place.right - place.left, place.bottom - place.top);
-        }
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        if (CZurizWnd* view = SeatView(seat))
+            if (const RECT* place = ViewRect(view->GetDisplayPos()))
+                view->SetViewRect(place->left, place->top, place->right - place->left, place->bottom - place->top);
     ReadButtons(&package, &ini);
-    for (int seat = 0; seat < 4; ++seat)
+    for (int seat = 0; seat < kSeatCount; ++seat)
         if (CZurizWnd* view = SeatView(seat))
             if (!view->LoadSkin(&package, &ini)) return FALSE;
     PlaceChildren(&ini);

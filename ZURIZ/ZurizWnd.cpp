@@ -16,7 +16,6 @@ namespace {
 const int kDx[4] = {0, -1, 0, 1};
 const int kDy[4] = {-1, 0, 1, 0};
 
-constexpr int kLogLine = 1848;
 constexpr int kVanishingKept = 10; // vanishing nodes kept behind the tail before steps reuse them
 constexpr int kCellPhase = 27;
 
@@ -301,7 +300,7 @@ void CZurizWnd::LogError(const char* text)
 {
     char description[kErrorLogRecordSize];
     snprintf(description, sizeof description, "%s : %s", name, text ? text : "DG_ERROR");
-    WriteErrorLog(description, "ZurizWnd", kLogLine, "VC.Net?");
+    WriteErrorLog(description, kLogSource, kLogLine, "VC.Net?");
 }
 
 void CZurizWnd::SetNames(const char* newName, const char* newNickname)

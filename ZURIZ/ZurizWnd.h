@@ -215,6 +215,9 @@ public:
     static const char* KindNameAt(int kind);
 
 protected:
+    // The source and line of the view's error-log records, "load image error" among them.
+    static constexpr char kLogSource[] = "ZurizWnd";
+    static constexpr int kLogLine = 1848;
     // A seat message with its plain header, sent through the owner.
     template <class Body>
     void SendBody(DWORD id, const Body& body)

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kSource[] = "ZurizWnd";
-constexpr int kImageLine = 1848;  // the view's records, "load image error" among them
 const COLORREF kMagenta = RGB(255, 0, 255);
 const WORD kMagenta565 = CKOMemBitmap::RGBTo565(RGB(255, 0, 255));
 const COLORREF kInfoColour = RGB(163, 214, 244);
@@ -148,7 +146,7 @@ std::string CZurizWnd::SkinKey(CIniFile* ini, const char* key) { return SkinValu
 
 bool CZurizWnd::LoadSkinImage(CPackFile* package, CIniFile* ini, const char* key, CKOMemBitmap* image)
 {
-    return LoadPackageImage(package, SkinKey(ini, key).c_str(), image, kSource, kImageLine) != FALSE;
+    return LoadPackageImage(package, SkinKey(ini, key).c_str(), image, kLogSource, kLogLine) != FALSE;
 }
 
 void CZurizWnd::LoadSkinMark(CPackFile* package, CIniFile* ini, const char* key, const char* maskKey, ViewMark* mark)
@@ -156,13 +154,13 @@ void CZurizWnd::LoadSkinMark(CPackFile* package, CIniFile* ini, const char* key,
     char name[MAX_PATH] = {};
     RECT place = {};
     SplitImageSpec(SkinKey(ini, key).c_str(), name, sizeof name, &place, ',');
-    LoadPackageImage(package, name, &mark->image, kSource, kImageLine);
+    LoadPackageImage(package, name, &mark->image, kLogSource, kLogLine);
     mark->at = {place.left, place.top};
     mark->mask.Destroy();
     if (!maskKey) return;
     // A mask is named alone or as a spec whose numbers are not used.
     SplitImageSpec(SkinKey(ini, maskKey).c_str(), name, sizeof name, &place, ',');
-    LoadPackageImage(package, name, &mark->mask, kSource, kImageLine);
+    LoadPackageImage(package, name, &mark->mask, kLogSource, kLogLine);
 }
 
 void CZurizWnd::LoadSkinGif(CPackFile* package, CIniFile* ini, const char* key, CFrameList* list)

@@ -18,6 +18,7 @@ const BYTE* ResourceBytes(HINSTANCE module, HRSRC resource, DWORD* size)
     return loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
 }
 
+// classlib sits below foundation and cannot include its ByteOrder.h: the one load it needs.
 WORD ReadWord(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "CWinApp.h"
 #include "ClientEnv.h"
 #include "DllBinding.h"
@@ -17,9 +18,7 @@ BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low)
     if (!::GetFileVersionInfoA(path, 0, size, block.data())) return FALSE;
     // The block's own header: its length and the length of its value, the fixed record. A
     // length beyond what was read, or a value too short for the record, is a broken block.
-    WORD blockLength = 0, valueLength = 0;
-    std::memcpy(&blockLength, block.data(), 2);
-    std::memcpy(&valueLength, block.data() + 2, 2);
+    const WORD blockLength = LoadU16(block.data()), valueLength = LoadU16(block.data() + 2);
     if (blockLength > size || valueLength < sizeof(VS_FIXEDFILEINFO)) return FALSE;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
@@ -116,12 +115,10 @@ CString AdvertFileName(const void* message, int size, DWORD* outValue)
     if (outValue) *outValue = 0;
     if (!message || size < 52) return CString();
     const BYTE* bytes = static_cast<const BYTE*>(message);
-    DWORD id = 0, fileWord = 0;
-    std::memcpy(&id, bytes, 4);
-    id &= 0x3FFFFFFF;
+    const DWORD id = LoadU32(bytes) & 0x3FFFFFFF;
     if (id != 517 && id != 518 && id != 519) return CString();
-    if (id == 519 && size >= 56 && outValue) std::memcpy(outValue, bytes + 52, 4);
-    std::memcpy(&fileWord, bytes + 48, 4);
+    if (id == 519 && size >= 56 && outValue) *outValue = LoadU32(bytes + 52);
+    const DWORD fileWord = LoadU32(bytes + 48);
     if (fileWord == 0) {
         // The text between byte 8 and byte 48, terminated within the message.
         const char* text = reinterpret_cast<const char*>(bytes + 8);

@@ -37,7 +37,7 @@ bool FolderOf(int macro, std::string& folder)
 // profile's LangRsc.ini.
 bool ExpandWorldPath(std::string& path)
 {
-    if (StrFindNoCase(path, "%LRC") != 0) return false;
+    if (StrIndexOfNoCase(path, "%LRC") != 0) return false;
     const size_t close = path.find('%', 1);
     if (close == std::string::npos || close > 63) return false;
     const std::string name = path.substr(1, close - 1);
@@ -63,12 +63,12 @@ int ExpandPathMacros(LPSTR path)
     bool expanded = false;
     bool found = false;
     for (int i = 0; i < 5 && !found; ++i) {
-        if (StrFindNoCase(text, kFolderMacros[i]) < 0) continue;
+        if (StrIndexOfNoCase(text, kFolderMacros[i]) < 0) continue;
         found = true;
         std::string folder;
         expanded = FolderOf(i, folder) && StrReplaceAllNoCase(text, kFolderMacros[i], folder);
     }
-    if (!found && StrFindNoCase(text, "%LRC") >= 0) expanded = ExpandWorldPath(text);
+    if (!found && StrIndexOfNoCase(text, "%LRC") >= 0) expanded = ExpandWorldPath(text);
     // A result that would not fit the caller's buffer leaves the path as it was.
     if (!expanded || text.size() >= MAX_PATH) return 0;
     lstrcpynA(path, text.c_str(), MAX_PATH);

@@ -146,7 +146,7 @@ const BYTE* BufGetIntText(const BYTE* cursor, int* value)
 
 const BYTE* BufGetU16(const BYTE* cursor, WORD* value)
 {
-    *value = WORD(cursor[0] | cursor[1] << 8);
+    *value = LoadU16(cursor);
     return cursor + 2;
 }
 

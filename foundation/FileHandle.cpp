@@ -100,24 +100,37 @@ BOOL CFileHandle::Flush()
     return IsOpen() && FlushFileBuffers(handle);
 }
 
-BOOL WriteFileReplacing(const char* path, const void* data, DWORD size)
+std::string CreateTemporaryBeside(const char* path)
 {
-    if (!path)
-        return FALSE;
     char temporary[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(path).c_str(), "kot", 0, temporary))
-        return FALSE;
-    CFileHandle file;
-    BOOL written = file.Open(temporary, CFileHandle::Mode::kCreateAlways) && (size == 0 || file.WriteAt(0, data, size)) &&
-                   file.Flush();
-    file.Close();
+    if (!path || !GetTempFileNameA(FolderOf(path).c_str(), "kot", 0, temporary))
+        return std::string();
+    return temporary;
+}
+
+BOOL MoveTemporaryOver(const char* temporary, const char* path)
+{
     // Windows refuses to replace a read-only file, Wine's MoveFileEx does not: ask first.
     const DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        written = FALSE;
-    if (written)
-        written = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!written)
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    const BOOL moved = !readOnly && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!moved)
         DeleteFileA(temporary);
-    return written;
+    return moved;
+}
+
+BOOL WriteFileReplacing(const char* path, const void* data, DWORD size)
+{
+    const std::string temporary = CreateTemporaryBeside(path);
+    if (temporary.empty())
+        return FALSE;
+    CFileHandle file;
+    const BOOL written = file.Open(temporary.c_str(), CFileHandle::Mode::kCreateAlways) &&
+                         (size == 0 || file.WriteAt(0, data, size)) && file.Flush();
+    file.Close();
+    if (!written) {
+        DeleteFileA(temporary.c_str());
+        return FALSE;
+    }
+    return MoveTemporaryOver(temporary.c_str(), path);
 }

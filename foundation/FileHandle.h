@@ -43,3 +43,9 @@ private:
     HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
+// The two halves of WriteFileReplacing, for a writer that builds the new file itself (the
+// package tool): a new empty file beside path, its name empty when none could be made; and
+// its move over path, which refuses a read-only path and deletes the temporary file when it
+// fails.
+std::string CreateTemporaryBeside(const char* path);
+BOOL MoveTemporaryOver(const char* temporary, const char* path);

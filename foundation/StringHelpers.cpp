@@ -129,7 +129,7 @@ BOOL StrInsertAt(char* text, int position, const char* insert)
     return TRUE;
 }
 
-int StrFindNoCase(const std::string& text, const char* pattern)
+int StrIndexOfNoCase(const std::string& text, const char* pattern)
 {
     const char* hit = StrSearchNoCase(text.c_str(), pattern);
     return hit ? int(hit - text.c_str()) : -1;

@@ -26,7 +26,7 @@ typedef const char* (*StrFindFn)(const char* text, const char* pattern);
 BOOL StrReplaceFirstWith(char* text, const char* pattern, const char* replacement, StrFindFn find);
 BOOL StrReplaceAllWith(char* text, const char* pattern, const char* replacement, StrFindFn find);
 // The same searches on std::string and counted texts.
-int StrFindNoCase(const std::string& text, const char* pattern);  // index of the first, or -1
+int StrIndexOfNoCase(const std::string& text, const char* pattern);  // index of the first, or -1
 // Every occurrence, searching on behind each replacement; false when none was replaced.
 bool StrReplaceAllNoCase(std::string& text, const char* pattern, const std::string& replacement);
 // TRUE when the length bytes at text begin with prefix.

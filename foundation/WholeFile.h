@@ -11,7 +11,7 @@
 BOOL ReadFileBytes(const char* path, std::vector<BYTE>* bytes);
 // Creates or truncates the file and writes size bytes. FALSE unless every byte was written
 // and the file closed cleanly. It rewrites in place: a file that others read goes through a
-// replacement (WriteFileReplacing, or CIniFile's ReplaceFileSafely) that writes a new file
+// replacement (WriteFileReplacing, or WriteFileReplacingKeepingPrevious) that writes a new file
 // with this and only then puts it in place.
 BOOL WriteNewFileBytes(const char* path, const void* data, size_t size);
 

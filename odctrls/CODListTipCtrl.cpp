@@ -2,33 +2,29 @@
 
 #include "CODListCtrl.h"
 #include "DeviceContexts.h"
+#include "DllBinding.h"
 #include "GdiObjects.h"
 #include "MessageMap.h"
 #include "ODCtrlLib.h"
 
 namespace {
 
-typedef BOOL(WINAPI* UpdateLayeredWindowFn)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
 typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 
-UpdateLayeredWindowFn g_updateLayeredWindow = nullptr;
-SetLayeredWindowAttributesFn g_setLayeredWindowAttributes = nullptr;
+// UpdateLayeredWindow is required, SetLayeredWindowAttributes looked up with it.
+const char* const kLayeredExports[] = {"UpdateLayeredWindow", "SetLayeredWindowAttributes"};
+
+CDllBinding& LayeredApi()
+{
+    static CDllBinding user("USER32.DLL", kLayeredExports, 1, 1);
+    return user;
+}
+
+SetLayeredWindowAttributesFn SetLayeredAttributes() { return LayeredApi().Export<SetLayeredWindowAttributesFn>(1); }
 
 } // namespace
 
-BOOL ODLoadLayeredApi()
-{
-    if (g_updateLayeredWindow)
-        return TRUE;
-    HMODULE user = ::GetModuleHandleA("USER32.DLL");
-    if (!user)
-        return FALSE;
-    g_updateLayeredWindow = reinterpret_cast<UpdateLayeredWindowFn>(
-        reinterpret_cast<void*>(::GetProcAddress(user, "UpdateLayeredWindow")));
-    g_setLayeredWindowAttributes = reinterpret_cast<SetLayeredWindowAttributesFn>(
-        reinterpret_cast<void*>(::GetProcAddress(user, "SetLayeredWindowAttributes")));
-    return g_updateLayeredWindow != nullptr;
-}
+BOOL ODLoadLayeredApi() { return LayeredApi().Bind(); }
 
 BEGIN_MESSAGE_MAP(CODListTipCtrl, CWnd)
     ON_WM_MOUSEMOVE()
@@ -38,7 +34,7 @@ END_MESSAGE_MAP()
 CODListTipCtrl::CODListTipCtrl()
 {
     ODRegisterControlClass("MFCODListTipCtrl", CS_SAVEBITS, HBRUSH(COLOR_INFOBK + 1));
-    layered = ODLoadLayeredApi() && g_setLayeredWindowAttributes;
+    layered = ODLoadLayeredApi() && SetLayeredAttributes();
     doubleClickTime = ::GetDoubleClickTime();
 }
 
@@ -52,7 +48,7 @@ BOOL CODListTipCtrl::Create(CODListCtrl* owner)
 void CODListTipCtrl::SetOpacity()
 {
     if (layered && m_hWnd)
-        g_setLayeredWindowAttributes(m_hWnd, 0, BYTE(alpha), LWA_ALPHA);
+        SetLayeredAttributes()(m_hWnd, 0, BYTE(alpha), LWA_ALPHA);
 }
 
 BOOL CODListTipCtrl::Show(RECT r, LPCSTR text, CFont* font)

@@ -31,6 +31,9 @@ ClassState& State()
 }
 
 constexpr int kXPImageMargin = 7;
+// The raster operation PSDPxax: the brush where the source is black, the destination kept
+// where it is white; it paints a monochrome mask's dark pixels in one colour.
+constexpr DWORD kBrushWhereSourceBlack = 0xB8074A;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -346,7 +349,7 @@ void MzMenu::DrawEmbossed(HDC target, int x, int y, int cx, int cy, HBITMAP bitm
     for (const auto& [colour, dx] : {std::pair{COLOR_BTNHIGHLIGHT, 1}, std::pair{COLOR_BTNSHADOW, 0}}) {
         HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
         HGDIOBJ oldBrush = SelectObject(target, brush);
-        BitBlt(target, x + dx, y + dx, cx, cy, mono, 0, 0, 0xB8074A);
+        BitBlt(target, x + dx, y + dx, cx, cy, mono, 0, 0, kBrushWhereSourceBlack);
         SelectObject(target, oldBrush);
         DeleteObject(brush);
     }

@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <string>
 
+#include "ByteOrder.h"
 #include "CWinApp.h"
 #include "DeviceContexts.h"
 #include "GdiObjects.h"
@@ -105,7 +106,7 @@ MzMenu* MzMenu::NewSharingChild() const
 // was whole and gives FALSE.
 BOOL MzMenu::ReadTemplate(const BYTE* data, DWORD size)
 {
-    auto word = [&](DWORD at) { return WORD(data[at] | (data[at + 1] << 8)); };
+    auto word = [&](DWORD at) { return LoadU16(data + at); };
     BOOL whole = FALSE;
     DWORD at = size >= 4 ? 4u + word(2) : size;
     std::vector<MzMenu*> stack = {this};

@@ -76,6 +76,31 @@ TEST(ZurizDlgViews, TheSeatTableMakesAndSeatsTheFourViews)
     }
 }
 
+// A seat number beyond the four, as a message may carry one, reaches no seat's view, avatar or
+// board place, and seating a view there changes no seat.
+TEST(ZurizDlgViews, ASeatBeyondTheFourReachesNoSeat)
+{
+    ASSERT_TRUE(UseGameResources());
+    SeatTheTable(1, {true, true, true, true});
+    CZurizDlg dialog;
+    ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
+    CZurizWnd* seated[kSeatCount];
+    for (int i = 0; i < kSeatCount; ++i) seated[i] = dialog.SeatView(i);
+    // Never dereferenced: a check that fails puts the seats back before the dialog deletes them.
+    CZurizWnd* const stray = reinterpret_cast<CZurizWnd*>(&seated);
+    for (const int seat : {4, 5, 255, -1}) {
+        dialog.SetSnake(seat, stray);
+        for (int i = 0; i < kSeatCount; ++i) {
+            EXPECT_EQ(dialog.SeatView(i), seated[i]) << "seat " << seat << " reached seat " << i;
+            dialog.SetSnake(i, seated[i]);
+        }
+        EXPECT_EQ(dialog.SeatView(seat), nullptr) << seat;
+        EXPECT_EQ(dialog.Avatar(seat), nullptr) << seat;
+        EXPECT_EQ(dialog.ViewRect(seat), nullptr) << seat;
+    }
+    dialog.DestroyWindow();
+}
+
 namespace {
 
 // The head sprites of the built skin are this green (the body's colour around black eyes);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FileHandle.h"
 #include "FileHelpers.h"
 #include "PackFile.h"
 #include "StringHelpers.h"
@@ -90,11 +91,8 @@ int Pack(const std::string& folder, const std::string& packagePath, bool compres
         return 1;
     }
     const std::string packageFull = FullPath(packagePath);
-    const DWORD attributes = GetFileAttributesA(packagePath.c_str());
-    const size_t slash = packageFull.find_last_of('\\');
-    char temporary[MAX_PATH];
-    if ((attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) || slash == std::string::npos ||
-        !GetTempFileNameA(packageFull.substr(0, slash + 1).c_str(), "kos", 0, temporary)) {
+    const std::string temporary = CreateTemporaryBeside(packageFull.c_str());
+    if (temporary.empty()) {
         std::fprintf(stderr, "kospack: cannot replace %s\n", packagePath.c_str());
         return 1;
     }
@@ -102,19 +100,19 @@ int Pack(const std::string& folder, const std::string& packagePath, bool compres
     bool packed = false;
     {
         CPackFile pack;
-        if (!pack.Open(temporary, TRUE))
+        if (!pack.Open(temporary.c_str(), TRUE))
             std::fprintf(stderr, "kospack: cannot create %s\n", packagePath.c_str());
         else if (title && !pack.SetTitle(title))
             std::fprintf(stderr, "kospack: cannot write the title\n");
         else
             packed = AddFiles(pack, folder, files, packageFull, compress, &added);
     }
-    if (packed && !MoveFileExA(temporary, packagePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        std::fprintf(stderr, "kospack: cannot replace %s\n", packagePath.c_str());
-        packed = false;
-    }
     if (!packed) {
-        DeleteFileA(temporary);
+        DeleteFileA(temporary.c_str());
+        return 1;
+    }
+    if (!MoveTemporaryOver(temporary.c_str(), packagePath.c_str())) {
+        std::fprintf(stderr, "kospack: cannot replace %s\n", packagePath.c_str());
         return 1;
     }
     std::printf("%s: %d entries\n", packagePath.c_str(), added);
