@@ -24,10 +24,10 @@ constexpr UINT kListId = 7;
 constexpr COLORREF kNormalBk = RGB(248, 248, 248), kHotBk = RGB(0, 0, 248), kImageColour = RGB(0, 248, 0),
                    kText = RGB(0, 0, 0);
 
-struct ListBoxFixture : ::testing::Test {
+struct ListBoxFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         ParkPointer();
     }
@@ -62,7 +62,6 @@ struct ListBoxFixture : ::testing::Test {
         return out;
     }
 
-    LibraryGuard library;
     RecordingDialog dialog;
     CODListBox list;
 };
