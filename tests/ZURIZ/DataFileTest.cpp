@@ -2,6 +2,8 @@
 // as one table of texts and what a lookup in each gives.
 #include "DataFile.h"
 
+#include "../support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -99,21 +101,14 @@ TEST(DataFile, SaveWritesCommentsBackAsKeylessLines)
 {
     const char* path = "datafile_roundtrip.tmp";
     const char text[] = "[Maps]\r\n;comment\r\nName=Lake\r\nEmpty=\r\n[Props]\r\nNormBean=2\r\n";
-    FILE* f = fopen(path, "wb");
-    ASSERT_TRUE(f);
-    fwrite(text, 1, strlen(text), f);
-    fclose(f);
+    ASSERT_TRUE(WriteFileText(path, text));
 
     CDataFile file;
     ASSERT_TRUE(file.Load(path, FALSE));
     ASSERT_TRUE(file.Save(nullptr));
-    char back[256] = {};
-    f = fopen(path, "rb");
-    ASSERT_TRUE(f);
-    size_t n = fread(back, 1, sizeof back - 1, f);
-    fclose(f);
+    const std::string back = ReadFileText(path);
     remove(path);
-    EXPECT_EQ(std::string(text), std::string(back, n));
+    EXPECT_EQ(std::string(text), back);
 }
 
 TEST(DataFile, LoadOfMissingFileFailsOrCreates)

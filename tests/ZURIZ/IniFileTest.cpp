@@ -2,6 +2,8 @@
 // safe save through path.x and path.y, also when a step of it fails.
 #include "IniFile.h"
 
+#include "../support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -134,25 +136,8 @@ protected:
         std::filesystem::create_directory(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    static void Write(const std::string& file, const std::string& text)
-    {
-        FILE* f = fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
-    static std::string Read(const std::string& file)
-    {
-        FILE* f = fopen(file.c_str(), "rb");
-        if (!f)
-            return "<missing>";
-        std::string text;
-        char chunk[256];
-        for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
-            text.append(chunk, n);
-        fclose(f);
-        return text;
-    }
+    static void Write(const std::string& file, const std::string& text) { ASSERT_TRUE(WriteFileText(file, text)); }
+    static std::string Read(const std::string& file) { return Exists(file) ? ReadFileText(file) : "<missing>"; }
     static bool Exists(const std::string& file) { return std::filesystem::exists(file); }
 };
 

@@ -74,38 +74,33 @@ const char kSkinIni[] =
     "WudiStart=ws.gif\r\nWudiStartM=mask.gif\r\nWudiEnd=we.gif\r\nWudiEndM=mask.gif\r\n"
     "ReverseStart=rs.gif\r\nReverseStartM=mask.gif\r\n";
 
-class AnimatedSkin {
-public:
-    AnimatedSkin()
-    {
-        const skintest::Entries entries = {
-            {"Skin.ini", skintest::Bytes(kSkinIni)},
-            {"b3.bmp", skintest::SolidBmp(486, 351, kBack)},
-            {"view.bmp", skintest::SolidBmp(540, 405, kViewBack)},
-            {"hd.gif", Gif({kDoorH0, kDoorH1})},
-            {"vd.gif", Gif({kDoorV0, kDoorV1})},
-            {"hs.bmp", Still(kDoorStillH)},
-            {"vs.bmp", Still(kDoorStillV)},
-            {"f0.gif", Gif({kFire0, kFire1})},
-            {"f1.gif", Gif({kFlameUp, kFlameUp})},
-            {"f2.gif", Gif({kFlameLeft, kFlameLeft})},
-            {"f3.gif", Gif({kFlameDown, kFlameDown})},
-            {"f4.gif", Gif({kFlameRight0, kFlameRight1})},
-            {"hu.gif", Gif({kHeadFireUp, kHeadFireUp})},
-            {"hr.gif", Gif({kHeadFireRight0, kHeadFireRight1})},
-            // The effects' pictures are blended through their masks: no key pixel.
-            {"ws.gif", Gif({kWudiStart0, kWudiStart1}, 9, false)},
-            {"we.gif", Gif({kWudiEnd0, kWudiEnd1}, 9, false)},
-            {"rs.gif", Gif({kReverseStart, kReverseStart}, 9, false)},
-            {"mask.gif", Gif({kWhite, kWhite}, 9, false)},
-        };
-        EXPECT_TRUE(skintest::WritePackage(folder / "animated.kor", entries));
-        EXPECT_TRUE(package.Open((folder / "animated.kor").c_str(), FALSE));
-        EXPECT_TRUE(ini.LoadFromMemory(kSkinIni, sizeof kSkinIni - 1));
-    }
-    TempFolder folder;
-    CPackFile package;
-    CIniFile ini;
+skintest::Entries AnimatedEntries()
+{
+    return {
+        {"Skin.ini", skintest::Bytes(kSkinIni)},
+        {"b3.bmp", skintest::SolidBmp(486, 351, kBack)},
+        {"view.bmp", skintest::SolidBmp(540, 405, kViewBack)},
+        {"hd.gif", Gif({kDoorH0, kDoorH1})},
+        {"vd.gif", Gif({kDoorV0, kDoorV1})},
+        {"hs.bmp", Still(kDoorStillH)},
+        {"vs.bmp", Still(kDoorStillV)},
+        {"f0.gif", Gif({kFire0, kFire1})},
+        {"f1.gif", Gif({kFlameUp, kFlameUp})},
+        {"f2.gif", Gif({kFlameLeft, kFlameLeft})},
+        {"f3.gif", Gif({kFlameDown, kFlameDown})},
+        {"f4.gif", Gif({kFlameRight0, kFlameRight1})},
+        {"hu.gif", Gif({kHeadFireUp, kHeadFireUp})},
+        {"hr.gif", Gif({kHeadFireRight0, kHeadFireRight1})},
+        // The effects' pictures are blended through their masks: no key pixel.
+        {"ws.gif", Gif({kWudiStart0, kWudiStart1}, 9, false)},
+        {"we.gif", Gif({kWudiEnd0, kWudiEnd1}, 9, false)},
+        {"rs.gif", Gif({kReverseStart, kReverseStart}, 9, false)},
+        {"mask.gif", Gif({kWhite, kWhite}, 9, false)},
+    };
+}
+
+struct AnimatedSkin : skintest::PackedSkin {
+    AnimatedSkin() : PackedSkin("animated.kor", AnimatedEntries(), kSkinIni) {}
 };
 
 // The obstacles' map: a fire at the left edge with a wall above and a door post below it, a

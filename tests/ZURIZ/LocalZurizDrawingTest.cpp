@@ -35,33 +35,28 @@ std::string SkinIni()
     return ini;
 }
 
-class LocalSkin {
-public:
-    LocalSkin() : text(SkinIni())
-    {
-        // Made sprites are keyed on their top-left pixel: magenta corners keep the colour.
-        auto cell = [](DWORD c) {
-            std::vector<DWORD> px(27 * 27, c);
-            for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u})
-                px[corner] = 0xFF00FF;
-            return skintest::Bmp24(27, 27, px);
-        };
-        skintest::Entries entries = {
-            {"Skin.ini", skintest::Bytes(text)},  {"nh.bmp", cell(kHead)},      {"nb.bmp", cell(kBody)},
-            {"nt.bmp", cell(kTail)},              {"tb.bmp", cell(kTurnBody)},  {"tt.bmp", cell(kTurnTail)},
-            {"b3.bmp", skintest::SolidBmp(486, 351, kBack)}, {"view.bmp", skintest::SolidBmp(486, 351, kViewBack)},
-        };
-        for (int half = 0; half < 2; ++half)
-            for (int frame = 0; frame < 3; ++frame)
-                entries.push_back({"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHead[half][frame])});
-        EXPECT_TRUE(skintest::WritePackage(folder / "local.kor", entries));
-        EXPECT_TRUE(package.Open((folder / "local.kor").c_str(), FALSE));
-        EXPECT_TRUE(ini.LoadFromMemory(text.data(), static_cast<int>(text.size())));
-    }
-    std::string text;
-    TempFolder folder;
-    CPackFile package;
-    CIniFile ini;
+skintest::Entries LocalEntries()
+{
+    // Made sprites are keyed on their top-left pixel: magenta corners keep the colour.
+    auto cell = [](DWORD c) {
+        std::vector<DWORD> px(27 * 27, c);
+        for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u})
+            px[corner] = 0xFF00FF;
+        return skintest::Bmp24(27, 27, px);
+    };
+    skintest::Entries entries = {
+        {"Skin.ini", skintest::Bytes(SkinIni())},  {"nh.bmp", cell(kHead)},      {"nb.bmp", cell(kBody)},
+        {"nt.bmp", cell(kTail)},              {"tb.bmp", cell(kTurnBody)},  {"tt.bmp", cell(kTurnTail)},
+        {"b3.bmp", skintest::SolidBmp(486, 351, kBack)}, {"view.bmp", skintest::SolidBmp(486, 351, kViewBack)},
+    };
+    for (int half = 0; half < 2; ++half)
+        for (int frame = 0; frame < 3; ++frame)
+            entries.push_back({"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHead[half][frame])});
+    return entries;
+}
+
+struct LocalSkin : skintest::PackedSkin {
+    LocalSkin() : PackedSkin("local.kor", LocalEntries(), SkinIni()) {}
 };
 
 class DrawnLocal : public TestLocal {

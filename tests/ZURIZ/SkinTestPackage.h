@@ -1,8 +1,11 @@
 // Pictures and skin packages made by the game's skin tests: BMP files of solid or given pixels
-// in memory, a package written from named entries into a folder, and a package's entries read
-// back. Rests on Win32 and the foundation's package reader and writer.
+// in memory, a package written from named entries into a folder, a package's entries read
+// back, and a skin opened from its package as a view loads it. Rests on Win32 and the
+// foundation's package reader and writer.
 #pragma once
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "IniFile.h"
 #include "PackFile.h"
+#include "TempFolder.h"
 
 namespace skintest {
 
@@ -92,5 +97,20 @@ inline std::string Replaced(std::string text, const std::string& from, const std
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
 }
+
+// A skin as a view's LoadSkin takes it: a package of the entries written into a scratch folder
+// and opened, and the skin's INI text loaded.
+class PackedSkin {
+public:
+    PackedSkin(const std::string& packageName, const Entries& entries, const std::string& iniText)
+    {
+        EXPECT_TRUE(WritePackage(folder / packageName, entries));
+        EXPECT_TRUE(package.Open((folder / packageName).c_str(), FALSE));
+        EXPECT_TRUE(ini.LoadFromMemory(iniText.data(), iniText.size()));
+    }
+    TempFolder folder;
+    CPackFile package;
+    CIniFile ini;
+};
 
 }  // namespace skintest

@@ -3,6 +3,8 @@
 #pragma once
 #include "GameLog.h"
 
+#include "../support/FileText.h"
+
 #include <cstdio>
 #include <string>
 
@@ -26,16 +28,8 @@ inline long ErrorLogSize()
 
 inline std::string ErrorLogSince(long before)
 {
-    FILE* f = fopen(ErrorLogPathForTest().c_str(), "rb");
-    if (!f)
-        return "";
-    fseek(f, before, SEEK_SET);
-    std::string text;
-    char chunk[512];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
-        text.append(chunk, n);
-    fclose(f);
-    return text;
+    const std::string text = ReadFileText(ErrorLogPathForTest());
+    return before < long(text.size()) ? text.substr(size_t(before)) : std::string();
 }
 
 // Watches the log from its construction on.

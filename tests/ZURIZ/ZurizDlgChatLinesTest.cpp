@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "GameMessages.h"
+#include "GameResources.h"
+#include "MainDialogFixture.h"
 #include "MessageBox.h"
 #include "OnlineTable.h"
 #include "StandInControls.h"
-#include "TestProgram.h"
 #include "Zuriz.h"
 #include "ZurizDlg.h"
 
@@ -22,19 +23,12 @@ namespace {
 
 int AnswerOk(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
-std::string Text(UINT id)
-{
-    char text[512] = {};
-    LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-    return text;
-}
-
 // A resource string used as a format, as the user sees it.
 template <class... Args>
 std::string Formatted(UINT id, Args... args)
 {
     char line[1024] = {};
-    std::snprintf(line, sizeof line, Text(id).c_str(), args...);
+    std::snprintf(line, sizeof line, GameText(id).c_str(), args...);
     return line;
 }
 
@@ -63,14 +57,12 @@ std::vector<std::string> ShownLines(const std::vector<std::string>& log)
     return shown;
 }
 
-class ZurizDlgChatLines : public ::testing::Test {
+class ZurizDlgChatLines : public MainDialogTest<CZurizDlg> {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(RegisterStandInControls());
-        resources_ = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        ASSERT_NE(resources_, nullptr);
-        AfxSetResourceHandle(resources_);
+        ASSERT_TRUE(UseGameResources());
         oldBox_ = SetMessageBoxHandler(AnswerOk);
     }
     static void TearDownTestSuite()
@@ -87,10 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
-        dialog_.reset();
-        theApp.m_chat = nullptr;
-        theApp.m_socket.m_chatControl = nullptr;
+        MainDialogTest::TearDown();
         theApp.m_newChat = 0;
     }
     std::vector<std::string> Shown(const std::vector<BYTE>& message)
@@ -100,12 +89,9 @@ protected:
         return ShownLines(log_.TakeCalls());
     }
 
-    static HMODULE resources_;
     static MessageBoxHandler oldBox_;
     ControlLog log_;
-    std::unique_ptr<CZurizDlg> dialog_;
 };
-HMODULE ZurizDlgChatLines::resources_ = nullptr;
 MessageBoxHandler ZurizDlgChatLines::oldBox_ = nullptr;
 
 TEST_F(ZurizDlgChatLines, ServerNoticesShowTheirLinesWithTheirArguments)
@@ -118,9 +104,9 @@ TEST_F(ZurizDlgChatLines, ServerNoticesShowTheirLinesWithTheirArguments)
     };
     const Case cases[] = {
         {"another seat's throw", Wire(GM_USE_ITEM, 1, GmUseItem{2, 0, PROP_SPEEDUP, 0}),
-         {Formatted(57789, "user2", "user0", Text(57670 + PROP_SPEEDUP).c_str())}},
+         {Formatted(57789, "user2", "user0", GameText(57670 + PROP_SPEEDUP).c_str())}},
         {"the own throw reported back, at an empty seat", Wire(GM_USE_ITEM, 1, GmUseItem{0, 3, PROP_HEADFIRE, 0}),
-         {Formatted(57789, "user0", "user3", Text(57670 + PROP_HEADFIRE).c_str())}},
+         {Formatted(57789, "user0", "user3", GameText(57670 + PROP_HEADFIRE).c_str())}},
         {"a throw whose extra word is not 1", Wire(GM_USE_ITEM, 0, GmUseItem{2, 0, PROP_SPEEDUP, 0}), {}},
         {"another seat's salvage granted", Wire(GM_SALVAGE, 1, GmSalvageAnswer{2, 0, 3, 1}), {Formatted(57790, "user2", 3)}},
         {"another seat's salvage refused", Wire(GM_SALVAGE, 0, GmSalvageAnswer{2, 0, 258, 0}),
@@ -131,12 +117,12 @@ TEST_F(ZurizDlgChatLines, ServerNoticesShowTheirLinesWithTheirArguments)
         {"a seat notice with a number", Wire(GM_SEAT_NOTICE, 1, GmSeatNumber{3, {}, 70000}),
          {Formatted(57809, "user3", 70000)}},
         {"a seat notice without a number", Wire(GM_SEAT_NOTICE, 1, GmSeatNumber{2, {}, 0}), {Formatted(57816, "user2")}},
-        {"a text notice by selector", Wire(GM_TEXT_NOTICE, 1, GmTextNotice{1, {}, 9}), {Text(57812)}},
+        {"a text notice by selector", Wire(GM_TEXT_NOTICE, 1, GmTextNotice{1, {}, 9}), {GameText(57812)}},
         {"a text notice with a number", Wire(GM_TEXT_NOTICE, 1, GmTextNotice{0, {}, 9}), {Formatted(57811, 9)}},
         {"a score list of two seats", Wire(GM_SCORE_LIST, 1, GmScoreList{{10, 0, 0, 25}}),
-         {Text(57815) + "\n" + Formatted(57817, 10, "user0") + "\n" + Formatted(57817, 25, "user3")}},
-        {"an empty score list", Wire(GM_SCORE_LIST, 1, GmScoreList{{0, 0, 0, 0}}), {Text(57815)}},
-        {"the round is over", Wire(GM_GAME_OVER, 1, GmGameOver{}), {Text(57798)}},
+         {GameText(57815) + "\n" + Formatted(57817, 10, "user0") + "\n" + Formatted(57817, 25, "user3")}},
+        {"an empty score list", Wire(GM_SCORE_LIST, 1, GmScoreList{{0, 0, 0, 0}}), {GameText(57815)}},
+        {"the round is over", Wire(GM_GAME_OVER, 1, GmGameOver{}), {GameText(57798)}},
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.message), c.shown) << c.name;
 

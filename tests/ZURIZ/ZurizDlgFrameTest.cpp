@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "GameResources.h"
+#include "MainDialogFixture.h"
 #include "MessageBox.h"
 #include "MessagePump.h"
 #include "OnlineTable.h"
 #include "StandInControls.h"
-#include "TestProgram.h"
 #include "Zuriz.h"
 #include "ZurizDlg.h"
 
@@ -38,13 +39,6 @@ LONG RecordDisplay(DEVMODEA* mode, DWORD)
     }
     ++g_switches;
     return g_switchWorks ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
-}
-
-std::string Text(UINT id)
-{
-    char text[512] = {};
-    LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-    return text;
 }
 
 // The dispatch ids of the chat control's calls, in order.
@@ -82,14 +76,12 @@ BEGIN_MESSAGE_MAP(KeyDialog, CZurizDlg)
     ON_MESSAGE(WM_GAME_KEY, RecordKey)
 END_MESSAGE_MAP()
 
-class ZurizDlgFrame : public ::testing::Test {
+class ZurizDlgFrame : public MainDialogTest<KeyDialog> {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(RegisterStandInControls());
-        resources_ = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        ASSERT_NE(resources_, nullptr);
-        AfxSetResourceHandle(resources_);
+        ASSERT_TRUE(UseGameResources());
         oldBox_ = SetMessageBoxHandler(RecordBox);
         oldDisplay_ = SetDisplaySettingsCall(RecordDisplay);
     }
@@ -113,20 +105,6 @@ protected:
         theApp.m_windowLeft = 40;
         theApp.m_windowTop = 30;
     }
-    void TearDown() override
-    {
-        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
-        dialog_.reset();
-        theApp.m_chat = nullptr;
-        theApp.m_socket.m_chatControl = nullptr;
-    }
-    KeyDialog& Open()
-    {
-        dialog_ = std::make_unique<KeyDialog>();
-        EXPECT_TRUE(dialog_->Create(CZurizDlg::kTemplateId, nullptr));
-        dialog_->ShowWindow(SW_SHOW);
-        return *dialog_;
-    }
     bool Shown(CZurizDlg::Button b) { return dialog_->GetButton(b).IsVisible() != FALSE; }
     RECT WindowRect()
     {
@@ -135,13 +113,10 @@ protected:
         return r;
     }
 
-    static HMODULE resources_;
     static MessageBoxHandler oldBox_;
     static DisplaySettingsCall oldDisplay_;
     ControlLog log_;
-    std::unique_ptr<KeyDialog> dialog_;
 };
-HMODULE ZurizDlgFrame::resources_ = nullptr;
 MessageBoxHandler ZurizDlgFrame::oldBox_ = nullptr;
 DisplaySettingsCall ZurizDlgFrame::oldDisplay_ = nullptr;
 
@@ -198,7 +173,7 @@ TEST_F(ZurizDlgFrame, EachSecondCopiesTheWaitingSeatsAvatarsAndTheFirstShowsTheS
             if (line.rfind("chatex 1 75 ", 0) == 0) shown.push_back(line);
             if (line.rfind("avatar 1 23 ", 0) == 0) copied.push_back(line.substr(line.size() - copies[copied.size() % 2].size()));
         }
-        EXPECT_EQ(shown, tick == 0 ? std::vector<std::string>{"chatex 1 75 BSTR:\"" + Text(CZurizDlg::kStartText) + "\""}
+        EXPECT_EQ(shown, tick == 0 ? std::vector<std::string>{"chatex 1 75 BSTR:\"" + GameText(CZurizDlg::kStartText) + "\""}
                                    : std::vector<std::string>{});
         EXPECT_EQ(copied, copies) << tick;
     }
@@ -286,7 +261,7 @@ TEST_F(ZurizDlgFrame, AFailedSwitchTellsTheUserAndRestoresTheWindow)
     KeyDialog& dialog = Open();
     g_switchWorks = false;
     dialog.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    EXPECT_EQ(g_boxes, std::vector<std::string>{Text(CZurizDlg::kNoDisplaySwitch)});
+    EXPECT_EQ(g_boxes, std::vector<std::string>{GameText(CZurizDlg::kNoDisplaySwitch)});
     EXPECT_FALSE(dialog.IsZoomed());
     EXPECT_FALSE(theApp.IsDisplaySwitched());
     EXPECT_TRUE(Shown(CZurizDlg::kSysMax));
@@ -384,7 +359,7 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         const std::vector<std::string> ids = ChatIds(log_.TakeCalls());
         const std::string what = std::to_string(c.online) + std::to_string(c.watching) + std::to_string(c.closing) + std::to_string(c.gaming);
         EXPECT_EQ(dialog.IsWindowVisible() != FALSE, c.refused) << what;
-        EXPECT_EQ(g_boxes, c.refused ? std::vector<std::string>{Text(CZurizDlg::kCloseRefused)} : std::vector<std::string>{}) << what;
+        EXPECT_EQ(g_boxes, c.refused ? std::vector<std::string>{GameText(CZurizDlg::kCloseRefused)} : std::vector<std::string>{}) << what;
         EXPECT_EQ(ids, c.refused ? std::vector<std::string>{} : std::vector<std::string>{"56"}) << what;
         dialog.DestroyWindow();
     }

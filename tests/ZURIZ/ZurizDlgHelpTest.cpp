@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameResources.h"
+#include "MainDialogFixture.h"
 #include "MessageBox.h"
 #include "StandInControls.h"
 #include "WebPageDlg.h"
@@ -94,7 +95,7 @@ private:
     HWND window_ = nullptr;
 };
 
-class HelpPage : public ::testing::Test {
+class HelpPage : public MainDialogTest<CZurizDlg> {
 protected:
     static void SetUpTestSuite()
     {
@@ -126,20 +127,11 @@ protected:
         }
         theApp.m_seats[0].occupied = 1;
     }
-    void TearDown() override
-    {
-        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
-        dialog_.reset();
-        theApp.m_chat = nullptr;
-        theApp.m_socket.m_chatControl = nullptr;
-    }
     CZurizDlg& Open()
     {
-        dialog_ = std::make_unique<CZurizDlg>();
-        EXPECT_TRUE(dialog_->Create(CZurizDlg::kTemplateId, nullptr));
-        dialog_->ShowWindow(SW_SHOW);
+        CZurizDlg& dialog = MainDialogTest::Open();
         log_.Take();
-        return *dialog_;
+        return dialog;
     }
     // The open page, checked to be the help page on its template.
     CWebPageDlg* Page()
@@ -160,7 +152,6 @@ protected:
     static inline MessageBoxHandler oldBox_ = nullptr;
     ControlLog log_;
     LoopStep step_;
-    std::unique_ptr<CZurizDlg> dialog_;
 };
 
 TEST_F(HelpPage, OpensOnEachRequestShowingTheResourceAddressAndEndsByOkOrCancel)

@@ -20,6 +20,7 @@
 #include "LoginMessages.h"
 #include "MsgIds.h"
 #include "MessageBox.h"
+#include "MessagePump.h"
 #include "ReadLaunchRecord.h"
 #include "ServerRun.h"
 #include "TempFolder.h"
@@ -73,19 +74,6 @@ CString Text(UINT id)
     CString s;
     s.LoadString(id);
     return s;
-}
-
-void PumpFor(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    MSG m;
-    while (GetTickCount() - start < ms) {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        Sleep(5);
-    }
 }
 
 class Sink : public testing::Test {

@@ -121,35 +121,30 @@ const char kSkinIni[] =
     "GameArea1=2,2,144,104\r\nGameInfo1=150,60,60,20\r\nAvatarRect1=150,84,8,8\r\n"
     "Score=score.bmp,170,2,8,8\r\nScoreM=white.bmp\r\nScoreText=170,12,40,20\r\n";
 
-class ViewSkin {
-public:
-    ViewSkin()
-    {
-        auto solid = [](int w, int h, DWORD c) { return skintest::SolidBmp(w, h, c); };
-        // back3's left column is magenta: a key pixel inside the board.
-        Picture back3{144, 104, std::vector<DWORD>(144 * 104, kBack3)};
-        for (int y = 0; y < 104; ++y) back3.px[size_t(y) * 144] = kMagenta;
-        const skintest::Entries entries = {
-            {"Skin.ini", skintest::Bytes(kSkinIni)},
-            {"nh.bmp", Bmp(Sprite(kNormHead))}, {"nb.bmp", Bmp(Sprite(kNormBody))}, {"nt.bmp", Bmp(Sprite(kNormTail))},
-            {"bh.bmp", Bmp(Sprite(kBurnHead))}, {"bb.bmp", Bmp(Sprite(kBurnBody))}, {"bt.bmp", Bmp(Sprite(kBurnTail))},
-            {"th.bmp", Bmp(Sprite(kTurnHead))}, {"tb.bmp", Bmp(Sprite(kTurnBody))}, {"tt.bmp", Bmp(Sprite(kTurnTail))},
-            {"uh.bmp", Bmp(Sprite(kBurnTurnHead))}, {"ub.bmp", Bmp(Sprite(kBurnTurnBody))},
-            {"ut.bmp", Bmp(Sprite(kBurnTurnTail))},
-            {"b0.bmp", solid(144, 104, kBack0)}, {"b1.bmp", solid(144, 104, kBack1)},
-            {"b2.bmp", solid(144, 104, kBack2)}, {"b3.bmp", Bmp(back3)}, {"b4.bmp", solid(144, 104, kBack4)},
-            {"view.bmp", solid(220, 110, kViewBack)},
-            {"r0.bmp", solid(8, 8, kRank0)}, {"r1.bmp", solid(8, 8, kRank1)}, {"r2.bmp", solid(8, 8, kRank2)},
-            {"r3.bmp", solid(8, 8, kRank3)}, {"white.bmp", solid(8, 8, 0xFFFFFF)},
-            {"item.bmp", solid(8, 8, kItem)}, {"wall.bmp", Bmp(Sprite(kWall))}, {"score.bmp", solid(8, 8, kScore)},
-        };
-        EXPECT_TRUE(skintest::WritePackage(folder / "view.kor", entries));
-        EXPECT_TRUE(package.Open((folder / "view.kor").c_str(), FALSE));
-        EXPECT_TRUE(ini.LoadFromMemory(kSkinIni, sizeof kSkinIni - 1));
-    }
-    TempFolder folder;
-    CPackFile package;
-    CIniFile ini;
+skintest::Entries ViewEntries()
+{
+    auto solid = [](int w, int h, DWORD c) { return skintest::SolidBmp(w, h, c); };
+    // back3's left column is magenta: a key pixel inside the board.
+    Picture back3{144, 104, std::vector<DWORD>(144 * 104, kBack3)};
+    for (int y = 0; y < 104; ++y) back3.px[size_t(y) * 144] = kMagenta;
+    return {
+        {"Skin.ini", skintest::Bytes(kSkinIni)},
+        {"nh.bmp", Bmp(Sprite(kNormHead))}, {"nb.bmp", Bmp(Sprite(kNormBody))}, {"nt.bmp", Bmp(Sprite(kNormTail))},
+        {"bh.bmp", Bmp(Sprite(kBurnHead))}, {"bb.bmp", Bmp(Sprite(kBurnBody))}, {"bt.bmp", Bmp(Sprite(kBurnTail))},
+        {"th.bmp", Bmp(Sprite(kTurnHead))}, {"tb.bmp", Bmp(Sprite(kTurnBody))}, {"tt.bmp", Bmp(Sprite(kTurnTail))},
+        {"uh.bmp", Bmp(Sprite(kBurnTurnHead))}, {"ub.bmp", Bmp(Sprite(kBurnTurnBody))},
+        {"ut.bmp", Bmp(Sprite(kBurnTurnTail))},
+        {"b0.bmp", solid(144, 104, kBack0)}, {"b1.bmp", solid(144, 104, kBack1)},
+        {"b2.bmp", solid(144, 104, kBack2)}, {"b3.bmp", Bmp(back3)}, {"b4.bmp", solid(144, 104, kBack4)},
+        {"view.bmp", solid(220, 110, kViewBack)},
+        {"r0.bmp", solid(8, 8, kRank0)}, {"r1.bmp", solid(8, 8, kRank1)}, {"r2.bmp", solid(8, 8, kRank2)},
+        {"r3.bmp", solid(8, 8, kRank3)}, {"white.bmp", solid(8, 8, 0xFFFFFF)},
+        {"item.bmp", solid(8, 8, kItem)}, {"wall.bmp", Bmp(Sprite(kWall))}, {"score.bmp", solid(8, 8, kScore)},
+    };
+}
+
+struct ViewSkin : skintest::PackedSkin {
+    ViewSkin() : PackedSkin("view.kor", ViewEntries(), kSkinIni) {}
 };
 
 class DrawnRemote : public CRemoteZuriz {

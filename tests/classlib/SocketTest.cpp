@@ -8,21 +8,12 @@
 #include <vector>
 
 #include "CSocket.h"
+#include "MessagePump.h"
 
 namespace {
 
-// Dispatches the thread's messages until done() holds, at most timeoutMs.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        MSG msg;
-        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-        else ::Sleep(1);
-    }
-    return true;
-}
+// How long a socket event may take to arrive.
+constexpr DWORD kEventWaitMs = 5000;
 
 // Dispatches everything queued so far, fences included.
 void DrainQueue()
@@ -30,13 +21,12 @@ void DrainQueue()
     const UINT marker = WM_APP + 7;
     bool seen = false;
     ::PostThreadMessageA(::GetCurrentThreadId(), marker, 0, 0);
-    const DWORD start = ::GetTickCount();
-    while (!seen && ::GetTickCount() - start < 5000) {
-        MSG msg;
-        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
-        if (msg.hwnd == nullptr && msg.message == marker) seen = true;
-        else ::DispatchMessageA(&msg);
-    }
+    PumpOfferingUntil(
+        [&](const MSG* msg) {
+            seen = msg->hwnd == nullptr && msg->message == marker;
+            return seen;
+        },
+        [&] { return seen; }, kEventWaitMs);
 }
 
 // Waits, without dispatching, until a socket event is queued for the thread.
@@ -187,7 +177,7 @@ TEST_F(WinSock, EachEventReachesItsNotification)
     };
     for (const Step& step : steps) {
         step.action();
-        EXPECT_TRUE(PumpUntil([&] { return step.socket->Got(step.kind); })) << step.name;
+        EXPECT_TRUE(PumpUntil([&] { return step.socket->Got(step.kind); }, kEventWaitMs)) << step.name;
     }
     for (const Event& e : client.events) EXPECT_EQ(e.error, 0) << e.kind;
     EXPECT_EQ(waiting, 3u);
@@ -205,7 +195,7 @@ TEST_F(WinSock, RefusedConnectIsReportedWithItsError)
     RecordingSocket client;
     ASSERT_TRUE(client.Create());
     ::connect(client.m_hSocket, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    ASSERT_TRUE(PumpUntil([&] { return client.Got(FD_CONNECT); }));
+    ASSERT_TRUE(PumpUntil([&] { return client.Got(FD_CONNECT); }, kEventWaitMs));
     EXPECT_EQ(client.events.front().error, WSAECONNREFUSED);
 }
 
@@ -217,7 +207,7 @@ TEST_F(WinSock, QueuedEventsNeverReachAGoneSocketNorItsHandleSuccessor)
         RecordingSocket first;
         const SOCKET peer = Connect(first);
         ASSERT_NE(peer, INVALID_SOCKET);
-        ASSERT_TRUE(PumpUntil([&] { return first.Got(FD_CONNECT) && first.Got(FD_WRITE); }));
+        ASSERT_TRUE(PumpUntil([&] { return first.Got(FD_CONNECT) && first.Got(FD_WRITE); }, kEventWaitMs));
         DrainQueue();
         first.events.clear();
         ::send(peer, "late", 4, 0);
@@ -283,7 +273,7 @@ TEST_F(WinSock, BlockingSendSendsEveryByteWhileMessagesAreDispatched)
     std::string data(16 << 20, 0);
     for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7 + (i >> 12));
     EXPECT_EQ(client.Send(data.data(), int(data.size())), int(data.size()));
-    EXPECT_TRUE(PumpUntil([&] { return reader.received.size() == data.size(); }));
+    EXPECT_TRUE(PumpUntil([&] { return reader.received.size() == data.size(); }, kEventWaitMs));
     EXPECT_TRUE(reader.received == data);
 }
 

@@ -21,20 +21,3 @@ HMODULE TestResourceModule()
 
 const std::vector<std::string>& RecordedMessageBoxes() { return boxes; }
 void ClearMessageBoxes() { boxes.clear(); }
-
-bool PumpUntil(const std::function<bool()>& done, DWORD ms)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        DWORD elapsed = ::GetTickCount() - start;
-        if (elapsed >= ms) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (WalkPreTranslateTree(&msg)) continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}

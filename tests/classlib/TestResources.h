@@ -3,7 +3,6 @@
 #pragma once
 #include "ClassLib.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,3 @@ HMODULE TestResourceModule();
 // The texts of the boxes "shown" since the last ClearMessageBoxes.
 const std::vector<std::string>& RecordedMessageBoxes();
 void ClearMessageBoxes();
-
-// Runs the thread's messages through the layer's pre-translation and dispatch until done()
-// or until ms have passed; the result is done().
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000);

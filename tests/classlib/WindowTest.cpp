@@ -2,6 +2,7 @@
 // timers, properties, capture, regions and painting.
 #include "ClassLib.h"
 
+#include "MessagePump.h"
 #include "TestResources.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(CWnd, TimersPropertiesCaptureRegionsAndPainting)
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "timers", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, nullptr));
 
     wnd.SetTimer(5, 10);
-    EXPECT_TRUE(PumpUntil([&] { return wnd.timerTicks >= 2; }));
+    EXPECT_TRUE(PumpOfferingUntil(WalkPreTranslateTree, [&] { return wnd.timerTicks >= 2; }));
     wnd.KillTimer(5);
 
     EXPECT_TRUE(wnd.SetProp("ODCtrl", HANDLE(0x1000)));

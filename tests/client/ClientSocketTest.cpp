@@ -240,13 +240,24 @@ TEST_F(ClientSocket, IdleSecondsFromTheShareKey)
 
 // --- Frames sent while a send stalls ----------------------------------------------------------
 
-// A small send buffer, so that a large frame stalls at once while the peer does not read (the
-// peer's own buffer stays as it is, so that it reads fast once it starts).
-void ShrinkSendBuffer(SOCKET client)
-{
-    const int small = 4096;
-    ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
-}
+// A client connected to a peer that does not read yet, with a small send buffer, so that a large
+// frame stalls at once (the peer's own buffer stays as it is, so that it reads fast once it
+// starts).
+struct StallingLink {
+    Listener server;
+    RecordingClient client;
+    SOCKET peer = INVALID_SOCKET;
+
+    ::testing::AssertionResult Connect()
+    {
+        if (!client.ConnectServer("127.0.0.1", server.Port(), TRUE)) return ::testing::AssertionFailure() << "no connection";
+        peer = server.Accept();
+        if (peer == INVALID_SOCKET) return ::testing::AssertionFailure() << "no peer accepted";
+        const int small = 4096;
+        ::setsockopt(client.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
+        return ::testing::AssertionSuccess();
+    }
+};
 
 MsgFrame Frame(DWORD id, const std::string& body) { return BuildMsgFrame(id, 0, body.data(), body.size()); }
 MsgHeader* Header(MsgFrame& frame) { return reinterpret_cast<MsgHeader*>(frame.Data()); }
@@ -303,12 +314,10 @@ void CALLBACK SendFromTimer(HWND, UINT, UINT_PTR, DWORD)
 
 TEST_F(ClientSocket, FramesSentDuringAStalledSendFollowItWhole)
 {
-    Listener server;
-    RecordingClient client;
-    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
-    const SOCKET peer = server.Accept();
-    ASSERT_NE(peer, INVALID_SOCKET);
-    ShrinkSendBuffer(client.m_hSocket);
+    StallingLink link;
+    ASSERT_TRUE(link.Connect());
+    RecordingClient& client = link.client;
+    const SOCKET peer = link.peer;
     client.SetTimeout(10);
 
     timerSends = TimerSends{};
@@ -345,12 +354,9 @@ TEST_F(ClientSocket, FramesSentDuringAStalledSendFollowItWhole)
 // frame out, and the session ends with the time-out's message.
 TEST_F(ClientSocket, AStalledSendThatTimesOutEndsTheSession)
 {
-    Listener server;
-    RecordingClient client;
-    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.Port(), TRUE));
-    const SOCKET peer = server.Accept();
-    ASSERT_NE(peer, INVALID_SOCKET);
-    ShrinkSendBuffer(client.m_hSocket);
+    StallingLink link;
+    ASSERT_TRUE(link.Connect());
+    RecordingClient& client = link.client;
     client.SetTimeout(1);
     MsgFrame frame = Frame(0x2E0FF, std::string(4 << 20, 'x'));
     EXPECT_FALSE(client.SendMsg(Header(frame), CKOClientSocket::kNoWait, 0));

@@ -105,21 +105,6 @@ bool SessionTest::StartAndLogin(int players)
     return client_.Login(&record, &playerCount_, &records_, &secondLength_, &second_, &thirdLength_, &third_) != FALSE;
 }
 
-bool SessionTest::PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    MSG msg;
-    for (DWORD start = ::GetTickCount(); !condition();) {
-        if (::GetTickCount() - start >= timeoutMs) return false;
-        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        } else {
-            ::Sleep(1);
-        }
-    }
-    return true;
-}
-
 bool SessionTest::Deliver(std::vector<ServerFrame> frames, PushForm form)
 {
     const size_t want = client_.dispatched.size() + frames.size();

@@ -13,6 +13,7 @@
 #include "CKOChatEx.h"
 #include "CKOClientSocket.h"
 #include "LinkOpener.h"
+#include "MessagePump.h"
 #include "CKOTipsDlg.h"
 #include "ServerRun.h"
 #include "SocketFixture.h"
@@ -73,7 +74,10 @@ protected:
     // Starts the server (players) and logs the client in; false when either fails.
     bool StartAndLogin(int players = 1);
     // Dispatches window messages until the condition holds, at most ten seconds.
-    bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+    bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
+    {
+        return ::PumpUntil(condition, timeoutMs);
+    }
     // Pushes the frames to seat 0 and pumps until the client has dispatched as many more or
     // has closed.
     bool Deliver(std::vector<ServerFrame> frames, PushForm form = {});

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ClassLib.h"
+#include "MessagePump.h"
 
 namespace {
 
@@ -153,11 +154,7 @@ SOCKET FillBacklog(const Listener& listener)
 
 void PumpUntilClosed(const RecordingClient& client)
 {
-    MSG msg;
-    for (DWORD start = ::GetTickCount(); client.closes.empty() && ::GetTickCount() - start < 10000;) {
-        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-        else ::Sleep(1);
-    }
+    PumpUntil([&] { return !client.closes.empty(); }, 10000);
 }
 
 FakeSocksServer::FakeSocksServer(std::vector<ScriptStep> script)

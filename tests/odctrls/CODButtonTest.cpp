@@ -73,10 +73,10 @@ struct RecordingGuard {
     LinkOpener previousOpener;
 };
 
-TEST(CODButton, KindsComeFromTheStyle)
+using CODButtonTest = StandInSkinTest;
+
+TEST_F(CODButtonTest, KindsComeFromTheStyle)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     struct Case {
         int type;
         bool check, radio, isDefault;
@@ -125,10 +125,8 @@ TEST(CODButton, KindsComeFromTheStyle)
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
 }
 
-TEST(CODButton, CheckTogglesAndRadioClearsOnlyItsGroup)
+TEST_F(CODButtonTest, CheckTogglesAndRadioClearsOnlyItsGroup)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         CODButton& check = d.Style(BS_AUTOCHECKBOX);
         for (int expected : {1, 0, 1}) {
@@ -216,10 +214,8 @@ TEST(CODButton, ResultCodesAndColourArithmetic)
     EXPECT_EQ(CODButton::GrayColor(RGB(255, 0, 0)), RGB(76, 76, 76));
 }
 
-TEST(CODButton, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
+TEST_F(CODButtonTest, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const COLORREF kBlue = RGB(0, 0, 255), kMagenta = RGB(255, 0, 255), kRed = RGB(255, 0, 0);
     struct Case {
         BYTE align;
@@ -284,10 +280,8 @@ TEST(CODButton, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
 }
 
-TEST(CODButton, IconsWithTheirGreyCopy)
+TEST_F(CODButtonTest, IconsWithTheirGreyCopy)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         // Made once the dialog is up, so that it fills its background rather than showing
         // the dialog's.
@@ -352,11 +346,9 @@ TEST(CODButton, SkinReloadWithoutAKeyKeepsItsValue)
     CODButton::classValues = saved;
 }
 
-TEST(CODButton, HoverSoundOncePerEntryAndOnlyWhenFlat)
+TEST_F(CODButtonTest, HoverSoundOncePerEntryAndOnlyWhenFlat)
 {
-    LibraryGuard guard;
     RecordingGuard recording;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         CODButton& b = d.Push();
         b.SetSound("hover.wav", nullptr, FALSE, FALSE);
@@ -383,11 +375,9 @@ TEST(CODButton, HoverSoundOncePerEntryAndOnlyWhenFlat)
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
 }
 
-TEST(CODButton, LinkAndClickSound)
+TEST_F(CODButtonTest, LinkAndClickSound)
 {
-    LibraryGuard guard;
     RecordingGuard recording;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         CODButton& b = d.Push();
         const std::string longLink(300, 'a');

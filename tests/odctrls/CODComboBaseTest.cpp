@@ -56,10 +56,10 @@ std::vector<HWND> Children(HWND parent)
     return found;
 }
 
-TEST(CODComboBase, AComboWhosePartsCannotBeMadeIsNotLeftHalfMade)
+using CODComboBaseTest = StandInSkinTest;
+
+TEST_F(CODComboBaseTest, AComboWhosePartsCannotBeMadeIsNotLeftHalfMade)
 {
-    LibraryGuard library;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     RecordingDialog dialog;
     ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
     struct Case {

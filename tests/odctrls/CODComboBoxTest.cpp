@@ -22,10 +22,10 @@ namespace {
 
 constexpr UINT kComboId = 9, kOtherId = 10;
 
-struct ComboFixture : ::testing::Test {
+struct ComboFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         ParkPointer();
         ASSERT_TRUE(other.Create("other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {200, 200, 260, 220}, &dialog, kOtherId));
@@ -56,7 +56,6 @@ struct ComboFixture : ::testing::Test {
     }
     CODListBox& List() { return *combo.GetPopup()->GetList(); }
 
-    LibraryGuard library;
     RecordingDialog dialog;
     CButton other;
     CODComboBox combo;

@@ -20,10 +20,10 @@ namespace {
 
 constexpr UINT kComboId = 9, kOtherId = 10, kPlaceholderId = 11;
 
-struct ComboListFixture : ::testing::Test {
+struct ComboListFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         dialog.recordSize = sizeof(ODListNotify);
         ParkPointer();
@@ -57,7 +57,6 @@ struct ComboListFixture : ::testing::Test {
         return MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     }
 
-    LibraryGuard library;
     ListParent dialog;
     CButton other;
     CODComboList combo;

@@ -45,10 +45,10 @@ struct FrameCase {
     std::vector<POINT> cutCorners;  // outside the region
 };
 
-TEST(CODDialog, FrameCaptionClientAndRegionOfEachTemplateKind)
+using CODDialogTest = StandInSkinTest;
+
+TEST_F(CODDialogTest, FrameCaptionClientAndRegionOfEachTemplateKind)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const FrameCase cases[] = {
         {IDD_CAPTIONED, 240, 150, 4, 26, 4, 4, true,
          {{0, -40, kFrameDark, "left edge, outer line"},
@@ -106,10 +106,8 @@ TEST(CODDialog, FrameCaptionClientAndRegionOfEachTemplateKind)
 
 // A frame change repaints the frame while the new client area is worked out, also when the
 // change asks for no redraw.
-TEST(CODDialog, FrameChangeRepaintsTheFrame)
+TEST_F(CODDialogTest, FrameChangeRepaintsTheFrame)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_BORDERED, [](ScriptedDialog& d) {
         {
             CWindowDC dc(&d);
@@ -125,10 +123,8 @@ TEST(CODDialog, FrameChangeRepaintsTheFrame)
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
 }
 
-TEST(CODDialog, CloseButtonHoverPressAndRelease)
+TEST_F(CODDialogTest, CloseButtonHoverPressAndRelease)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     // Released over the button: WM_CLOSE, so the dialog ends with IDCANCEL.
     ScriptedDialog closing(IDD_CAPTIONED, [](ScriptedDialog& d) {
         POINT close = {0, 0};
@@ -160,10 +156,8 @@ TEST(CODDialog, CloseButtonHoverPressAndRelease)
     EXPECT_EQ(staying.DoModal(), kScriptDone);
 }
 
-TEST(CODDialog, MaximiseButtonTogglesAndTextMessage)
+TEST_F(CODDialogTest, MaximiseButtonTogglesAndTextMessage)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         for (bool zoomedAfter : {true, false}) {
             POINT maximise = {0, 0};

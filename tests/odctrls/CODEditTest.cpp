@@ -72,11 +72,11 @@ void PutClipboard(const void* bytes, size_t size)
     CloseClipboard();
 }
 
-class EditTest : public ::testing::Test {
+class EditTest : public StandInSkinTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Create(IDD_KEYS));
         ::SetWindowPos(dialog, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         dialog.SetForegroundWindow();
@@ -100,7 +100,6 @@ protected:
         for (char c : bytes) edit.PostMessage(WM_CHAR, BYTE(c), 1);
         PumpFor(30);
     }
-    LibraryGuard guard;
     KeysDialog dialog;
 };
 

@@ -19,10 +19,10 @@ namespace {
 constexpr UINT kHeaderId = 11;
 constexpr int kColumn = 60;
 
-struct HeaderFixture : ::testing::Test {
+struct HeaderFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         ::SetCursorPos(1020, 400);  // no real pointer over the test windows
     }
@@ -93,7 +93,6 @@ struct HeaderFixture : ::testing::Test {
         return codes;
     }
 
-    LibraryGuard library;
     RecordingDialog dialog;
     CODHeaderCtrl header;
 };

@@ -24,10 +24,10 @@ constexpr UINT kListId = 7;
 constexpr COLORREF kNormalBk = RGB(248, 248, 248), kHotBk = RGB(0, 0, 248), kImageColour = RGB(0, 248, 0),
                    kText = RGB(0, 0, 0);
 
-struct ListBoxFixture : ::testing::Test {
+struct ListBoxFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         ParkPointer();
     }
@@ -62,7 +62,6 @@ struct ListBoxFixture : ::testing::Test {
         return out;
     }
 
-    LibraryGuard library;
     RecordingDialog dialog;
     CODListBox list;
 };
@@ -220,17 +219,17 @@ TEST_F(ListBoxFixture, MultipleAndExtendedSelection)
     Fill(8);
     list.SetFocus();
     Click(1 * 12 + 2);  // anchor 1
-    SendInput({VK_SHIFT}, false);
+    InjectHeldKeys({VK_SHIFT}, false);
     const bool shiftHeld = GetAsyncKeyState(VK_SHIFT) < 0;
     Click(4 * 12 + 2);
-    SendInput({VK_SHIFT}, true);
+    InjectHeldKeys({VK_SHIFT}, true);
     if (shiftHeld) {
         EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3, 4})) << "Shift selects from the anchor";
     }
-    SendInput({VK_CONTROL}, false);
+    InjectHeldKeys({VK_CONTROL}, false);
     const bool ctrlHeld = GetAsyncKeyState(VK_CONTROL) < 0;
     Click(6 * 12 + 2);
-    SendInput({VK_CONTROL}, true);
+    InjectHeldKeys({VK_CONTROL}, true);
     if (shiftHeld && ctrlHeld) {
         EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3, 4, 6})) << "Ctrl toggles one and moves the anchor";
     }
@@ -238,10 +237,10 @@ TEST_F(ListBoxFixture, MultipleAndExtendedSelection)
     // Deleting the anchor item: a Shift range starts at the first item.
     Click(2 * 12 + 2);
     EXPECT_EQ(list.DeleteString(2), 7);
-    SendInput({VK_SHIFT}, false);
+    InjectHeldKeys({VK_SHIFT}, false);
     const bool heldAgain = GetAsyncKeyState(VK_SHIFT) < 0;
     Click(3 * 12 + 2);
-    SendInput({VK_SHIFT}, true);
+    InjectHeldKeys({VK_SHIFT}, true);
     if (heldAgain) {
         EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2, 3}));
     }

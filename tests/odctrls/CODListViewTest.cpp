@@ -37,9 +37,7 @@ int ChildCount(HWND parent)
     return count;
 }
 
-struct ListViewFixture : ::testing::Test {
-    void SetUp() override { ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1)); }
-    LibraryGuard library;
+struct ListViewFixture : StandInSkinTest {
 };
 
 TEST_F(ListViewFixture, AFramesViewHostsATreeListMadeOnce)

@@ -92,10 +92,10 @@ struct SetCase {
     std::vector<int> results;
 };
 
-TEST(CODMsgDlg, ButtonSetsOfTheTypeBits)
+using CODMsgDlgTest = StandInSkinTest;
+
+TEST_F(CODMsgDlgTest, ButtonSetsOfTheTypeBits)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const SetCase cases[] = {
         {MB_OK, {"确定"}, {IDOK}},
         {MB_OKCANCEL, {"确定", "取消"}, {IDOK, IDCANCEL}},
@@ -119,10 +119,8 @@ TEST(CODMsgDlg, ButtonSetsOfTheTypeBits)
     EXPECT_TRUE(box.GetButtonText(4).IsEmpty());
 }
 
-TEST(CODMsgDlg, YesNoAnswersNoToEscape)
+TEST_F(CODMsgDlgTest, YesNoAnswersNoToEscape)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     BoxDriver driver([](CODMsgDlg& box, int) {
         EXPECT_TRUE(box.GetButton(0).IsWindowVisible());
         EXPECT_TRUE(box.GetButton(1).IsWindowVisible());
@@ -178,10 +176,8 @@ TEST(CODMsgDlg, SkinCaptionListsAreSplitAndCutOnWholeCharacters)
     EXPECT_EQ(ODMessageBox("Two buttons", "OK", MB_OK), IDOK) << "the second button keeps the first's result";
 }
 
-TEST(CODMsgDlg, QuestionPictureDefaultButtonAndLayout)
+TEST_F(CODMsgDlgTest, QuestionPictureDefaultButtonAndLayout)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     BoxDriver driver([](CODMsgDlg& box, int tick) {
         if (tick < 2)
             return false;  // let it paint
@@ -210,10 +206,8 @@ TEST(CODMsgDlg, QuestionPictureDefaultButtonAndLayout)
     EXPECT_EQ(ODMessageBox("Short", "Question", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2), IDCANCEL);
 }
 
-TEST(CODMsgDlg, CountdownEndsWithMinusOne)
+TEST_F(CODMsgDlgTest, CountdownEndsWithMinusOne)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     std::vector<std::string> titles;
     BoxDriver driver([&titles](CODMsgDlg& box, int) {
         const std::string title = CaptionOf(box);
@@ -227,10 +221,8 @@ TEST(CODMsgDlg, CountdownEndsWithMinusOne)
     EXPECT_EQ(titles[1], "1 Cap");
 }
 
-TEST(CODMsgDlg, EmptyCaptionShowsTheProgramsName)
+TEST_F(CODMsgDlgTest, EmptyCaptionShowsTheProgramsName)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     std::string title;
     BoxDriver driver([&title](CODMsgDlg& box, int) {
         title = CaptionOf(box);
@@ -241,10 +233,8 @@ TEST(CODMsgDlg, EmptyCaptionShowsTheProgramsName)
     EXPECT_EQ(title, "odctrls_dialog_tests");
 }
 
-TEST(CODMsgDlg, SkinWithoutTemplate)
+TEST_F(CODMsgDlgTest, SkinWithoutTemplate)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const CODMsgDlgValues saved = CODMsgDlg::classValues;
     MessageBoxRecorder boxes;
     CODMsgDlg::classValues.dialogId = 0;

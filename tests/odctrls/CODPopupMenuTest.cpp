@@ -49,11 +49,11 @@ POINT EntryCentre(CODPopupMenu& menu, int index, int separatorsBefore)
     return {1 + menu.GetColumnWidth() / 2, top + menu.GetItemHeight() / 2};
 }
 
-class PopupMenuTest : public ::testing::Test {
+class PopupMenuTest : public StandInSkinTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(owner.Make());
         ParkPointer();
     }
@@ -73,7 +73,6 @@ protected:
         ASSERT_TRUE(menu.SetSubMenu(1, &child, 0));
         menu.TrackPopup(0, 100, 100, &owner);
     }
-    LibraryGuard guard;
     CommandOwner owner;
 };
 

@@ -72,10 +72,10 @@ TEST(CODProgressBlock, PreferredSizeAndLimits)
     EXPECT_EQ(CRect(blocks.GetBlockRect(1, 2)), CRect(0, 0, 0, 0));
 }
 
-TEST(CODProgressBlock, ImageBlocksOfTheStandInSkin)
+using CODProgressBlockTest = StandInSkinTest;
+
+TEST_F(CODProgressBlockTest, ImageBlocksOfTheStandInSkin)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const CODProgressBlockValues saved = CODProgressBlock::classValues;
     CODProgressBlock::LoadSkin("ODProgress");
     CODProgressBlock blocks;

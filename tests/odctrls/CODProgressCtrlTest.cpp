@@ -115,11 +115,11 @@ const COLORREF kBack = RGB(240, 240, 240), kRed = RGB(248, 0, 0), kBlue = RGB(0,
 const COLORREF kVertBar = RGB(48, 144, 64), kCapStart = RGB(200, 40, 40), kGrowMiddle = RGB(40, 160, 40),
                kCapEnd = RGB(40, 40, 200);
 
-class ProgressWindowTest : public ::testing::Test {
+class ProgressWindowTest : public StandInSkinTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(host.Make(320, 260));
     }
     // A control with a one-pixel frame: its inside is 200 long and 20 across, from (1, 1).
@@ -145,7 +145,6 @@ protected:
         return n;
     }
 
-    LibraryGuard guard;
     TextHost host;
 };
 

@@ -18,17 +18,16 @@ namespace {
 const RECT kBarRect = {10, 10, 146, 26};
 constexpr UINT kBarId = 7;
 
-struct BarFixture : ::testing::Test {
+struct BarFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 300, 200));
     }
     bool MakeBar(DWORD style = 0, RECT r = kBarRect)
     {
         return bar.Create(WS_CHILD | WS_VISIBLE | style, r, &dialog, kBarId) != FALSE;
     }
-    LibraryGuard library;
     RecordingDialog dialog;
     CODScrollBarCtrl bar;
 };
@@ -383,10 +382,10 @@ TEST_F(BarFixture, SkinPartsByTheirCellsAndTheThreePieceThumb)
     EXPECT_TRUE(NearColour(WindowPixels(bar).At(lead + 20, 5), StripColour(6, 1, 1)));
 }
 
-TEST(ScrollBarCtrl, ABarNeverCreatedIsHorizontalAndDrawsNoSkin)
+using ScrollBarCtrlTest = StandInSkinTest;
+
+TEST_F(ScrollBarCtrlTest, ABarNeverCreatedIsHorizontalAndDrawsNoSkin)
 {
-    LibraryGuard library;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     RecordingDialog dialog;
     ASSERT_TRUE(dialog.Make(60, 60, 200, 100));
     CODScrollBarCtrl bar;  // registers the class

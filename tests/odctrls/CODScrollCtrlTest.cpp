@@ -30,10 +30,10 @@ public:
     }
 };
 
-struct ScrollFixture : ::testing::Test {
+struct ScrollFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
     }
     // The control in a container 200 x 150 at (10, 10): its client area is what the bars leave.
@@ -50,7 +50,6 @@ struct ScrollFixture : ::testing::Test {
         ctrl.GetClientRect(&r);
         return {r.right, r.bottom};
     }
-    LibraryGuard library;
     RecordingDialog dialog;
     CSBContainerWnd container;
     GridCtrl ctrl;
@@ -285,8 +284,7 @@ public:
 IMPLEMENT_DYNCREATE(CountingView, CODScrollView)
 
 // A frame with a view of one class, made as a document program makes it.
-struct ScrollView : ::testing::Test {
-    void SetUp() override { ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1)); }
+struct ScrollView : StandInSkinTest {
     template <class View>
     View* MakeView(const CRuntimeClass* viewClass)
     {
@@ -294,7 +292,6 @@ struct ScrollView : ::testing::Test {
             return nullptr;
         return static_cast<View*>(frame.GetActiveView());
     }
-    LibraryGuard library;
     CFrameWnd frame;
 };
 

@@ -38,10 +38,10 @@ std::string TextOf(HWND hwnd)
     return buffer;
 }
 
-TEST(CODSpinButtonCtrl, ArrowButtonsCoverTheHalves)
+using CODSpinButtonCtrlTest = StandInSkinTest;
+
+TEST_F(CODSpinButtonCtrlTest, ArrowButtonsCoverTheHalves)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     struct Case {
         DWORD style;
         SIZE size;
@@ -79,10 +79,8 @@ TEST(CODSpinButtonCtrl, ArrowButtonsCoverTheHalves)
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
 }
 
-TEST(CODSpinButtonCtrl, ClicksStepTheBuddyAndStopAtTheBounds)
+TEST_F(CODSpinButtonCtrlTest, ClicksStepTheBuddyAndStopAtTheBounds)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         CODSpinButtonCtrl spin;
         EXPECT_TRUE(spin.SubclassDlgItem(IDC_UPDOWN, &d));
@@ -115,10 +113,8 @@ TEST(CODSpinButtonCtrl, ClicksStepTheBuddyAndStopAtTheBounds)
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
 }
 
-TEST(CODSpinButtonCtrl, WrappingControlKeepsNoPosition)
+TEST_F(CODSpinButtonCtrlTest, WrappingControlKeepsNoPosition)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     ScriptedDialog dialog(IDD_CAPTIONED, [](ScriptedDialog& d) {
         CODSpinButtonCtrl spin;
         EXPECT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_WRAP, RECT{150, 80, 166, 110}, &d, 3001));

@@ -42,11 +42,11 @@ INT_PTR RecordOpen(LPCSTR address)
     return OpenerAnswer();
 }
 
-class Static : public ::testing::Test {
+class Static : public StandInSkinTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         saved = CODStatic::classValues;
         ASSERT_TRUE(control.SubclassWindow(host.children[0]));
         previousOpener = SetLinkOpener(RecordOpen);
@@ -61,7 +61,6 @@ protected:
     void Move(POINT p) { control.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)); }
     void Click() { host.SendMessage(WM_COMMAND, MAKEWPARAM(10, STN_CLICKED), LPARAM(host.children[0])); }
 
-    LibraryGuard guard;
     CODStaticValues saved;
     ToolHost host;
     TestStatic control;

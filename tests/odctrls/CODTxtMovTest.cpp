@@ -424,10 +424,10 @@ TEST(CODTxtMov, CaptionModeInvalidatesNothingAndSendsNcPaint)
     EXPECT_FALSE(GetUpdateRect(host, &update, FALSE));
 }
 
-TEST(CODTxtMov, SkinColoursReachUnsetColours)
+using CODTxtMovTest = StandInSkinTest;
+
+TEST_F(CODTxtMovTest, SkinColoursReachUnsetColours)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const COLORREF saved[5] = {CODTxtMov::classColors[0], CODTxtMov::classColors[1], CODTxtMov::classColors[2],
                                CODTxtMov::classColors[3], CODTxtMov::classColors[4]};
     CODTxtMov::LoadSkin();

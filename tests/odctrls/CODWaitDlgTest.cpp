@@ -44,14 +44,13 @@ std::string FirstCellText(CODTxtMov& text)
     return text.GetCell(0, 0, &cell) ? std::string(cell.text) : std::string();
 }
 
-class WaitDlgTest : public ::testing::Test {
+class WaitDlgTest : public StandInSkinTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(parent.Make(200, 100));
     }
-    LibraryGuard guard;
     CancelRecorder parent;
 };
 

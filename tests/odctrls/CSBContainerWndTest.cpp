@@ -54,10 +54,10 @@ void ExpectRect(const RECT& got, const RECT& want, const char* what)
                                         << want.right << "," << want.bottom;
 }
 
-struct ContainerFixture : ::testing::Test {
+struct ContainerFixture : StandInSkinTest {
     void SetUp() override
     {
-        ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
+        ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 300, 220));
     }
     // The container at (10, 10), 200 x 150, hosting the child.
@@ -70,7 +70,6 @@ struct ContainerFixture : ::testing::Test {
         container.hostedChild = &child;
     }
     void Resize() { container.SendMessage(WM_SIZE, 0, MAKELPARAM(200, 150)); }
-    LibraryGuard library;
     RecordingDialog dialog;
     CSBContainerWnd container;
     RecordingChild child;

@@ -24,9 +24,8 @@ struct Probe {
     COLORREF colour;
 };
 
-class FrameCaption : public ::testing::Test {
+class FrameCaption : public StandInSkinTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1)); }
     void TearDown() override { CODTitleBar::classValues = CODTitleBarValues(); }
     void LoadFrame(CODBorder& border)
     {
@@ -35,7 +34,6 @@ protected:
         for (int i = 0; i < CODBorder::kPieceCount; ++i)
             ODLoadSkinImage(specs[i], &border.images[i]);
     }
-    LibraryGuard guard;
 };
 
 TEST_F(FrameCaption, BorderStripsPiecesAndKeyedCorners)

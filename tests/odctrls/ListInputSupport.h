@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CWnd.h"
+#include "KeyInput.h"
 #include "ListCtrlFixture.h"
 #include "MessagePump.h"
 
@@ -24,14 +25,7 @@ inline void PumpTranslatedFor(DWORD ms)
 // A key pressed and let go.
 inline void Tap(WORD key)
 {
-    INPUT in[2] = {};
-    for (INPUT& i : in) {
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = key;
-        i.ki.wScan = WORD(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    }
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
+    InjectKeys({KeyEvent(key, false), KeyEvent(key, true)});
     PumpTranslatedFor(60);
 }
 

@@ -14,6 +14,7 @@
 #include "BitmapUtil.h"
 #include "CDialog.h"
 #include "CursorInput.h"
+#include "KeyInput.h"
 #include "MessagePump.h"
 
 // A dialog template with no items: a visible pop-up without caption or frame, so that its
@@ -194,12 +195,7 @@ inline void Wheel(int delta) { SendMouse(MOUSEEVENTF_WHEEL, DWORD(delta)); }
 
 inline void SendKey(WORD key, bool down)
 {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    in.ki.wScan = WORD(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &in, sizeof in);
+    InjectKeys({KeyEvent(key, !down)});
     PumpFor(20);
 }
 

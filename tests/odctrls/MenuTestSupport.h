@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CWnd.h"
+#include "KeyInput.h"
 #include "TextHost.h"
 
 // Receives WM_COMMAND: menu commands by id, EN_CHANGE notifications counted per control id.
@@ -34,29 +35,26 @@ public:
     }
 };
 
-// The keys of `held` go down through the input queue (GetAsyncKeyState sees them), the key is
-// sent to the focus window (sent, not posted: no translation makes a character of it), then the
-// held keys go up.
-inline void SendInput(const std::vector<WORD>& keys, bool up)
+// The keys go down (or up) through the input queue; waits, half a second at most, until
+// GetAsyncKeyState sees the last of them so.
+inline void InjectHeldKeys(const std::vector<WORD>& keys, bool up)
 {
     std::vector<INPUT> events;
-    for (WORD vk : keys) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        events.push_back(in);
-    }
-    ::SendInput(UINT(events.size()), events.data(), sizeof(INPUT));
+    for (WORD vk : keys)
+        events.push_back(KeyEvent(vk, up));
+    InjectKeys(events);
     PumpUntil([&] { return keys.empty() || ((GetAsyncKeyState(keys.back()) & 0x8000) != 0) != up; }, 500);
 }
 
+// The keys of `held` go down through the input queue (GetAsyncKeyState sees them), the key is
+// sent to the focus window (sent, not posted: no translation makes a character of it), then the
+// held keys go up.
 inline void SendKeys(const std::vector<WORD>& held, WORD key)
 {
-    SendInput(held, false);
+    InjectHeldKeys(held, false);
     SendMessageA(GetFocus(), WM_KEYDOWN, key, 1);
     PumpFor(30);
-    SendInput(held, true);
+    InjectHeldKeys(held, true);
     PumpFor(20);
 }
 

@@ -1,8 +1,10 @@
 // Shared pieces of the control library's tests: the stand-in skin beside the test program,
-// scratch skin folders, a package packed by kospack, and a message box recorder, so that
-// no test waits on a box.
+// scratch skin folders, a package packed by kospack, a message box recorder, so that no test
+// waits on a box, and the fixture of the tests over the stand-in skin.
 #pragma once
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -82,4 +84,14 @@ struct LibraryGuard {
         if (ODInitCtrlLib(StandInSkin().c_str(), 1))
             ODExitCtrlLib();
     }
+};
+
+// The library started over the stand-in skin before each test and ended after it; a fixture's
+// own members go before the library ends.
+class StandInSkinTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1)); }
+
+private:
+    LibraryGuard library_;
 };

@@ -48,10 +48,10 @@ std::vector<BYTE> TemplateCopy()
     return copy;
 }
 
-TEST(StaticDialog, BackgroundsOfSubclassedTemplateStatics)
+using StaticDialogTest = StandInSkinTest;
+
+TEST_F(StaticDialogTest, BackgroundsOfSubclassedTemplateStatics)
 {
-    LibraryGuard guard;
-    ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
     const CODStaticValues saved = CODStatic::classValues;
     const std::vector<BYTE> copy = TemplateCopy();
     ASSERT_FALSE(copy.empty());

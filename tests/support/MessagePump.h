@@ -19,9 +19,9 @@ inline void PumpOnce()
 template <class Done>
 bool PumpUntil(Done done, DWORD timeoutMs = 3000)
 {
-    const DWORD until = GetTickCount() + timeoutMs;
+    const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() > until)
+        if (GetTickCount() - start >= timeoutMs)
             return false;
         PumpOnce();
     }
@@ -33,9 +33,9 @@ bool PumpUntil(Done done, DWORD timeoutMs = 3000)
 template <class Offer, class Done>
 bool PumpOfferingUntil(Offer offer, Done done, DWORD timeoutMs = 3000)
 {
-    const DWORD until = GetTickCount() + timeoutMs;
+    const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() > until)
+        if (GetTickCount() - start >= timeoutMs)
             return false;
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -51,7 +51,7 @@ bool PumpOfferingUntil(Offer offer, Done done, DWORD timeoutMs = 3000)
 // Pumps for ms milliseconds.
 inline void PumpFor(DWORD ms)
 {
-    const DWORD until = GetTickCount() + ms;
-    while (GetTickCount() < until)
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms)
         PumpOnce();
 }

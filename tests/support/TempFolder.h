@@ -1,11 +1,12 @@
 // A scratch folder of the test's own under %TEMP%, removed with everything in it at the end,
-// and whole files written and read back as they are on disk.
+// and whole files written and read back as they are on disk (FileText.h).
 #pragma once
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "FileText.h"
 
 class TempFolder {
 public:
@@ -100,42 +101,3 @@ private:
         RemoveDirectoryA(folder.c_str());
     }
 };
-
-// The file's bytes; empty when it cannot be read.
-inline std::string ReadFileText(const std::string& path)
-{
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return text;
-    char chunk[4096];
-    DWORD read = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read)
-        text.append(chunk, read);
-    CloseHandle(file);
-    return text;
-}
-
-// Creates or replaces the file with exactly these bytes.
-inline bool WriteFileText(const std::string& path, const std::string& text)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
-    CloseHandle(file);
-    return ok;
-}
-
-// The same for binary fixtures.
-inline std::vector<uint8_t> ReadFileData(const std::string& path)
-{
-    const std::string bytes = ReadFileText(path);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-inline bool WriteFileData(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    return WriteFileText(path, std::string(bytes.begin(), bytes.end()));
-}
