@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AnimImage.h"
+#include "GdiHandles.h"
 
 void CFrameList::Append(std::unique_ptr<CKOMemBitmap> image, int delay)
 {
@@ -37,12 +38,10 @@ int CFrameList::LoadGif(const void* data, int size)
     m_frames.reserve(size_t(record->frames.count));
     for (int i = 0; i < record->frames.count; ++i) {
         // Each frame composed up to itself, as a viewer shows it; one that cannot be made is left out.
-        const HBITMAP bitmap = gif.RenderFrame(0, i);
-        if (!bitmap) continue;
+        const GdiObject<HBITMAP> bitmap(gif.RenderFrame(0, i));
+        if (!bitmap.Get()) continue;
         auto image = std::make_unique<CKOMemBitmap>();
-        const BOOL made = image->CreateFromBitmap(bitmap);
-        ::DeleteObject(bitmap);
-        if (!made) continue;
+        if (!image->CreateFromBitmap(bitmap.Get())) continue;
         image->SetColorKeyFromFirstPixel();
         Append(std::move(image), int(record->frames.items[i]->delay));
     }

@@ -13,14 +13,12 @@
 BOOL LoadImageFromBytes(CKOMemBitmap* image, const void* data, int size, const char* sourceFile, int line)
 {
     image->Destroy();
-    HBITMAP bitmap = data && size > 0 ? CreateBitmapFromImageData(data, size) : nullptr;
-    if (!bitmap) {
+    const GdiObject<HBITMAP> bitmap(data && size > 0 ? CreateBitmapFromImageData(data, size) : nullptr);
+    if (!bitmap.Get()) {
         WriteErrorLog("load image error", sourceFile, line, "");
         return FALSE;
     }
-    const BOOL made = image->CreateFromBitmap(bitmap);
-    ::DeleteObject(bitmap);
-    if (!made) {
+    if (!image->CreateFromBitmap(bitmap.Get())) {
         WriteErrorLog("load image error", sourceFile, line, "");
         return FALSE;
     }

@@ -12,6 +12,7 @@
 #include "BitmapUtil.h"
 #include "FileHelpers.h"
 #include "GameImages.h"
+#include "GdiHandles.h"
 #include "GameLog.h"
 #include "IniFile.h"
 #include "PackFile.h"
@@ -96,11 +97,11 @@ void CZurizDlg::ReadBackground(CPackFile* package, CIniFile* ini)
         m_backBuffer.Create(kWindowWidth, kWindowHeight);
         m_backBuffer.SetColorKey(RGB(255, 0, 255));
     }
-    HBITMAP picture = m_background.GetBits() ? m_background.CreateBitmap() : nullptr;
-    HRGN region = picture ? CreateRegionFromBitmapAt(picture, 0, 0) : nullptr;
-    if (picture) ::DeleteObject(picture);
-    if (!region) return;
-    if (!m_hWnd || !::SetWindowRgn(m_hWnd, region, FALSE)) ::DeleteObject(region);
+    const GdiObject<HBITMAP> picture(m_background.GetBits() ? m_background.CreateBitmap() : nullptr);
+    GdiObject<HRGN> region(picture.Get() ? CreateRegionFromBitmapAt(picture.Get(), 0, 0) : nullptr);
+    if (!region.Get()) return;
+    // The window owns a region it takes.
+    if (m_hWnd && ::SetWindowRgn(m_hWnd, region.Get(), FALSE)) region.Release();
 }
 
 void CZurizDlg::ReadTagAnimations(CPackFile* package, CIniFile* ini)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GameImages.h"
+#include "GdiHandles.h"
 #include "MessageFunctions.h"
 #include "SkinImages.h"
 #include "SkinValues.h"
@@ -148,8 +149,8 @@ void CZurizPropBar::DrawFrontText(HDC dc)
     look.lfHeight = -12;
     look.lfWidth = 0;
     look.lfWeight = FW_NORMAL;
-    const HFONT font = ::CreateFontIndirectA(&look);
-    const HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    const GdiObject<HFONT> font(::CreateFontIndirectA(&look));
+    const SelectedObject fontIn(dc, font.Get());
     ::SetBkMode(dc, TRANSPARENT);
 
     const uint32_t id = Front();
@@ -163,7 +164,4 @@ void CZurizPropBar::DrawFrontText(HDC dc)
     lower.top = middle;
     ::SetTextColor(dc, kDescriptionColour);
     ::DrawTextA(dc, ResourceText(UINT(kDescriptionTextBase + id)), -1, &lower, format);
-
-    if (old) ::SelectObject(dc, old);
-    if (font) ::DeleteObject(font);
 }

@@ -7,6 +7,7 @@
 
 #include "CString.h"
 #include "GameImages.h"
+#include "GdiHandles.h"
 #include "IniFile.h"
 #include "MessageFunctions.h"
 #include "SkinValues.h"
@@ -504,17 +505,17 @@ void CZurizWnd::RenderTextImage(CKOMemBitmap* image, int height, int weight, COL
     look.lfWeight = weight;
     // Smoothed edges would mix the text with the key colour.
     look.lfQuality = NONANTIALIASED_QUALITY;
-    const HFONT font = ::CreateFontIndirectA(&look);
-    const HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, colour);
-    const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | extraFormat;
-    RECT top = {0, 0, w, h / 2};
-    RECT bottom = {0, h / 2, w, h};
-    if (upper) ::DrawTextA(dc, upper, -1, &top, format);
-    if (lower) ::DrawTextA(dc, lower, -1, &bottom, format);
-    if (old) ::SelectObject(dc, old);
-    if (font) ::DeleteObject(font);
+    {
+        const GdiObject<HFONT> font(::CreateFontIndirectA(&look));
+        const SelectedObject fontIn(dc, font.Get());
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, colour);
+        const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | extraFormat;
+        RECT top = {0, 0, w, h / 2};
+        RECT bottom = {0, h / 2, w, h};
+        if (upper) ::DrawTextA(dc, upper, -1, &top, format);
+        if (lower) ::DrawTextA(dc, lower, -1, &bottom, format);
+    }
     image->ReleaseDC(dc);
     image->SetColorKey(kMagenta);
 }

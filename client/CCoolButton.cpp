@@ -4,6 +4,7 @@
 
 #include "BitmapUtil.h"
 #include "CKOSoundManager.h"
+#include "GdiHandles.h"
 #include "ThemeImages.h"
 
 IMPLEMENT_DYNAMIC(CCoolButton, CButton)
@@ -33,13 +34,13 @@ BOOL CCoolButton::TakeStrip(int frames)
     if (!m_hWnd) return TRUE;
     SetWindowPos(nullptr, 0, 0, width, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_bShaped) {
-        HRGN region = CreateRegionFromBitmapAt(m_face, -1, -1);
-        if (region) {
-            ::OffsetRgn(region, -4 * width, 0);
-            HRGN frame = ::CreateRectRgn(0, 0, width, size.cy);
-            ::CombineRgn(region, region, frame, RGN_AND);
-            ::DeleteObject(frame);
-            if (!SetWindowRgn(region, FALSE)) ::DeleteObject(region);
+        GdiObject<HRGN> region(CreateRegionFromBitmapAt(m_face, -1, -1));
+        if (region.Get()) {
+            ::OffsetRgn(region.Get(), -4 * width, 0);
+            const GdiObject<HRGN> frame(::CreateRectRgn(0, 0, width, size.cy));
+            ::CombineRgn(region.Get(), region.Get(), frame.Get(), RGN_AND);
+            // The window owns a region it takes.
+            if (SetWindowRgn(region.Get(), FALSE)) region.Release();
         }
     }
     return TRUE;
@@ -100,13 +101,9 @@ BOOL CCoolButton::LoadFileTransparent(CWnd* dialog, UINT id, LPCSTR path, BOOL t
     Attach(dialog, id, FALSE);
     if (!m_face.LoadFromFile(path, FALSE, 0, 0) || !TakeStrip(4)) return FALSE;
     m_bTransparent = transparent;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(mem, HBITMAP(m_face));
+    const ScreenDC screen;
+    const MemoryDC mem(screen, HBITMAP(m_face));
     m_transparentColour = ::GetPixel(mem, 0, 0);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
     return TRUE;
 }
 
@@ -139,10 +136,10 @@ BOOL CCoolButton::PointerOver(CPoint screenPoint) const
     CRect window;
     GetWindowRect(&window);
     if (!window.PtInRect(screenPoint)) return FALSE;
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    const int kind = ::GetWindowRgn(m_hWnd, region);
-    const BOOL inRegion = kind == ERROR || ::PtInRegion(region, screenPoint.x - window.left, screenPoint.y - window.top);
-    ::DeleteObject(region);
+    const GdiObject<HRGN> region(::CreateRectRgn(0, 0, 0, 0));
+    const int kind = ::GetWindowRgn(m_hWnd, region.Get());
+    const BOOL inRegion =
+        kind == ERROR || ::PtInRegion(region.Get(), screenPoint.x - window.left, screenPoint.y - window.top);
     if (!inRegion) return FALSE;
     HWND owner = ::GetParent(m_hWnd);
     if (!owner) return TRUE;
@@ -264,11 +261,8 @@ void CCoolButton::DrawFrame(HDC dc, const RECT& rect, int state)
         ::BitBlt(dc, rect.left, rect.top, w, h, parentDC, origin.x, origin.y, SRCCOPY);
         ::ReleaseDC(parent, parentDC);
     }
-    HDC frameDC = ::CreateCompatibleDC(dc);
-    HGDIOBJ oldFrame = ::SelectObject(frameDC, HBITMAP(strip));
-    HDC maskDC = ::CreateCompatibleDC(dc);
-    HBITMAP maskBitmap = ::CreateBitmap(w, h, 1, 1, nullptr);
-    HGDIOBJ oldMask = ::SelectObject(maskDC, maskBitmap);
+    const MemoryDC frameDC(dc, HBITMAP(strip));
+    const BitmapDC maskDC(dc, ::CreateBitmap(w, h, 1, 1, nullptr));
     const COLORREF oldBk = ::SetBkColor(frameDC, m_transparentColour);
     ::BitBlt(maskDC, 0, 0, w, h, frameDC, src.x, 0, SRCCOPY);
     ::SetBkColor(frameDC, oldBk);
@@ -279,11 +273,6 @@ void CCoolButton::DrawFrame(HDC dc, const RECT& rect, int state)
     ::BitBlt(dc, rect.left, rect.top, w, h, frameDC, src.x, 0, SRCINVERT);
     ::SetTextColor(dc, oldText);
     ::SetBkColor(dc, oldDcBk);
-    ::SelectObject(maskDC, oldMask);
-    ::DeleteObject(maskBitmap);
-    ::DeleteDC(maskDC);
-    ::SelectObject(frameDC, oldFrame);
-    ::DeleteDC(frameDC);
 }
 
 void CCoolButton::DrawItem(LPDRAWITEMSTRUCT item)

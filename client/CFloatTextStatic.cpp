@@ -48,17 +48,16 @@ CFloatTextItem::~CFloatTextItem() { FreeDrawing(); }
 void CFloatTextItem::FreeDrawing()
 {
     if (m_memDC) {
-        if (m_oldBitmap) ::SelectObject(m_memDC, m_oldBitmap);
-        if (m_oldFont) ::SelectObject(m_memDC, m_oldFont);
-        ::DeleteDC(m_memDC);
+        if (m_oldBitmap) ::SelectObject(*m_memDC, m_oldBitmap);
+        if (m_oldFont) ::SelectObject(*m_memDC, m_oldFont);
+        m_memDC.reset();
     }
-    for (HGDIOBJ object : {HGDIOBJ(m_bitmap), HGDIOBJ(m_font), HGDIOBJ(m_pen), HGDIOBJ(m_brush)})
-        if (object) ::DeleteObject(object);
-    m_memDC = nullptr;
-    m_oldBitmap = m_bitmap = nullptr;
-    m_oldFont = m_font = nullptr;
-    m_pen = nullptr;
-    m_brush = nullptr;
+    m_bitmap.Reset();
+    m_font.Reset();
+    m_pen.Reset();
+    m_brush.Reset();
+    m_oldBitmap = nullptr;
+    m_oldFont = nullptr;
 }
 
 BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHeight, int centre, int duration,
@@ -77,38 +76,36 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     m_plateColor = plateColor;
 
     FreeDrawing();
-    m_font = CopyFont(font);
-    m_pen = ::CreatePen(PS_SOLID, 1, m_plateColor);
-    m_brush = ::CreateSolidBrush(m_plateColor);
+    m_font.Reset(CopyFont(font));
+    m_pen.Reset(::CreatePen(PS_SOLID, 1, m_plateColor));
+    m_brush.Reset(::CreateSolidBrush(m_plateColor));
     const HDC parentDC = ::GetDC(parentWindow);
-    m_memDC = ::CreateCompatibleDC(parentDC);
+    m_memDC.emplace(parentDC);
+    if (!*m_memDC) m_memDC.reset();
     if (m_memDC) {
-        if (m_font) m_oldFont = HFONT(::SelectObject(m_memDC, m_font));
-        ::SetBkColor(m_memDC, m_plateColor);
-        ::SetTextColor(m_memDC, m_textColor);
+        if (m_font.Get()) m_oldFont = HFONT(::SelectObject(*m_memDC, m_font.Get()));
+        ::SetBkColor(*m_memDC, m_plateColor);
+        ::SetTextColor(*m_memDC, m_textColor);
     }
 
     // The text's outline as a path gives its bounding box.
-    HRGN outline = nullptr;
-    if (m_memDC && ::BeginPath(m_memDC)) {
-        ::TextOutA(m_memDC, 0, 0, text, int(std::strlen(text)));
-        if (::EndPath(m_memDC)) outline = ::PathToRegion(m_memDC);
+    GdiObject<HRGN> outline;
+    if (m_memDC && ::BeginPath(*m_memDC)) {
+        ::TextOutA(*m_memDC, 0, 0, text, int(std::strlen(text)));
+        if (::EndPath(*m_memDC)) outline.Reset(::PathToRegion(*m_memDC));
     }
     RECT box = {};
-    if (outline) {
-        ::GetRgnBox(outline, &box);
-        ::DeleteObject(outline);
-    }
-    if (!outline || !m_pen || !m_brush) {
+    if (outline.Get()) ::GetRgnBox(outline.Get(), &box);
+    if (!outline.Get() || !m_pen.Get() || !m_brush.Get()) {
         ::ReleaseDC(parentWindow, parentDC);
         FreeDrawing();
         m_idle = TRUE;
         return FALSE;
     }
     CRect r(box.left, box.top, box.right + kPadding, box.bottom + kPadding);
-    m_bitmap = ::CreateCompatibleBitmap(parentDC, r.Width(), r.Height());
+    m_bitmap.Reset(::CreateCompatibleBitmap(parentDC, r.Width(), r.Height()));
     ::ReleaseDC(parentWindow, parentDC);
-    if (m_bitmap) m_oldBitmap = HBITMAP(::SelectObject(m_memDC, m_bitmap));
+    if (m_bitmap.Get()) m_oldBitmap = HBITMAP(::SelectObject(*m_memDC, m_bitmap.Get()));
 
     const int parentHeight = ClientHeight(parentWindow);
     r.OffsetRect(m_centre - r.Width() / 2 - r.left, parentHeight * m_startHeight / 100);
@@ -140,19 +137,19 @@ int CFloatTextItem::Alpha() const { return kStartAlpha - int(m_counter * m_alpha
 
 void CFloatTextItem::Draw(HDC dc)
 {
-    if (m_idle || !dc || !m_memDC || !m_bitmap) return;
+    if (m_idle || !dc || !m_memDC || !m_bitmap.Get()) return;
+    const HDC memDC = *m_memDC;
     const int width = m_current.Width(), height = m_current.Height();
-    ::BitBlt(m_memDC, 0, 0, width, height, dc, m_current.left, m_current.top, SRCCOPY);
-    const HGDIOBJ oldPen = ::SelectObject(m_memDC, m_pen);
-    const HGDIOBJ oldBrush = ::SelectObject(m_memDC, m_brush);
-    ::RoundRect(m_memDC, 0, 0, width, height, kCornerEllipse, kCornerEllipse);
-    ::SelectObject(m_memDC, oldBrush);
-    ::SelectObject(m_memDC, oldPen);
-    ::SetBkColor(m_memDC, m_plateColor);
-    ::SetTextColor(m_memDC, m_textColor);
-    ::TextOutA(m_memDC, kTextInset, kTextInset, m_text, m_text.GetLength());
+    ::BitBlt(memDC, 0, 0, width, height, dc, m_current.left, m_current.top, SRCCOPY);
+    {
+        const SelectedObject penIn(memDC, m_pen.Get()), brushIn(memDC, m_brush.Get());
+        ::RoundRect(memDC, 0, 0, width, height, kCornerEllipse, kCornerEllipse);
+    }
+    ::SetBkColor(memDC, m_plateColor);
+    ::SetTextColor(memDC, m_textColor);
+    ::TextOutA(memDC, kTextInset, kTextInset, m_text, m_text.GetLength());
     m_blend.SourceConstantAlpha = BYTE(Alpha());
-    ::AlphaBlend(dc, m_current.left, m_current.top, width, height, m_memDC, 0, 0, width, height, m_blend);
+    ::AlphaBlend(dc, m_current.left, m_current.top, width, height, memDC, 0, 0, width, height, m_blend);
 }
 
 BOOL CFloatTextItem::CanStartNext() const
@@ -172,10 +169,7 @@ END_MESSAGE_MAP()
 
 CFloatTextStatic::CFloatTextStatic() = default;
 
-CFloatTextStatic::~CFloatTextStatic()
-{
-    if (m_font) ::DeleteObject(m_font);
-}
+CFloatTextStatic::~CFloatTextStatic() = default;
 
 BOOL CFloatTextStatic::FloatTextAddText(LPCSTR text)
 {
@@ -207,8 +201,7 @@ void CFloatTextStatic::SetLabelFont(HFONT font)
 {
     HFONT copy = CopyFont(font);
     if (!copy) return;
-    if (m_font) ::DeleteObject(m_font);
-    m_font = copy;
+    m_font.Reset(copy);
 }
 
 BOOL CFloatTextStatic::IsFloating() const
@@ -237,7 +230,7 @@ void CFloatTextStatic::ServeQueue()
 
 void CFloatTextStatic::EnsureFont()
 {
-    if (m_font) return;
+    if (m_font.Get()) return;
     LOGFONTA attributes = {};
     CWnd* parent = GetParent();
     const HFONT parentFont = parent ? HFONT(parent->SendMessage(WM_GETFONT)) : nullptr;
@@ -247,7 +240,7 @@ void CFloatTextStatic::EnsureFont()
     attributes.lfWidth = 0;
     attributes.lfWeight = 1000;
     lstrcpynA(attributes.lfFaceName, "楷体_GB2312", LF_FACESIZE);
-    m_font = ::CreateFontIndirectA(&attributes);
+    m_font.Reset(::CreateFontIndirectA(&attributes));
 }
 
 BOOL CFloatTextStatic::StartNext(LPCSTR text)
@@ -259,7 +252,7 @@ BOOL CFloatTextStatic::StartNext(LPCSTR text)
     if (!m_duration) m_duration = kStaticDefaultDuration;
     CFloatTextItem& item = m_items[m_nextItem];
     if (!item.m_idle) return FALSE;  // all ten in flight: the text is lost
-    if (!item.Start(text, GetParent(), m_endHeight, m_startHeight, m_centre, m_duration, m_font, m_textColor,
+    if (!item.Start(text, GetParent(), m_endHeight, m_startHeight, m_centre, m_duration, m_font.Get(), m_textColor,
                     m_plateColor))
         return FALSE;
     SetTimer(kTimerId, kTimerMs, nullptr);

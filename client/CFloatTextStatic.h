@@ -6,7 +6,10 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
+
 #include "ClassLib.h"
+#include "GdiHandles.h"
 
 // One floating label.
 class CFloatTextItem {
@@ -34,17 +37,20 @@ public:
     CRect m_current, m_previous, m_start;
     CWnd* m_parent = nullptr;
     int m_endHeight = 0, m_startHeight = 0, m_centre = 0, m_duration = 0;
-    HFONT m_font = nullptr, m_oldFont = nullptr;
+    GdiObject<HFONT> m_font;
+    HFONT m_oldFont = nullptr;
     double m_risePerStep = 0, m_alphaLossPerStep = 0;
     int m_steps = 0, m_counter = 0;
-    HDC m_memDC = nullptr;
+    std::optional<CompatibleDC> m_memDC;
     COLORREF m_textColor = RGB(255, 255, 0), m_plateColor = RGB(0, 0, 0);
-    HBITMAP m_bitmap = nullptr, m_oldBitmap = nullptr;
+    GdiObject<HBITMAP> m_bitmap;
+    HBITMAP m_oldBitmap = nullptr;
     BLENDFUNCTION m_blend = {AC_SRC_OVER, 0, 128, 0};
-    HPEN m_pen = nullptr;
-    HBRUSH m_brush = nullptr;
+    GdiObject<HPEN> m_pen;
+    GdiObject<HBRUSH> m_brush;
 
 private:
+    // Ends the DC before the objects it held.
     void FreeDrawing();
 };
 
@@ -80,7 +86,7 @@ public:
     int m_centre = 0;
     int m_duration = 0;
     COLORREF m_textColor = COLORREF(-1), m_plateColor = COLORREF(-1);
-    HFONT m_font = nullptr;
+    GdiObject<HFONT> m_font;
 
 protected:
     void OnTimer(UINT_PTR id);

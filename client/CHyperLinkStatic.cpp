@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FileBytes.h"
+#include "GdiHandles.h"
 #include "LinkOpener.h"
 #include "LinkText.h"
 
@@ -67,7 +68,7 @@ void CHyperLinkStatic::OnPaint()
     HDC dc = paint.m_hDC;
     CWnd* parent = GetParent();
     HFONT font = HFONT((parent ? parent : this)->SendMessage(WM_GETFONT));
-    HGDIOBJ oldFont = font ? ::SelectObject(dc, font) : nullptr;
+    const SelectedObject fontIn(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
     if (m_collect) EnsureHandCursor();
 
@@ -100,18 +101,15 @@ void CHyperLinkStatic::OnPaint()
         ::TextOutA(dc, x, y, text + unit.start, unit.length);
         if (link) {
             const RECT r = {x, y, x + size.cx, y + size.cy + 2};
-            HPEN pen = ::CreatePen(PS_SOLID, 1, m_linkColour);
-            HGDIOBJ oldPen = ::SelectObject(dc, pen);
+            const GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, m_linkColour));
+            const SelectedObject penIn(dc, pen.Get());
             ::MoveToEx(dc, r.left, r.bottom - 2, nullptr);
             ::LineTo(dc, r.right, r.bottom - 2);
-            ::SelectObject(dc, oldPen);
-            ::DeleteObject(pen);
             RecordLink(linkIndex++, r, unit.address);
         }
         x += size.cx;
     }
     m_collect = false;
-    if (oldFont) ::SelectObject(dc, oldFont);
 }
 
 LRESULT CHyperLinkStatic::OnNcHitTest(CPoint point)

@@ -7,6 +7,7 @@
 
 #include "BitmapUtil.h"
 #include "ClientEnv.h"
+#include "GdiHandles.h"
 #include "ThemeImages.h"
 #include "UiHelpers.h"
 
@@ -60,18 +61,15 @@ HRGN CachedRegion(const CString& name)
 // The part of region inside cell, moved by (dx, dy), added to target.
 void AddCorner(HRGN target, HRGN region, const RECT& cell, int dx, int dy)
 {
-    HRGN corner = ::CreateRectRgnIndirect(&cell);
-    ::CombineRgn(corner, corner, region, RGN_AND);
-    ::OffsetRgn(corner, dx, dy);
-    ::CombineRgn(target, target, corner, RGN_OR);
-    ::DeleteObject(corner);
+    const GdiObject<HRGN> corner(::CreateRectRgnIndirect(&cell));
+    ::CombineRgn(corner.Get(), corner.Get(), region, RGN_AND);
+    ::OffsetRgn(corner.Get(), dx, dy);
+    ::CombineRgn(target, target, corner.Get(), RGN_OR);
 }
 
 void AddRect(HRGN target, int l, int t, int r, int b)
 {
-    HRGN part = ::CreateRectRgn(l, t, r, b);
-    ::CombineRgn(target, target, part, RGN_OR);
-    ::DeleteObject(part);
+    ::CombineRgn(target, target, GdiObject<HRGN>(::CreateRectRgn(l, t, r, b)).Get(), RGN_OR);
 }
 
 }  // namespace
@@ -144,7 +142,7 @@ int CKODlg::SetUpSkin()
     m_bUseTitleMax = ReadSkinInt(m_skinSection, "usetitlemax", 0);
     if (m_bAnomalyFrame) TakeFrameRegion();
 
-    m_controlBrush.DeleteObject();
+    // Each takes the place of what an earlier skin left.
     m_controlBrush.CreateSolidBrush(ReadSkinColour(m_skinSection, "ctrlcolor", RGB(128, 128, 128)));
     m_controlTextColour = ReadSkinColour(m_skinSection, "ctrltextcolor", RGB(255, 255, 255));
     m_borderWidth = ReadSkinInt(m_skinSection, "BorderWidth", 4);
@@ -159,7 +157,6 @@ int CKODlg::SetUpSkin()
     const CString title = SkinText("title");
     if (!title.IsEmpty()) SetWindowText(title);
 
-    m_titleFont.DeleteObject();
     m_titleFont.Attach(CreateFrameworkFont(SkinText("titlefont"), 12, 6));
     m_titleColour = ReadSkinColour(m_skinSection, "titlecolor", RGB(255, 255, 255));
 
@@ -335,9 +332,9 @@ void CKODlg::OnSize(UINT type, int cx, int cy)
     CDialog::OnSize(type, cx, cy);
     if (!IsSkinned()) return;
     PlaceButtonBar(cx);
-    if (HRGN region = CreateFrameRegion()) {
-        if (!SetWindowRgn(region, TRUE)) ::DeleteObject(region);
-    }
+    // The window owns a region it takes.
+    if (GdiObject<HRGN> region(CreateFrameRegion()); region.Get() && SetWindowRgn(region.Get(), TRUE))
+        region.Release();
     if (m_bUseTitleMax) m_buttonBar.UseAltImage(IsZoomed(), m_maximiseIndex);
     Invalidate(FALSE);
 }
@@ -480,7 +477,7 @@ void CKODlg::DrawGroupBox(CDC* dc, UINT controlId, COLORREF textColour, COLORREF
     control->GetWindowText(text);
     HFONT font = HFONT(control->SendMessage(WM_GETFONT));
     const HDC hdc = dc->GetSafeHdc();
-    HGDIOBJ previousFont = font ? ::SelectObject(hdc, font) : nullptr;
+    const SelectedObject fontIn(hdc, font);
     const int previousMode = ::SetBkMode(hdc, TRANSPARENT);
     const COLORREF previousColour = ::SetTextColor(hdc, textColour);
     SIZE extent = {};
@@ -492,23 +489,21 @@ void CKODlg::DrawGroupBox(CDC* dc, UINT controlId, COLORREF textColour, COLORREF
         ::MoveToEx(hdc, p->x, p->y, nullptr);
         for (++p; p != points.end(); ++p) ::LineTo(hdc, p->x, p->y);
     };
-    HPEN first = ::CreatePen(PS_SOLID, 1, firstPen);
-    HGDIOBJ previousPen = ::SelectObject(hdc, first);
-    line({{l, t + 5}, {l, b - 1}, {rr - 1, b - 1}, {rr - 1, t + 5}, {gap, t + 5}});
-    line({{l, t + 5}, {l + 10, t + 5}});
-    HPEN second = ::CreatePen(PS_SOLID, 1, secondPen);
-    ::SelectObject(hdc, second);
-    line({{l + 1, t + 6}, {l + 1, b - 1}});
-    line({{l, b}, {rr, b}, {rr, t + 5}});
-    line({{rr - 2, t + 6}, {gap, t + 6}});
-    line({{l + 1, t + 6}, {l + 10, t + 6}});
-    ::SelectObject(hdc, previousPen);
-    ::DeleteObject(first);
-    ::DeleteObject(second);
+    {
+        const GdiObject<HPEN> first(::CreatePen(PS_SOLID, 1, firstPen)), second(::CreatePen(PS_SOLID, 1, secondPen));
+        // The second pen is swapped in within the first one's selection, which ends both.
+        const SelectedObject firstIn(hdc, first.Get());
+        line({{l, t + 5}, {l, b - 1}, {rr - 1, b - 1}, {rr - 1, t + 5}, {gap, t + 5}});
+        line({{l, t + 5}, {l + 10, t + 5}});
+        ::SelectObject(hdc, second.Get());
+        line({{l + 1, t + 6}, {l + 1, b - 1}});
+        line({{l, b}, {rr, b}, {rr, t + 5}});
+        line({{rr - 2, t + 6}, {gap, t + 6}});
+        line({{l + 1, t + 6}, {l + 10, t + 6}});
+    }
 
     RECT textRect = {l + 10, t - 5, l + 40, t + 15};
     ::DrawTextA(hdc, text, text.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
-    if (previousFont) ::SelectObject(hdc, previousFont);
     ::SetTextColor(hdc, previousColour);
     ::SetBkMode(hdc, previousMode);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BitmapUtil.h"
+#include "GdiHandles.h"
 #include "LinkOpener.h"
 
 IMPLEMENT_DYNAMIC(CKOTipsDlg, CRoundSkinDlg)
@@ -54,22 +55,21 @@ BOOL CKOTipsDlg::LoadFrameImages()
 
 void CKOTipsDlg::BuildRegion()
 {
-    if (!m_hWnd || !m_images[TopLeft] || !m_images[TopRight] || !m_images[BottomLeft] || !m_images[BottomRight])
+    if (!m_hWnd || !m_images[TopLeft].Get() || !m_images[TopRight].Get() || !m_images[BottomLeft].Get() ||
+        !m_images[BottomRight].Get())
         return;
     CRect window;
     GetWindowRect(&window);
     const int W = window.Width(), H = window.Height();
     const int* w = m_imageWidth;
     const int* h = m_imageHeight;
-    HRGN outline = ::CreateRectRgn(0, 0, W, H);
+    GdiObject<HRGN> outline(::CreateRectRgn(0, 0, W, H));
     const RECT corners[] = {{0, 0, w[TopLeft], h[TopLeft]},
                             {W - w[TopRight], 0, W, h[TopRight]},
                             {W - w[BottomRight], H - h[BottomRight], W, H},
                             {0, H - h[BottomLeft], w[BottomLeft], H}};
     for (const RECT& corner : corners) {
-        HRGN cut = ::CreateRectRgnIndirect(&corner);
-        ::CombineRgn(outline, outline, cut, RGN_DIFF);
-        ::DeleteObject(cut);
+        ::CombineRgn(outline.Get(), outline.Get(), GdiObject<HRGN>(::CreateRectRgnIndirect(&corner)).Get(), RGN_DIFF);
     }
     // Each corner's shape: its pixels that differ from its own outer corner pixel.
     struct Shape {
@@ -81,15 +81,15 @@ void CKOTipsDlg::BuildRegion()
                             {BottomRight, -1, -1, true, true},
                             {BottomLeft, 0, -1, false, true}};
     for (const Shape& s : shapes) {
-        HRGN shape = CreateRegionFromBitmapAt(m_images[s.image], s.x, s.y);
-        if (!shape) continue;
+        const GdiObject<HRGN> shape(CreateRegionFromBitmapAt(m_images[s.image].Get(), s.x, s.y));
+        if (!shape.Get()) continue;
         RECT box;
-        ::GetRgnBox(shape, &box);
-        ::OffsetRgn(shape, s.right ? W - (box.right - box.left) : 0, s.bottom ? H - (box.bottom - box.top) : 0);
-        ::CombineRgn(outline, outline, shape, RGN_OR);
-        ::DeleteObject(shape);
+        ::GetRgnBox(shape.Get(), &box);
+        ::OffsetRgn(shape.Get(), s.right ? W - (box.right - box.left) : 0, s.bottom ? H - (box.bottom - box.top) : 0);
+        ::CombineRgn(outline.Get(), outline.Get(), shape.Get(), RGN_OR);
     }
-    if (!SetWindowRgn(outline, TRUE)) ::DeleteObject(outline);
+    // The window owns a region it takes.
+    if (SetWindowRgn(outline.Get(), TRUE)) outline.Release();
 }
 
 BOOL CKOTipsDlg::ShowTips(int width, int height)

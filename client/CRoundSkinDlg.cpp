@@ -34,8 +34,7 @@ CRoundSkinDlg::~CRoundSkinDlg() { FreeSkinImages(); }
 
 void CRoundSkinDlg::SetSkinImage(int index, HBITMAP bitmap)
 {
-    if (m_images[index]) ::DeleteObject(m_images[index]);
-    m_images[index] = bitmap;
+    m_images[index].Reset(bitmap);
     int width = 0, height = 0;
     if (bitmap) GetBitmapSize(bitmap, &width, &height);
     m_imageWidth[index] = width;
@@ -68,8 +67,10 @@ void CRoundSkinDlg::SetRoundRegion(int ellipseWidth, int ellipseHeight)
         SetWindowRgn(nullptr, TRUE);
         return;
     }
-    HRGN region = ::CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, ellipseWidth, ellipseHeight);
-    if (region && !SetWindowRgn(region, TRUE)) ::DeleteObject(region);
+    GdiObject<HRGN> region(
+        ::CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, ellipseWidth, ellipseHeight));
+    // The window owns a region it takes.
+    if (region.Get() && SetWindowRgn(region.Get(), TRUE)) region.Release();
 }
 
 BOOL CRoundSkinDlg::OnInitDialog()
@@ -118,10 +119,10 @@ void CRoundSkinDlg::DrawFrame()
     const int* w = m_imageWidth;
     const int* h = m_imageHeight;
     auto tile = [&](int index, RECT where) {
-        if (m_images[index]) DrawBitmapFrame(dc, &where, m_images[index], 3, nullptr, -1);
+        if (m_images[index].Get()) DrawBitmapFrame(dc, &where, m_images[index].Get(), 3, nullptr, -1);
     };
     auto corner = [&](int index, int x, int y) {
-        if (m_images[index]) DrawTransparentBitmap(m_images[index], kTransparent, 1, dc, x, y, 0, 0, FALSE);
+        if (m_images[index].Get()) DrawTransparentBitmap(m_images[index].Get(), kTransparent, 1, dc, x, y, 0, 0, FALSE);
     };
     corner(TopLeft, 0, 0);
     tile(TopEdge, {w[TopLeft], 0, W, h[TopEdge]});
@@ -149,10 +150,10 @@ void CRoundSkinDlg::DrawFrame()
         dc.SelectObject(old);
     }
 
-    if (m_images[CloseBox]) {
+    if (m_images[CloseBox].Get()) {
         const CRect box = CloseBoxRect();
         const int frame = !m_closeHot ? 0 : (m_closePressed ? 2 : 1);
-        BlitBitmap(dc, m_images[CloseBox], box.left, box.top, frame * box.Width(), 0, box.Width(), box.Height());
+        BlitBitmap(dc, m_images[CloseBox].Get(), box.left, box.top, frame * box.Width(), 0, box.Width(), box.Height());
     }
 }
 
@@ -174,7 +175,7 @@ BOOL CRoundSkinDlg::OnEraseBkgnd(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    if (m_images[Background]) DrawBitmapFrame(*dc, &client, m_images[Background], 3, nullptr, -1);
+    if (m_images[Background].Get()) DrawBitmapFrame(*dc, &client, m_images[Background].Get(), 3, nullptr, -1);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 // Thread: the user-interface thread.
 #pragma once
 #include "ClassLib.h"
+#include "GdiHandles.h"
 
 class CRoundSkinDlg : public CDialog {
     DECLARE_DYNAMIC(CRoundSkinDlg)
@@ -28,7 +29,7 @@ public:
 
     BOOL OnInitDialog() override;
 
-    HBITMAP SkinImage(int index) const { return m_images[index]; }
+    HBITMAP SkinImage(int index) const { return m_images[index].Get(); }
     SIZE SkinImageSize(int index) const { return {m_imageWidth[index], m_imageHeight[index]}; }
     // The close box in window coordinates (the window's top-left corner at 0, 0).
     CRect CloseBoxRect() const;
@@ -51,7 +52,7 @@ protected:
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
-    HBITMAP m_images[kImageCount] = {};
+    GdiObject<HBITMAP> m_images[kImageCount];
     int m_imageWidth[kImageCount] = {};
     int m_imageHeight[kImageCount] = {};
     BOOL m_closeHot = FALSE;

@@ -48,8 +48,7 @@ BOOL LoadSkinImageValue(CKOBitmap& image, const CString& value, CString* cacheKe
         ParseSkinPair(value, &id, &kind);
         HBITMAP bitmap = LoadImageResource(ThemeLibrary(), UINT(id), kind);
         if (!bitmap) return FALSE;
-        image.DeleteObject();
-        image.Attach(bitmap);
+        image.Attach(bitmap);  // replaces what the image held
         if (cacheKey) cacheKey->Format("#%d,%d", id, kind);
         return TRUE;
     }

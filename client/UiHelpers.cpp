@@ -89,8 +89,7 @@ HFONT CreateUiFont() { return CreateFrameworkFont(nullptr, 14, 7); }
 
 void ResetUiFont(CFont& font)
 {
-    font.DeleteObject();
-    font.Attach(CreateUiFont());
+    font.Attach(CreateUiFont());  // replaces what the font held
 }
 
 CRect ChildRectIn(CWnd* parent, CWnd* child)
@@ -105,9 +104,8 @@ CSize DialogTextExtent(CWnd* dialog, LPCSTR text)
 {
     CClientDC dc(dialog);
     HFONT font = HFONT(dialog->SendMessage(WM_GETFONT));
-    HGDIOBJ old = font ? ::SelectObject(dc.m_hDC, font) : nullptr;
+    const SelectedObject fontIn(dc.m_hDC, font);
     SIZE size = {};
     ::GetTextExtentPoint32A(dc.m_hDC, text, lstrlenA(text), &size);
-    if (old) ::SelectObject(dc.m_hDC, old);
     return CSize(size.cx, size.cy);
 }

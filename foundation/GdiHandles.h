@@ -1,22 +1,30 @@
-// The one family of small owners of GDI handles: the screen DC, a scoped selection, memory DCs
-// with a bitmap selected, and objects deleted when they go out of scope. Rests on Win32 GDI.
+// The one family of small owners of GDI handles: a window's and the screen's DC, a scoped
+// selection, memory DCs (bare or with a bitmap selected), and objects deleted when they go out
+// of scope. Rests on Win32 GDI.
 #pragma once
 #include <windows.h>
 
-// The DC of the whole screen.
-class ScreenDC {
+// The DC of a window's client area, released at the end of its scope.
+class ClientDC {
 public:
-    ScreenDC() : hdc(::GetDC(nullptr)) {}
-    ~ScreenDC()
+    explicit ClientDC(HWND of) : window(of), hdc(::GetDC(of)) {}
+    ~ClientDC()
     {
-        if (hdc) ::ReleaseDC(nullptr, hdc);
+        if (hdc) ::ReleaseDC(window, hdc);
     }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
+    ClientDC(const ClientDC&) = delete;
+    ClientDC& operator=(const ClientDC&) = delete;
     operator HDC() const { return hdc; }
 
 private:
+    HWND window;
     HDC hdc;
+};
+
+// The DC of the whole screen.
+class ScreenDC : public ClientDC {
+public:
+    ScreenDC() : ClientDC(nullptr) {}
 };
 
 // `object` selected into `dc` for the scope; the object it replaced goes back at the end.
@@ -37,28 +45,33 @@ private:
     HGDIOBJ previous;
 };
 
-// A memory DC compatible with `like`, with `bitmap` selected until it goes out of scope.
-class MemoryDC {
+// A memory DC compatible with `like`, deleted at the end of its scope.
+class CompatibleDC {
 public:
-    MemoryDC(HDC like, HGDIOBJ bitmap) : hdc(::CreateCompatibleDC(like))
+    explicit CompatibleDC(HDC like) : hdc(::CreateCompatibleDC(like)) {}
+    ~CompatibleDC()
     {
-        if (hdc && bitmap) old = ::SelectObject(hdc, bitmap);
+        if (hdc) ::DeleteDC(hdc);
     }
-    ~MemoryDC()
-    {
-        if (!hdc) return;
-        if (old) ::SelectObject(hdc, old);
-        ::DeleteDC(hdc);
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
+    CompatibleDC(const CompatibleDC&) = delete;
+    CompatibleDC& operator=(const CompatibleDC&) = delete;
     operator HDC() const { return hdc; }
-    // False when the DC could not be made or the bitmap not selected.
-    bool Ready() const { return hdc && old; }
 
 private:
     HDC hdc;
-    HGDIOBJ old = nullptr;
+};
+
+// A memory DC compatible with `like`, with `bitmap` selected until it goes out of scope.
+class MemoryDC {
+public:
+    MemoryDC(HDC like, HGDIOBJ bitmap) : hdc(like), selection(hdc, bitmap) {}
+    operator HDC() const { return hdc; }
+    // False when the DC could not be made or the bitmap not selected.
+    bool Ready() const { return hdc && selection.Ready(); }
+
+private:
+    CompatibleDC hdc;          // declared first, so the selection ends before the DC goes
+    SelectedObject selection;
 };
 
 // A GDI object deleted at the end of its scope unless Release hands it on.

@@ -2,6 +2,7 @@
 #include "CODBorder.h"
 
 #include "DeviceContexts.h"
+#include "GdiHandles.h"
 
 CODBorder::CODBorder()
     : colours{GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DFACE), GetSysColor(COLOR_3DSHADOW),
@@ -94,11 +95,9 @@ HRGN CODBorder::GetOpaqueRegion(LPCRECT rect)
     HRGN result = CreateRectRgn(0, 0, 0, 0);
     for (int piece = 0; piece < kPieceCount; ++piece) {
         const RECT place = RegionPlace(piece, origin);
-        HRGN part = images[piece].GetOpaqueRegion(&place, 0);
-        if (part) {
-            CombineRgn(result, result, part, RGN_OR);
-            DeleteObject(part);
-        }
+        const GdiObject<HRGN> part(images[piece].GetOpaqueRegion(&place, 0));
+        if (part.Get())
+            CombineRgn(result, result, part.Get(), RGN_OR);
     }
     OffsetRgn(result, rect->left, rect->top);
     return result;
@@ -112,15 +111,13 @@ HRGN CODBorder::GetTransparentRegion(LPCRECT rect)
     HRGN result = nullptr;
     for (int piece = 0; piece < kPieceCount; ++piece) {
         const RECT place = RegionPlace(piece, origin);
-        HRGN part = images[piece].GetTransparentRegion(&place, 0);
-        if (!part)
+        GdiObject<HRGN> part(images[piece].GetTransparentRegion(&place, 0));
+        if (!part.Get())
             continue;
-        if (result) {
-            CombineRgn(result, result, part, RGN_OR);
-            DeleteObject(part);
-        } else {
-            result = part;
-        }
+        if (result)
+            CombineRgn(result, result, part.Get(), RGN_OR);
+        else
+            result = part.Release();
     }
     if (result)
         OffsetRgn(result, rect->left, rect->top);

@@ -9,6 +9,7 @@
 
 #include "BitmapUtil.h"
 #include "CODMemDC.h"
+#include "GdiHandles.h"
 #include "ImageDecode.h"
 #include "KOMemBitmap.h"
 #include "LinkOpener.h"
@@ -79,16 +80,13 @@ std::vector<DWORD> ReadPixels(HBITMAP bitmap, int width, int height)
 
 HBITMAP ScreenBitmapFromPixels(const std::vector<DWORD>& pixels, int width, int height)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP made = CreateCompatibleBitmap(screen, width, height);
+    const ScreenDC screen;
+    GdiObject<HBITMAP> made(CreateCompatibleBitmap(screen, width, height));
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    if (made && !SetDIBits(screen, made, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS)) {
-        DeleteObject(made);
-        made = nullptr;
-    }
-    ReleaseDC(nullptr, screen);
-    return made;
+    if (made.Get() && !SetDIBits(screen, made.Get(), 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS))
+        return nullptr;
+    return made.Release();
 }
 
 COLORREF PixelColour(DWORD p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
@@ -119,6 +117,8 @@ HICON TransformIcon(HICON icon, Change change)
     ICONINFO info = {};
     if (!icon || !GetIconInfo(icon, &info))
         return nullptr;
+    // GetIconInfo hands over copies of the icon's bitmaps.
+    const GdiObject<HBITMAP> colourCopy(info.hbmColor), maskCopy(info.hbmMask);
     HICON made = nullptr;
     const SIZE size = {LONG(info.xHotspot * 2), LONG(info.yHotspot * 2)};
     if (info.hbmColor && size.cx > 0 && size.cy > 0) {
@@ -128,20 +128,16 @@ HICON TransformIcon(HICON icon, Change change)
                 if ((p & 0x00FFFFFF) != 0)
                     p = (p & 0xFF000000) | PixelOf(change(PixelColour(p)));
             }
-            HBITMAP colour = ScreenBitmapFromPixels(pixels, size.cx, size.cy);
-            if (colour) {
+            // CreateIconIndirect copies the bitmaps it is given.
+            const GdiObject<HBITMAP> colour(ScreenBitmapFromPixels(pixels, size.cx, size.cy));
+            if (colour.Get()) {
                 ICONINFO out = info;
                 out.fIcon = TRUE;
-                out.hbmColor = colour;
+                out.hbmColor = colour.Get();
                 made = CreateIconIndirect(&out);
-                DeleteObject(colour);
             }
         }
     }
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
-    if (info.hbmMask)
-        DeleteObject(info.hbmMask);
     return made;
 }
 
@@ -332,26 +328,21 @@ DWORD CODButton::SetBitmaps(BOOL deleteSources, HBITMAP bmpIn, COLORREF transIn,
 {
     ReleaseImages();
     const bool derived = IsDerivedOut(UINT_PTR(bmpOut));
+    // The slots hold copies; sources handed over go when the call ends.
+    const GdiObject<HBITMAP> givenIn(deleteSources ? bmpIn : nullptr),
+        givenOut(deleteSources && !derived ? bmpOut : nullptr);
     DWORD result = kOk;
     if (bmpIn) {
         result = CopyIntoSlot(0, bmpIn, transIn);
         skinImages = FALSE;
         if (result == kOk && derived) {
-            const HBITMAP darker = CreateDarkerBitmap(bmpIn, bitmaps[0].width, bitmaps[0].height, transIn);
-            result = darker ? CopyIntoSlot(1, darker, transIn) : DWORD(kLoadFailed);
-            if (darker)
-                DeleteObject(darker);
+            const GdiObject<HBITMAP> darker(CreateDarkerBitmap(bmpIn, bitmaps[0].width, bitmaps[0].height, transIn));
+            result = darker.Get() ? CopyIntoSlot(1, darker.Get(), transIn) : DWORD(kLoadFailed);
         } else if (result == kOk && bmpOut) {
             result = CopyIntoSlot(1, bmpOut, transOut);
         }
         if (result != kOk)
             ReleaseImages();
-    }
-    if (deleteSources) {
-        if (bmpIn)
-            DeleteObject(bmpIn);
-        if (bmpOut && !derived)
-            DeleteObject(bmpOut);
     }
     Repaint();
     return result;
@@ -367,8 +358,7 @@ DWORD CODButton::SetBitmaps(UINT idIn, COLORREF transIn, UINT idOut, COLORREF tr
     else if (idOut)
         out = HBITMAP(LoadImageA(module, MAKEINTRESOURCEA(idOut), IMAGE_BITMAP, 0, 0, 0));
     if (idIn && !in) {
-        if (out && !IsDerivedOut(UINT_PTR(out)))
-            DeleteObject(out);
+        const GdiObject<HBITMAP> loadedOut(IsDerivedOut(UINT_PTR(out)) ? nullptr : out);
         ReleaseImages();
         Repaint();
         return kLoadFailed;
@@ -390,8 +380,7 @@ BOOL CODButton::LoadBitmaps(UINT idIn, COLORREF transIn, UINT idOut, COLORREF tr
     else if (idOut)
         out = LoadImageBitmap(module, MAKEINTRESOURCEA(idOut), type, language);
     if (!in) {
-        if (out && !IsDerivedOut(UINT_PTR(out)))
-            DeleteObject(out);
+        const GdiObject<HBITMAP> loadedOut(IsDerivedOut(UINT_PTR(out)) ? nullptr : out);
         return FALSE;
     }
     return SetBitmaps(TRUE, in, transIn, out, transOut) == kOk;
@@ -406,8 +395,7 @@ BOOL CODButton::LoadBitmapFiles(LPCSTR pathIn, COLORREF transIn, LPCSTR pathOut,
     else if (pathOut)
         out = LoadImageBitmap(nullptr, pathOut, nullptr, 0);
     if (!in) {
-        if (out && !IsDerivedOut(UINT_PTR(out)))
-            DeleteObject(out);
+        const GdiObject<HBITMAP> loadedOut(IsDerivedOut(UINT_PTR(out)) ? nullptr : out);
         return FALSE;
     }
     return SetBitmaps(TRUE, in, transIn, out, transOut) == kOk;
@@ -479,12 +467,11 @@ void CODButton::SizeToContent(BOOL makeIrregular)
         w = bitmaps[0].width;
         h = bitmaps[0].height;
         if (makeIrregular) {
-            HBITMAP copy = bitmaps[0].surface->CreateBitmap();
-            HRGN shape = copy ? CreateRegionFromBitmapAt(copy, 0, 0) : nullptr;
-            if (copy)
-                DeleteObject(copy);
-            if (shape)
-                ::SetWindowRgn(m_hWnd, shape, FALSE);
+            const GdiObject<HBITMAP> copy(bitmaps[0].surface->CreateBitmap());
+            GdiObject<HRGN> shape(copy.Get() ? CreateRegionFromBitmapAt(copy.Get(), 0, 0) : nullptr);
+            // The window owns a region it takes.
+            if (shape.Get() && ::SetWindowRgn(m_hWnd, shape.Get(), FALSE))
+                shape.Release();
         }
     } else {
         return;
@@ -831,16 +818,13 @@ void CODButton::PaintBackgroundSnapshot(CDC* dc, const RECT& item)
     }
     if (!background)
         return;
-    const HBITMAP picture = background->CreateBitmap();
-    if (!picture)
+    const GdiObject<HBITMAP> picture(background->CreateBitmap());
+    if (!picture.Get())
         return;
-    CDC memory;
-    if (memory.CreateCompatibleDC(dc)) {
-        HGDIOBJ old = ::SelectObject(memory, picture);
-        dc->BitBlt(item.left, item.top, background->GetWidth(), background->GetHeight(), &memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-    }
-    DeleteObject(picture);
+    const MemoryDC memory(dc->GetSafeHdc(), picture.Get());
+    if (HDC(memory))
+        ::BitBlt(dc->GetSafeHdc(), item.left, item.top, background->GetWidth(), background->GetHeight(), memory, 0, 0,
+                 SRCCOPY);
 }
 
 // ---- Painting ----
@@ -859,13 +843,11 @@ void CODButton::DrawItem(LPDRAWITEMSTRUCT item)
     RECT box;
     target->GetClipBox(&box);
     CODMemDC dc(target, &box, FALSE);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const bool shaped = ::GetWindowRgn(m_hWnd, region) != ERROR;
-    if (shaped) {
-        OffsetRgn(region, -box.left, -box.top);
-        SelectClipRgn(dc, region);
+    const GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    if (::GetWindowRgn(m_hWnd, region.Get()) != ERROR) {
+        OffsetRgn(region.Get(), -box.left, -box.top);
+        SelectClipRgn(dc, region.Get());  // selects a copy
     }
-    DeleteObject(region);
     dc.SetBkMode(TRANSPARENT);
 
     const UINT state = item->itemState;
@@ -919,14 +901,13 @@ DWORD CODButton::DrawBackground(CDC* dc, RECT* rect)
     const COLORREF fill = (hover || pressed) ? colours[kBkIn] : focused ? colours[kBkFocus] : colours[kBkOut];
     if (fill == kNoColour)
         return kOk;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (::GetWindowRgn(m_hWnd, region) != ERROR) {
+    const GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    if (::GetWindowRgn(m_hWnd, region.Get()) != ERROR) {
         CBrush brush(fill);
-        ::FillRgn(*dc, region, brush);
+        ::FillRgn(*dc, region.Get(), brush);
     } else {
         dc->FillSolidRect(rect, fill);
     }
-    DeleteObject(region);
     return kOk;
 }
 
@@ -934,12 +915,11 @@ DWORD CODButton::DrawBorder(CDC* dc, RECT* rect)
 {
     if ((GetStyle() & WS_BORDER) && colours[kSolidBorder] != kNoColour) {
         CBrush brush(colours[kSolidBorder]);
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        if (::GetWindowRgn(m_hWnd, region) != ERROR)
-            ::FrameRgn(*dc, region, brush, 1, 1);
+        const GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+        if (::GetWindowRgn(m_hWnd, region.Get()) != ERROR)
+            ::FrameRgn(*dc, region.Get(), brush, 1, 1);
         else
             dc->FrameRect(rect, &brush);
-        DeleteObject(region);
     }
     const RECT& r = *rect;
     if (pressed) {

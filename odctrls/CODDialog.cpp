@@ -8,6 +8,7 @@
 #include "CODMemDC.h"
 #include "CODStatic.h"
 #include "Exceptions.h"
+#include "GdiHandles.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
 
@@ -295,30 +296,25 @@ void CODDialog::UpdateWindowRegion()
 {
     const DWORD style = FrameStyle();
     const RECT window = WindowRectAtOrigin();
-    HRGN region = nullptr;
+    GdiObject<HRGN> region;
     if (HasCaption(style)) {
-        region = CreateRectRgnIndirect(&window);
+        region.Reset(CreateRectRgnIndirect(&window));
         const RECT caption = {0, 0, window.right, captionHeight};
-        if (HRGN clear = CODTitleBar::GetTransparentRegion(&caption)) {
-            CombineRgn(region, region, clear, RGN_DIFF);
-            DeleteObject(clear);
-        }
-        if (HRGN clear = CODBorder::GetTransparentRegion(&window)) {
-            HRGN below = CreateRectRgn(0, captionHeight, window.right, window.bottom);
-            CombineRgn(clear, clear, below, RGN_AND);
-            CombineRgn(region, region, clear, RGN_DIFF);
-            DeleteObject(below);
-            DeleteObject(clear);
+        if (const GdiObject<HRGN> clear(CODTitleBar::GetTransparentRegion(&caption)); clear.Get())
+            CombineRgn(region.Get(), region.Get(), clear.Get(), RGN_DIFF);
+        if (const GdiObject<HRGN> clear(CODBorder::GetTransparentRegion(&window)); clear.Get()) {
+            const GdiObject<HRGN> below(CreateRectRgn(0, captionHeight, window.right, window.bottom));
+            CombineRgn(clear.Get(), clear.Get(), below.Get(), RGN_AND);
+            CombineRgn(region.Get(), region.Get(), clear.Get(), RGN_DIFF);
         }
     } else if (style & WS_BORDER) {
-        region = CreateRectRgnIndirect(&window);
-        if (HRGN clear = CODBorder::GetTransparentRegion(&window)) {
-            CombineRgn(region, region, clear, RGN_DIFF);
-            DeleteObject(clear);
-        }
+        region.Reset(CreateRectRgnIndirect(&window));
+        if (const GdiObject<HRGN> clear(CODBorder::GetTransparentRegion(&window)); clear.Get())
+            CombineRgn(region.Get(), region.Get(), clear.Get(), RGN_DIFF);
     }
-    if (region)
-        SetWindowRgn(region, TRUE);
+    // The window owns a region it takes.
+    if (region.Get() && SetWindowRgn(region.Get(), TRUE))
+        region.Release();
 }
 
 // ---- Client area ----

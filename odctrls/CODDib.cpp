@@ -48,7 +48,7 @@ BYTE* CODDib::Create(int width, int height, WORD bitCount)
 
 void CODDib::Clear()
 {
-    sectionDC.DeleteDC();
+    sectionDC.reset();
     section.Reset();
     sectionBits = nullptr;
     block.reset();
@@ -146,14 +146,16 @@ void CODDib::Render(HDC dc, int x, int y)
             return;
         sectionBits = bits;
     }
-    if (!sectionDC.GetSafeHdc()) {
-        if (!sectionDC.CreateCompatibleDC(CDC::FromHandle(dc)))
+    if (!sectionDC) {
+        sectionDC.emplace(dc, section.Get());
+        if (!HDC(*sectionDC)) {
+            sectionDC.reset();
             return;
-        sectionDC.SelectObject(CGdiObject::FromHandle(section.Get()));
+        }
     }
     ::GdiFlush();
     std::memcpy(sectionBits, GetBits(), header.biSizeImage);
-    ::BitBlt(dc, x, y, GetWidth(), GetHeight(), sectionDC, 0, 0, SRCCOPY);
+    ::BitBlt(dc, x, y, GetWidth(), GetHeight(), *sectionDC, 0, 0, SRCCOPY);
 }
 
 BOOL CODDib::SaveBmp(LPCSTR fileName) const

@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
-#include "DeviceContexts.h"
 #include "GdiHandles.h"
 
 class CODDib {
@@ -53,6 +53,6 @@ private:
     int stride = 0;
     WORD paletteEntries = 0;
     GdiObject<HBITMAP> section;  // declared before the DC that holds it, so it goes after
-    CDC sectionDC;
+    std::optional<MemoryDC> sectionDC;
     void* sectionBits = nullptr;
 };

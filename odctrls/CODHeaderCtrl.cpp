@@ -7,6 +7,7 @@
 
 #include "CODNcMgrWnd.h"
 #include "Exceptions.h"
+#include "GdiHandles.h"
 #include "KOMemBitmap.h"
 #include "ModuleState.h"
 #include "ODCtrlLib.h"
@@ -895,10 +896,8 @@ void CODHeaderCtrl::OnPaint()
 void CODHeaderCtrl::DrawBackground(CDC* dc, const RECT* rect)
 {
     if (headerImage->GetBits()) {
-        HBITMAP copy = headerImage->CreateBitmap();
-        ODDrawBitmap(dc, rect, copy, headerImageDrawMode);
-        if (copy)
-            ::DeleteObject(copy);
+        const GdiObject<HBITMAP> copy(headerImage->CreateBitmap());
+        ODDrawBitmap(dc, rect, copy.Get(), headerImageDrawMode);
     } else {
         dc->FillSolidRect(rect, backgroundColor);
     }
@@ -1003,12 +1002,9 @@ int CODHeaderCtrl::DrawBitmapPart(CDC* dc, const HDITEMA* item, int left, int ri
     BITMAP b = {};
     if (!::GetObjectA(item->hbm, sizeof b, &b) || b.bmWidth > right - left)
         return 0;
-    HDC mem = ::CreateCompatibleDC(*dc);
-    const HGDIOBJ old = ::SelectObject(mem, item->hbm);
+    const MemoryDC mem(*dc, item->hbm);
     const int x = rightAligned ? right - b.bmWidth : left;
     ::BitBlt(*dc, x, (r.top + r.bottom) / 2 - b.bmHeight / 2, b.bmWidth, b.bmHeight, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
     return b.bmWidth;
 }
 
@@ -1187,12 +1183,12 @@ BOOL CODFHDropWnd::Create(int headerHeight)
     const int h = height;
     const POINT top[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
     const POINT bottom[7] = {{4, h}, {4, h - 4}, {0, h - 4}, {6, h - 10}, {12, h - 4}, {8, h - 4}, {8, h}};
-    HRGN upper = ::CreatePolygonRgn(top, 7, ALTERNATE);
-    HRGN lower = ::CreatePolygonRgn(bottom, 7, ALTERNATE);
-    ::CombineRgn(upper, upper, lower, RGN_OR);
-    ::DeleteObject(lower);
+    GdiObject<HRGN> upper(::CreatePolygonRgn(top, 7, ALTERNATE));
+    const GdiObject<HRGN> lower(::CreatePolygonRgn(bottom, 7, ALTERNATE));
+    ::CombineRgn(upper.Get(), upper.Get(), lower.Get(), RGN_OR);
     // The window owns the region from here on.
-    SetWindowRgn(upper, TRUE);
+    if (SetWindowRgn(upper.Get(), TRUE))
+        upper.Release();
     return TRUE;
 }
 
@@ -1211,8 +1207,7 @@ void CODFHDropWnd::MoveTo(int x, int y)
 void CODFHDropWnd::SetColor(COLORREF value)
 {
     colour = value;
-    brush.DeleteObject();
-    brush.CreateSolidBrush(colour);
+    brush.CreateSolidBrush(colour);  // replaces the old brush
     if (m_hWnd)
         Invalidate(TRUE);
 }

@@ -9,6 +9,7 @@
 #include "BitmapUtil.h"
 #include "CWnd.h"
 #include "DeviceContexts.h"
+#include "GdiHandles.h"
 #include "GdiObjects.h"
 #include "GifFile.h"
 #include "KOMemBitmap.h"
@@ -21,6 +22,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 // At least a millisecond between steps of the animation thread, so that an interval of 0
 // cannot spin it.
 constexpr DWORD kMinThreadDelay = 1;
+
+// A GIF frame's bitmap and palette, which the image owns, deleted palette first.
+void FreeFrameHandles(HBITMAP bitmap, HPALETTE palette)
+{
+    const GdiObject<HBITMAP> ownedBitmap(bitmap);
+    const GdiObject<HPALETTE> ownedPalette(palette);
+}
 
 }  // namespace
 
@@ -65,26 +73,25 @@ BOOL CODImage::SetBitmap(CBitmap* bitmap, int trans, int cellsAcross, int states
         cellHeight = height;
     }
     if (transparent) {
-        HRGN opaque = nullptr;
+        GdiObject<HRGN> opaque;
         if (trans >= 0 && trans <= 3) {
             const int x = trans >= 2 ? width - 1 : 0;
             const int y = trans == 1 || trans == 3 ? height - 1 : 0;
             surface->SetColorKeyFromPixel(x, y);
-            opaque = CreateRegionFromBitmapAt(source, x, y);
+            opaque.Reset(CreateRegionFromBitmapAt(source, x, y));
         } else {
             surface->SetColorKey(COLORREF(trans));
-            opaque = CreateRegionFromBitmap(source, COLORREF(trans));
+            opaque.Reset(CreateRegionFromBitmap(source, COLORREF(trans)));
         }
-        if (opaque) {
-            const DWORD size = GetRegionData(opaque, 0, nullptr);
+        if (opaque.Get()) {
+            const DWORD size = GetRegionData(opaque.Get(), 0, nullptr);
             RGNDATA* data = size ? static_cast<RGNDATA*>(malloc(size)) : nullptr;
-            if (data && GetRegionData(opaque, size, data) == size) {
+            if (data && GetRegionData(opaque.Get(), size, data) == size) {
                 opaqueRegionData = data;
                 opaqueRegionSize = size;
             } else {
                 free(data);
             }
-            DeleteObject(opaque);
         }
     }
     stateCount = states;
@@ -127,10 +134,7 @@ BOOL CODImage::LoadGIF(LPCSTR path)
             *record = {bitmap, palette, left, top, width, height, flag, index, delay, disposal};
         if (!record || !gifFrames.Add(record)) {
             free(record);
-            if (palette)
-                DeleteObject(palette);
-            if (bitmap)
-                DeleteObject(bitmap);
+            FreeFrameHandles(bitmap, palette);
             continue;
         }
         ++frameCount;
@@ -154,10 +158,7 @@ void CODImage::Release()
     delete gif;
     for (int i = 0; i < gifFrames.GetCount(); ++i) {
         CODGifFrame* record = static_cast<CODGifFrame*>(gifFrames[i]);
-        if (record->palette)
-            DeleteObject(record->palette);
-        if (record->bitmap)
-            DeleteObject(record->bitmap);
+        FreeFrameHandles(record->bitmap, record->palette);
         free(record);
     }
     gifFrames.RemoveAll();
@@ -303,18 +304,13 @@ void CODImage::DrawGifFrame(HDC hdc, int atFrame, int x, int y)
 
 void CODImage::FillGifBackground(HDC hdc, const CODGifFrame* record, int x, int y)
 {
-    HRGN area = CreateRectRgn(x, y, x + cellWidth, y + cellHeight);
-    HRGN frameArea = CreateRectRgn(x + record->left, y + record->top, x + record->left + record->width,
-                                   y + record->top + record->height);
-    HBRUSH brush = CreateSolidBrush(gifBackground);
-    if (area && frameArea && brush && CombineRgn(area, area, frameArea, RGN_DIFF) != ERROR)
-        FillRgn(hdc, area, brush);
-    if (brush)
-        DeleteObject(brush);
-    if (frameArea)
-        DeleteObject(frameArea);
-    if (area)
-        DeleteObject(area);
+    const GdiObject<HRGN> area(CreateRectRgn(x, y, x + cellWidth, y + cellHeight));
+    const GdiObject<HRGN> frameArea(CreateRectRgn(x + record->left, y + record->top, x + record->left + record->width,
+                                                  y + record->top + record->height));
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(gifBackground));
+    if (area.Get() && frameArea.Get() && brush.Get() &&
+        CombineRgn(area.Get(), area.Get(), frameArea.Get(), RGN_DIFF) != ERROR)
+        FillRgn(hdc, area.Get(), brush.Get());
 }
 
 CKOMemBitmap* CODImage::GetTileCache(int state, int atFrame, int width, int height)
@@ -473,29 +469,27 @@ void CODImage::RunAnimationThread()
 
 HRGN CODImage::TiledOpaqueRegion(const RECT* rect)
 {
-    HRGN pattern = ExtCreateRegion(nullptr, opaqueRegionSize, opaqueRegionData);
-    if (!pattern)
+    GdiObject<HRGN> pattern(ExtCreateRegion(nullptr, opaqueRegionSize, opaqueRegionData));
+    if (!pattern.Get())
         return CreateRectRgnIndirect(rect);
     if (drawMode == 0) {
-        OffsetRgn(pattern, rect->left, rect->top);
-        return pattern;
+        OffsetRgn(pattern.Get(), rect->left, rect->top);
+        return pattern.Release();
     }
     const int width = rect->right - rect->left, height = rect->bottom - rect->top;
     HRGN result = CreateRectRgn(0, 0, 0, 0);
-    HRGN tile = CreateRectRgn(0, 0, 0, 0);
+    const GdiObject<HRGN> tile(CreateRectRgn(0, 0, 0, 0));
     for (int j = 0; j == 0 || j * cellHeight < height; ++j) {
         for (int i = 0; i == 0 || i * cellWidth < width; ++i) {
-            CombineRgn(tile, pattern, nullptr, RGN_COPY);
-            OffsetRgn(tile, i * cellWidth, j * cellHeight);
-            CombineRgn(result, result, tile, RGN_OR);
+            CombineRgn(tile.Get(), pattern.Get(), nullptr, RGN_COPY);
+            OffsetRgn(tile.Get(), i * cellWidth, j * cellHeight);
+            CombineRgn(result, result, tile.Get(), RGN_OR);
             if (cellWidth <= 0)
                 break;
         }
         if (cellHeight <= 0)
             break;
     }
-    DeleteObject(tile);
-    DeleteObject(pattern);
     OffsetRgn(result, rect->left, rect->top);
     return result;
 }
@@ -515,8 +509,6 @@ HRGN CODImage::GetTransparentRegion(const RECT* rect, int /*state*/)
         return nullptr;
     HRGN whole = drawMode == 0 ? CreateRectRgn(rect->left, rect->top, rect->left + cellWidth, rect->top + cellHeight)
                                : CreateRectRgnIndirect(rect);
-    HRGN opaque = TiledOpaqueRegion(rect);
-    CombineRgn(whole, whole, opaque, RGN_DIFF);
-    DeleteObject(opaque);
+    CombineRgn(whole, whole, GdiObject<HRGN>(TiledOpaqueRegion(rect)).Get(), RGN_DIFF);
     return whole;
 }

@@ -1,8 +1,9 @@
 // CODMemDC: one paint pass off screen, copied back at its end.
 #include "CODMemDC.h"
 
-CODMemDC::CODMemDC(CDC* targetDC, LPCRECT area, BOOL copyBackground) : target(targetDC)
+CODMemDC::CODMemDC(CDC* targetDC, LPCRECT area, BOOL copyBackground)
 {
+    target = targetDC;
     if (!target)
         return;
     if (target->IsPrinting()) {
@@ -17,14 +18,12 @@ CODMemDC::CODMemDC(CDC* targetDC, LPCRECT area, BOOL copyBackground) : target(ta
         rect = *area;
     else
         target->GetClipBox(&rect);
-    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (!CreateCompatibleDC(target))
         return;
-    if (bitmap.CreateCompatibleBitmap(target, w, h))
-        previousBitmap = SelectObject(&bitmap);
+    SelectNewBitmap(target, rect.right - rect.left, rect.bottom - rect.top);
     SetWindowOrg(rect.left, rect.top);
     if (copyBackground)
-        BitBlt(rect.left, rect.top, w, h, target, rect.left, rect.top, SRCCOPY);
+        BlitFromTarget(POINT{rect.left, rect.top});
 }
 
 CODMemDC::~CODMemDC()
@@ -34,10 +33,7 @@ CODMemDC::~CODMemDC()
         Detach();
         return;
     }
-    if (m_hDC && previousBitmap) {
-        target->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, this, rect.left, rect.top,
-                       SRCCOPY);
-        SelectObject(previousBitmap);
-    }
-    DeleteDC();
+    if (m_hDC && HasBitmap())
+        BlitToTarget(POINT{rect.left, rect.top});
+    Close();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CSBContainerWnd.h"
+#include "GdiHandles.h"
 #include "ImageDecode.h"
 #include "KOMemBitmap.h"
 #include "ODCtrlLib.h"
@@ -81,11 +82,9 @@ HBITMAP ODLoadImageFileBitmap(LPCSTR path) { return path ? LoadImageBitmap(nullp
 
 BOOL ODCopyBitmapInto(CKOMemBitmap& surface, BOOL deleteSource, HBITMAP bitmap)
 {
+    const GdiObject<HBITMAP> given(deleteSource ? bitmap : nullptr);
     surface.Destroy();
-    const BOOL copied = bitmap ? surface.CreateFromBitmap(bitmap) : FALSE;
-    if (deleteSource && bitmap)
-        ::DeleteObject(bitmap);
-    return copied;
+    return bitmap ? surface.CreateFromBitmap(bitmap) : FALSE;
 }
 
 BOOL CODNcMgrWnd::SetBkImage(BOOL deleteSource, HBITMAP bitmap, int drawMode, BOOL repaint)
@@ -118,10 +117,8 @@ void CODNcMgrWnd::DrawBkImage(CDC* dc, const RECT* rect)
 {
     if (!HasBkImage())
         return;
-    HBITMAP copy = bkImage->CreateBitmap();
-    ODDrawBitmap(dc, rect, copy, bkDrawMode);
-    if (copy)
-        ::DeleteObject(copy);
+    const GdiObject<HBITMAP> copy(bkImage->CreateBitmap());
+    ODDrawBitmap(dc, rect, copy.Get(), bkDrawMode);
 }
 
 int CODNcMgrWnd::OnCreate(LPCREATESTRUCTA cs)
@@ -145,21 +142,16 @@ void CODNcMgrWnd::PaintBorder()
 {
     if (!m_hWnd || !IsWindowVisible() || !redraw || !(GetStyle() & WS_BORDER))
         return;
-    HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
-    const int regionKind = ::GetWindowRgn(m_hWnd, probe);
-    ::DeleteObject(probe);
-    if (regionKind != ERROR)
+    if (::GetWindowRgn(m_hWnd, GdiObject<HRGN>(::CreateRectRgn(0, 0, 0, 0)).Get()) != ERROR)
         return;
     RECT window;
     GetWindowRect(&window);
     HDC dc = ::GetWindowDC(m_hWnd);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, borderColor);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(dc, 0, 0, window.right - window.left, window.bottom - window.top);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
+    {
+        const GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, borderColor));
+        const SelectedObject penIn(dc, pen.Get()), brushIn(dc, ::GetStockObject(NULL_BRUSH));
+        ::Rectangle(dc, 0, 0, window.right - window.left, window.bottom - window.top);
+    }
     ::ReleaseDC(m_hWnd, dc);
 }
 

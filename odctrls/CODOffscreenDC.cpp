@@ -7,11 +7,10 @@ void CODOffscreenDC::Begin(CDC* targetDC, RECT area)
         return;
     if (!CreateCompatibleDC(targetDC))
         return;
-    if (!bitmap.CreateCompatibleBitmap(targetDC, area.right - area.left, area.bottom - area.top)) {
-        DeleteDC();
+    if (!SelectNewBitmap(targetDC, area.right - area.left, area.bottom - area.top)) {
+        Close();
         return;
     }
-    previousBitmap = SelectObject(&bitmap);
     target = targetDC;
     rect = area;
     begun = TRUE;
@@ -22,19 +21,15 @@ void CODOffscreenDC::End(BOOL blit)
     if (!begun)
         return;
     if (blit && target)
-        target->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, this, 0, 0, SRCCOPY);
-    if (previousBitmap)
-        SelectObject(previousBitmap);
-    previousBitmap = nullptr;
-    DeleteDC();
-    bitmap.DeleteObject();
+        BlitToTarget(POINT{0, 0});
+    Close();
     begun = FALSE;
 }
 
 void CODOffscreenDC::CopyFromTarget()
 {
     if (begun && target)
-        BitBlt(0, 0, rect.right - rect.left, rect.bottom - rect.top, target, rect.left, rect.top, SRCCOPY);
+        BlitFromTarget(POINT{0, 0});
 }
 
 RECT CODOffscreenDC::ToLocal(RECT r) const

@@ -1,10 +1,10 @@
 // CODOffscreenDC: an off-screen DC begun over a rectangle of a target and ended explicitly
 // (or when it goes), drawn in local coordinates: (0, 0) is the rectangle's top-left corner.
-// Rests on the classlib DCs.
+// Rests on CODBitmapDC.
 #pragma once
-#include "DeviceContexts.h"
+#include "CODBitmapDC.h"
 
-class CODOffscreenDC : public CDC {
+class CODOffscreenDC : public CODBitmapDC {
 public:
     ~CODOffscreenDC() override { End(TRUE); }
     // Nothing when already begun.
@@ -20,8 +20,4 @@ public:
 
 private:
     BOOL begun = FALSE;
-    RECT rect = {0, 0, 0, 0};
-    CBitmap bitmap;
-    CGdiObject* previousBitmap = nullptr;
-    CDC* target = nullptr;
 };

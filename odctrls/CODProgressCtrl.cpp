@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "CODMemDC.h"
+#include "GdiHandles.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
 
@@ -621,8 +622,8 @@ void CODProgressCtrl::DrawText(CDC* dc, const RECT& inner)
     if (text.IsEmpty())
         return;
     const HDC hdc = dc->GetSafeHdc();
-    const HFONT made = CreateFontIndirectA(&font);
-    const HGDIOBJ oldFont = made ? SelectObject(hdc, made) : nullptr;
+    const GdiObject<HFONT> made(CreateFontIndirectA(&font));
+    const SelectedObject fontIn(hdc, made.Get());
     const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
     const UINT oldAlign = SetTextAlign(hdc, TA_CENTER | TA_BOTTOM);
     const COLORREF onBar = values.colours[CODProgressValues::kTextOnBarColor];
@@ -671,10 +672,6 @@ void CODProgressCtrl::DrawText(CDC* dc, const RECT& inner)
     ::SetTextColor(hdc, oldColour);
     SetTextAlign(hdc, oldAlign);
     ::SetBkMode(hdc, oldMode);
-    if (oldFont)
-        SelectObject(hdc, oldFont);
-    if (made)
-        DeleteObject(made);
 }
 
 void CODProgressCtrl::DrawTextClipped(CDC* dc, const RECT& inner, int a, int b, const CString& text)
@@ -687,9 +684,7 @@ void CODProgressCtrl::DrawTextClipped(CDC* dc, const RECT& inner, int a, int b, 
     POINT windowOrigin = {0, 0};
     GetWindowOrgEx(hdc, &windowOrigin);
     OffsetRect(&r, -windowOrigin.x, -windowOrigin.y);
-    const HRGN region = CreateRectRgnIndirect(&r);
-    SelectClipRgn(hdc, region);
-    DeleteObject(region);
+    SelectClipRgn(hdc, GdiObject<HRGN>(CreateRectRgnIndirect(&r)).Get());  // selects a copy
     TextOutA(hdc, 0, 0, text, text.GetLength());
 }
 

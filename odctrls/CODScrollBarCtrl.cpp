@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "CODNcMgrWnd.h"
 #include "CODOffscreenDC.h"
+#include "GdiHandles.h"
 #include "ImageDecode.h"
 #include "KOMemBitmap.h"
 #include "ODCtrlLib.h"
@@ -24,28 +26,21 @@ bool IsTrackHit(int hit) { return IsTrackBeforeHit(hit) || IsTrackAfterHit(hit);
 
 void FillSolid(HDC dc, const RECT& r, COLORREF colour)
 {
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
+    ::FillRect(dc, &r, GdiObject<HBRUSH>(::CreateSolidBrush(colour)).Get());
 }
 
 // The checkered track: grey where x + y is even, the track colour where it is odd.
 void FillCheckered(HDC dc, const RECT& r, COLORREF trackColour)
 {
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP pattern = ::CreateCompatibleBitmap(screen, 8, 8);
-    HDC mem = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(mem, pattern);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            ::SetPixelV(mem, x, y, (x + y) % 2 == 0 ? RGB(127, 127, 127) : trackColour);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
-    HBRUSH brush = ::CreatePatternBrush(pattern);
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
-    ::DeleteObject(pattern);
+    const ScreenDC screen;
+    const GdiObject<HBITMAP> pattern(::CreateCompatibleBitmap(screen, 8, 8));
+    {
+        const MemoryDC mem(screen, pattern.Get());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ::SetPixelV(mem, x, y, (x + y) % 2 == 0 ? RGB(127, 127, 127) : trackColour);
+    }
+    ::FillRect(dc, &r, GdiObject<HBRUSH>(::CreatePatternBrush(pattern.Get())).Get());
 }
 
 }  // namespace
@@ -267,11 +262,7 @@ void CODScrollBarCtrl::SetPartSizes(int a, int b, int c, int d)
 
 BOOL CODScrollBarCtrl::SetSkinBitmap(BOOL deleteSource, HBITMAP bitmap)
 {
-    skin->Destroy();
-    const BOOL copied = bitmap ? skin->CreateFromBitmap(bitmap) : FALSE;
-    if (deleteSource && bitmap)
-        ::DeleteObject(bitmap);
-    return copied;
+    return ODCopyBitmapInto(*skin, deleteSource, bitmap);
 }
 
 BOOL CODScrollBarCtrl::LoadSkinBitmap(UINT id)
@@ -389,12 +380,11 @@ void CODScrollBarCtrl::DrawSkinPart(const ODScrollDrawRequest& r)
     const bool corner = r.part == kPartCornerRight || r.part == kPartCornerLeft;
     if (!HasSkinImage() || !r.dc || (!corner && horizontal == -1))
         return;
-    HBITMAP copy = skin->CreateBitmap();
-    if (!copy)
+    const GdiObject<HBITMAP> copy(skin->CreateBitmap());
+    if (!copy.Get())
         return;
     HDC target = r.dc->m_hDC;
-    HDC mem = ::CreateCompatibleDC(target);
-    HGDIOBJ old = ::SelectObject(mem, copy);
+    const MemoryDC mem(target, copy.Get());
     const int previousMode = ::SetStretchBltMode(target, COLORONCOLOR);
     const bool across = horizontal != 0;
     const int row = SkinRowForState(r.state);
@@ -423,9 +413,6 @@ void CODScrollBarCtrl::DrawSkinPart(const ODScrollDrawRequest& r)
         blit(r.rect, cells.Cell(across, r.part, row));
     }
     ::SetStretchBltMode(target, previousMode);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
-    ::DeleteObject(copy);
 }
 
 void CODScrollBarCtrl::DrawSizeGrip(const ODScrollDrawRequest& r)
@@ -501,20 +488,15 @@ void CODScrollBarCtrl::DrawThumbGrip(CDC* cdc, const RECT& thumb)
         const int radius = int16_t((::GetSystemMetrics(SM_CXVSCROLL) - 10) / 2);
         const int cx = (thumb.left + thumb.right) / 2, cy = (thumb.top + thumb.bottom) / 2;
         const RECT c = {cx - radius, cy - radius, cx + radius, cy + radius};
-        HBRUSH brush = ::CreateSolidBrush(faceColor);
-        HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-        HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
+        const GdiObject<HBRUSH> brush(::CreateSolidBrush(faceColor));
+        const GdiObject<HPEN> lightPen(::CreatePen(PS_SOLID, 1, light)), shadowPen(::CreatePen(PS_SOLID, 1, shadow));
+        // The arcs' pens are swapped within the null pen's selection, which ends them.
+        const SelectedObject brushIn(dc, brush.Get()), penIn(dc, ::GetStockObject(NULL_PEN));
         ::Ellipse(dc, c.left, c.top, c.right + 1, c.bottom + 1);
-        HPEN lightPen = ::CreatePen(PS_SOLID, 1, light), shadowPen = ::CreatePen(PS_SOLID, 1, shadow);
-        ::SelectObject(dc, lightPen);
+        ::SelectObject(dc, lightPen.Get());
         ::Arc(dc, c.left, c.top, c.right, c.bottom, c.left, c.top, c.right, c.bottom);
-        ::SelectObject(dc, shadowPen);
+        ::SelectObject(dc, shadowPen.Get());
         ::Arc(dc, c.left, c.top, c.right, c.bottom, c.right, c.bottom, c.left, c.top);
-        ::SelectObject(dc, oldPen);
-        ::SelectObject(dc, oldBrush);
-        ::DeleteObject(lightPen);
-        ::DeleteObject(shadowPen);
-        ::DeleteObject(brush);
         break;
     }
     case 3: {

@@ -11,6 +11,7 @@
 #include "ByteOrder.h"
 #include "CODImage.h"
 #include "FileHandle.h"
+#include "GdiHandles.h"
 #include "GdiObjects.h"
 #include "ImageDecode.h"
 #include "IconUtils.h"
@@ -206,11 +207,11 @@ void CODSkinRes::ApplyImageSpec(LPCSTR spec, CODImage* image)
     if (kind != 0)
         return;
     auto field = [&](int i, int defaultValue) { return i < count ? ParseIntSaturating(fields[i]) : defaultValue; };
-    HBITMAP bitmap = LoadImageById(field(1, 0), "KOImage");
-    if (!bitmap)
+    const GdiObject<HBITMAP> bitmap(LoadImageById(field(1, 0), "KOImage"));
+    if (!bitmap.Get())
         return;
-    image->SetBitmap(CBitmap::FromHandle(bitmap), field(2, -1), field(3, 1), field(4, 1), field(5, 1), field(6, 0), FALSE);
-    DeleteObject(bitmap);
+    image->SetBitmap(CBitmap::FromHandle(bitmap.Get()), field(2, -1), field(3, 1), field(4, 1), field(5, 1), field(6, 0),
+                     FALSE);
 }
 
 HBITMAP CODSkinRes::LoadImageById(int id, LPCSTR typeName)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "GdiHandles.h"
 #include "GdiObjects.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
@@ -149,11 +150,8 @@ BOOL CODTabCtrl::SetBkBitmap(HBITMAP bitmap)
 
 BOOL CODTabCtrl::LoadBkImage(int imageId)
 {
-    HBITMAP bitmap = ODGetSkinBitmap(imageId, "KOImage");
-    const BOOL set = SetBkBitmap(bitmap);
-    if (bitmap)
-        ::DeleteObject(bitmap);
-    return set;
+    const GdiObject<HBITMAP> bitmap(ODGetSkinBitmap(imageId, "KOImage"));
+    return SetBkBitmap(bitmap.Get());
 }
 
 void CODTabCtrl::SetLogFont(const LOGFONTA* value, BOOL repaint)

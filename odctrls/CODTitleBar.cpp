@@ -7,6 +7,7 @@
 
 #include "CODMemDC.h"
 #include "DeviceContexts.h"
+#include "GdiHandles.h"
 #include "ODSkin.h"
 
 using V = CODTitleBarValues;
@@ -25,14 +26,13 @@ RECT Empty() { return RECT{0, 0, 0, 0}; }
 
 void Union(HRGN* result, HRGN part)
 {
+    GdiObject<HRGN> taken(part);
     if (!part)
         return;
-    if (*result) {
+    if (*result)
         CombineRgn(*result, *result, part, RGN_OR);
-        DeleteObject(part);
-    } else {
-        *result = part;
-    }
+    else
+        *result = taken.Release();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CSBContainerWnd.h"
 
 #include "Exceptions.h"
+#include "GdiHandles.h"
 #include "KOMemBitmap.h"
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
@@ -211,8 +212,7 @@ BOOL CSBContainerWnd::SetScrollBitmap(int bar, HBITMAP bitmap)
         return one->SetSkinBitmap(TRUE, bitmap);
     if (bar != SB_BOTH) {
         // Taken over all the same: a bar code that names no bar does not leak the bitmap.
-        if (bitmap)
-            ::DeleteObject(bitmap);
+        const GdiObject<HBITMAP> taken(bitmap);
         return FALSE;
     }
     CKOMemBitmap copy;
@@ -331,9 +331,7 @@ void CSBContainerWnd::OnPaint()
 void CSBContainerWnd::DrawCorner(CDC* dc, const RECT* rect)
 {
     if (!vertBar.m_hWnd) {
-        HBRUSH grey = ::CreateSolidBrush(0x808080);
-        ::FillRect(dc->m_hDC, rect, grey);
-        ::DeleteObject(grey);
+        ::FillRect(dc->m_hDC, rect, GdiObject<HBRUSH>(::CreateSolidBrush(0x808080)).Get());
         return;
     }
     const ODScrollDrawRequest request = {dc, *rect, IsRightScrollBar() ? kPartCornerRight : kPartCornerLeft, 0};

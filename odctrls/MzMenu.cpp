@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "CODMemDC.h"
 #include "CWinApp.h"
 #include "DeviceContexts.h"
+#include "GdiHandles.h"
 #include "GdiObjects.h"
 
 IMPLEMENT_DYNAMIC(MzMenu, CMenu)
@@ -262,18 +264,17 @@ void MzMenu::RenderImage(CDC* dc, CImageList* list, int index, CBitmap* out) con
         return;
     HDC reference = dc ? dc->GetSafeHdc() : nullptr;
     HDC screen = reference ? nullptr : GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(reference ? reference : screen);
     HBITMAP bitmap = CreateCompatibleBitmap(reference ? reference : screen, imageWidth, imageHeight);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
-    DrawIconEx(memory, 0, 0, icon, imageWidth, imageHeight, 0, face, DI_NORMAL);
-    DeleteObject(face);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    {
+        const CompatibleDC memory(reference ? reference : screen);
+        const SelectedObject drawn(memory, bitmap);
+        const GdiObject<HBRUSH> face(CreateSolidBrush(GetSysColor(COLOR_3DFACE)));
+        DrawIconEx(memory, 0, 0, icon, imageWidth, imageHeight, 0, face.Get(), DI_NORMAL);
+    }
     if (screen)
         ReleaseDC(nullptr, screen);
     DestroyIcon(icon);
-    out->DeleteObject();
+    // Every caller passes an empty bitmap, so a failed rendering leaves it empty.
     out->Attach(bitmap);
 }
 
@@ -289,26 +290,21 @@ void ChangeImagePixels(CBitmap* bitmap, Change change)
     BITMAP info = {};
     if (!GetObjectA(HBITMAP(bitmap->GetSafeHandle()), sizeof info, &info))
         return;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP scratch = CreateCompatibleBitmap(screen, std::max(2, int(info.bmWidth)), std::max(2, int(info.bmHeight)));
-    HGDIOBJ old = SelectObject(memory, scratch);
+    const ScreenDC screen;
+    const CompatibleDC memory(screen);
+    const GdiObject<HBITMAP> scratch(
+        CreateCompatibleBitmap(screen, std::max(2, int(info.bmWidth)), std::max(2, int(info.bmHeight))));
+    const SelectedObject onScratch(memory, scratch.Get());
     const RECT all = {0, 0, std::max(2, int(info.bmWidth)), std::max(2, int(info.bmHeight))};
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
-    ::FillRect(memory, &all, face);
-    DeleteObject(face);
+    ::FillRect(memory, &all, GdiObject<HBRUSH>(CreateSolidBrush(GetSysColor(COLOR_3DFACE))).Get());
     const COLORREF background = GetPixel(memory, 1, 1);
-    SelectObject(memory, HBITMAP(bitmap->GetSafeHandle()));
+    const SelectedObject onImage(memory, bitmap->GetSafeHandle());
     for (int y = 0; y < info.bmHeight; ++y)
         for (int x = 0; x < info.bmWidth; ++x) {
             const COLORREF p = GetPixel(memory, x, y);
             if (p != background)
                 SetPixel(memory, x, y, change(p));
         }
-    SelectObject(memory, old);
-    DeleteObject(scratch);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
@@ -326,38 +322,28 @@ void MzMenu::ShadowBitmap(CBitmap* bitmap)
 
 void MzMenu::DrawEmbossed(HDC target, int x, int y, int cx, int cy, HBITMAP bitmap, int sx, int sy, COLORREF back)
 {
-    HDC source = CreateCompatibleDC(target);
-    HDC mono = source ? CreateCompatibleDC(source) : nullptr;
-    if (!source || !mono) {
-        if (source)
-            DeleteDC(source);
+    const CompatibleDC source(target);
+    if (!source)
         return;
-    }
+    const CompatibleDC mono{HDC(source)};
+    if (!mono)
+        return;
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[2];
     } info = {{sizeof(BITMAPINFOHEADER), cx, cy, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
     void* bits = nullptr;
-    HBITMAP mask = CreateDIBSection(mono, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldMask = SelectObject(mono, mask);
-    HGDIOBJ oldSource = SelectObject(source, bitmap);
+    const GdiObject<HBITMAP> mask(
+        CreateDIBSection(mono, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0));
+    const SelectedObject maskIn(mono, mask.Get()), sourceIn(source, bitmap);
     BitBlt(mono, 0, 0, cx, cy, source, sx, sy, SRCCOPY);
     const RECT area = {x, y, x + cx, y + cy};
-    HBRUSH backBrush = CreateSolidBrush(back);
-    ::FillRect(target, &area, backBrush);
-    DeleteObject(backBrush);
+    ::FillRect(target, &area, GdiObject<HBRUSH>(CreateSolidBrush(back)).Get());
     for (const auto& [colour, dx] : {std::pair{COLOR_BTNHIGHLIGHT, 1}, std::pair{COLOR_BTNSHADOW, 0}}) {
-        HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
-        HGDIOBJ oldBrush = SelectObject(target, brush);
+        const GdiObject<HBRUSH> brush(CreateSolidBrush(GetSysColor(colour)));
+        const SelectedObject brushIn(target, brush.Get());
         BitBlt(target, x + dx, y + dx, cx, cy, mono, 0, 0, kBrushWhereSourceBlack);
-        SelectObject(target, oldBrush);
-        DeleteObject(brush);
     }
-    SelectObject(source, oldSource);
-    SelectObject(mono, oldMask);
-    DeleteObject(mask);
-    DeleteDC(mono);
-    DeleteDC(source);
 }
 
 void MzMenu::DrawEtched(CDC* target, int x, int y, int cx, int cy, CBitmap* bitmap, int sx, int sy, COLORREF back)
@@ -365,37 +351,27 @@ void MzMenu::DrawEtched(CDC* target, int x, int y, int cx, int cy, CBitmap* bitm
     if (!target || !bitmap || !bitmap->GetSafeHandle())
         return;
     const HDC dest = target->GetSafeHdc();
-    HDC maskDC = CreateCompatibleDC(dest), imageDC = CreateCompatibleDC(dest);
-    HBITMAP mask = CreateBitmap(cx, cy, 1, 1, nullptr);
-    HGDIOBJ oldMask = SelectObject(maskDC, mask);
-    HGDIOBJ oldImage = SelectObject(imageDC, HBITMAP(bitmap->GetSafeHandle()));
+    const CompatibleDC maskDC(dest), imageDC(dest);
+    const GdiObject<HBITMAP> mask(CreateBitmap(cx, cy, 1, 1, nullptr));
+    const SelectedObject maskIn(maskDC, mask.Get()), imageIn(imageDC, bitmap->GetSafeHandle());
     PatBlt(maskDC, 0, 0, cx, cy, WHITENESS);
     SetBkColor(imageDC, GetSysColor(COLOR_3DFACE));
     BitBlt(maskDC, 0, 0, cx, cy, imageDC, sx, sy, SRCCOPY);
     SetBkColor(imageDC, GetSysColor(COLOR_BTNHIGHLIGHT));
     BitBlt(maskDC, 0, 0, cx, cy, imageDC, sx, sy, SRCPAINT);
     const RECT all = {0, 0, cx, cy};
-    HBRUSH backBrush = CreateSolidBrush(back);
-    ::FillRect(imageDC, &all, backBrush);
-    DeleteObject(backBrush);
+    ::FillRect(imageDC, &all, GdiObject<HBRUSH>(CreateSolidBrush(back)).Get());
     SetBkColor(imageDC, RGB(0, 0, 0));
     SetTextColor(imageDC, RGB(255, 255, 255));
-    HBRUSH light = CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT)), dark = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldBrush = SelectObject(imageDC, light);
+    const GdiObject<HBRUSH> light(CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT))),
+        dark(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW)));
+    const SelectedObject brushIn(imageDC, light.Get());
     BitBlt(imageDC, 0, 0, cx, cy, maskDC, 0, 0, 0xE20746);
     BitBlt(dest, x + 1, y + 1, cx, cy, imageDC, 0, 0, SRCCOPY);
     BitBlt(imageDC, 1, 1, cx, cy, maskDC, 0, 0, 0xE20746);
-    SelectObject(imageDC, dark);
+    SelectObject(imageDC, dark.Get());  // within the light brush's selection, which ends it
     BitBlt(imageDC, 0, 0, cx, cy, maskDC, 0, 0, 0xE20746);
     BitBlt(dest, x, y, cx, cy, imageDC, 0, 0, SRCCOPY);
-    SelectObject(imageDC, oldBrush);
-    DeleteObject(light);
-    DeleteObject(dark);
-    SelectObject(imageDC, oldImage);
-    SelectObject(maskDC, oldMask);
-    DeleteObject(mask);
-    DeleteDC(maskDC);
-    DeleteDC(imageDC);
 }
 
 // Check cells ------------------------------------------------------------------------------
@@ -403,28 +379,22 @@ void MzMenu::DrawEtched(CDC* target, int x, int y, int cx, int cy, CBitmap* bitm
 void MzMenu::DrawBullet(CDC* dc, int x, int y, COLORREF colour)
 {
     const HDC hdc = dc->GetSafeHdc();
-    HBRUSH brush = CreateSolidBrush(colour);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = SelectObject(hdc, brush), oldPen = SelectObject(hdc, pen);
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    const SelectedObject brushIn(hdc, brush.Get()), penIn(hdc, pen.Get());
     Ellipse(hdc, x, y, x + 6, y + 6);
-    SelectObject(hdc, oldBrush);
-    SelectObject(hdc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
 }
 
 void MzMenu::DrawTick(CDC* dc, int x, int y, COLORREF colour)
 {
     static const int kTops[7] = {2, 3, 4, 3, 2, 1, 0};
     const HDC hdc = dc->GetSafeHdc();
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldPen = SelectObject(hdc, pen);
+    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    const SelectedObject penIn(hdc, pen.Get());
     for (int i = 0; i < 7; ++i) {
         MoveToEx(hdc, x + i, y + kTops[i], nullptr);
         LineTo(hdc, x + i, y + kTops[i] + 3);
     }
-    SelectObject(hdc, oldPen);
-    DeleteObject(pen);
 }
 
 void MzMenu::DrawCheckClassic(CDC* dc, const RECT& cell, BOOL selected, BOOL radio) const
@@ -467,11 +437,11 @@ void MzMenu::MeasureItem(LPMEASUREITEMSTRUCT item)
         return;
     }
     const std::wstring text = record ? record->text : std::wstring();
-    HFONT font = CreateMenuFont();
+    const GdiObject<HFONT> font(CreateMenuFont());
     CWnd* main = AfxGetMainWnd();
     HWND window = main && main->GetSafeHwnd() ? main->GetSafeHwnd() : GetDesktopWindow();
-    HDC dc = GetDC(window);
-    HGDIOBJ oldFont = font && UsesEdges() ? SelectObject(dc, font) : nullptr;
+    const ClientDC dc(window);
+    const SelectedObject fontIn(dc, UsesEdges() ? font.Get() : nullptr);
     int w = 0;
     if (GetVersionClass() != 0) {
         SIZE extent = {0, 0};
@@ -485,11 +455,6 @@ void MzMenu::MeasureItem(LPMEASUREITEMSTRUCT item)
         if (!text.empty())
             w += 3 * (w / int(text.size()));
     }
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    ReleaseDC(window, dc);
-    if (font)
-        DeleteObject(font);
     item->itemWidth = UINT(UsesXPDrawer() ? imageWidth + w + margin + 8 : w + 2 * imageWidth + 1);
     item->itemHeight = UINT(std::max(GetSystemMetrics(SM_CYMENU), imageHeight + margin));
 }
@@ -643,18 +608,16 @@ void MzMenu::DrawItemXP(LPDRAWITEMSTRUCT item)
     const RECT r = item->rcItem;
     CDC* target = CDC::FromHandle(item->hDC);
     // A grayed item is never drawn selected; it is painted off screen with the menu font.
-    CODMemDC* memory = nullptr;
-    HFONT menuFont = nullptr;
-    HGDIOBJ oldFont = nullptr;
+    GdiObject<HFONT> menuFont;
+    std::unique_ptr<CODMemDC> memory;  // copies the item to the screen when it goes
     if (look.grayed) {
         look.selected = false;
         look.raisedImage = false;
-        memory = new CODMemDC(target, &r, FALSE);
-        menuFont = CreateMenuFont();
-        if (menuFont)
-            oldFont = SelectObject(memory->GetSafeHdc(), menuFont);
+        memory = std::make_unique<CODMemDC>(target, &r, FALSE);
+        menuFont.Reset(CreateMenuFont());
     }
-    CDC* dc = memory ? static_cast<CDC*>(memory) : target;
+    const SelectedObject fontIn(memory ? memory->GetSafeHdc() : nullptr, menuFont.Get());
+    CDC* dc = memory ? static_cast<CDC*>(memory.get()) : target;
     const RECT bar = {r.left, r.top, r.left + barWidth, r.bottom};
     if (look.separator) {
         FillRect(dc, r, window);
@@ -723,13 +686,6 @@ void MzMenu::DrawItemXP(LPDRAWITEMSTRUCT item)
             text.right -= imageWidth;
         const COLORREF gray = xpLook ? GetSysColor(COLOR_GRAYTEXT) : LightenColour(GetSysColor(COLOR_GRAYTEXT), 0.4);
         DrawLabels(dc, text, look.label, look.accelerator, look.grayed ? gray : GetSysColor(COLOR_MENUTEXT));
-    }
-    if (memory) {
-        if (oldFont)
-            SelectObject(memory->GetSafeHdc(), oldFont);
-        delete memory;  // copies the item to the screen
-        if (menuFont)
-            DeleteObject(menuFont);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ByteOrder.h"
 #include "CWinApp.h"
 #include "DeviceContexts.h"
+#include "GdiHandles.h"
 #include "GdiObjects.h"
 #include "ModuleState.h"
 
@@ -438,34 +439,26 @@ BOOL MzMenu::MakeSwatchBitmap(CDC* dc, CBitmap* out, int width, int height, int 
     if (!dc || !out || cellWidth <= 0 || cellHeight <= 0)
         return FALSE;
     const HDC reference = dc->GetSafeHdc();
-    HBITMAP bitmap = CreateCompatibleBitmap(reference, cellWidth, cellHeight);
-    HDC memory = bitmap ? CreateCompatibleDC(reference) : nullptr;
-    if (!memory) {
-        if (bitmap)
-            DeleteObject(bitmap);
+    GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(reference, cellWidth, cellHeight));
+    if (!bitmap.Get())
         return FALSE;
+    {
+        const MemoryDC memory(reference, bitmap.Get());
+        if (!HDC(memory))
+            return FALSE;
+        RECT r = {0, 0, width, height};
+        if (width != cellWidth || height != cellHeight) {
+            const RECT cell = {0, 0, cellWidth, cellHeight};
+            const GdiObject<HBRUSH> face(CreateSolidBrush(GetSysColor(IsXPLook() ? COLOR_3DFACE : COLOR_MENU)));
+            ::FillRect(memory, &cell, face.Get());
+            OffsetRect(&r, (cellWidth - width) / 2, (cellHeight - height) / 2);
+        }
+        const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, border));
+        const GdiObject<HBRUSH> brush(hatch == -1 ? CreateSolidBrush(fill) : CreateHatchBrush(hatch, fill));
+        const SelectedObject penIn(memory, pen.Get()), brushIn(memory, brush.Get());
+        Rectangle(memory, r.left, r.top, r.right, r.bottom);
     }
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT r = {0, 0, width, height};
-    if (width != cellWidth || height != cellHeight) {
-        const RECT cell = {0, 0, cellWidth, cellHeight};
-        HBRUSH face = CreateSolidBrush(GetSysColor(IsXPLook() ? COLOR_3DFACE : COLOR_MENU));
-        ::FillRect(memory, &cell, face);
-        DeleteObject(face);
-        OffsetRect(&r, (cellWidth - width) / 2, (cellHeight - height) / 2);
-    }
-    HPEN pen = CreatePen(PS_SOLID, 1, border);
-    HBRUSH brush = hatch == -1 ? CreateSolidBrush(fill) : CreateHatchBrush(hatch, fill);
-    HGDIOBJ oldPen = SelectObject(memory, pen), oldBrush = SelectObject(memory, brush);
-    Rectangle(memory, r.left, r.top, r.right, r.bottom);
-    SelectObject(memory, oldPen);
-    SelectObject(memory, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
-    out->DeleteObject();
-    return out->Attach(bitmap);
+    return out->Attach(bitmap.Release());
 }
 
 BOOL MzMenu::SetItemImage(LPCWSTR text, UINT command, COLORREF fill, COLORREF border, int hatch, int width, int height)
@@ -1038,13 +1031,12 @@ void MzMenu::PadAccelerators()
 {
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof metrics;
-    HFONT font = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
-                     ? CreateFontIndirectA(&metrics.lfMenuFont)
-                     : nullptr;
-    const HWND window = MainOrDesktop();
-    HDC dc = GetDC(window);
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    auto extent = [dc](const std::wstring& s) {
+    const GdiObject<HFONT> font(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                                    ? CreateFontIndirectA(&metrics.lfMenuFont)
+                                    : nullptr);
+    const ClientDC dc(MainOrDesktop());
+    const SelectedObject fontIn(dc, font.Get());
+    auto extent = [&dc](const std::wstring& s) {
         SIZE size = {0, 0};
         GetTextExtentPoint32W(dc, s.c_str(), int(s.size()), &size);
         return int(size.cx);
@@ -1063,11 +1055,6 @@ void MzMenu::PadAccelerators()
             label += L' ';
         record->text = label + record->text.substr(tab);
     }
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    ReleaseDC(window, dc);
-    if (font)
-        DeleteObject(font);
 }
 
 // CODMenuToolBar ---------------------------------------------------------------------------
