@@ -1,6 +1,7 @@
 // CODListCtrl: column definitions and their header items, widths and the first-column extra
 // width, the header's notifications, fitting and measuring, sorting and the text of a row.
 #include "CODListCtrl.h"
+#include "GdiHandles.h"
 
 #include <mbstring.h>
 
@@ -481,14 +482,12 @@ int CODListCtrl::TextWidthIn(HFONT font, LPCSTR text)
 {
     if (!text || !m_hWnd)
         return 0;
-    HDC dc = ::GetDC(m_hWnd);
+    const ClientDC dc(m_hWnd);
     if (!dc)
         return 0;
-    HGDIOBJ old = ::SelectObject(dc, font ? font : normalFont);
+    const SelectedObject fontIn(dc, font ? font : normalFont);
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, int(strlen(text)), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
     return size.cx;
 }
 
@@ -496,28 +495,27 @@ int CODListCtrl::GetTextWidth(LPCSTR text) { return TextWidthIn(normalFont, text
 
 int CODListCtrl::GetLinesHeight(CFont* font, int lines)
 {
-    HDC dc = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
+    if (!m_hWnd)
+        return -1;
+    const ClientDC dc(m_hWnd);
     if (!dc)
         return -1;
-    HGDIOBJ old = ::SelectObject(dc, font ? HFONT(*font) : normalFont);
+    const SelectedObject fontIn(dc, font ? HFONT(*font) : normalFont);
     TEXTMETRICA tm = {};
     ::GetTextMetricsA(dc, &tm);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
     return (tm.tmHeight + tm.tmExternalLeading) * lines;
 }
 
 int CODListCtrl::MeasureTextHeight(CFont* font, LPCSTR text, const RECT* rect)
 {
-    HDC dc = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
+    if (!m_hWnd)
+        return -1;
+    const ClientDC dc(m_hWnd);
     if (!dc)
         return -1;
-    HGDIOBJ old = ::SelectObject(dc, font ? HFONT(*font) : normalFont);
+    const SelectedObject fontIn(dc, font ? HFONT(*font) : normalFont);
     RECT r = rect ? *rect : RECT{0, 0, totalWidth, 0};
-    const int height = ::DrawTextA(dc, text ? text : "", -1, &r, 0x550);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
-    return height;
+    return ::DrawTextA(dc, text ? text : "", -1, &r, 0x550);
 }
 
 BOOL CODListCtrl::MeasureCell(int row, int definition, RECT* out, BOOL withoutDecorations)

@@ -39,12 +39,10 @@ LRESULT CODListCtrl::OnSetFontMessage(WPARAM wParam, LPARAM lParam)
         BuildFonts(given);
     if (!normalFont)
         BuildFonts(normalLogFont);
-    if (HDC dc = ::GetDC(m_hWnd)) {
-        HGDIOBJ old = ::SelectObject(dc, normalFont);
+    if (const ClientDC dc(m_hWnd); dc) {
+        const SelectedObject fontIn(dc, normalFont);
         TEXTMETRICA tm = {};
         ::GetTextMetricsA(dc, &tm);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
         rowHeight = tm.tmHeight + tm.tmExternalLeading + 2 + ((style & ODLS_HGRID) ? 1 : 0);
         if (imageList)
             rowHeight = std::max(rowHeight, imageHeight + 1);
