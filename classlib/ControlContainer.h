@@ -29,6 +29,8 @@ struct ControlEventEntry {
 protected:                      \
     const ControlEventEntry* GetControlEvents() const override;
 
+// Kept as written: the braces of the entries open in one macro and close in another.
+// clang-format off
 #define BEGIN_EVENTSINK_MAP(theClass)                                \
     const ControlEventEntry* theClass::GetControlEvents() const      \
     {                                                                \
@@ -41,6 +43,7 @@ protected:                      \
             {0, 0, nullptr}};   \
         return entries;         \
     }
+// clang-format on
 
 class COleControlSite;
 

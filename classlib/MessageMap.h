@@ -43,6 +43,9 @@ struct MessageMap {
 // every id. NULL when none does.
 const MessageMapEntry* FindMessageMapEntry(const MessageMap* map, UINT message, UINT code, UINT id);
 
+// The map macros and their entries are kept as written: one entry a line, and braces that
+// close in another macro, which the formatter would take apart.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                            \
 protected:                                               \
     static const MessageMap* GetThisMessageMap();        \
@@ -177,6 +180,7 @@ protected:                                               \
 // int OnSetText(LPCSTR text): the result of WM_SETTEXT (TRUE when the text was stored).
 #define ON_WM_SETTEXT() \
     CLASSLIB_ENTRY(WM_SETTEXT, 0, 0, 0, m.result = self->OnSetText(reinterpret_cast<LPCSTR>(m.lParam)); return TRUE;)
+// clang-format on
 
 // The WM_CTLCOLOR* messages are one entry; the handler gets the CTLCOLOR_ type.
 inline UINT CtlColorType(UINT message) { return message - WM_CTLCOLORMSGBOX; }

@@ -31,11 +31,13 @@ int main(int argc, char** argv)
             std::free(block);
         }
     }
-    // A plain block written by hand: a name that comes again in another case (the later file
-    // wins) inside a folder that comes twice, and bytes behind the outermost end byte.
+    // A plain block written by hand, one record a line: a name that comes again in another case
+    // (the later file wins) inside a folder that comes twice, and bytes behind the outermost end byte.
+    // clang-format off
     const BYTE repeated[] = {kPackPlainTag, kPackFolder, 'd', 0,   kPackFile, 'a', 0, 1, 0, 0, 0, 'x', kPackEnd,
                              kPackFolder,   'D',         0,   kPackFile,    'A', 0, 2, 0, 0, 0, 'y', 'z', kPackEnd,
                              kPackEnd,      kPackFile,   'b', 0};
+    // clang-format on
     seeds.Write("repeated-name-and-tail", repeated, sizeof repeated);
     return seeds.Result();
 }

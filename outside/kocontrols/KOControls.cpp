@@ -17,9 +17,12 @@ const CLSID kChatId = {0xae93c5df, 0xa990, 0x11d1, {0xae, 0xbd, 0x52, 0x54, 0xab
 const CLSID kAvatarId = {0x26174e2f, 0x0b86, 0x4d78, {0x81, 0x2b, 0xa8, 0x06, 0x3c, 0xbf, 0x43, 0x33}};
 
 // The chat-panel calls, which both chat controls answer.
+// Kept as written: the formatter reads the list of entries as one braced block.
+// clang-format off
 #define KO_PANEL_CALLS                                                                                 \
     {57, false, "B", 0}, {0x12, true, "T", 0}, {0x13, true, "S", 0}, {35, false, "", 'B'},            \
         {49, false, "ML", 'B'}, {47, false, "MLTTTLL", 'B'}, {64, false, "TL", 'L'}
+// clang-format on
 
 const DispSignature kChatExCalls[] = {
     {41, false, "", 0},  {48, false, "LB", 'B'}, {70, false, "B", 0}, {56, false, "", 'B'},
