@@ -26,7 +26,7 @@ void CopyCut(char* buffer, size_t size, const char* text, size_t length)
     buffer[length] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 // The text must begin with a header; a header whose name is blank ends the reading, and so
 // does a first line that is not a header. "[]" after the first header is an ordinary line.
@@ -88,7 +88,7 @@ const CDataFile::DataEntry* CDataFile::Find(const char* section, const char* key
         for (const DataEntry& e : s.entries)
             if (e.hasKey && StrEqualNoCase(e.key.c_str(), key))
                 return &e;
-        return nullptr; // only the first section of that name counts
+        return nullptr;  // only the first section of that name counts
     }
     return nullptr;
 }

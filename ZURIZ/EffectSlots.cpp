@@ -2,10 +2,7 @@
 
 #include "KOZuriz.h"
 
-CEffectSlots::CEffectSlots()
-{
-    Reset();
-}
+CEffectSlots::CEffectSlots() { Reset(); }
 
 void CEffectSlots::Reset()
 {
@@ -22,10 +19,7 @@ void CEffectSlots::Clear()
     }
 }
 
-EffectRecord* CEffectSlots::Entry(int i)
-{
-    return i >= 0 && i < kCount ? &entries[i] : nullptr;
-}
+EffectRecord* CEffectSlots::Entry(int i) { return i >= 0 && i < kCount ? &entries[i] : nullptr; }
 
 // Invincibility accumulates in entry 0 and stops every other effect. Another kind refills its
 // own entry or takes the first free one; speed-up and slow-down end each other.
@@ -34,8 +28,7 @@ bool CEffectSlots::Add(const EffectRecord& record)
     if (record.kind == PROP_INVINCIBILITY) {
         entries[0].kind = PROP_INVINCIBILITY;
         entries[0].seconds += record.seconds;
-        for (int i = 1; i < kCount; ++i)
-            entries[i].seconds = 0;
+        for (int i = 1; i < kCount; ++i) entries[i].seconds = 0;
         return true;
     }
     int opposite = record.kind == PROP_SPEEDDOWN ? PROP_SPEEDUP : record.kind == PROP_SPEEDUP ? PROP_SPEEDDOWN : -1;

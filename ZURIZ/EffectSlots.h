@@ -7,10 +7,10 @@
 // An arriving item's effect, and one entry of the table; 32 bytes.
 struct EffectRecord {
     int32_t reserved[3] = {};
-    int32_t kind = 0;     // item id; 0 = free entry
-    int32_t seconds = -1; // remaining seconds
+    int32_t kind = 0;      // item id; 0 = free entry
+    int32_t seconds = -1;  // remaining seconds
     int32_t reserved2 = 0;
-    int32_t self = 0;     // 1 when the player used the item on himself
+    int32_t self = 0;  // 1 when the player used the item on himself
     int32_t reserved3 = 0;
 };
 static_assert(sizeof(EffectRecord) == 32, "effect records are 32 bytes");

@@ -12,7 +12,8 @@ constexpr DWORD kNoStamp = 0xFFFFFFFFu;
 DWORD PackedVersion(LPCSTR path)
 {
     DWORD high = 0, low = 0;
-    if (!ReadFileFixedVersion(path, &high, &low)) return kNoStamp;
+    if (!ReadFileFixedVersion(path, &high, &low))
+        return kNoStamp;
     const DWORD major = HIWORD(high) & 0xFF, minor = LOWORD(high) & 0xFF;
     const DWORD build = HIWORD(low) & 0xFF, revision = LOWORD(low) & 0xFF;
     return major << 24 | minor << 16 | build << 8 | revision;
@@ -27,11 +28,8 @@ DWORD GetFileStamp(LPCSTR path, int kind)
         DWORD checksum = 0;
         return FileChecksum(path, &checksum) ? checksum : kNoStamp;
     }
-    case kStampDate:
-        return ::GetPrivateProfileIntA("Settings", "Date", -1, path);
-    case kStampVersion:
-        return PackedVersion(path);
-    default:
-        return kNoStamp;
+    case kStampDate: return ::GetPrivateProfileIntA("Settings", "Date", -1, path);
+    case kStampVersion: return PackedVersion(path);
+    default: return kNoStamp;
     }
 }

@@ -38,7 +38,7 @@ const char* ErrorLogPath()
     return path;
 }
 
-} // namespace
+}  // namespace
 
 size_t FormatErrorLogAt(char* out, const LogTime& t, const char* description, const char* sourceFile, int line,
                         const char* function)
@@ -47,11 +47,16 @@ size_t FormatErrorLogAt(char* out, const LogTime& t, const char* description, co
     // gives the same record: 日期 (date), 文件 (file), 行数 (line), 函数 (function), 说明 (description).
     int n = snprintf(out, kErrorLogRecordSize,
                      "%s\r\n"
-                     "\xC8\xD5\xC6\xDA" ": %04d-%02d-%02d %02d:%02d:%02d\r\n"
-                     "\xCE\xC4\xBC\xFE" ": %s\r\n"
-                     "\xD0\xD0\xCA\xFD" ": %d\r\n"
-                     "\xBA\xAF\xCA\xFD" ": %s\r\n"
-                     "\xCB\xB5\xC3\xF7" ": %s\r\n%s\r\n\r\n",
+                     "\xC8\xD5\xC6\xDA"
+                     ": %04d-%02d-%02d %02d:%02d:%02d\r\n"
+                     "\xCE\xC4\xBC\xFE"
+                     ": %s\r\n"
+                     "\xD0\xD0\xCA\xFD"
+                     ": %d\r\n"
+                     "\xBA\xAF\xCA\xFD"
+                     ": %s\r\n"
+                     "\xCB\xB5\xC3\xF7"
+                     ": %s\r\n%s\r\n\r\n",
                      kSeparator, t.year, t.month, t.day, t.hour, t.minute, t.second, OrEmpty(sourceFile), line,
                      OrEmpty(function), OrEmpty(description), kSeparator);
     if (n < 0) {

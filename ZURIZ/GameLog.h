@@ -20,8 +20,8 @@ void WriteErrorLog(const char* description, const char* sourceFile, int line, co
 const char* FormatErrorLog(const char* description, const char* sourceFile, int line, const char* function);
 
 // The record text for the given time into out (kErrorLogRecordSize bytes); returns its length.
-size_t FormatErrorLogAt(char* out, const LogTime& time, const char* description, const char* sourceFile,
-                        int line, const char* function);
+size_t FormatErrorLogAt(char* out, const LogTime& time, const char* description, const char* sourceFile, int line,
+                        const char* function);
 
 // The folder of the running program file, without a trailing backslash, into a 260-byte buffer.
 void GetExeFolder(char* folder);

@@ -103,7 +103,7 @@ struct GmBalkState {
 };
 
 // --- Requests and answers -----------------------------------------------------------------
-struct GmTeam {  // request and answer (extra word nonzero: granted)
+struct GmTeam {                     // request and answer (extra word nonzero: granted)
     uint8_t seat, team, unused[2];  // team 'A', 'B', 'C' or 'F'
 };
 struct GmMapDataRequest {

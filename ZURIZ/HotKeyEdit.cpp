@@ -37,7 +37,8 @@ CString CHotKeyEdit::KeyName(UINT key, BOOL ctrl)
             name.Format("%d", int(key - '0'));
         break;
     }
-    if (!ctrl || name.IsEmpty()) return name;
+    if (!ctrl || name.IsEmpty())
+        return name;
     CString withCtrl("CTRL+");
     withCtrl += name;
     return withCtrl;
@@ -51,21 +52,24 @@ void CHotKeyEdit::SetKey(UINT key, BOOL ctrl)
         return;
     }
     const CString name = KeyName(key, ctrl);
-    if (name.IsEmpty()) return;
+    if (name.IsEmpty())
+        return;
     m_keyCode = key + (ctrl ? kCtrl : 0);
     SetText(name);
 }
 
 void CHotKeyEdit::OnKeyDown(UINT key, UINT, UINT)
 {
-    if (::GetKeyState(VK_SHIFT) < 0) return;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        return;
     SetKey(key, CtrlHeld());
 }
 
 BOOL CHotKeyEdit::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-        if (CWnd* parent = GetParent()) parent->SendMessage(WM_HOTKEY_ENTER, VK_RETURN, 0);
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_HOTKEY_ENTER, VK_RETURN, 0);
         SetKey(VK_RETURN, CtrlHeld());
         return TRUE;
     }

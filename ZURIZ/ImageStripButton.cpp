@@ -14,7 +14,8 @@ void CImageStripButton::SetOwner(CWnd* owner, int id)
 
 BOOL CImageStripButton::SetImage(CKOMemBitmap* strip, int frames)
 {
-    if (frames < 1) return FALSE;
+    if (frames < 1)
+        return FALSE;
     m_strip = strip;
     m_frameCount = frames;
     if (strip) {
@@ -45,7 +46,8 @@ void CImageStripButton::SetVisible(BOOL visible, CKOMemBitmap* backBuffer)
 
 void CImageStripButton::SetEnabled(BOOL enabled)
 {
-    if (m_frameCount < 4) return;
+    if (m_frameCount < 4)
+        return;
     m_enabled = enabled ? 1 : 0;
     if (!enabled) {
         m_disabledMark = 1;
@@ -59,7 +61,8 @@ void CImageStripButton::SetEnabled(BOOL enabled)
 
 void CImageStripButton::Blink()
 {
-    if (!m_pressed) m_blinkFrame = m_blinkFrame == 1 ? 2 : 1;
+    if (!m_pressed)
+        m_blinkFrame = m_blinkFrame == 1 ? 2 : 1;
 }
 
 void CImageStripButton::SetFrame(int frame)
@@ -72,8 +75,10 @@ BOOL CImageStripButton::HitTest(POINT point) const { return Placed() && m_strip 
 
 int CImageStripButton::OnLButtonDown(POINT point, CKOMemBitmap* backBuffer)
 {
-    if (!Live() || !Inside(point)) return 0;
-    if (m_frameCount < 2) return 1;
+    if (!Live() || !Inside(point))
+        return 0;
+    if (m_frameCount < 2)
+        return 1;
     m_pressed = 1;
     m_frame = kPressed;
     Draw(backBuffer);
@@ -82,13 +87,18 @@ int CImageStripButton::OnLButtonDown(POINT point, CKOMemBitmap* backBuffer)
 
 int CImageStripButton::OnLButtonUp(POINT point, CKOMemBitmap* backBuffer)
 {
-    if (!Live() || !m_pressed) return 0;
+    if (!Live() || !m_pressed)
+        return 0;
     m_pressed = 0;
-    if (!Inside(point)) return 0;
-    if (m_frameCount < 3) return 1;
-    if (m_owner && m_owner->GetSafeHwnd()) m_owner->SendMessage(WM_COMMAND, WPARAM(m_id), 0);
+    if (!Inside(point))
+        return 0;
+    if (m_frameCount < 3)
+        return 1;
+    if (m_owner && m_owner->GetSafeHwnd())
+        m_owner->SendMessage(WM_COMMAND, WPARAM(m_id), 0);
     // The command may have disabled the button: its disabled frame stays.
-    if (m_frame == kDisabled) return 1;
+    if (m_frame == kDisabled)
+        return 1;
     m_frame = kHover;
     Draw(backBuffer);
     return 1;
@@ -96,10 +106,13 @@ int CImageStripButton::OnLButtonUp(POINT point, CKOMemBitmap* backBuffer)
 
 int CImageStripButton::OnMouseMove(POINT point, CKOMemBitmap* backBuffer)
 {
-    if (!Live()) return 0;
+    if (!Live())
+        return 0;
     if (Inside(point)) {
-        if (m_frame != kNormal) return 0;
-        if (m_frameCount < 4) return 1;
+        if (m_frame != kNormal)
+            return 0;
+        if (m_frameCount < 4)
+            return 1;
         m_hover = 1;
         m_frame = m_pressed ? kPressed : kHover;
         Draw(backBuffer);
@@ -123,21 +136,25 @@ RECT CImageStripButton::FrameSource() const
 
 void CImageStripButton::DrawTo(CKOMemBitmap* backBuffer)
 {
-    if (!m_visible || !m_strip || !backBuffer) return;
+    if (!m_visible || !m_strip || !backBuffer)
+        return;
     RECT source = FrameSource();
     backBuffer->BltKeyed(m_strip, &source, m_x, m_y);
 }
 
 void CImageStripButton::Draw(CKOMemBitmap* backBuffer)
 {
-    if (!m_visible || !m_strip) return;
+    if (!m_visible || !m_strip)
+        return;
     const HWND owner = CWnd::SafeHwnd(m_owner);
     if (backBuffer) {
         DrawTo(backBuffer);
-        if (owner) ::InvalidateRect(owner, &m_rect, TRUE);
+        if (owner)
+            ::InvalidateRect(owner, &m_rect, TRUE);
         return;
     }
-    if (!owner) return;
+    if (!owner)
+        return;
     RECT source = FrameSource();
     if (HDC dc = ::GetDC(owner)) {
         m_strip->DrawTransparent(dc, &source, m_x, m_y);

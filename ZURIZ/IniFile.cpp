@@ -23,7 +23,7 @@ int CopyOut(char* buffer, int size, const std::string& text)
     return static_cast<int>(n) + 1;
 }
 
-} // namespace
+}  // namespace
 
 CIniFile::~CIniFile() { Clear(); }
 
@@ -92,7 +92,7 @@ CIniFile::IniSection& CIniFile::FindOrAddSection(const char* name)
         section->name = name;
         sections.push_back(std::move(section));
     } else {
-        sections.insert(sections.begin(), std::move(section)); // the unnamed section comes first
+        sections.insert(sections.begin(), std::move(section));  // the unnamed section comes first
     }
     return added;
 }
@@ -154,8 +154,7 @@ std::string CIniFile::FormatLocked() const
     for (const auto& s : sections) {
         if (s->named)
             text += "\r\n[" + s->name + "]\r\n";
-        for (const IniEntry& e : s->entries)
-            text += e.key + "=" + e.value + "\r\n";
+        for (const IniEntry& e : s->entries) text += e.key + "=" + e.value + "\r\n";
     }
     return text;
 }
@@ -177,7 +176,7 @@ BOOL CIniFile::SaveLocked()
     if (!dirty)
         return TRUE;
     if (path.empty())
-        return FALSE; // never loaded from a file: there is nowhere to write
+        return FALSE;  // never loaded from a file: there is nowhere to write
     std::string text = FormatLocked();
     if (!WriteFileReplacingKeepingPrevious(path.c_str(), text.data(), text.size()))
         return FALSE;
@@ -258,7 +257,6 @@ int CIniFile::GetKeyNames(const char* section, char* buffer, int size)
     std::lock_guard<std::recursive_mutex> hold(lock);
     std::vector<const std::string*> names;
     if (IniSection* s = FindSection(section))
-        for (const IniEntry& e : s->entries)
-            names.push_back(&e.key);
+        for (const IniEntry& e : s->entries) names.push_back(&e.key);
     return WriteNameList(names, buffer, size);
 }

@@ -30,7 +30,7 @@ bool IsDirection(int direction) { return direction >= DIR_UP && direction <= DIR
 
 bool AreOpposite(int a, int b) { return a - b == 2 || b - a == 2; }
 
-} // namespace
+}  // namespace
 
 void CKOZuriz::LogModelError(int line, const char* tag) { WriteErrorLog(tag, "KOZuriz", line, "VC.Net?"); }
 
@@ -53,9 +53,7 @@ int CompareHeadPos(const ZurizSegment& a, const ZurizSegment& b)
         if (a.y != b.y)
             WriteErrorLog("CompareHeadPos-RIGHT", "KOZuriz", 435, "VC.Net?");
         return a.x - b.x;
-    default:
-        WriteErrorLog("CompareHeadPos-DEFAULT", "KOZuriz", 443, "VC.Net?");
-        return 0;
+    default: WriteErrorLog("CompareHeadPos-DEFAULT", "KOZuriz", 443, "VC.Net?"); return 0;
     }
 }
 

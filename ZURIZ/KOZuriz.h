@@ -22,21 +22,46 @@ enum : BYTE { CELL_FREE = 0, CELL_WALL = 3, CELL_FIRE = 6, CELL_DOOR_POST = 7 };
 
 // Item ids (low nibble of a free cell); the names are PropNameTable's.
 enum : BYTE {
-    PROP_NONE = 0, PROP_ADD1 = 1, PROP_SUB1 = 2, PROP_WATER = 3, PROP_INVINCIBILITY = 4, PROP_REVERSE = 5,
-    PROP_SPEEDUP = 6, PROP_SPEEDDOWN = 7, PROP_FLASH = 8, PROP_EMPTY = 9, PROP_ADD2 = 10, PROP_ADD3 = 11,
-    PROP_SUB2 = 12, PROP_PERSISTADD5 = 13, PROP_HEADFIRE = 14, PROP_WALL = 15, PROP_DOOR = 16, PROP_FIRE = 17,
+    PROP_NONE = 0,
+    PROP_ADD1 = 1,
+    PROP_SUB1 = 2,
+    PROP_WATER = 3,
+    PROP_INVINCIBILITY = 4,
+    PROP_REVERSE = 5,
+    PROP_SPEEDUP = 6,
+    PROP_SPEEDDOWN = 7,
+    PROP_FLASH = 8,
+    PROP_EMPTY = 9,
+    PROP_ADD2 = 10,
+    PROP_ADD3 = 11,
+    PROP_SUB2 = 12,
+    PROP_PERSISTADD5 = 13,
+    PROP_HEADFIRE = 14,
+    PROP_WALL = 15,
+    PROP_DOOR = 16,
+    PROP_FIRE = 17,
 };
-constexpr int kMapPropFirst = PROP_SUB1;   // ids that a map gives percentages and the generator draws
+constexpr int kMapPropFirst = PROP_SUB1;  // ids that a map gives percentages and the generator draws
 constexpr int kMapPropLast = PROP_HEADFIRE;
 
 // Effect flags.
 enum : WORD {
-    ZF_BURNING = 0x01, ZF_HEADFIRE = 0x02, ZF_FLASH = 0x04, ZF_REVERSE = 0x08, ZF_INVINCIBLE = 0x10,
+    ZF_BURNING = 0x01,
+    ZF_HEADFIRE = 0x02,
+    ZF_FLASH = 0x04,
+    ZF_REVERSE = 0x08,
+    ZF_INVINCIBLE = 0x10,
 };
 
 // Life-cycle states.
 enum : BYTE {
-    ZS_EMPTY = 0, ZS_SEATED = 1, ZS_READY = 2, ZS_MAP_PLACED = 3, ZS_PLAYING = 4, ZS_STOPPED = 5, ZS_RESULT = 6,
+    ZS_EMPTY = 0,
+    ZS_SEATED = 1,
+    ZS_READY = 2,
+    ZS_MAP_PLACED = 3,
+    ZS_PLAYING = 4,
+    ZS_STOPPED = 5,
+    ZS_RESULT = 6,
 };
 
 // Body node kinds.
@@ -50,11 +75,11 @@ enum : BYTE { BALK_WAITING = 0, BALK_ACTIVE = 1, BALK_IDLE = 2 };
 struct ZurizSegment {
     BYTE kind;
     int8_t x, y;
-    BYTE requested;  // direction the next new head takes; a turn writes it into the head
-    BYTE departure;  // direction of the body toward the head; for the head, its next step
-    BYTE arrival;    // departure of the node behind it when this node became the head
-    ZurizSegment* next; // toward the tail
-    ZurizSegment* prev; // toward the head
+    BYTE requested;      // direction the next new head takes; a turn writes it into the head
+    BYTE departure;      // direction of the body toward the head; for the head, its next step
+    BYTE arrival;        // departure of the node behind it when this node became the head
+    ZurizSegment* next;  // toward the tail
+    ZurizSegment* prev;  // toward the head
 };
 
 // One entry of the 100-entry bean sequence, the same 3 bytes on the wire.
@@ -77,19 +102,19 @@ struct FrameCursorDeleter {
     }
 };
 using BalkAnimation = std::unique_ptr<CFrameCursor, FrameCursorDeleter>;
-constexpr int kBalkAnimationCount = 5; // a fire uses all five, a door the first
+constexpr int kBalkAnimationCount = 5;  // a fire uses all five, a door the first
 
 // One obstacle: a door (kinds 4, 5) or a fire (6); other kinds act as kind 4.
 struct BalkRecord {
     BYTE kind = 0;
-    BYTE orientation = 0; // doors: 0 horizontal, other values vertical
-    BYTE minWait = 0;     // seconds
-    BYTE maxWait = 0;     // seconds
-    int32_t activeTime = 0; // ms spent active
+    BYTE orientation = 0;    // doors: 0 horizontal, other values vertical
+    BYTE minWait = 0;        // seconds
+    BYTE maxWait = 0;        // seconds
+    int32_t activeTime = 0;  // ms spent active
     BYTE x = 0, y = 0;
     int32_t countdown = 0;  // ms left waiting
     BYTE state = BALK_IDLE;
-    BYTE number = 0;        // position in the map's Balks section
+    BYTE number = 0;  // position in the map's Balks section
     BalkAnimation animations[kBalkAnimationCount];
 };
 
@@ -98,7 +123,7 @@ constexpr size_t kSnapshotHeaderBytes = 8;
 constexpr size_t kSnapshotBalkBytes = 40;
 constexpr size_t kSnapshotNodeBytes = 5;
 
-struct EffectRecord; // the item effect record of the local zuriz
+struct EffectRecord;  // the item effect record of the local zuriz
 class CDataFile;
 class CDC;  // the class library's device context and window, for DebugPaint (Win32 layer only)
 class CWnd;
@@ -172,7 +197,7 @@ public:
 
     // Body.
     bool IsHeadDead();
-    int GetLength() const; // nodes head through tail plus the pending length
+    int GetLength() const;  // nodes head through tail plus the pending length
     void FreeBody();
     int GetPending() const { return pending; }
     int GetInitialLength() const { return initialLength; }
@@ -181,8 +206,8 @@ public:
     const ZurizSegment* GetLastSegment() const { return last; }
 
     // Beans and items.
-    void SetBeanSequence(const BYTE* sequence);      // kBeanSequenceBytes bytes
-    void GetBeanSequence(BYTE* sequence) const;      // kBeanSequenceBytes bytes
+    void SetBeanSequence(const BYTE* sequence);  // kBeanSequenceBytes bytes
+    void GetBeanSequence(BYTE* sequence) const;  // kBeanSequenceBytes bytes
     bool SetBeanIndex(int index);
     int GetBeanIndex() const { return beanIndex; }
     const BeanEntry& GetBeanEntry(int i) const { return beans[i]; }

@@ -13,7 +13,7 @@ constexpr COLORREF kQuarterColour = RGB(255, 255, 255);
 constexpr COLORREF kMarkedCellColour = RGB(255, 255, 0);
 constexpr COLORREF kInkColour = RGB(0, 0, 0);
 
-} // namespace
+}  // namespace
 
 void CKOZuriz::DebugPaint(CWnd* window) const
 {

@@ -23,7 +23,7 @@ int BalkCells(const BalkRecord& balk, int xs[2], int ys[2])
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int32_t BalkWaitMs(const BalkRecord& balk)
 {
@@ -168,8 +168,7 @@ bool CKOZuriz::BurnBalkAt(int x, int y)
         int xs[2], ys[2];
         int n = BalkCells(*balks[i], xs, ys);
         bool hit = false;
-        for (int c = 0; c < n; ++c)
-            hit = hit || (xs[c] == x && ys[c] == y);
+        for (int c = 0; c < n; ++c) hit = hit || (xs[c] == x && ys[c] == y);
         if (!hit)
             continue;
         for (int c = 0; c < n; ++c)

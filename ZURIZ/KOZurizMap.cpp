@@ -23,15 +23,23 @@ namespace {
 constexpr int kLineBufferSize = 1024;
 constexpr int kZurizNodeMin = 5;
 constexpr int kZurizNodeMax = 15;
-constexpr int kBalkMax = 256; // an obstacle's number is one byte
+constexpr int kBalkMax = 256;  // an obstacle's number is one byte
 
 // The map's refusal record (too few starting nodes, or values that put them off the board).
 constexpr int kBadMapLine = 1509;
 
 // Obstacle record offsets in a snapshot.
 enum : size_t {
-    SB_KIND = 0, SB_ORIENT = 1, SB_MIN = 2, SB_MAX = 3, SB_ACTIVE = 4, SB_X = 8, SB_Y = 9, SB_COUNTDOWN = 12,
-    SB_STATE = 16, SB_NUMBER = 17,
+    SB_KIND = 0,
+    SB_ORIENT = 1,
+    SB_MIN = 2,
+    SB_MAX = 3,
+    SB_ACTIVE = 4,
+    SB_X = 8,
+    SB_Y = 9,
+    SB_COUNTDOWN = 12,
+    SB_STATE = 16,
+    SB_NUMBER = 17,
 };
 
 // Up to max comma-separated numbers of a line; returns how many pieces held digits before the
@@ -72,7 +80,7 @@ bool BalkFitsGrid(int kind, int x, int y, int orientation)
 
 bool IsDoor(int kind) { return kind == BALK_DOOR || kind == BALK_DOOR_ALWAYS; }
 
-} // namespace
+}  // namespace
 
 bool CKOZuriz::LoadMap(const char* path)
 {
@@ -117,7 +125,7 @@ bool CKOZuriz::ParseMapGrid(const CDataFile& map)
             BYTE& cell = grid[x * kGridHeight + y];
             cell = 0;
             if (!piece)
-                continue; // a short row leaves the rest free
+                continue;  // a short row leaves the rest free
             const char* end = strchr(piece, ',');
             // A cell code is a signed byte: 259 is 3, a wall; -129 is 127.
             const int8_t signedCode =
@@ -186,8 +194,7 @@ bool CKOZuriz::ParseMapBalks(const CDataFile& map)
         int64_t v[6];
         BYTE b[6] = {};
         bool fits = n <= kBalkMax && ReadNumbers(line, v, 6) == 6;
-        for (int i = 0; fits && i < 6; ++i)
-            b[i] = CutToByte(v[i]);
+        for (int i = 0; fits && i < 6; ++i) b[i] = CutToByte(v[i]);
         // Cut to bytes, every cell of the obstacle must still lie on the board. Any kind is
         // kept: one that is not a door or fire acts as a door and writes its low four bits as
         // its cell's type.
@@ -252,7 +259,7 @@ bool SnapshotNodeFits(const BYTE* r)
            IsDirectionValue(r[4]);
 }
 
-} // namespace
+}  // namespace
 
 bool CKOZuriz::AppendSnapshotBalk(const BYTE* r)
 {

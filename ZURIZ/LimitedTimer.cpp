@@ -47,14 +47,16 @@ void CLimitedTimer::StartAt(DWORD now)
 
 void CLimitedTimer::Tick(DWORD now)
 {
-    if (!m_running) return;
+    if (!m_running)
+        return;
     if (now < m_lastTick) {  // the tick count wrapped
         m_lastTick = now;
         return;
     }
     const DWORD elapsed = now - m_lastTick;
     // More than a whole second: exactly 1000 ms does not count yet.
-    if (elapsed < 1001) return;
+    if (elapsed < 1001)
+        return;
     const DWORD seconds = elapsed / 1000;
     m_lastTick = now - elapsed % 1000;
     if (m_limit == 0)
@@ -70,7 +72,8 @@ void CLimitedTimer::FormatValue(DWORD value, char* text, size_t size)
 
 void CLimitedTimer::Draw(CKOMemBitmap* target)
 {
-    if (!target) return;
+    if (!target)
+        return;
     if (!m_running) {
         target->Blt(&m_disabledBack, nullptr, m_disabledSpec.left, m_disabledSpec.top);
         return;
@@ -78,7 +81,8 @@ void CLimitedTimer::Draw(CKOMemBitmap* target)
     char text[16];
     FormatValue(m_value, text, sizeof text);
     target->Blt(&m_enabledBack, nullptr, m_enabledSpec.left, m_enabledSpec.top);
-    if (m_digitWidth <= 0 || m_digitHeight <= 0) return;
+    if (m_digitWidth <= 0 || m_digitHeight <= 0)
+        return;
     int x = m_numberSpec.left;
     for (const char* c = text; *c; ++c) {
         const int glyph = *c == ':' ? 10 : *c - '0';

@@ -9,15 +9,12 @@ namespace {
 
 constexpr int kPhaseStep = 9;
 constexpr int kItemIdLast = PROP_FIRE;
-constexpr int kDeathNotice = 3; // own-status animation of a lost zuriz
+constexpr int kDeathNotice = 3;  // own-status animation of a lost zuriz
 
 // Keys relative to the heading: the left key turns counter-clockwise, any other clockwise.
-int RelativeTurn(int current, int key)
-{
-    return key == DIR_LEFT ? (current + 1) % 4 : (current + 3) % 4;
-}
+int RelativeTurn(int current, int key) { return key == DIR_LEFT ? (current + 1) % 4 : (current + 3) % 4; }
 
-} // namespace
+}  // namespace
 
 CLocalZuriz::CLocalZuriz() = default;
 
@@ -91,8 +88,7 @@ void CLocalZuriz::QueueTurn(int direction, int leftRight)
     if (!IsPlaying() || !head || direction < DIR_UP || direction > DIR_RIGHT)
         return;
     int free = kTurnQueueSize;
-    while (free > 0 && turnQueue[free - 1] == kNoTurn)
-        --free;
+    while (free > 0 && turnQueue[free - 1] == kNoTurn) --free;
     if (free < kTurnQueueSize)
         turnQueue[free] = static_cast<BYTE>(direction);
 }
@@ -172,7 +168,7 @@ bool CLocalZuriz::Move()
             if (stepped)
                 turnTaken = 0;
             else if (!networkDriven)
-                LogError(nullptr); // a watched seat's view stops before a bean or a wall
+                LogError(nullptr);  // a watched seat's view stops before a bean or a wall
             ++movesSinceReport;
         }
     }
@@ -341,7 +337,7 @@ bool CLocalZuriz::AddEffect(const EffectRecord* record)
         }
         gateCounter = 0;
         break;
-    default: break; // PERSISTADD5 grows by the second; other ids only take an entry
+    default: break;  // PERSISTADD5 grows by the second; other ids only take an entry
     }
     if (grow != 0) {
         Grow(grow, 0);

@@ -12,7 +12,11 @@
 
 // The sound events of the local zuriz (besides the view's).
 enum : int {
-    SND_EAT_NORMAL_BEAN = 4, SND_EAT_WATER_BEAN = 5, SND_GET_PROP = 8, SND_LOST_2 = 12, SND_ADD_LEN_1 = 14,
+    SND_EAT_NORMAL_BEAN = 4,
+    SND_EAT_WATER_BEAN = 5,
+    SND_GET_PROP = 8,
+    SND_LOST_2 = 12,
+    SND_ADD_LEN_1 = 14,
     SND_ZURIZ_BEND = 23,
 };
 
@@ -129,7 +133,7 @@ protected:
 
     // Drawing. Turn sprites by part, half (0 leaving, 1 arriving), frame and orientation.
     static constexpr int kTurnFrames = 3;
-    static constexpr int kEffectAnimations = 2; // invincibility, reverse
+    static constexpr int kEffectAnimations = 2;  // invincibility, reverse
     CKOMemBitmap turnSprites[kSpriteParts][2][kTurnFrames][kTurnSprites];
     ViewMark winMark;
     ViewMark lostMark;

@@ -24,7 +24,8 @@ HWND g_clientWindow = nullptr;
 // of the command line.
 BOOL StartPlayer()
 {
-    if (g_playerPath.empty()) return FALSE;
+    if (g_playerPath.empty())
+        return FALSE;
     std::string commandLine = "\"" + g_playerPath + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -43,14 +44,16 @@ BOOL CALLBACK TakeFirstPlayerWindow(HWND window, LPARAM found)
 {
     char title[kTitleRead + 1] = {};
     GetWindowTextA(window, title, sizeof title);
-    if (strncmp(title, kTitlePrefix, kTitlePrefixLength) != 0) return TRUE;
+    if (strncmp(title, kTitlePrefix, kTitlePrefixLength) != 0)
+        return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
 
 bool KnowPlayerWindow()
 {
-    if (!g_playerWindow) g_playerWindow = FindMusicPlayerWindow();
+    if (!g_playerWindow)
+        g_playerWindow = FindMusicPlayerWindow();
     return g_playerWindow != nullptr;
 }
 
@@ -61,7 +64,8 @@ LRESULT SendCommand(ULONG_PTR word, LPCSTR path)
     const size_t pathBytes = path ? strlen(path) + 1 : 0;
     std::vector<uint8_t> data(4 + pathBytes);
     StoreU32(data.data(), uint32_t(reinterpret_cast<uintptr_t>(g_clientWindow)));
-    if (path) memcpy(data.data() + 4, path, pathBytes);
+    if (path)
+        memcpy(data.data() + 4, path, pathBytes);
     COPYDATASTRUCT record = {};
     record.dwData = word;
     record.cbData = DWORD(data.size());
@@ -69,7 +73,7 @@ LRESULT SendCommand(ULONG_PTR word, LPCSTR path)
     return SendMessageA(g_playerWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
 }
 
-} // namespace
+}  // namespace
 
 HWND FindMusicPlayerWindow()
 {
@@ -88,11 +92,13 @@ BOOL LaunchMusicPlayer(LPCSTR sharedFolder, HWND clientWindow)
 void MusicPlayerPlay(LPCSTR path, int loop)
 {
     if (!KnowPlayerWindow()) {
-        if (g_clientWindow) StartPlayer();
+        if (g_clientWindow)
+            StartPlayer();
         return;
     }
     // Cut to the player's limit it would name another file; no music is the lesser fault.
-    if (!path) return;
+    if (!path)
+        return;
     if (strlen(path) + 1 > kMusicMaxPath) {
         WriteErrorLog("DG_ERROR", "MusicPlayer", __LINE__, "MusicPlayerPlay: path too long");
         return;
@@ -102,7 +108,8 @@ void MusicPlayerPlay(LPCSTR path, int loop)
 
 LRESULT MusicPlayerStop()
 {
-    if (!KnowPlayerWindow()) return 0;
+    if (!KnowPlayerWindow())
+        return 0;
     return SendCommand(kMusicStop, nullptr);
 }
 

@@ -2,7 +2,7 @@
 // keys of config.ini and the hot-key keys of local.ini. Window-free.
 #pragma once
 
-constexpr int kPropNameCount = 19;      // item ids 0..17 and one empty entry
+constexpr int kPropNameCount = 19;  // item ids 0..17 and one empty entry
 constexpr int kSoundEventCount = 31;
 constexpr int kKeySettingCount = 18;
 

@@ -35,8 +35,7 @@ int ClampPosition(int position) { return position >= 0 && position < CPropEffect
 
 }  // namespace
 
-CPropEffect::CPropEffect(CWnd* owner, uint8_t fromSeat, uint8_t toSeat, int fromPosition, int toPosition,
-                         uint8_t kind)
+CPropEffect::CPropEffect(CWnd* owner, uint8_t fromSeat, uint8_t toSeat, int fromPosition, int toPosition, uint8_t kind)
     : m_owner(owner), m_fromSeat(fromSeat), m_toSeat(toSeat), m_kind(kind)
 {
     const POINT from = SendPoint(fromPosition), to = SendPoint(toPosition);
@@ -49,7 +48,13 @@ CPropEffect::CPropEffect(CWnd* owner, uint8_t fromSeat, uint8_t toSeat, int from
 bool CPropEffect::FliesBlue(uint8_t kind)
 {
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 7: case 12: case 14: return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 12:
+    case 14: return true;
     default: return false;
     }
 }
@@ -112,7 +117,8 @@ void CPropEffect::Step(int ms)
     }
     case kHit:
         m_hitCounter += 2;
-        if (m_hitCounter > 2 * (kHitSteps - 1)) Arrive();
+        if (m_hitCounter > 2 * (kHitSteps - 1))
+            Arrive();
         return;
     }
 }
@@ -121,7 +127,8 @@ void CPropEffect::Arrive()
 {
     const uint8_t mySeat = uint8_t(theApp.m_mySeat % 4);
     if (m_toSeat % 4 == mySeat) {
-        if (m_fromSeat % 4 != mySeat) theApp.NotifyResult(kHitReaction);
+        if (m_fromSeat % 4 != mySeat)
+            theApp.NotifyResult(kHitReaction);
         if (m_kind != kAdd1 && m_owner && m_owner->GetSafeHwnd()) {
             PropArrivedRecord record = {{MSG_REPLY_FLAG | GM_USE_ITEM, sizeof(GmUseItem), 1},
                                         {m_fromSeat, m_toSeat, m_kind, 0}};
@@ -133,16 +140,19 @@ void CPropEffect::Arrive()
 
 void CPropEffect::Draw(CKOMemBitmap* backBuffer)
 {
-    if (!backBuffer) return;
+    if (!backBuffer)
+        return;
     if (m_state != kHit) {
         CKOMemBitmap* image = m_animation.CurrentImage();
         CKOMemBitmap* mask = m_mask.CurrentImage();
-        if (!image || !mask) return;
+        if (!image || !mask)
+            return;
         backBuffer->AlphaBltMasked(mask, image, nullptr, m_x - image->GetWidth() / 2, m_y - image->GetHeight() / 2);
         return;
     }
     // Only the items 1 to 14 have an icon; any other kind shows nothing at its target.
-    if (m_kind < 1 || m_kind >= kItemIcons) return;
+    if (m_kind < 1 || m_kind >= kItemIcons)
+        return;
     CKOMemBitmap& icon = Icon(m_kind);
     const RECT source = {0, 0, icon.GetWidth(), icon.GetHeight()};
     const RECT target = {0, 0, icon.GetWidth() + m_hitCounter, icon.GetHeight() + m_hitCounter};
@@ -175,10 +185,13 @@ int CPropEffect::LoadSkin(CPackFile* package, CIniFile* ini)
     const struct {
         const char* key;
         CFrameList* list;
-    } animations[] = {{"EggSendRed", &shared.red}, {"EggSendRedM", &shared.redMask},
-                      {"EggSendBlue", &shared.blue}, {"EggSendBlueM", &shared.blueMask}};
+    } animations[] = {{"EggSendRed", &shared.red},
+                      {"EggSendRedM", &shared.redMask},
+                      {"EggSendBlue", &shared.blue},
+                      {"EggSendBlueM", &shared.blueMask}};
     for (const auto& animation : animations) {
-        const std::vector<BYTE> bytes = ReadSkinBytes(package, SkinValue(ini, kSource, animation.key).c_str(), kSource, __LINE__);
+        const std::vector<BYTE> bytes =
+            ReadSkinBytes(package, SkinValue(ini, kSource, animation.key).c_str(), kSource, __LINE__);
         animation.list->LoadGif(bytes.data(), int(bytes.size()));
     }
     return 1;

@@ -46,7 +46,8 @@ uint32_t CPropQueue::Front() const { return m_slots[0]; }
 uint32_t CPropQueue::Back() const
 {
     for (int i = kSlots - 1; i >= 0; --i)
-        if (m_slots[i]) return m_slots[i];
+        if (m_slots[i])
+            return m_slots[i];
     return 0;
 }
 
@@ -66,13 +67,15 @@ void CPropQueue::PopBack()
 
 void CPropQueue::PopFront()
 {
-    if (m_slots[0]) RemoveAt(0);
+    if (m_slots[0])
+        RemoveAt(0);
 }
 
 void CPropQueue::Rotate()
 {
     const int n = Count();
-    if (n < 2) return;
+    if (n < 2)
+        return;
     const uint32_t front = m_slots[0];
     for (int i = 0; i + 1 < n; ++i) m_slots[i] = m_slots[i + 1];
     m_slots[n - 1] = front;

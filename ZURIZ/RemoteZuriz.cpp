@@ -25,15 +25,20 @@ void CRemoteZuriz::OnFrame(int)
         blink = 1;
         return;
     }
-    if (!SpeedGate()) return;
+    if (!SpeedGate())
+        return;
     phase += kPhaseStep;
-    if (phase < kCellPhase) return;
+    if (phase < kCellPhase)
+        return;
     phase = 0;
     // Refused attempts count too: the zuriz waits for the report after five of either.
-    if (deadReckoning >= kDeadReckoningSteps) return;
+    if (deadReckoning >= kDeadReckoningSteps)
+        return;
     ++deadReckoning;
-    if (!Step()) return;
-    if (IsHeadDead()) UndoStep();
+    if (!Step())
+        return;
+    if (IsHeadDead())
+        UndoStep();
     blink = (flags & ZF_FLASH) ? !blink : 1;
 }
 
@@ -46,7 +51,8 @@ void CRemoteZuriz::GetNameRect(RECT* rect) const
 
 void CRemoteZuriz::DrawBoard()
 {
-    if (state == ZS_READY || state < ZS_MAP_PLACED) return;
+    if (state == ZS_READY || state < ZS_MAP_PLACED)
+        return;
     for (int x = 0; x < kGridWidth; ++x)
         for (int y = 0; y < kGridHeight; ++y) {
             const int low = CellByte(x, y) & 0x0F;
@@ -59,7 +65,8 @@ void CRemoteZuriz::DrawBoard()
 
 void CRemoteZuriz::DrawBody()
 {
-    if (state == ZS_READY || state < ZS_MAP_PLACED || !head || blink == 0) return;
+    if (state == ZS_READY || state < ZS_MAP_PLACED || !head || blink == 0)
+        return;
     TurnSpriteTable turns;
     for (int part = 0; part < kSpriteParts; ++part)
         for (int i = 0; i < kTurnSprites; ++i) turns[part][i] = &turnSprites[part][i];
@@ -77,7 +84,8 @@ void CRemoteZuriz::DrawScore()
 
 void CRemoteZuriz::DrawResult()
 {
-    if (state != ZS_RESULT) return;
+    if (state != ZS_RESULT)
+        return;
     DrawMark(scoreMark, true);
     DrawImageAt(&scoreText, scoreTextRect.left, scoreTextRect.top);
     if (result >= 0 && result < kRankImages && displayPos < kRankImages)
@@ -86,7 +94,8 @@ void CRemoteZuriz::DrawResult()
 
 bool CRemoteZuriz::LoadSkin(CPackFile* package, CIniFile* ini)
 {
-    if (!CZurizWnd::LoadSkin(package, ini)) return false;
+    if (!CZurizWnd::LoadSkin(package, ini))
+        return false;
     const char* const parts[kSpriteParts] = {"head", "body", "tail"};
     for (int part = 0; part < kSpriteParts; ++part) {
         char key[32];

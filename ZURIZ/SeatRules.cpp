@@ -8,7 +8,8 @@ namespace {
 void CopyName(char (&to)[20], const char* from)
 {
     std::memset(to, 0, sizeof to);
-    if (!from) return;
+    if (!from)
+        return;
     const void* end = std::memchr(from, 0, sizeof to - 1);
     const size_t n = end ? static_cast<size_t>(static_cast<const char*>(end) - from) : sizeof to - 1;
     std::memcpy(to, from, n);
@@ -34,7 +35,8 @@ void BuildSeatTable(SeatTable& table, BYTE mySeat, const SeatRecord* records, si
             CopyName(table.myName, record.name);
             CopyName(table.myNickname, record.nickname);
         }
-        if (record.seat >= kSeatCount) continue;  // no entry beyond the four
+        if (record.seat >= kSeatCount)
+            continue;  // no entry beyond the four
         SeatInfo& seat = table.seats[record.seat];
         CopyName(seat.name, record.name);
         CopyName(seat.nickname, record.nickname);
@@ -45,15 +47,18 @@ void BuildSeatTable(SeatTable& table, BYTE mySeat, const SeatRecord* records, si
 const SeatInfo* FindSeatIn(const SeatInfo (&seats)[kSeatCount], BYTE seat)
 {
     for (const SeatInfo& info : seats)
-        if (info.seat == seat && info.occupied) return &info;
+        if (info.seat == seat && info.occupied)
+            return &info;
     return nullptr;
 }
 
 BYTE SeatAtDisplayPosIn(const SeatInfo (&seats)[kSeatCount], BYTE position)
 {
-    if (position > 4) return kNoSeat;
+    if (position > 4)
+        return kNoSeat;
     for (const SeatInfo& info : seats)
-        if (info.displayPos == position) return info.seat;
+        if (info.displayPos == position)
+            return info.seat;
     return kNoSeat;
 }
 
@@ -76,7 +81,8 @@ DisplayPlan PlanDisplayCheck(const DisplayFacts& facts)
 {
     DisplayPlan plan{};
     plan.switchDepthTo16 = facts.platformId < 2 && facts.depth >= 17;
-    if (facts.maximised) return plan;  // the window switches the display when it maximises
+    if (facts.maximised)
+        return plan;  // the window switches the display when it maximises
     const bool enough = facts.depth >= 16 && facts.width >= kWindowWidth && facts.height >= kWindowHeight;
     plan.askAndSwitch = !enough;
     return plan;
@@ -84,7 +90,9 @@ DisplayPlan PlanDisplayCheck(const DisplayFacts& facts)
 
 int NextRefreshRate(int rate)
 {
-    if (rate >= 85) return 75;
-    if (rate == 75) return 60;
+    if (rate >= 85)
+        return 75;
+    if (rate == 75)
+        return 60;
     return 0;
 }

@@ -19,14 +19,14 @@ BEGIN_MESSAGE_MAP(CSettingDlg, CODDialog)
 END_MESSAGE_MAP()
 
 const CSettingDlg::Binding CSettingDlg::kFields[kFieldCount] = {
-    {5000, kKeyUp},    {5001, kKeyDown},  {5002, kKeyLeft},  {5003, kKeyRight},        {5004, kKeyProp},
-    {5005, kKeyUser0}, {5006, kKeyUser1}, {5007, kKeyUser2}, {5008, kKeyUser3},        {5009, kKeyGameSetting},
+    {5000, kKeyUp},        {5001, kKeyDown},     {5002, kKeyLeft},        {5003, kKeyRight}, {5004, kKeyProp},
+    {5005, kKeyUser0},     {5006, kKeyUser1},    {5007, kKeyUser2},       {5008, kKeyUser3}, {5009, kKeyGameSetting},
     {5010, kKeyGameStart}, {5011, kKeyGameHelp}, {5012, kKeyLastPropKey},
 };
 
 const CSettingDlg::Binding CSettingDlg::kChecks[kCheckCount] = {
-    {kPropTypeBox, kKeyPropType},        {kShowHelpBox, kKeyShowHelp},
-    {kBackMusicBox, kKeyDisableBackMusic}, {kGameMusicBox, kKeyDisableGameMusic},
+    {kPropTypeBox, kKeyPropType},           {kShowHelpBox, kKeyShowHelp},
+    {kBackMusicBox, kKeyDisableBackMusic},  {kGameMusicBox, kKeyDisableGameMusic},
     {kOnlyLeftRightBox, kKeyOnlyLeftRight},
 };
 
@@ -40,10 +40,7 @@ constexpr int kUserLabels[4] = {4039, 4042, 4041, 4040};
 constexpr UINT kSeatLabelTexts = 57799, kPositionLabelTexts = 57803;
 constexpr int kUpField = 5000, kDownField = 5001;
 
-DWORD KeyCodeOf(WPARAM key)
-{
-    return DWORD(key) + (::GetKeyState(VK_CONTROL) < 0 ? CHotKeyEdit::kCtrl : 0);
-}
+DWORD KeyCodeOf(WPARAM key) { return DWORD(key) + (::GetKeyState(VK_CONTROL) < 0 ? CHotKeyEdit::kCtrl : 0); }
 
 }  // namespace
 
@@ -70,21 +67,24 @@ BOOL CSettingDlg::OnInitDialog()
 CHotKeyEdit* CSettingDlg::Field(int id)
 {
     for (int i = 0; i < kFieldCount; ++i)
-        if (kFields[i].id == id) return &m_fields[i];
+        if (kFields[i].id == id)
+            return &m_fields[i];
     return nullptr;
 }
 
 CODButton* CSettingDlg::CheckBox(int id)
 {
     for (int i = 0; i < kCheckCount; ++i)
-        if (kChecks[i].id == id) return &m_checks[i];
+        if (kChecks[i].id == id)
+            return &m_checks[i];
     return nullptr;
 }
 
 CODStatic* CSettingDlg::Label(int id)
 {
     for (int i = 0; i < kStaticCount; ++i)
-        if (kStaticIds[i] == id) return &m_statics[i];
+        if (kStaticIds[i] == id)
+            return &m_statics[i];
     return nullptr;
 }
 
@@ -118,14 +118,16 @@ void CSettingDlg::UpdateUserKeyLabels()
 void CSettingDlg::ClearKey(DWORD code)
 {
     for (CHotKeyEdit& field : m_fields)
-        if (field.GetKeyCode() == code) field.SetKey(0, FALSE);
+        if (field.GetKeyCode() == code)
+            field.SetKey(0, FALSE);
 }
 
 CHotKeyEdit* CSettingDlg::FocusedField()
 {
     const HWND focus = ::GetFocus();
     for (CHotKeyEdit& field : m_fields)
-        if (focus && field.GetSafeHwnd() == focus) return &field;
+        if (focus && field.GetSafeHwnd() == focus)
+            return &field;
     return nullptr;
 }
 
@@ -139,7 +141,8 @@ BOOL CSettingDlg::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN) {
         const DWORD code = KeyCodeOf(msg->wParam);
-        if (code == VK_F1) return TRUE;
+        if (code == VK_F1)
+            return TRUE;
         // The key leaves every field, then reaches the focused one, which takes it; the
         // dialog's own keys (Tab, Esc) do not act while a field has the focus.
         if (FocusedField()) {
@@ -153,7 +156,8 @@ BOOL CSettingDlg::PreTranslateMessage(MSG* msg)
 void CSettingDlg::OnOK()
 {
     for (CHotKeyEdit& field : m_fields) {
-        if (field.GetKeyCode()) continue;
+        if (field.GetKeyCode())
+            continue;
         field.SetFocus();
         ShowMessageBox(m_hWnd, ResourceText(kEmptyFieldText), ResourceText(kCaptionText), MB_OK | MB_ICONERROR);
         return;

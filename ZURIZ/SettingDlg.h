@@ -14,7 +14,13 @@ class CSettingDlg : public CODDialog {
 public:
     enum { kTemplateId = 4006 };
     enum { kDefaultButton = 4025 };
-    enum { kPropTypeBox = 4067, kShowHelpBox = 4031, kBackMusicBox = 4024, kGameMusicBox = 4023, kOnlyLeftRightBox = 4030 };
+    enum {
+        kPropTypeBox = 4067,
+        kShowHelpBox = 4031,
+        kBackMusicBox = 4024,
+        kGameMusicBox = 4023,
+        kOnlyLeftRightBox = 4030
+    };
     enum { kEmptyFieldText = 57794, kCaptionText = 57787 };
     enum { kFieldCount = 13, kCheckCount = 5, kStaticCount = 16 };
 

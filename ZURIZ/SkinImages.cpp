@@ -12,8 +12,10 @@ std::vector<BYTE> ReadSkinBytes(CPackFile* package, const char* name, const char
     BYTE* data = nullptr;
     DWORD size = 0;
     std::vector<BYTE> bytes;
-    if (!theApp.ReadSkinEntry(package, name, &data, &size, sourceFile, entryLine)) return bytes;
-    if (data) bytes.assign(data, data + size);
+    if (!theApp.ReadSkinEntry(package, name, &data, &size, sourceFile, entryLine))
+        return bytes;
+    if (data)
+        bytes.assign(data, data + size);
     std::free(data);
     return bytes;
 }

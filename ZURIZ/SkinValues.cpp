@@ -18,14 +18,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // runtime's atol is.
 long PieceValue(const char* begin, const char* end)
 {
-    while (begin < end && IsBlank(*begin))
-        ++begin;
-    while (end > begin && IsBlank(end[-1]))
-        --end;
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
     return SaturateToInt(ParseDecimal(begin, end).value);
 }
 
-} // namespace
+}  // namespace
 
 int ParseIntList(const char* text, RECT* rect, char separator)
 {
@@ -77,7 +75,8 @@ void SplitImageSpec(const char* text, char* fileName, size_t fileNameSize, RECT*
 std::string SkinValue(CIniFile* ini, const char* section, const char* key, const char* def)
 {
     char buffer[MAX_PATH] = {};
-    if (ini) ini->GetString(section, key, def, buffer, sizeof buffer);
+    if (ini)
+        ini->GetString(section, key, def, buffer, sizeof buffer);
     buffer[sizeof buffer - 1] = '\0';
     return buffer;
 }

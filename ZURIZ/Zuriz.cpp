@@ -58,7 +58,8 @@ CZurizApp::CZurizApp()
 
 BOOL CZurizApp::Fail(int exitCode, int logLine)
 {
-    if (logLine) WriteErrorLog("DG_ERROR", kSourceName, logLine, kFunctionText);
+    if (logLine)
+        WriteErrorLog("DG_ERROR", kSourceName, logLine, kFunctionText);
     m_nExitCode = exitCode;
     return FALSE;
 }
@@ -73,7 +74,8 @@ BOOL CZurizApp::InitInstance()
     Enable3dControls();
     GetExeDir(m_programFolder, sizeof m_programFolder);
     SetRegistryKey("Orvandelle\\Game");
-    if (!CheckResourceDll("Zuriz", "1,0,0,4")) return Fail(kExitResourceDll, 162);
+    if (!CheckResourceDll("Zuriz", "1,0,0,4"))
+        return Fail(kExitResourceDll, 162);
 
     LPCSTR profile = m_pszProfileName;
     m_pszProfileName = "Share";
@@ -83,17 +85,22 @@ BOOL CZurizApp::InitInstance()
 
     CString skin = m_sharedFolder;
     skin += "\\odctrls\\zuriz_skn.ini";
-    if (!ODInitCtrlLib(skin, 1)) return Fail(kExitControlSkin, 183);
+    if (!ODInitCtrlLib(skin, 1))
+        return Fail(kExitControlSkin, 183);
     // One argument, the launch record's block; the argument form of the record is refused.
-    if (__argc > 2) return Fail(kExitArguments, 189);
+    if (__argc > 2)
+        return Fail(kExitArguments, 189);
     LoadConfig();
-    if (!CheckDisplayMode()) return Fail(kExitDisplay, 204);
-    if (!JoinTable()) return Fail(kExitJoinTable, 0);
+    if (!CheckDisplayMode())
+        return Fail(kExitDisplay, 204);
+    if (!JoinTable())
+        return Fail(kExitJoinTable, 0);
 
     CString chatFile = m_sharedFolder;
     chatFile += "\\KOChatEx.ocx";
     m_newChat = GetFileStamp(chatFile, kStampVersion) >= kNewChatVersion;
-    if (!m_newChat) ShowOwnerlessBox(1, MB_OK | MB_ICONQUESTION);
+    if (!m_newChat)
+        ShowOwnerlessBox(1, MB_OK | MB_ICONQUESTION);
 
     m_startupWindow = new CStatusDlg();
     m_startupWindow->ShowText("正在启动Zomvara", FALSE);
@@ -138,7 +145,8 @@ int CZurizApp::ExitInstance()
 
 void CZurizApp::GiveBackDepth()
 {
-    if (!m_depthSwitched) return;
+    if (!m_depthSwitched)
+        return;
     ChangeDisplayMode(m_screenWidth, m_screenHeight, m_screenDepth);
     m_depthSwitched = 0;
 }
@@ -157,7 +165,8 @@ BOOL CZurizApp::JoinTableFromRecord()
 {
     theLaunchRecord.seat += 1;
     m_socket.m_maxPlayers = kMaxTablePlayers;
-    if (!m_socket.LoginFromLaunchArgs()) return FALSE;
+    if (!m_socket.LoginFromLaunchArgs())
+        return FALSE;
     if (m_socket.m_playerCount <= 0 || !m_socket.m_playerRecords) {
         WriteErrorLog("DG_ERROR", kSourceName, 301, kFunctionText);
         m_socket.Close();
@@ -193,7 +202,8 @@ BOOL CZurizApp::SendGameMsg(MsgHeader* message)
 {
     if (message->id == GM_ITEM_TAKEN && message->length >= sizeof(GmItemTaken)) {
         const BYTE item = reinterpret_cast<const GmItemTaken*>(GameMsgBody(message))->item;
-        if (item < 16 && m_mainDlg) m_mainDlg->PushItem(item);
+        if (item < 16 && m_mainDlg)
+            m_mainDlg->PushItem(item);
     }
     m_socket.SendMsg(message, CKOClientSocket::kNoWait, 0);
     return TRUE;
@@ -217,12 +227,14 @@ void CZurizApp::SetRoundOver(int over)
 
 void CZurizApp::NotifyResult(int code)
 {
-    if (m_mainDlg && m_mainDlg->GetSafeHwnd()) m_mainDlg->SetTagAnimation(code);
+    if (m_mainDlg && m_mainDlg->GetSafeHwnd())
+        m_mainDlg->SetTagAnimation(code);
 }
 
 void CZurizApp::ShowChatText(LPCSTR text)
 {
-    if (m_chat && m_newChat) m_chat->ShowText(text);
+    if (m_chat && m_newChat)
+        m_chat->ShowText(text);
 }
 
 void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
@@ -239,7 +251,8 @@ void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
     }
     // The process ends here without the rest of the shut-down, so the display goes back to the
     // user's own mode first, as the normal end gives it back.
-    if (m_displaySwitched) RestoreDisplayMode();
+    if (m_displaySwitched)
+        RestoreDisplayMode();
     GiveBackDepth();
     ShowMessageBox(nullptr, message, ResourceText(kCaptionId), MB_OK | MB_ICONSTOP);
     std::exit(kExitFatal);
@@ -247,7 +260,8 @@ void CZurizApp::FatalMessage(UINT stringId, LPCSTR text)
 
 BOOL CZurizApp::ReadSkinEntry(CPackFile* package, LPCSTR name, BYTE** data, DWORD* size, LPCSTR sourceFile, int line)
 {
-    if (package && package->ReadEntry(name, data, size, nullptr, nullptr)) return TRUE;
+    if (package && package->ReadEntry(name, data, size, nullptr, nullptr))
+        return TRUE;
     WriteErrorLog(name, sourceFile, line, "");
     FatalMessage(57785, name);
     return FALSE;
@@ -265,7 +279,8 @@ void CZurizApp::ApplySettings()
 void CZurizApp::ForwardGameMsg(MsgHeader* message)
 {
     CWnd* main = AfxGetMainWnd();
-    if (!main || !main->GetSafeHwnd() || message->length < 4) return;
+    if (!main || !main->GetSafeHwnd() || message->length < 4)
+        return;
     BYTE* body = GameMsgBody(message);
     switch (message->id) {
     case GM_HEAD_POS:
@@ -273,17 +288,10 @@ void CZurizApp::ForwardGameMsg(MsgHeader* message)
     case GM_ITEM_TAKEN:
     case GM_ZURIZ_DEAD:
     case GM_FLAGS:
-    case GM_BALK_STATE:
-        body[0] = 1;
-        break;
-    case GM_BEAN_EATEN:
-        main->SendMessage(WM_GAME_PEER, message->id, LPARAM(message));
-        [[fallthrough]];
-    case GM_BEAN_PLACED:
-        body[3] = 1;
-        break;
-    default:
-        return;
+    case GM_BALK_STATE: body[0] = 1; break;
+    case GM_BEAN_EATEN: main->SendMessage(WM_GAME_PEER, message->id, LPARAM(message)); [[fallthrough]];
+    case GM_BEAN_PLACED: body[3] = 1; break;
+    default: return;
     }
     main->SendMessage(WM_GAME_PEER, message->id, LPARAM(message));
 }

@@ -22,9 +22,11 @@ DisplaySettingsCall g_displaySettings = SystemDisplaySettings;
 // A missing file is created empty; FALSE when it can be neither found nor made.
 BOOL EnsureFile(const CString& path)
 {
-    if (FileExists(path)) return TRUE;
+    if (FileExists(path))
+        return TRUE;
     const HANDLE file = OpenOrCreateFile(path);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
     ::CloseHandle(file);
     return TRUE;
 }
@@ -64,7 +66,8 @@ BOOL CZurizApp::LoadConfigFrom(LPCSTR folder)
 
     const CString configPath = CString(folder) + "\\config.ini";
     const CString localPath = CString(folder) + "\\local.ini";
-    if (!EnsureFile(configPath) || !EnsureFile(localPath)) return FALSE;
+    if (!EnsureFile(configPath) || !EnsureFile(localPath))
+        return FALSE;
 
     if (m_configFile.LoadFromFile(configPath)) {
         for (int i = 0; i < kSoundEventCount; ++i)
@@ -101,14 +104,18 @@ BOOL CZurizApp::CheckDisplayMode()
     const DisplayPlan plan =
         PlanDisplayCheck({m_screenWidth, m_screenHeight, m_screenDepth, GetPlatformId(), m_maximised != 0});
     if (plan.switchDepthTo16) {
-        if (!ChangeDisplayMode(m_screenWidth, m_screenHeight, kGameDepth)) return FALSE;
+        if (!ChangeDisplayMode(m_screenWidth, m_screenHeight, kGameDepth))
+            return FALSE;
         m_depthSwitched = 1;
     }
-    if (!plan.askAndSwitch) return TRUE;
-    if (ShowMessageBox(nullptr, "显示器设置未满足800 X 600 16位颜色的游戏设置要求, \t\t\t游戏要更改显示设置,要运行游戏吗？",
+    if (!plan.askAndSwitch)
+        return TRUE;
+    if (ShowMessageBox(nullptr,
+                       "显示器设置未满足800 X 600 16位颜色的游戏设置要求, \t\t\t游戏要更改显示设置,要运行游戏吗？",
                        "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    if (SetDisplayMode800x600()) return TRUE;
+    if (SetDisplayMode800x600())
+        return TRUE;
     ShowMessageBox(nullptr, "显示器设置未满足800 X 600 16位颜色的游戏设置要求,游戏退出！", "警告", MB_OK | MB_ICONSTOP);
     return FALSE;
 }
@@ -146,10 +153,12 @@ int CZurizApp::GetPlatformId()
 {
     OSVERSIONINFOEXA extended = {};
     extended.dwOSVersionInfoSize = sizeof extended;
-    if (::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&extended))) return int(extended.dwPlatformId);
+    if (::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&extended)))
+        return int(extended.dwPlatformId);
     OSVERSIONINFOA plain = {};
     plain.dwOSVersionInfoSize = sizeof plain;
-    if (::GetVersionExA(&plain)) return int(plain.dwPlatformId);
+    if (::GetVersionExA(&plain))
+        return int(plain.dwPlatformId);
     return -1;
 }
 
@@ -162,7 +171,8 @@ CString CZurizApp::SoundEventPath(int event) const
 
 CString CZurizApp::BackMusicPath() const
 {
-    if (m_keys[kKeyDisableBackMusic]) return CString();
+    if (m_keys[kKeyDisableBackMusic])
+        return CString();
     return SoundFolderPath(m_programFolder, g_soundFiles[IsGaming() ? 1 : 0]);
 }
 
@@ -170,18 +180,21 @@ void CZurizApp::UpdateBackMusic()
 {
     MusicPlayerStop();
     const CString music = BackMusicPath();
-    if (!music.IsEmpty()) MusicPlayerPlay(music, 1);
+    if (!music.IsEmpty())
+        MusicPlayerPlay(music, 1);
 }
 
 void CZurizApp::PlaySoundEvent(int event, BOOL looped)
 {
-    if (event >= 0 && event < kSoundEventCount) PlaySoundEventFile(event, looped);
+    if (event >= 0 && event < kSoundEventCount)
+        PlaySoundEventFile(event, looped);
 }
 
 void CZurizApp::PlaySoundEventFile(int event, BOOL looped)
 {
     const CString path = SoundEventPath(event);
-    if (path.IsEmpty()) return;
+    if (path.IsEmpty())
+        return;
     if (looped)
         theSoundManager.PlayWaveLooped(path);
     else
@@ -190,12 +203,14 @@ void CZurizApp::PlaySoundEventFile(int event, BOOL looped)
 
 void CZurizApp::StopSoundEvent(int event)
 {
-    if (event >= 0 && event < kSoundEventCount) StopSoundFile(g_soundFiles[event]);
+    if (event >= 0 && event < kSoundEventCount)
+        StopSoundFile(g_soundFiles[event]);
 }
 
 void CZurizApp::StopSoundFile(LPCSTR name)
 {
-    if (m_keys[kKeyDisableGameMusic]) return;
+    if (m_keys[kKeyDisableGameMusic])
+        return;
     theSoundManager.StopWave(SoundFolderPath(m_programFolder, name));
 }
 
@@ -207,20 +222,23 @@ void CZurizApp::StopAllSounds()
 
 CString CZurizApp::MusicFilePath(LPCSTR name) const
 {
-    if (m_keys[kKeyDisableGameMusic]) return CString();
+    if (m_keys[kKeyDisableGameMusic])
+        return CString();
     return SoundFolderPath(m_programFolder, name);
 }
 
 void CZurizApp::PlayMusicFile(LPCSTR name, BOOL)
 {
     const CString path = MusicFilePath(name);
-    if (!path.IsEmpty()) theSoundManager.PlayMusic(path);
+    if (!path.IsEmpty())
+        theSoundManager.PlayMusic(path);
 }
 
 void CZurizApp::StopMusicFile(LPCSTR name)
 {
     const CString path = MusicFilePath(name);
-    if (!path.IsEmpty()) theSoundManager.StopMusic(path);
+    if (!path.IsEmpty())
+        theSoundManager.StopMusic(path);
 }
 
 int CZurizApp::FileLength(LPCSTR path) { return GetFileLength(path); }

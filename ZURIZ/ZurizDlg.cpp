@@ -49,9 +49,9 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
 END_MESSAGE_MAP()
 
 const CZurizDlg::ButtonInfo CZurizDlg::kButtons[kButtonCount] = {
-    {"sysExit", 4051, 1841},  {"GroupA", 4059, 1854},   {"GroupB", 4058, 1866},   {"GroupF", 4005, 1880},
-    {"Salvage", 4004, 1893},  {"GameHelp", 59000, 1905}, {"sysMin", 4057, 1917},  {"sysRestore", 4060, 1929},
-    {"sysMax", 4052, 1941},   {"QuitGame", 4063, 1953},  {"GameStart", 4055, 1965}, {"GameSetting", 4061, 1977},
+    {"sysExit", 4051, 1841}, {"GroupA", 4059, 1854},    {"GroupB", 4058, 1866},    {"GroupF", 4005, 1880},
+    {"Salvage", 4004, 1893}, {"GameHelp", 59000, 1905}, {"sysMin", 4057, 1917},    {"sysRestore", 4060, 1929},
+    {"sysMax", 4052, 1941},  {"QuitGame", 4063, 1953},  {"GameStart", 4055, 1965}, {"GameSetting", 4061, 1977},
 };
 
 namespace {
@@ -61,9 +61,9 @@ constexpr int kSoundMouseMove = 29;
 
 // The order in which the buttons are offered a press.
 constexpr CZurizDlg::Button kPressOrder[] = {
-    CZurizDlg::kSysExit, CZurizDlg::kGameStart, CZurizDlg::kGameSetting, CZurizDlg::kSysMax,
-    CZurizDlg::kSysMin,  CZurizDlg::kSysRestore, CZurizDlg::kQuitGame,  CZurizDlg::kGameHelp,
-    CZurizDlg::kSalvage, CZurizDlg::kGroupA,    CZurizDlg::kGroupB,    CZurizDlg::kGroupF,
+    CZurizDlg::kSysExit, CZurizDlg::kGameStart,  CZurizDlg::kGameSetting, CZurizDlg::kSysMax,
+    CZurizDlg::kSysMin,  CZurizDlg::kSysRestore, CZurizDlg::kQuitGame,    CZurizDlg::kGameHelp,
+    CZurizDlg::kSalvage, CZurizDlg::kGroupA,     CZurizDlg::kGroupB,      CZurizDlg::kGroupF,
 };
 }  // namespace
 
@@ -104,7 +104,8 @@ BOOL CZurizDlg::OnInitDialog()
     CreateAvatars();
     // Without the chat control its place stays empty.
     if (!m_chat.GetSafeHwnd())
-        if (const HWND placeholder = ::GetDlgItem(m_hWnd, kChatItem)) ::ShowWindow(placeholder, SW_HIDE);
+        if (const HWND placeholder = ::GetDlgItem(m_hWnd, kChatItem))
+            ::ShowWindow(placeholder, SW_HIDE);
 
     m_backBuffer.Create(kWindowWidth, kWindowHeight);
     m_backBuffer.SetColorKey(kMagenta);
@@ -118,7 +119,8 @@ BOOL CZurizDlg::OnInitDialog()
     m_buttons[kSysExit].SetVisible(TRUE, &m_backBuffer);
     m_buttons[kSysRestore].SetVisible(theApp.m_maximised, &m_backBuffer);
     m_buttons[kSysMax].SetVisible(!theApp.m_maximised, &m_backBuffer);
-    if (theApp.m_maximised) SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    if (theApp.m_maximised)
+        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     m_buttons[kGameStart].SetBlink(TRUE);
     StartChat();
     if (theApp.IsOffline()) {
@@ -131,7 +133,8 @@ BOOL CZurizDlg::OnInitDialog()
     }
 
     m_keysOn = 0;
-    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    if (m_propBar.GetSafeHwnd())
+        m_propBar.SetFocus();
     ApplyPropType();
     Redraw();
     m_blinkStamp = m_frameStamp = ::GetTickCount();
@@ -158,20 +161,25 @@ void CZurizDlg::OnPaint()
     CPaintDC dc(this);
     RECT clip = {};
     ::GetClipBox(dc.m_hDC, &clip);
-    if (::IsRectEmpty(&clip)) clip = {0, 0, kWindowWidth, kWindowHeight};
+    if (::IsRectEmpty(&clip))
+        clip = {0, 0, kWindowWidth, kWindowHeight};
     m_backBuffer.Draw(dc.m_hDC, &clip, clip.left, clip.top);
 }
 
 void CZurizDlg::OnTimer(UINT_PTR id)
 {
-    if (id == kTimerKeepAlive) theApp.SendKeepAlive();
-    if (id == kTimerGame) GameTick();
+    if (id == kTimerKeepAlive)
+        theApp.SendKeepAlive();
+    if (id == kTimerGame)
+        GameTick();
     if (id == kTimerSecond) {
         CopySeatAvatars();
         OnSecondTimer();
     }
-    if (id == kTimerBurning) OnBurningTimer();
-    if (id == kTimerCountdown) CountdownTick();
+    if (id == kTimerBurning)
+        OnBurningTimer();
+    if (id == kTimerCountdown)
+        CountdownTick();
     CDialog::OnTimer(id);
 }
 
@@ -196,7 +204,8 @@ void CZurizDlg::MoveToSavedPos() { MoveWindow(theApp.m_windowLeft, theApp.m_wind
 void CZurizDlg::OnMove(int x, int y)
 {
     CDialog::OnMove(x, y);
-    if (!theApp.m_initialised || !m_movingAllowed) return;
+    if (!theApp.m_initialised || !m_movingAllowed)
+        return;
     RECT r;
     GetWindowRect(&r);
     theApp.m_windowLeft = r.left;
@@ -205,7 +214,8 @@ void CZurizDlg::OnMove(int x, int y)
 
 void CZurizDlg::OnSetFocus(CWnd*)
 {
-    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    if (m_propBar.GetSafeHwnd())
+        m_propBar.SetFocus();
 }
 
 void CZurizDlg::OnLButtonDown(UINT flags, CPoint point)
@@ -232,7 +242,8 @@ void CZurizDlg::OnLButtonDown(UINT flags, CPoint point)
         SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
         return;
     }
-    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    if (m_propBar.GetSafeHwnd())
+        m_propBar.SetFocus();
     CDialog::OnLButtonDown(flags, point);
 }
 
@@ -249,7 +260,8 @@ void CZurizDlg::OnMouseMove(UINT flags, CPoint point)
     int entered = 0;
     for (const Button b : kPressOrder) entered |= m_buttons[b].OnMouseMove(point, &m_backBuffer);
     m_clock.Draw(&m_backBuffer);
-    if (entered) theApp.PlaySoundEvent(kSoundMouseMove, FALSE);
+    if (entered)
+        theApp.PlaySoundEvent(kSoundMouseMove, FALSE);
     CDialog::OnMouseMove(flags, point);
 }
 
@@ -263,7 +275,8 @@ void CZurizDlg::OnClose()
         theApp.m_socket.SendLeaveAndClose();
     }
     m_chat.Call56();
-    if (m_helpDialog && m_helpDialog->GetSafeHwnd()) m_helpDialog->SendMessage(WM_CLOSE);
+    if (m_helpDialog && m_helpDialog->GetSafeHwnd())
+        m_helpDialog->SendMessage(WM_CLOSE);
     EndDialog(IDOK);
 }
 

@@ -37,8 +37,19 @@ public:
     enum { kTagAnimations = 5, kCountdownPictures = 4 };
     // The buttons, in the order of the skin's [Button] section.
     enum Button {
-        kSysExit, kGroupA, kGroupB, kGroupF, kSalvage, kGameHelp, kSysMin, kSysRestore, kSysMax, kQuitGame,
-        kGameStart, kGameSetting, kButtonCount
+        kSysExit,
+        kGroupA,
+        kGroupB,
+        kGroupF,
+        kSalvage,
+        kGameHelp,
+        kSysMin,
+        kSysRestore,
+        kSysMax,
+        kQuitGame,
+        kGameStart,
+        kGameSetting,
+        kButtonCount
     };
     // The skin key and command id of each button.
     struct ButtonInfo {

@@ -19,7 +19,8 @@ void CZurizDlg::CreateAvatars()
 {
     for (int seat = 0; seat < kSeatCount; ++seat) {
         const SeatInfo& info = theApp.m_seats[seat];
-        if (!info.occupied) continue;
+        if (!info.occupied)
+            continue;
         if (m_avatars[seat].Create(info.name, kAvatarTemplate, this, kAvatarIdBase + seat, 0))
             m_avatars[seat].ShowWindow(SW_HIDE);
     }
@@ -41,11 +42,13 @@ void CZurizDlg::CopySeatAvatars()
     for (int seat = 0; seat < kSeatCount; ++seat) {
         CZurizWnd* view = m_snakes[seat];
         // Seated or ready, without a map yet: the board shows the player's picture.
-        if (!view || (view->GetState() != ZS_SEATED && view->GetState() != ZS_READY)) continue;
+        if (!view || (view->GetState() != ZS_SEATED && view->GetState() != ZS_READY))
+            continue;
         RECT box = {};
         view->GetAvatarRect(&box);
         CKOMemBitmap picture;
-        if (!picture.Create(box.right - box.left, box.bottom - box.top) || !DrawSeatAvatar(seat, &picture)) continue;
+        if (!picture.Create(box.right - box.left, box.bottom - box.top) || !DrawSeatAvatar(seat, &picture))
+            continue;
         view->SetAvatarPicture(&picture);
         view->DrawPanel();
     }
@@ -53,10 +56,12 @@ void CZurizDlg::CopySeatAvatars()
 
 BOOL CZurizDlg::DrawSeatAvatar(int seat, CKOMemBitmap* picture)
 {
-    if (seat < 0 || seat > 3 || !picture || !picture->GetBits()) return FALSE;
+    if (seat < 0 || seat > 3 || !picture || !picture->GetBits())
+        return FALSE;
     picture->FillRect(0, 0, picture->GetWidth(), picture->GetHeight(), CKOMemBitmap::RGBTo565(kMagenta));
     HDC dc = picture->GetDC();
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     m_avatars[seat].ShowAvatar(CDC::FromHandle(dc), 0, 0, picture->GetWidth(), picture->GetHeight());
     picture->ReleaseDC(dc);
     return TRUE;
@@ -79,7 +84,8 @@ void CZurizDlg::OnSysCommand(UINT id, LPARAM lParam)
 void CZurizDlg::AfterSizeCommand()
 {
     if (IsZoomed()) {
-        if (theApp.IsDisplaySwitched()) return;
+        if (theApp.IsDisplaySwitched())
+            return;
         if (!theApp.SetDisplayMode800x600()) {
             AfxMessageBox(UINT(kNoDisplaySwitch), MB_OK);
             SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -91,7 +97,8 @@ void CZurizDlg::AfterSizeCommand()
         MoveToSavedPos();
         m_buttons[kSysMax].SetVisible(TRUE, &m_backBuffer);
     } else {
-        if (theApp.IsDisplaySwitched()) theApp.RestoreDisplayMode();
+        if (theApp.IsDisplaySwitched())
+            theApp.RestoreDisplayMode();
         m_buttons[kSysMax].SetVisible(TRUE, &m_backBuffer);
     }
     m_buttons[kSysRestore].SetVisible(IsZoomed(), &m_backBuffer);
@@ -102,7 +109,8 @@ void CZurizDlg::OnActivateApp(BOOL active, DWORD threadId)
     CDialog::OnActivateApp(active, threadId);
     m_active = active ? 1 : 0;
     // Leaving the game while it fills the switched display gives the display back.
-    if (!active && IsZoomed()) SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (!active && IsZoomed())
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void CZurizDlg::OnLButtonDblClk(UINT flags, CPoint point)
@@ -128,7 +136,8 @@ void CZurizDlg::CloseWhenChatAllows()
         PostMessage(kChatRefusedClose);
         return;
     }
-    if (m_helpDialog && m_helpDialog->GetSafeHwnd()) m_helpDialog->SendMessage(WM_CLOSE);
+    if (m_helpDialog && m_helpDialog->GetSafeHwnd())
+        m_helpDialog->SendMessage(WM_CLOSE);
     EndDialog(IDOK);
 }
 

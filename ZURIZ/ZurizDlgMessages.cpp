@@ -26,7 +26,11 @@ constexpr char kFetchingMap[] = "下载地图中，请稍候...";
 // Record lines of the map file's failures, of a seat state's map mismatch and of a seat
 // snapshot that does not read.
 enum : int {
-    kLineMapRefused = 931, kLineMapSize = 937, kLineMapOpen = 953, kLineMapWrite = 963, kLineSnapshot = 2093,
+    kLineMapRefused = 931,
+    kLineMapSize = 937,
+    kLineMapOpen = 953,
+    kLineMapWrite = 963,
+    kLineSnapshot = 2093,
     kLineSeatMapMismatch = 2107,
 };
 constexpr int kFatalMapText = 57788;
@@ -34,9 +38,19 @@ constexpr int kItemNameBase = 57670;
 
 // Sound events of the handlers.
 enum : int {
-    kSoundEatNormal = 4, kSoundEatWater = 5, kSoundPropEmpty = 7, kSoundGetProp = 8, kSoundPropReverse = 10,
-    kSoundLost = 11, kSoundSpeedUp = 16, kSoundSpeedDown = 17, kSoundHeadFire = 22, kSoundInvincibility = 24,
-    kSoundFlash = 25, kSoundGameReady = 26, kSoundWin = 27,
+    kSoundEatNormal = 4,
+    kSoundEatWater = 5,
+    kSoundPropEmpty = 7,
+    kSoundGetProp = 8,
+    kSoundPropReverse = 10,
+    kSoundLost = 11,
+    kSoundSpeedUp = 16,
+    kSoundSpeedDown = 17,
+    kSoundHeadFire = 22,
+    kSoundInvincibility = 24,
+    kSoundFlash = 25,
+    kSoundGameReady = 26,
+    kSoundWin = 27,
 };
 
 // The body of a message whose length the dispatcher has checked, copied out whole.
@@ -86,7 +100,8 @@ LRESULT CZurizDlg::OnPeerMsg(WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const MsgHeader*>(lParam);
     const DWORD id = DWORD(wParam);
-    if (!message || message->length < MinGameBodyLength(id)) return 0;
+    if (!message || message->length < MinGameBodyLength(id))
+        return 0;
     switch (id) {
     case GM_HEAD_POS: OnPeerHead(message); break;
     case GM_LENGTH_DELTA: OnPeerLength(message); break;
@@ -107,11 +122,13 @@ LRESULT CZurizDlg::OnServerMsg(WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const MsgHeader*>(lParam);
     const DWORD id = DWORD(wParam) & ~kServerForm;
-    if (!message || !(message->id & kServerForm)) return 0;
+    if (!message || !(message->id & kServerForm))
+        return 0;
     // The server's refusal of the map ends the program whatever body it carries: dropping a
     // short one would leave the user waiting for a map that never comes.
     const bool mapRefused = (id == GM_MAP_INFO || id == GM_MAP_DATA) && message->extra == 0;
-    if (!mapRefused && message->length < MinGameBodyLength(id | kServerForm)) return 0;
+    if (!mapRefused && message->length < MinGameBodyLength(id | kServerForm))
+        return 0;
     switch (id) {
     case GM_USE_ITEM: OnServerUseItem(message); break;
     case GM_READY: OnRoundStart(); break;
@@ -144,7 +161,8 @@ void CZurizDlg::SendSeatStateRequest()
 CZurizWnd* CZurizDlg::PeerView(BYTE seat) const
 {
     // The user's own seat number is his own news; a seat byte past the table names nobody.
-    if (seat == theApp.m_mySeat) return nullptr;
+    if (seat == theApp.m_mySeat)
+        return nullptr;
     return SeatView(seat);
 }
 
@@ -157,14 +175,16 @@ CZurizWnd* CZurizDlg::PeerViewWithMap(BYTE seat) const
 void CZurizDlg::OnPeerHead(const MsgHeader* message)
 {
     const auto body = BodyOf<GmHeadPos>(message);
-    if (CZurizWnd* view = PeerViewWithMap(body.seat)) view->SyncTo(body.x, body.y, body.direction);
+    if (CZurizWnd* view = PeerViewWithMap(body.seat))
+        view->SyncTo(body.x, body.y, body.direction);
 }
 
 void CZurizDlg::OnPeerLength(const MsgHeader* message)
 {
     const auto body = BodyOf<GmLengthDelta>(message);
     CZurizWnd* view = PeerViewWithMap(body.seat);
-    if (!view) return;
+    if (!view)
+        return;
     view->Grow(body.change, 0);
     view->Trim();
 }
@@ -172,32 +192,37 @@ void CZurizDlg::OnPeerLength(const MsgHeader* message)
 void CZurizDlg::OnPeerSpeed(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSpeed>(message);
-    if (CZurizWnd* view = PeerViewWithMap(body.seat)) view->SetSpeed(body.speed);
+    if (CZurizWnd* view = PeerViewWithMap(body.seat))
+        view->SetSpeed(body.speed);
 }
 
 void CZurizDlg::OnPeerFlags(const MsgHeader* message)
 {
     const auto body = BodyOf<GmFlags>(message);
-    if (CZurizWnd* view = PeerViewWithMap(body.seat)) view->SetFlags(body.flags);
+    if (CZurizWnd* view = PeerViewWithMap(body.seat))
+        view->SetFlags(body.flags);
 }
 
 void CZurizDlg::OnPeerBeanPlaced(const MsgHeader* message)
 {
     const auto body = BodyOf<GmBeanPlaced>(message);
-    if (CZurizWnd* view = PeerView(body.seat)) view->SetCellItem(body.x, body.y, body.item);
+    if (CZurizWnd* view = PeerView(body.seat))
+        view->SetCellItem(body.x, body.y, body.item);
 }
 
 void CZurizDlg::OnPeerBalk(const MsgHeader* message)
 {
     const auto body = BodyOf<GmBalkState>(message);
-    if (CZurizWnd* view = PeerView(body.seat)) view->SetBalkState(int(body.number), int(body.state));
+    if (CZurizWnd* view = PeerView(body.seat))
+        view->SetBalkState(int(body.number), int(body.state));
 }
 
 void CZurizDlg::OnPeerReady(const MsgHeader* message)
 {
     const auto body = BodyOf<GmReady>(message);
     CZurizWnd* view = PeerView(body.seat);
-    if (!view) return;
+    if (!view)
+        return;
     PlaySoundEvent(kSoundGameReady, FALSE);
     view->ClearBalks();
     view->SetReady();
@@ -208,9 +233,11 @@ void CZurizDlg::OnItemTaken(const MsgHeader* message)
 {
     const auto body = BodyOf<GmItemTaken>(message);
     CZurizWnd* view = PeerViewWithMap(body.seat);
-    if (!view) return;
+    if (!view)
+        return;
     // Only a looker-on receives the big board's seat here: the seat he watches.
-    if (body.seat == m_mySeat) PlaySoundEvent(kSoundGetProp, FALSE);
+    if (body.seat == m_mySeat)
+        PlaySoundEvent(kSoundGetProp, FALSE);
     // The cell is emptied first: a view other than the user's own does not step onto a cell
     // that holds something.
     if (body.item >= 16)
@@ -224,12 +251,14 @@ void CZurizDlg::OnPeerDead(const MsgHeader* message)
 {
     const auto body = BodyOf<GmZurizDead>(message);
     CZurizWnd* view = SeatView(body.seat);
-    if (!view || !view->IsMapPlaced()) return;
+    if (!view || !view->IsMapPlaced())
+        return;
     if (body.seat != theApp.m_mySeat)
         view->SyncTo(body.x, body.y, body.direction);
     else
         SetButtonsEnabled({kSalvage}, FALSE);
-    if (!view->IsStopped() && !view->IsResultKnown()) view->Stop();
+    if (!view->IsStopped() && !view->IsResultKnown())
+        view->Stop();
     Redraw();
 }
 
@@ -237,7 +266,8 @@ void CZurizDlg::OnBeanEaten(const MsgHeader* message)
 {
     const auto body = BodyOf<GmBeanEaten>(message);
     CZurizWnd* eater = PeerView(body.seat);
-    if (!eater) return;
+    if (!eater)
+        return;
     // A board without its map (a looker-on that joined a running round and waits for the
     // seats' snapshots) has no head to move; the growth below still holds.
     if (eater->IsMapPlaced()) {
@@ -245,12 +275,14 @@ void CZurizDlg::OnBeanEaten(const MsgHeader* message)
         eater->SyncTo(body.x, body.y, DIR_KEEP);
     }
     if (theApp.IsWatching()) {
-        if (body.seat == m_mySeat) PlaySoundEvent(body.kind == PROP_WATER ? kSoundEatWater : kSoundEatNormal, FALSE);
+        if (body.seat == m_mySeat)
+            PlaySoundEvent(body.kind == PROP_WATER ? kSoundEatWater : kSoundEatNormal, FALSE);
         return;
     }
     // Every normal bean eaten by another team makes the user's playing zuriz one longer.
     CZurizWnd* own = m_snakes[m_mySeat];
-    if (!own || !own->IsPlaying() || body.kind != PROP_ADD1 || eater->GetTeam() == own->GetTeam()) return;
+    if (!own || !own->IsPlaying() || body.kind != PROP_ADD1 || eater->GetTeam() == own->GetTeam())
+        return;
     own->Grow(1, 0);
     own->Trim();
     GameMsg<GmLengthDelta> grow = {{GM_LENGTH_DELTA, sizeof(GmLengthDelta)}, {m_mySeat, 0, {}, 1}};
@@ -259,9 +291,11 @@ void CZurizDlg::OnBeanEaten(const MsgHeader* message)
 
 void CZurizDlg::OnPeerEffectEnd(const MsgHeader* message)
 {
-    if (!message || message->length < sizeof(GmEffectEnd)) return;
+    if (!message || message->length < sizeof(GmEffectEnd))
+        return;
     const auto body = BodyOf<GmEffectEnd>(message);
-    if (CZurizWnd* view = PeerView(body.seat)) view->OnEffectEnd(body.item);
+    if (CZurizWnd* view = PeerView(body.seat))
+        view->OnEffectEnd(body.item);
 }
 
 // --- Server messages -------------------------------------------------------------------------
@@ -269,15 +303,18 @@ void CZurizDlg::OnPeerEffectEnd(const MsgHeader* message)
 void CZurizDlg::OnAllStop()
 {
     for (CZurizWnd* view : m_snakes)
-        if (view && view->IsPlaying()) view->Stop();
+        if (view && view->IsPlaying())
+            view->Stop();
     Invalidate(FALSE);
 }
 
 void CZurizDlg::OnServerUseItem(const MsgHeader* message)
 {
-    if (message->extra != 1) return;
+    if (message->extra != 1)
+        return;
     const auto body = BodyOf<GmUseItem>(message);
-    if (body.thrower > 3 || body.target > 3 || !IsThrowableItem(body.item)) return;
+    if (body.thrower > 3 || body.target > 3 || !IsThrowableItem(body.item))
+        return;
     const CZurizWnd* target = SeatView(body.target);
     // The user's own throws flew when they were made.
     if (target && target->IsMapPlaced() && body.thrower != theApp.m_mySeat)
@@ -291,15 +328,21 @@ void CZurizDlg::OnServerUseItem(const MsgHeader* message)
 LRESULT CZurizDlg::OnPropArrived(WPARAM, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const MsgHeader*>(lParam);
-    if (!message || message->length < sizeof(GmUseItem)) return 0;
+    if (!message || message->length < sizeof(GmUseItem))
+        return 0;
     const auto body = BodyOf<GmUseItem>(message);
     CZurizWnd* own = m_snakes[m_mySeat];
-    if (body.target != m_mySeat || !own) return 0;
+    if (body.target != m_mySeat || !own)
+        return 0;
     own->ShowEffect(body.item, -1);
-    if (theApp.IsWatching()) return 0;
-    if (const int sound = HitSound(body.item)) PlaySoundEvent(sound, FALSE);
-    if (body.item == PROP_FLASH) PlaySoundEvent(kSoundPropReverse, FALSE);
-    if (body.item == PROP_EMPTY) m_propBar.Clear();
+    if (theApp.IsWatching())
+        return 0;
+    if (const int sound = HitSound(body.item))
+        PlaySoundEvent(sound, FALSE);
+    if (body.item == PROP_FLASH)
+        PlaySoundEvent(kSoundPropReverse, FALSE);
+    if (body.item == PROP_EMPTY)
+        m_propBar.Clear();
     EffectRecord record;
     record.kind = body.item;
     record.seconds = body.item == PROP_PERSISTADD5 ? 5 : 10;
@@ -312,7 +355,8 @@ LRESULT CZurizDlg::OnSeatRect(WPARAM wParam, LPARAM lParam)
 {
     auto* out = reinterpret_cast<RECT*>(lParam);
     CZurizWnd* view = SeatView(BYTE(wParam & 0xFF));
-    if (!out || !view || !view->IsMapPlaced()) return FALSE;
+    if (!out || !view || !view->IsMapPlaced())
+        return FALSE;
     int x = 0, y = 0, width = 0, height = 0;
     view->GetHeadPixel(&x, &y, &width, &height);
     RECT cell = {x, y, x + width, y + height};
@@ -328,7 +372,8 @@ void CZurizDlg::OnTeamReply(const MsgHeader* message)
     const auto body = BodyOf<GmTeam>(message);
     // An answer for a seat past the table is for nobody, not even as a box.
     CZurizWnd* view = SeatView(body.seat);
-    if (!view) return;
+    if (!view)
+        return;
     CString text;
     text.Format(ResourceText(57793), char(body.team));
     if (!message->extra) {
@@ -349,7 +394,8 @@ void CZurizDlg::OnMapInfo(const MsgHeader* message)
     const BYTE* body = BodyBytes(message);
     const auto info = BodyOf<GmMapInfo>(message);
     for (CZurizWnd* view : m_snakes)
-        if (view && view->GetState() != ZS_EMPTY) view->SetBeanSequence(body + offsetof(GmMapInfo, beans));
+        if (view && view->GetState() != ZS_EMPTY)
+            view->SetBeanSequence(body + offsetof(GmMapInfo, beans));
     m_propBar.Clear();
     ClearFlyingEffects();
     m_mapNumber = info.mapNumber;
@@ -373,7 +419,8 @@ void CZurizDlg::OnMapInfo(const MsgHeader* message)
         theApp.SetRoundOver(0);
         return;
     }
-    if (theApp.IsWatching()) return;
+    if (theApp.IsWatching())
+        return;
     SetButtonsEnabled({kGroupA, kGroupB, kGroupF}, TRUE);
     SetButtonsEnabled({kSalvage}, FALSE);
     m_buttons[kGameStart].SetEnabled(TRUE);
@@ -383,13 +430,16 @@ void CZurizDlg::OnMapInfo(const MsgHeader* message)
 
 void CZurizDlg::OnMapData(const MsgHeader* message)
 {
-    if (!message->extra) MapFailure(kLineMapRefused);
+    if (!message->extra)
+        MapFailure(kLineMapRefused);
     const auto head = BodyOf<GmMapDataHead>(message);
     // The file must be in the message whole, as its head declares it.
-    if (head.dataSize != head.fileSize || message->length - sizeof head < head.dataSize) MapFailure(kLineMapSize);
+    if (head.dataSize != head.fileSize || message->length - sizeof head < head.dataSize)
+        MapFailure(kLineMapSize);
     CString folder;
     folder.Format("%s\\Map", theApp.m_programFolder);
-    if (!IsDirectory(folder) && !CreateDirectoryChain(folder)) MapFailure(kLineMapOpen);
+    if (!IsDirectory(folder) && !CreateDirectoryChain(folder))
+        MapFailure(kLineMapOpen);
     // Written whole beside the map, then put in its place: a failure keeps the old file.
     if (!WriteFileReplacing(MapFilePath(head.mapNumber), BodyBytes(message) + sizeof head, head.dataSize))
         MapFailure(kLineMapWrite);
@@ -417,7 +467,8 @@ void CZurizDlg::OnSeatState(const MsgHeader* message)
 {
     const auto head = BodyOf<GmSeatStateHead>(message);
     CZurizWnd* view = SeatView(head.seat);
-    if (!view) return;
+    if (!view)
+        return;
     if (head.subState < 4) {
         if (head.subState == 2) {
             PlaySoundEvent(kSoundGameReady, FALSE);
@@ -425,7 +476,8 @@ void CZurizDlg::OnSeatState(const MsgHeader* message)
         }
         return;
     }
-    if (head.seat == m_mySeat) m_propBar.Clear();
+    if (head.seat == m_mySeat)
+        m_propBar.Clear();
     const size_t snapshotLength = message->length - sizeof head;
     if (snapshotLength) {
         if (!view->ReadSnapshot(BodyBytes(message) + sizeof head, snapshotLength)) {
@@ -453,7 +505,8 @@ void CZurizDlg::OnSeatState(const MsgHeader* message)
             const bool won = head.score > 0;
             PlaySoundEvent(won ? kSoundWin : kSoundLost, FALSE);
             theApp.NotifyResult(won ? 2 : 3);
-            if (!theApp.IsWatching()) SetButtonsEnabled({kGroupA, kGroupB, kGroupF, kGameStart}, TRUE);
+            if (!theApp.IsWatching())
+                SetButtonsEnabled({kGroupA, kGroupB, kGroupF, kGameStart}, TRUE);
         }
     } else {
         view->Die();
@@ -466,28 +519,34 @@ void CZurizDlg::OnGameSettings(const MsgHeader* message)
     CZurizWnd::SetKindNames(settings.kindNames, sizeof settings.kindNames);
     for (int seat = 0; seat < kSeatCount; ++seat) {
         CZurizWnd* view = m_snakes[seat];
-        if (!view) continue;
+        if (!view)
+            continue;
         view->SetKind(settings.kind[seat]);
         view->SetResult(-1, settings.points[seat], TRUE);
     }
-    if (settings.salvageAllowed <= 0) SetButtonsEnabled({kSalvage}, FALSE);
+    if (settings.salvageAllowed <= 0)
+        SetButtonsEnabled({kSalvage}, FALSE);
     // The frame loop divides by the period: a value that would make it 0 keeps the one in use.
-    if (settings.doubleTickPeriodMs >= 2) m_tickPeriod = settings.doubleTickPeriodMs / 2;
-    if (CZurizWnd* own = m_snakes[m_mySeat]) own->SetTurnGrace(settings.turnGraceTicks);
+    if (settings.doubleTickPeriodMs >= 2)
+        m_tickPeriod = settings.doubleTickPeriodMs / 2;
+    if (CZurizWnd* own = m_snakes[m_mySeat])
+        own->SetTurnGrace(settings.turnGraceTicks);
     m_clock.m_limit = DWORD(std::max(0, settings.roundTimeLimitMs / 1000));
 }
 
 void CZurizDlg::OnSalvageReply(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSalvageAnswer>(message);
-    if (body.seat > 3) return;
+    if (body.seat > 3)
+        return;
     if (body.seat == theApp.m_mySeat) {
         if (!message->extra) {
             SetButtonsEnabled({kSalvage}, FALSE);
             return;
         }
         SetButtonsEnabled({kSalvage}, body.stillPossible != 0);
-        if (CZurizWnd* own = m_snakes[m_mySeat]) own->Salvage();
+        if (CZurizWnd* own = m_snakes[m_mySeat])
+            own->Salvage();
     }
     CString line;
     line.Format(ResourceText(57790), LPCSTR(SeatName(body.seat)), int(body.number));
@@ -499,12 +558,14 @@ void CZurizDlg::OnSalvageReply(const MsgHeader* message)
 void CZurizDlg::OnSetBurning(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSeatNumber>(message);
-    if (body.seat > 3) return;
+    if (body.seat > 3)
+        return;
     CString line;
     line.Format(ResourceText(57797), LPCSTR(SeatName(body.seat)), int(body.number));
     ShowChatLine(line);
     CZurizWnd* own = m_snakes[m_mySeat];
-    if (body.seat != theApp.m_mySeat || !own) return;
+    if (body.seat != theApp.m_mySeat || !own)
+        return;
     const WORD flags = WORD(own->GetFlags() | ZF_BURNING);
     own->SetFlags(flags);
     GameMsg<GmFlags> report = {{GM_FLAGS, sizeof(GmFlags)}, {body.seat, 0, flags}};
@@ -514,7 +575,8 @@ void CZurizDlg::OnSetBurning(const MsgHeader* message)
 void CZurizDlg::OnSeatNotice(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSeatNumber>(message);
-    if (body.seat > 3) return;
+    if (body.seat > 3)
+        return;
     CString line;
     if (body.number)
         line.Format(ResourceText(57809), LPCSTR(SeatName(body.seat)), int(body.number));
@@ -539,7 +601,8 @@ void CZurizDlg::OnScoreList(const MsgHeader* message)
     const auto body = BodyOf<GmScoreList>(message);
     CString text = ResourceText(57815);
     for (BYTE seat = 0; seat < kSeatCount; ++seat) {
-        if (!body.value[seat]) continue;
+        if (!body.value[seat])
+            continue;
         CString line;
         line.Format(ResourceText(57817), int(body.value[seat]), LPCSTR(SeatName(seat)));
         text += "\n";

@@ -26,7 +26,11 @@ constexpr char kMapLoadFailed[] = "加载地图文件失败";
 
 // Sound events of the round.
 enum : int {
-    kSoundLost = 11, kSoundGameStart = 18, kSoundGameReady = 26, kSoundWin = 27, kSoundStartClock = 30,
+    kSoundLost = 11,
+    kSoundGameStart = 18,
+    kSoundGameReady = 26,
+    kSoundWin = 27,
+    kSoundStartClock = 30,
 };
 
 template <class Body>
@@ -47,7 +51,8 @@ CString CZurizDlg::MapFilePath(int mapNumber)
 
 BOOL CZurizDlg::MapFileMatches() const
 {
-    if (!m_mapChecksum) return TRUE;
+    if (!m_mapChecksum)
+        return TRUE;
     DWORD checksum = 0;
     return FileChecksum(MapFilePath(m_mapNumber), &checksum) && checksum == m_mapChecksum;
 }
@@ -62,13 +67,15 @@ void CZurizDlg::SetButtonsEnabled(std::initializer_list<Button> buttons, BOOL en
 
 int CZurizDlg::DisplayPosOf(BYTE seat) const
 {
-    if (const CZurizWnd* view = SeatView(seat)) return view->GetDisplayPos();
+    if (const CZurizWnd* view = SeatView(seat))
+        return view->GetDisplayPos();
     return seat < kSeatCount ? theApp.m_seats[seat].displayPos : 0;
 }
 
 CString CZurizDlg::SeatName(BYTE seat) const
 {
-    if (const CZurizWnd* view = SeatView(seat)) return CString(view->GetName());
+    if (const CZurizWnd* view = SeatView(seat))
+        return CString(view->GetName());
     return seat < kSeatCount ? CString(theApp.m_seats[seat].name) : CString();
 }
 
@@ -78,7 +85,8 @@ BOOL CZurizDlg::IsAppActive() const
 {
     DWORD process = 0;
     const HWND foreground = ::GetForegroundWindow();
-    if (foreground) ::GetWindowThreadProcessId(foreground, &process);
+    if (foreground)
+        ::GetWindowThreadProcessId(foreground, &process);
     return foreground && process == ::GetCurrentProcessId();
 }
 
@@ -86,15 +94,18 @@ BOOL CZurizDlg::IsAppActive() const
 
 LRESULT CZurizDlg::OnGameKey(WPARAM key, LPARAM)
 {
-    if (!m_keysOn) return 1;
+    if (!m_keysOn)
+        return 1;
     DWORD code = DWORD(key);
-    if (::GetKeyState(VK_CONTROL) < 0) code += kCtrlKey;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        code += kCtrlKey;
     const DWORD* keys = theApp.m_keys;
     if (code == keys[kKeyGameSetting]) {
         OnSettings();
         return 0;
     }
-    if (theApp.IsWatching()) return 1;
+    if (theApp.IsWatching())
+        return 1;
     if ((code == kEnterKey || code == keys[kKeyGameStart]) && m_buttons[kGameStart].IsEnabled()) {
         OnStartGame();
         return 0;
@@ -104,12 +115,15 @@ LRESULT CZurizDlg::OnGameKey(WPARAM key, LPARAM)
         int direction;
     } kTurns[] = {{kKeyLeft, DIR_LEFT}, {kKeyRight, DIR_RIGHT}, {kKeyUp, DIR_UP}, {kKeyDown, DIR_DOWN}};
     for (const auto& turn : kTurns) {
-        if (code != keys[turn.key]) continue;
-        if (CZurizWnd* own = m_snakes[m_mySeat]) own->QueueTurn(turn.direction, keys[kKeyOnlyLeftRight] == 1);
+        if (code != keys[turn.key])
+            continue;
+        if (CZurizWnd* own = m_snakes[m_mySeat])
+            own->QueueTurn(turn.direction, keys[kKeyOnlyLeftRight] == 1);
         return 0;
     }
     if (code == keys[kKeyLastPropKey]) {
-        if (theApp.m_lastTarget != -1) UseItem(theApp.m_lastTarget);
+        if (theApp.m_lastTarget != -1)
+            UseItem(theApp.m_lastTarget);
         return 0;
     }
     if (code == keys[kKeyProp]) {
@@ -117,12 +131,14 @@ LRESULT CZurizDlg::OnGameKey(WPARAM key, LPARAM)
         return 0;
     }
     for (int i = 0; i < kSeatCount; ++i) {
-        if (code != keys[kKeyUser0 + i]) continue;
+        if (code != keys[kKeyUser0 + i])
+            continue;
         UseItem(i);
         return 0;
     }
     // The key named after the help asks for the salvage; the help opens from its button.
-    if (code == keys[kKeyGameHelp] && m_buttons[kSalvage].IsEnabled()) RequestSalvage();
+    if (code == keys[kKeyGameHelp] && m_buttons[kSalvage].IsEnabled())
+        RequestSalvage();
     return 0;
 }
 
@@ -166,10 +182,12 @@ void CZurizDlg::OnStartGame()
 void CZurizDlg::OnStartOnline()
 {
     SetButtonsEnabled({kGroupA, kGroupB, kGroupF}, FALSE);
-    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    if (m_propBar.GetSafeHwnd())
+        m_propBar.SetFocus();
     PlaySoundEvent(kSoundGameReady, FALSE);
     CZurizWnd* own = m_snakes[m_mySeat];
-    if (own) own->ClearBalks();
+    if (own)
+        own->ClearBalks();
     // A map that differs from the announcement, or one that does not load, is never reported
     // ready: the server would start a round on a board this seat does not have.
     if (!MapFileMatches()) {
@@ -187,7 +205,8 @@ void CZurizDlg::OnStartOnline()
     }
     SetButtonsEnabled({kGameStart}, FALSE);
     const int start = std::rand() % 100;
-    if (own) own->SetBeanIndex(start);
+    if (own)
+        own->SetBeanIndex(start);
     SendBody(this, GM_READY, GmReady{m_mySeat, BYTE(start), {}});
 }
 
@@ -206,7 +225,8 @@ BOOL CZurizDlg::ChoosePracticeMap()
     ofn.lpstrTitle = "Map File";
     ofn.lpstrDefExt = "*.map";
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    if (!::GetOpenFileNameA(&ofn)) return FALSE;
+    if (!::GetOpenFileNameA(&ofn))
+        return FALSE;
     lstrcpynA(m_practiceMap, path, sizeof m_practiceMap);
     return TRUE;
 }
@@ -214,23 +234,27 @@ BOOL CZurizDlg::ChoosePracticeMap()
 void CZurizDlg::OnStartOffline()
 {
     CZurizWnd* own = m_snakes[0];
-    if (!own) return;
+    if (!own)
+        return;
     if (own->IsPlaying()) {
         own->SetBalkState(0, BALK_ACTIVE);
         return;
     }
     if (::GetKeyState(VK_CONTROL) < 0 || !m_practiceMap[0]) {
-        if (!ChoosePracticeMap()) return;
+        if (!ChoosePracticeMap())
+            return;
     }
     own->ClearBalks();
     own->SetReady();
-    if (!own->LoadMap(m_practiceMap)) return;
+    if (!own->LoadMap(m_practiceMap))
+        return;
     own->GenerateBeanSequence();
     own->PlaceNextBean();
     own->DrawPanel();
     theApp.StopAllSounds();
     theApp.SetRoundOver(0);
-    if (m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    if (m_propBar.GetSafeHwnd())
+        m_propBar.SetFocus();
     StartCountdown();
     m_clock.Start();
     m_buttons[kGameStart].SetEnabled(FALSE);
@@ -240,11 +264,14 @@ void CZurizDlg::OnStartOffline()
 
 void CZurizDlg::OnRoundStart()
 {
-    if (!IsAppActive()) ::FlashWindow(m_hWnd, TRUE);
+    if (!IsAppActive())
+        ::FlashWindow(m_hWnd, TRUE);
     m_clock.Start();
     if (!MapFileMatches()) {
-        if (theApp.IsWatching()) return;
-        if (CZurizWnd* own = m_snakes[m_mySeat]) own->SendDeath();
+        if (theApp.IsWatching())
+            return;
+        if (CZurizWnd* own = m_snakes[m_mySeat])
+            own->SendDeath();
         const CString text = ResourceText(57792);
         WriteErrorLog(text, kSource, kLineRoundMapMismatch, "");
         AfxMessageBox(text);
@@ -253,13 +280,15 @@ void CZurizDlg::OnRoundStart()
     SetTagAnimation(0);
     const CString path = MapFilePath(m_mapNumber);
     for (CZurizWnd* view : m_snakes) {
-        if (!view || view->GetState() == ZS_EMPTY) continue;
+        if (!view || view->GetState() == ZS_EMPTY)
+            continue;
         view->ClearBalks();
         view->LoadMap(path);
         view->DrawPanel();
     }
     if (!theApp.IsWatching()) {
-        if (CZurizWnd* own = m_snakes[m_mySeat]) own->PlaceNextBean();
+        if (CZurizWnd* own = m_snakes[m_mySeat])
+            own->PlaceNextBean();
         SetButtonsEnabled({kSalvage}, TRUE);
     }
     theApp.StopAllSounds();
@@ -276,7 +305,8 @@ void CZurizDlg::StartCountdown()
 
 void CZurizDlg::CountdownTick()
 {
-    if (m_countdownIndex < 0) return;
+    if (m_countdownIndex < 0)
+        return;
     ShowCountdownPicture(m_countdownIndex - 1);
     if (m_countdownIndex < 0) {
         CountdownDone();
@@ -289,39 +319,49 @@ void CZurizDlg::CountdownTick()
 
 void CZurizDlg::CountdownDone()
 {
-    if (!theApp.IsWatching() && m_propBar.GetSafeHwnd()) m_propBar.SetFocus();
+    if (!theApp.IsWatching() && m_propBar.GetSafeHwnd())
+        m_propBar.SetFocus();
     for (CZurizWnd* view : m_snakes)
-        if (view && view->GetState() != ZS_EMPTY && !view->IsStopped()) view->Go();
+        if (view && view->GetState() != ZS_EMPTY && !view->IsStopped())
+            view->Go();
 }
 
 // --- Throwing --------------------------------------------------------------------------------
 
 void CZurizDlg::UseItem(int target)
 {
-    if (target < 0 || target > 3) return;
+    if (target < 0 || target > 3)
+        return;
     theApp.m_lastTarget = target;
     CZurizWnd* own = m_snakes[m_mySeat];
-    if (!own || !own->IsPlaying()) return;
-    if (theApp.m_keys[kKeyPropType] == 1) target = theApp.SeatAtDisplayPos(BYTE(target));
+    if (!own || !own->IsPlaying())
+        return;
+    if (theApp.m_keys[kKeyPropType] == 1)
+        target = theApp.SeatAtDisplayPos(BYTE(target));
     // No seat shows at that position: there is nobody to throw at.
     CZurizWnd* aim = SeatView(BYTE(target));
-    if (!aim || aim->GetState() == ZS_EMPTY || !aim->IsPlaying()) return;
+    if (!aim || aim->GetState() == ZS_EMPTY || !aim->IsPlaying())
+        return;
     const BYTE item = BYTE(m_propBar.Front());
-    if (!item) return;
+    if (!item)
+        return;
     LaunchFlight(item, m_mySeat, BYTE(target), DisplayPosOf(m_mySeat), DisplayPosOf(BYTE(target)));
     m_propBar.PopFront();
     GameMsg<GmUseItem> message = {{GM_USE_ITEM, sizeof(GmUseItem)}, {m_mySeat, BYTE(target), item, 0}};
     SendGameMsg(reinterpret_cast<MsgHeader*>(&message));
-    if (theApp.IsOffline()) SendMessage(WM_GAME_PEER, GM_USE_ITEM, LPARAM(&message));
+    if (theApp.IsOffline())
+        SendMessage(WM_GAME_PEER, GM_USE_ITEM, LPARAM(&message));
 }
 
 void CZurizDlg::LaunchFlight(BYTE item, BYTE fromSeat, BYTE toSeat, int fromPosition, int toPosition)
 {
     auto* effect = new CPropEffect(this, fromSeat, toSeat, fromPosition, toPosition, item);
     effect->Start();
-    if (m_effects.size() == m_effects.capacity()) m_effects.reserve(m_effects.size() + 10);
+    if (m_effects.size() == m_effects.capacity())
+        m_effects.reserve(m_effects.size() + 10);
     AddFlyingEffect(effect);
-    if (fromSeat == m_mySeat) SetTagAnimation(1);
+    if (fromSeat == m_mySeat)
+        SetTagAnimation(1);
 }
 
 // --- The results -----------------------------------------------------------------------------
@@ -331,18 +371,22 @@ void CZurizDlg::OnGameOver(const MsgHeader* message)
     GmGameOver over;
     std::memcpy(&over, GameMsgBody(const_cast<MsgHeader*>(message)), sizeof over);
     m_clock.Stop();
-    if (!IsAppActive()) ::FlashWindow(m_hWnd, TRUE);
+    if (!IsAppActive())
+        ::FlashWindow(m_hWnd, TRUE);
     KillTimer(kTimerCountdown);
     ShowChatLine(ResourceText(57798));
     theApp.StopAllSounds();
     for (int seat = 0; seat < kSeatCount; ++seat) {
         CZurizWnd* view = m_snakes[seat];
-        if (!view || view->GetState() == ZS_EMPTY) continue;
+        if (!view || view->GetState() == ZS_EMPTY)
+            continue;
         if (view->IsMapPlaced()) {
-            if (view->IsPlaying() && view->IsLocal() && !theApp.IsWatching()) view->SendHead();
+            if (view->IsPlaying() && view->IsLocal() && !theApp.IsWatching())
+                view->SendHead();
             view->Stop();
         }
-        if (over.score[seat]) view->SetKind(over.kind[seat]);
+        if (over.score[seat])
+            view->SetKind(over.kind[seat]);
         view->SetResult(over.result[seat], over.score[seat], TRUE);
         if (seat == m_mySeat) {
             const bool won = over.score[seat] > 0;

@@ -60,7 +60,8 @@ BOOL CZurizDlg::LoadSkinFrom(const char* packagePath)
     }
     const std::vector<BYTE> iniBytes = ReadSkinBytes(&package, "Skin.ini", kSource, kLineIni);
     CIniFile ini;
-    if (!ini.LoadFromMemory(reinterpret_cast<const char*>(iniBytes.data()), iniBytes.size())) return FALSE;
+    if (!ini.LoadFromMemory(reinterpret_cast<const char*>(iniBytes.data()), iniBytes.size()))
+        return FALSE;
 
     m_titleHeight = ini.GetInt("Position", "TitleBar", 20);
     ReadBackground(&package, &ini);
@@ -79,11 +80,15 @@ BOOL CZurizDlg::LoadSkinFrom(const char* packagePath)
     ReadButtons(&package, &ini);
     for (int seat = 0; seat < kSeatCount; ++seat)
         if (CZurizWnd* view = SeatView(seat))
-            if (!view->LoadSkin(&package, &ini)) return FALSE;
+            if (!view->LoadSkin(&package, &ini))
+                return FALSE;
     PlaceChildren(&ini);
-    if (!m_propBar.LoadSkin(&package, &ini)) return FALSE;
-    if (!CPropEffect::LoadSkin(&package, &ini)) return FALSE;
-    if (!m_clock.LoadSkin(&package, &ini)) return FALSE;
+    if (!m_propBar.LoadSkin(&package, &ini))
+        return FALSE;
+    if (!CPropEffect::LoadSkin(&package, &ini))
+        return FALSE;
+    if (!m_clock.LoadSkin(&package, &ini))
+        return FALSE;
     return TRUE;
 }
 
@@ -99,9 +104,11 @@ void CZurizDlg::ReadBackground(CPackFile* package, CIniFile* ini)
     }
     const GdiObject<HBITMAP> picture(m_background.GetBits() ? m_background.CreateBitmap() : nullptr);
     GdiObject<HRGN> region(picture.Get() ? CreateRegionFromBitmapAt(picture.Get(), 0, 0) : nullptr);
-    if (!region.Get()) return;
+    if (!region.Get())
+        return;
     // The window owns a region it takes.
-    if (m_hWnd && ::SetWindowRgn(m_hWnd, region.Get(), FALSE)) region.Release();
+    if (m_hWnd && ::SetWindowRgn(m_hWnd, region.Get(), FALSE))
+        region.Release();
 }
 
 void CZurizDlg::ReadTagAnimations(CPackFile* package, CIniFile* ini)
@@ -113,7 +120,8 @@ void CZurizDlg::ReadTagAnimations(CPackFile* package, CIniFile* ini)
         SplitImageSpec(SkinValue(ini, "Common", key).c_str(), name, sizeof name, &m_tagBoxes[i], ',');
         const std::vector<BYTE> bytes = ReadSkinBytes(package, name, kSource, kLineTagGif);
         m_tagLists[i].Free();
-        if (IsGifData(bytes)) m_tagLists[i].LoadGif(bytes.data(), int(bytes.size()));
+        if (IsGifData(bytes))
+            m_tagLists[i].LoadGif(bytes.data(), int(bytes.size()));
         m_tagCursors[i].Attach(&m_tagLists[i]);
     }
 }

@@ -24,9 +24,9 @@ constexpr int kFadeStep = 15;
 
 // The order in which the buttons are drawn.
 constexpr CZurizDlg::Button kDrawOrder[] = {
-    CZurizDlg::kQuitGame, CZurizDlg::kGameSetting, CZurizDlg::kGameStart, CZurizDlg::kSysExit,
+    CZurizDlg::kQuitGame, CZurizDlg::kGameSetting, CZurizDlg::kGameStart,  CZurizDlg::kSysExit,
     CZurizDlg::kSysMin,   CZurizDlg::kSysMax,      CZurizDlg::kSysRestore, CZurizDlg::kGameHelp,
-    CZurizDlg::kSalvage,  CZurizDlg::kGroupA,      CZurizDlg::kGroupB,    CZurizDlg::kGroupF,
+    CZurizDlg::kSalvage,  CZurizDlg::kGroupA,      CZurizDlg::kGroupB,     CZurizDlg::kGroupF,
 };
 
 }  // namespace
@@ -48,7 +48,8 @@ void CZurizDlg::MakeViews()
         CZurizWnd* view = i == m_mySeat ? static_cast<CZurizWnd*>(new CLocalZuriz) : new CRemoteZuriz;
         m_snakes[i] = view;
         // The user's own seat is driven by the keyboard, unless the user only looks on.
-        if (i == m_mySeat && !theApp.IsWatching()) view->SetNetworkDriven(0);
+        if (i == m_mySeat && !theApp.IsWatching())
+            view->SetNetworkDriven(0);
         view->SetDisplayPos(seat.displayPos);
         view->SetTeam(BYTE('C' + i));
         if (!seat.occupied)
@@ -71,7 +72,8 @@ void CZurizDlg::DeleteViews()
 
 void CZurizDlg::ShowHelpOnFirstStart()
 {
-    if (theApp.m_keys[kKeyShowHelp] == 0) SetHelpOverlay(TRUE);
+    if (theApp.m_keys[kKeyShowHelp] == 0)
+        SetHelpOverlay(TRUE);
 }
 
 void CZurizDlg::StartViewTimers()
@@ -82,14 +84,16 @@ void CZurizDlg::StartViewTimers()
 
 void CZurizDlg::SetHelpOverlay(BOOL on)
 {
-    if (CZurizWnd* big = m_snakes[m_mySeat]) big->SetShowHelp(on ? 1 : 0);
+    if (CZurizWnd* big = m_snakes[m_mySeat])
+        big->SetShowHelp(on ? 1 : 0);
 }
 
 void CZurizDlg::ApplyPropType()
 {
     const int byPosition = theApp.m_keys[kKeyPropType] != 0;
     for (CZurizWnd* view : m_snakes) {
-        if (!view) continue;
+        if (!view)
+            continue;
         view->SetBadgeByPosition(byPosition);
         view->DrawPanel();
     }
@@ -106,20 +110,23 @@ void CZurizDlg::OnSecondTimer()
         theApp.ShowChatText(text);
     }
     for (CZurizWnd* view : m_snakes)
-        if (view) view->OnSecond(0);
+        if (view)
+            view->OnSecond(0);
 }
 
 void CZurizDlg::OnBurningTimer()
 {
     for (CZurizWnd* view : m_snakes)
-        if (view) view->BurningGrowth();
+        if (view)
+            view->BurningGrowth();
 }
 
 void CZurizDlg::GameTick()
 {
     // A send that stalls dispatches this thread's timers: a tick inside a tick would step the
     // views in the middle of their own step. The next tick takes the time this one skips.
-    if (m_inGameTick) return;
+    if (m_inGameTick)
+        return;
     m_inGameTick = TRUE;
     RunGameTick();
     m_inGameTick = FALSE;
@@ -135,7 +142,8 @@ void CZurizDlg::RunGameTick()
         m_blinkStamp = now - DWORD(sinceBlink % kBlinkMs);
     }
     const FrameDue due = TakeFrameTime(now, m_frameStamp, m_tickPeriod);
-    if (due.steps == 0) return;
+    if (due.steps == 0)
+        return;
     m_frameStamp = due.stamp;
     StepViews(due.steps);
     ComposeFrame(due.elapsedMs, true);
@@ -147,26 +155,31 @@ void CZurizDlg::StepViews(int steps)
     const int period = m_tickPeriod >= 1 ? m_tickPeriod : 1;
     for (int n = 0; n < steps; ++n)
         for (CZurizWnd* view : m_snakes)
-            if (view) view->OnFrame(period);
+            if (view)
+                view->OnFrame(period);
 }
 
 // --- The frame ------------------------------------------------------------------------------
 
 void CZurizDlg::ComposeFrame(int elapsedMs, bool withClock)
 {
-    if (!m_backBuffer.GetBits()) return;
+    if (!m_backBuffer.GetBits())
+        return;
     m_backBuffer.Blt(&m_background, nullptr, 0, 0);
     DrawTagAnimation(elapsedMs);
     for (CZurizWnd* view : m_snakes)
-        if (view) view->Animate(elapsedMs);
+        if (view)
+            view->Animate(elapsedMs);
     DrawOverlays(&m_backBuffer);
-    if (withClock) m_clock.Draw(&m_backBuffer);
+    if (withClock)
+        m_clock.Draw(&m_backBuffer);
     UpdateFlyingEffects(elapsedMs);
 }
 
 void CZurizDlg::ShowOnWindow()
 {
-    if (!m_hWnd || !m_backBuffer.GetBits()) return;
+    if (!m_hWnd || !m_backBuffer.GetBits())
+        return;
     CClientDC dc(this);
     m_backBuffer.Draw(dc.m_hDC, nullptr, 0, 0);
 }
@@ -180,7 +193,8 @@ void CZurizDlg::Redraw()
 void CZurizDlg::DrawOverlays(CKOMemBitmap* surface)
 {
     for (CZurizWnd* view : m_snakes)
-        if (view) view->BlitTo(surface);
+        if (view)
+            view->BlitTo(surface);
     for (const Button b : kDrawOrder) m_buttons[b].DrawTo(surface);
     DrawCountdown(surface);
 }
@@ -195,7 +209,8 @@ void CZurizDlg::ShowCountdownPicture(int index)
 void CZurizDlg::DrawCountdown(CKOMemBitmap* surface)
 {
     const int i = m_countdownIndex;
-    if (i < 0 || i >= kCountdownPictures) return;
+    if (i < 0 || i >= kCountdownPictures)
+        return;
     CKOMemBitmap& picture = m_countdown[i];
     if (picture.GetBits()) {
         const RECT from = {0, 0, picture.GetWidth(), picture.GetHeight()};
@@ -208,7 +223,8 @@ void CZurizDlg::DrawCountdown(CKOMemBitmap* surface)
             surface->AlphaBltKeyed(&m_countdownFrame, nullptr, x, y, m_countdownAlpha);
         }
     }
-    if (m_countdownZoom < kZoomLargest) m_countdownZoom += kZoomStep;
+    if (m_countdownZoom < kZoomLargest)
+        m_countdownZoom += kZoomStep;
     m_countdownAlpha = m_countdownAlpha > kFadeStep ? m_countdownAlpha - kFadeStep : 0;
 }
 
@@ -220,24 +236,28 @@ void CZurizDlg::DrawTagAnimation(int elapsedMs)
     if (CKOMemBitmap* frame = cursor.CurrentImage())
         m_backBuffer.Blt(frame, nullptr, m_tagBoxes[m_tagIndex].left, m_tagBoxes[m_tagIndex].top);
     if (!cursor.IsEnded()) {
-        if (cursor.Advance(elapsedMs)) cursor.Next();
+        if (cursor.Advance(elapsedMs))
+            cursor.Next();
         return;
     }
     // Won and lost stay; the others fall back to the idle animation.
-    if (m_tagIndex != 2 && m_tagIndex != 3) m_tagIndex = 0;
+    if (m_tagIndex != 2 && m_tagIndex != 3)
+        m_tagIndex = 0;
     m_tagCursors[m_tagIndex].Reset();
 }
 
 void CZurizDlg::SetTagAnimation(int code)
 {
-    if (code < 0 || code >= kTagAnimations) return;
+    if (code < 0 || code >= kTagAnimations)
+        return;
     m_tagIndex = code;
     for (int i = 0; i < 3; ++i) m_tagCursors[i].Reset();
 }
 
 void CZurizDlg::AddFlyingEffect(CPropEffect* effect)
 {
-    if (effect) m_effects.push_back(effect);
+    if (effect)
+        m_effects.push_back(effect);
 }
 
 void CZurizDlg::UpdateFlyingEffects(int elapsedMs)

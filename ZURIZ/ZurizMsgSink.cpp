@@ -118,24 +118,28 @@ void CZurizMsgSink::RegisterHandlers(CZurizSocket& socket)
 void CZurizMsgSink::OnSocketClose(int)
 {
     m_closing = 1;
-    if (const HWND main = MainWindow()) ::PostMessageA(main, WM_CLOSE, 0, 0);
+    if (const HWND main = MainWindow())
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
 void CZurizMsgSink::ForwardPeerMsg(DWORD id, MsgHeader* message)
 {
     const HWND main = MainWindow();
-    if (main && BodyFits(message)) ::SendMessageA(main, WM_GAME_PEER, id, LPARAM(message));
+    if (main && BodyFits(message))
+        ::SendMessageA(main, WM_GAME_PEER, id, LPARAM(message));
 }
 
 void CZurizMsgSink::ForwardServerMsg(DWORD id, MsgHeader* message)
 {
     const HWND main = MainWindow();
-    if (main && BodyFits(message)) ::SendMessageA(main, WM_GAME_SERVER, id, LPARAM(message));
+    if (main && BodyFits(message))
+        ::SendMessageA(main, WM_GAME_SERVER, id, LPARAM(message));
 }
 
 void CZurizMsgSink::OnPeerQuery(MsgHeader* message)
 {
-    if (!MainWindow() || !BodyFits(message)) return;
+    if (!MainWindow() || !BodyFits(message))
+        return;
     const BYTE asking = reinterpret_cast<const GmPeerQuery*>(GameMsgBody(message))->askingSeat;
     const int answer = SafeTextMessage(FormatResourceText(4003, SeatName(asking)), MB_YESNO | MB_DEFBUTTON2, 10);
     GameServerMsg<GmPeerQueryAnswer> reply = {};
@@ -147,15 +151,18 @@ void CZurizMsgSink::OnPeerQuery(MsgHeader* message)
 
 void CZurizMsgSink::OnQueryAnswer(MsgHeader* message)
 {
-    if (!MainWindow()) return;
+    if (!MainWindow())
+        return;
     // A granted answer reads nothing of its body, so no length can keep the game from ending.
     if (message->extra == 1) {
         SafeIdMessage(4006, MB_OK, 5);
         m_closing = 1;
-        if (const HWND main = MainWindow()) ::PostMessageA(main, WM_CLOSE, 0, 0);
+        if (const HWND main = MainWindow())
+            ::PostMessageA(main, WM_CLOSE, 0, 0);
         return;
     }
-    if (!BodyFits(message)) return;
+    if (!BodyFits(message))
+        return;
     const BYTE answering = reinterpret_cast<const GmPeerQueryAnswer*>(GameMsgBody(message))->answeringSeat;
     if (answering == 255) {
         SafeIdMessage(4005, MB_OKCANCEL | MB_ICONEXCLAMATION, 5);

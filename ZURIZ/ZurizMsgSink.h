@@ -40,7 +40,4 @@ constexpr int kSinkPairCount = 35;
 DWORD SinkPairId(int index);
 
 // The body of a received or built message: behind the header of its id's size.
-inline BYTE* GameMsgBody(MsgHeader* message)
-{
-    return reinterpret_cast<BYTE*>(message) + MsgHeaderSize(message->id);
-}
+inline BYTE* GameMsgBody(MsgHeader* message) { return reinterpret_cast<BYTE*>(message) + MsgHeaderSize(message->id); }

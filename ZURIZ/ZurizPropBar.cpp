@@ -46,7 +46,8 @@ int CZurizPropBar::LoadSkin(CPackFile* package, CIniFile* ini)
 
 void CZurizPropBar::Changed()
 {
-    if (m_hWnd) Invalidate(TRUE);
+    if (m_hWnd)
+        Invalidate(TRUE);
 }
 
 int CZurizPropBar::Push(uint32_t id)
@@ -91,20 +92,17 @@ LRESULT CZurizPropBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        ::SetFocus(m_hWnd);
-        return 0;
-    case WM_KEYDOWN:
-        return 0;
-    default:
-        return CButton::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDBLCLK: ::SetFocus(m_hWnd); return 0;
+    case WM_KEYDOWN: return 0;
+    default: return CButton::WindowProc(message, wParam, lParam);
     }
 }
 
 void CZurizPropBar::TellParent(UINT message)
 {
     CWnd* parent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
-    if (!parent) return;
+    if (!parent)
+        return;
     MSG record = {};
     record.message = message;
     parent->PreTranslateMessage(&record);
@@ -134,12 +132,14 @@ void CZurizPropBar::OnPaint()
     m_back.Draw(dc, nullptr, 0, 0);
     for (int slot = 0; slot < kSlots && Get(slot); ++slot) {
         const uint32_t id = Get(slot);
-        if (!ShowsItem(id)) continue;
+        if (!ShowsItem(id))
+            continue;
         CKOMemBitmap& icon = m_icons[id];
         const POINT at = IconPoint(m_slotRects[slot], icon.GetWidth(), icon.GetHeight());
         icon.Draw(dc, nullptr, at.x, at.y);
     }
-    if (ShowsItem(Front())) DrawFrontText(dc);
+    if (ShowsItem(Front()))
+        DrawFrontText(dc);
 }
 
 void CZurizPropBar::DrawFrontText(HDC dc)

@@ -44,7 +44,8 @@ uint32_t CZurizPropWnd::ItemAt(int position) const
 
 std::optional<PropItemRecord> CZurizPropWnd::RecordAt(int position) const
 {
-    if (!Occupied(position)) return std::nullopt;
+    if (!Occupied(position))
+        return std::nullopt;
     return m_positions[position].item;
 }
 
@@ -107,7 +108,8 @@ int CZurizPropWnd::LoadSkin(CPackFile* package, CIniFile* ini)
 bool CZurizPropWnd::AnyMoving() const
 {
     for (int i = 0; i < kPositions; ++i)
-        if (IsMoving(i)) return true;
+        if (IsMoving(i))
+            return true;
     return false;
 }
 
@@ -144,14 +146,16 @@ void CZurizPropWnd::MoveInto(int from, int to)
 void CZurizPropWnd::WalkAllForwardBehindFront()
 {
     for (int i = 1; i < kPositions; ++i)
-        if (Occupied(i)) StartWalking(i);
+        if (Occupied(i))
+            StartWalking(i);
 }
 
 // --- Operations -----------------------------------------------------------------------------
 
 int CZurizPropWnd::AddItem(const PropItemRecord& item)
 {
-    if (item.id == 0) return 0;
+    if (item.id == 0)
+        return 0;
     Settle();
     theApp.PlaySoundEvent(kSoundPropMove, TRUE);
     m_positions[kBack].item = item;
@@ -171,7 +175,8 @@ void CZurizPropWnd::UseFront()
 {
     Settle();
     ShowName(1);
-    if (!Occupied(0)) return;
+    if (!Occupied(0))
+        return;
     theApp.PlaySoundEvent(kSoundPropMove, TRUE);
     m_state = kFrontLeaving;
     // The front keeps its standing figure, which now plays out once as it leaves.
@@ -182,7 +187,8 @@ void CZurizPropWnd::UseFront()
 int CZurizPropWnd::RemoveFront()
 {
     Settle();
-    if (!Occupied(0)) return 0;
+    if (!Occupied(0))
+        return 0;
     m_state = kFrontRemoved;
     Empty(0);
     WalkAllForwardBehindFront();
@@ -194,17 +200,20 @@ void CZurizPropWnd::ClearAll()
 {
     Settle();
     MakeNameImage(0);
-    if (!Occupied(0)) return;
+    if (!Occupied(0))
+        return;
     theApp.PlaySoundEvent(kSoundPropMove, TRUE);
     for (int i = 0; i < kPositions; ++i)
-        if (Occupied(i)) StartWalking(i);
+        if (Occupied(i))
+            StartWalking(i);
     m_state = kAllLeaving;
 }
 
 void CZurizPropWnd::RotateFront()
 {
     Settle();
-    if (!Occupied(1)) return;
+    if (!Occupied(1))
+        return;
     ShowName(1);
     // The whole record goes round, so the words kept with the item stay with it.
     m_positions[kBack].item = m_positions[0].item;
@@ -232,15 +241,18 @@ void CZurizPropWnd::Settle()
     }
     int to = 0;
     for (int from = 0; from < kPositions; ++from) {
-        if (!Occupied(from)) continue;
-        if (from != to) MoveInto(from, to);
+        if (!Occupied(from))
+            continue;
+        if (from != to)
+            MoveInto(from, to);
         ++to;
     }
     m_state = kIdle;
     // Every movement leaves from where the figures stand.
     m_leaveOffset = 0;
     for (int i = 0; i < kPositions; ++i)
-        if (Occupied(i)) Stand(i);
+        if (Occupied(i))
+            Stand(i);
     ShowName(0);
 }
 
@@ -251,12 +263,15 @@ void CZurizPropWnd::OnFrame(int ms)
     bool ended = false;
     for (int i = 0; i < kPositions; ++i) {
         Position& p = m_positions[i];
-        if (!Occupied(i) || !p.cursor) continue;
+        if (!Occupied(i) || !p.cursor)
+            continue;
         if (!p.cursor->IsEnded() && p.cursor->Advance(ms)) {
             p.cursor->Next();
-            if (i == 0 && p.moving && (m_state == kFrontLeaving || m_state == kAllLeaving)) m_leaveOffset += kLeaveStep;
+            if (i == 0 && p.moving && (m_state == kFrontLeaving || m_state == kAllLeaving))
+                m_leaveOffset += kLeaveStep;
         }
-        if (!p.cursor->IsEnded()) continue;
+        if (!p.cursor->IsEnded())
+            continue;
         if (!p.moving) {
             p.cursor->Reset();
             continue;
@@ -274,7 +289,8 @@ void CZurizPropWnd::OnFrame(int ms)
             Stand(i);
         }
     }
-    if (ended && !AnyMoving()) Settle();
+    if (ended && !AnyMoving())
+        Settle();
     Draw();
 }
 
@@ -287,19 +303,22 @@ POINT CZurizPropWnd::CarryPoint(int position) const
 POINT CZurizPropWnd::WalkingIconPoint(int position) const
 {
     const POINT from = CarryPoint(position);
-    if (position < 1 || position >= kPositions) return from;
+    if (position < 1 || position >= kPositions)
+        return from;
     const POINT to = CarryPoint(position - 1);
     const CFrameCursor& cursor = m_positions[position].walkCursor;
     // A walk of one frame (or none) has no way to go: the icon stays where it starts.
     const int steps = cursor.FrameCount() - 1;
-    if (steps < 1) return from;
+    if (steps < 1)
+        return from;
     const int index = cursor.GetIndex();
     return {from.x + (to.x - from.x) * index / steps, from.y + (to.y - from.y) * index / steps};
 }
 
 void CZurizPropWnd::DrawFigure(CKOMemBitmap* image, int x, int y)
 {
-    if (image && image->GetBits()) m_backBuffer->BltKeyed(image, nullptr, x, y);
+    if (image && image->GetBits())
+        m_backBuffer->BltKeyed(image, nullptr, x, y);
 }
 
 void CZurizPropWnd::Draw()
@@ -309,7 +328,8 @@ void CZurizPropWnd::Draw()
         return;
     }
     for (int i = 0; i < kPositions; ++i) {
-        if (!Occupied(i)) continue;
+        if (!Occupied(i))
+            continue;
         Position& p = m_positions[i];
         CKOMemBitmap* icon = &Icon(p.item.id);
         const bool leaving = p.moving && (i == 0 || m_state == kAllLeaving);
@@ -335,12 +355,15 @@ void CZurizPropWnd::Draw()
 void CZurizPropWnd::MakeNameImage(uint32_t id)
 {
     const int w = m_nameRect.right - m_nameRect.left, h = m_nameRect.bottom - m_nameRect.top;
-    if (!m_nameImage.Create(w, h)) return;
+    if (!m_nameImage.Create(w, h))
+        return;
     m_nameImage.FillRect(0, 0, w, h, CKOMemBitmap::RGBTo565(kMagenta));
     m_nameImage.SetColorKey(kMagenta);
-    if (id == 0) return;
+    if (id == 0)
+        return;
     const HDC dc = m_nameImage.GetDC();
-    if (!dc) return;
+    if (!dc)
+        return;
     const HWND owner = m_owner ? m_owner->GetSafeHwnd() : nullptr;
     LOGFONTA look = FontLook(owner ? HFONT(::SendMessageA(owner, WM_GETFONT, 0, 0)) : nullptr);
     look.lfHeight = kNameHeight;
@@ -354,6 +377,7 @@ void CZurizPropWnd::MakeNameImage(uint32_t id)
     ::SetTextColor(dc, kNameColour);
     RECT area = {0, 0, w, h};
     ::DrawTextA(dc, ResourceText(UINT(kNameTextBase + id)), -1, &area, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    if (old) ::SelectObject(dc, old);
+    if (old)
+        ::SelectObject(dc, old);
     m_nameImage.ReleaseDC(dc);
 }

@@ -3,7 +3,8 @@
 
 BOOL CZurizSocket::AddHandler(DWORD id, ZurizMsgHandler handler)
 {
-    if (m_handlerCount >= kMaxHandlers) return FALSE;
+    if (m_handlerCount >= kMaxHandlers)
+        return FALSE;
     m_ids[m_handlerCount] = id;
     m_handlers[m_handlerCount] = handler;
     ++m_handlerCount;
@@ -12,11 +13,14 @@ BOOL CZurizSocket::AddHandler(DWORD id, ZurizMsgHandler handler)
 
 BOOL CZurizSocket::OnMessage(MsgHeader* message)
 {
-    if (CKOClientSocket::OnMessage(message)) return TRUE;
+    if (CKOClientSocket::OnMessage(message))
+        return TRUE;
     for (int i = 0; i < m_handlerCount; ++i) {
-        if (m_ids[i] != message->id) continue;
+        if (m_ids[i] != message->id)
+            continue;
         DisableReceive();
-        if (m_handlers[i]) m_handlers[i](m_target, message);
+        if (m_handlers[i])
+            m_handlers[i](m_target, message);
         EnableReceive();
         return TRUE;
     }
@@ -28,7 +32,8 @@ void CZurizSocket::OnClose(int error)
     const int reason = m_closeReason;
     m_closeReason = 0;
     CKOClientSocket::OnClose(error);
-    if (m_onClose) m_onClose(m_target, reason);
+    if (m_onClose)
+        m_onClose(m_target, reason);
 }
 
 void CZurizSocket::OnServerQuit(int value)
@@ -41,22 +46,28 @@ void CZurizSocket::OnServerQuit(int value)
 
 void CZurizSocket::OnPlayerDropped(MsgHeader* message)
 {
-    if (!m_onPlayerDropped || m_alsoFrameDropped) CKOClientSocket::OnPlayerDropped(message);
-    if (m_onPlayerDropped) m_onPlayerDropped(m_target, message);
+    if (!m_onPlayerDropped || m_alsoFrameDropped)
+        CKOClientSocket::OnPlayerDropped(message);
+    if (m_onPlayerDropped)
+        m_onPlayerDropped(m_target, message);
 }
 
 void CZurizSocket::OnPlayerBack(MsgHeader* message)
 {
-    if (!m_onPlayerBack || m_alsoFrameBack) CKOClientSocket::OnPlayerBack(message);
-    if (m_onPlayerBack) m_onPlayerBack(m_target, message);
+    if (!m_onPlayerBack || m_alsoFrameBack)
+        CKOClientSocket::OnPlayerBack(message);
+    if (m_onPlayerBack)
+        m_onPlayerBack(m_target, message);
 }
 
 void CZurizSocket::OnAutoPlayChanged(MsgHeader* message)
 {
-    if (m_onAutoPlayChanged) m_onAutoPlayChanged(m_target, message);
+    if (m_onAutoPlayChanged)
+        m_onAutoPlayChanged(m_target, message);
 }
 
 void CZurizSocket::OnAutoPlayQuit(MsgHeader* message)
 {
-    if (m_onAutoPlayQuit) m_onAutoPlayQuit(m_target, message);
+    if (m_onAutoPlayQuit)
+        m_onAutoPlayQuit(m_target, message);
 }

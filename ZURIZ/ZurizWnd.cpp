@@ -16,7 +16,7 @@ namespace {
 const int kDx[4] = {0, -1, 0, 1};
 const int kDy[4] = {-1, 0, 1, 0};
 
-constexpr int kVanishingKept = 10; // vanishing nodes kept behind the tail before steps reuse them
+constexpr int kVanishingKept = 10;  // vanishing nodes kept behind the tail before steps reuse them
 constexpr int kCellPhase = 27;
 
 bool IsDirection(int d) { return d >= DIR_UP && d <= DIR_RIGHT; }
@@ -33,16 +33,13 @@ BalkAnimation NewCursor(const CFrameList* list)
     return BalkAnimation(cursor, FrameCursorDeleter{FreeCursor});
 }
 
-} // namespace
+}  // namespace
 
 // The default kind name "小青蛇" in entry 0.
 char CZurizWnd::kindNames[kKindNameCount][kKindNameSize] = {"\xD0\xA1\xC7\xE0\xC9\xDF"};
 int CZurizWnd::kindNameCount = 1;
 
-CZurizWnd::CZurizWnd()
-{
-    lstrcpynA(kindNames[0], "\xD0\xA1\xC7\xE0\xC9\xDF", kKindNameSize);
-}
+CZurizWnd::CZurizWnd() { lstrcpynA(kindNames[0], "\xD0\xA1\xC7\xE0\xC9\xDF", kKindNameSize); }
 
 CZurizWnd::~CZurizWnd() = default;
 
@@ -323,8 +320,7 @@ void CZurizWnd::BuildBalkAnimations()
     for (auto& balk : balks) {
         if (balk->kind == BALK_FIRE) {
             balk->animations[0] = NewCursor(balkAnimations.fireCentre);
-            for (int i = 0; i < 4; ++i)
-                balk->animations[i + 1] = NewCursor(balkAnimations.flames[i]);
+            for (int i = 0; i < 4; ++i) balk->animations[i + 1] = NewCursor(balkAnimations.flames[i]);
         } else if (balk->kind == BALK_DOOR || balk->kind == BALK_DOOR_ALWAYS) {
             balk->animations[0] = NewCursor(balkAnimations.doors[balk->orientation == 0 ? 0 : 1]);
         }
@@ -377,7 +373,7 @@ void CZurizWnd::BalkContact(BalkRecord& balk)
         return;
     int hx = head->x, hy = head->y;
     const ZurizSegment* first;
-    const ZurizSegment* end; // last node of the range
+    const ZurizSegment* end;  // last node of the range
     if (phase / 9 >= 2) {
         NextCell(&hx, &hy, head->departure);
         first = head;
@@ -509,8 +505,7 @@ void CZurizWnd::SetKindNames(const char* text, size_t size)
     int count = 0;
     for (size_t start = 0; start <= length && count < kKindNameCount;) {
         size_t end = start;
-        while (end < length && text[end] != ',')
-            ++end;
+        while (end < length && text[end] != ',') ++end;
         char token[kKindNameSize * 2 + 1] = {};
         size_t n = end - start < sizeof token - 1 ? end - start : sizeof token - 1;
         memcpy(token, text + start, n);

@@ -21,7 +21,6 @@
 class CIniFile;
 class CPackFile;
 
-
 // What a view asks of the main dialog that owns it.
 class CZurizViewOwner {
 public:
@@ -40,7 +39,11 @@ public:
 
 // The sound events a view plays.
 enum : int {
-    SND_FIRE_BODY = 2, SND_BODY_BURNING = 3, SND_BALK_DOOR = 9, SND_BALK_FIRE = 13, SND_SUB_LEN_1 = 15,
+    SND_FIRE_BODY = 2,
+    SND_BODY_BURNING = 3,
+    SND_BALK_DOOR = 9,
+    SND_BALK_FIRE = 13,
+    SND_SUB_LEN_1 = 15,
     SND_DOOR_BODY = 20,
 };
 
@@ -71,7 +74,7 @@ constexpr int kRankImages = 4;
 constexpr int kSeatBadges = 4;
 constexpr int kItemImages = 15;  // items 1..14; entry 0 stays empty
 constexpr int kWallImages = 4;
-constexpr int kBoardBacks = 5;   // 0 team A, 1 team B, 2 unused, 3 other teams, 4 empty seat
+constexpr int kBoardBacks = 5;  // 0 team A, 1 team B, 2 unused, 3 other teams, 4 empty seat
 
 // The turn orientation of a node entered moving arrival and left moving departure; 0 for a
 // straight or reversed pair and for values that are no direction.

@@ -38,10 +38,12 @@ enum class Turn { Left, Right, Mirror };
 void MakeFrom(const CKOMemBitmap& source, CKOMemBitmap* made, Turn how)
 {
     made->Destroy();
-    if (!source.GetBits()) return;
+    if (!source.GetBits())
+        return;
     const int w = source.GetWidth(), h = source.GetHeight();
     const bool swap = how != Turn::Mirror;
-    if (!made->Create(swap ? h : w, swap ? w : h)) return;
+    if (!made->Create(swap ? h : w, swap ? w : h))
+        return;
     if (how == Turn::Left)
         made->BltRotateLeft(&source, nullptr, 0, 0);
     else if (how == Turn::Right)
@@ -53,14 +55,16 @@ void MakeFrom(const CKOMemBitmap& source, CKOMemBitmap* made, Turn how)
 
 void KeyedAt(CKOMemBitmap* target, const CKOMemBitmap* image, int x, int y)
 {
-    if (target && image && image->GetBits()) target->BltKeyed(image, nullptr, x, y);
+    if (target && image && image->GetBits())
+        target->BltKeyed(image, nullptr, x, y);
 }
 
 // A canvas of the size, all magenta and keyed on it; empty for a size below 1.
 void MakeKeyedCanvas(CKOMemBitmap* image, int width, int height)
 {
     image->Destroy();
-    if (width < 1 || height < 1 || !image->Create(width, height)) return;
+    if (width < 1 || height < 1 || !image->Create(width, height))
+        return;
     image->FillRect(0, 0, width, height, kMagenta565);
     image->SetColorKey(kMagenta);
 }
@@ -72,7 +76,8 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 
 int TurnOrientation(int departure, int arrival)
 {
-    if (!IsDirection(departure) || !IsDirection(arrival)) return 0;
+    if (!IsDirection(departure) || !IsDirection(arrival))
+        return 0;
     return kTurnTable[departure + 4 * arrival];
 }
 
@@ -111,12 +116,14 @@ void CZurizWnd::GetPhasedCellRect(int x, int y, int direction, int offset, RECT*
     GetCellRect(x, y, rect);
     const int dx[4] = {0, -offset, 0, offset};
     const int dy[4] = {-offset, 0, offset, 0};
-    if (IsDirection(direction)) ::OffsetRect(rect, dx[direction], dy[direction]);
+    if (IsDirection(direction))
+        ::OffsetRect(rect, dx[direction], dy[direction]);
 }
 
 void CZurizWnd::GetHeadPixel(int* x, int* y, int* width, int* height)
 {
-    if (!head) return;
+    if (!head)
+        return;
     RECT r;
     if (IsOwnZuriz())
         GetPhasedCellRect(head->x, head->y, head->departure, phase, &r);
@@ -130,10 +137,12 @@ void CZurizWnd::GetHeadPixel(int* x, int* y, int* width, int* height)
 
 void CZurizWnd::SetAvatarPicture(const CKOMemBitmap* picture)
 {
-    if (!picture || !picture->GetBits() || !avatar.GetBits()) return;
+    if (!picture || !picture->GetBits() || !avatar.GetBits())
+        return;
     // The picture's own key is left alone: a copy takes its top-left pixel as the key.
     CKOMemBitmap copy;
-    if (!copy.Create(picture->GetWidth(), picture->GetHeight())) return;
+    if (!copy.Create(picture->GetWidth(), picture->GetHeight()))
+        return;
     copy.Blt(picture, nullptr, 0, 0);
     copy.SetColorKeyFromFirstPixel();
     avatar.BltKeyed(&copy, nullptr, 0, 0);
@@ -158,7 +167,8 @@ void CZurizWnd::LoadSkinMark(CPackFile* package, CIniFile* ini, const char* key,
     LoadPackageImage(package, name, &mark->image, kLogSource, kLogLine);
     mark->at = {place.left, place.top};
     mark->mask.Destroy();
-    if (!maskKey) return;
+    if (!maskKey)
+        return;
     // A mask is named alone or as a spec whose numbers are not used.
     SplitImageSpec(SkinKey(ini, maskKey).c_str(), name, sizeof name, &place, ',');
     LoadPackageImage(package, name, &mark->mask, kLogSource, kLogLine);
@@ -168,7 +178,8 @@ void CZurizWnd::LoadSkinGif(CPackFile* package, CIniFile* ini, const char* key, 
 {
     const std::vector<BYTE> bytes = ReadPackageBytes(package, SkinKey(ini, key).c_str());
     list->Free();
-    if (!bytes.empty()) list->LoadGif(bytes.data(), int(bytes.size()));
+    if (!bytes.empty())
+        list->LoadGif(bytes.data(), int(bytes.size()));
 }
 
 RECT CZurizWnd::SkinRect(CIniFile* ini, const char* key)
@@ -180,7 +191,8 @@ RECT CZurizWnd::SkinRect(CIniFile* ini, const char* key)
 
 bool CZurizWnd::LoadSkin(CPackFile* package, CIniFile* ini)
 {
-    if (!package || !ini) return false;
+    if (!package || !ini)
+        return false;
     char key[32];
     const char* const parts[kSpriteParts] = {"head", "body", "tail"};
     for (int part = 0; part < kSpriteParts; ++part) {
@@ -259,7 +271,8 @@ bool CZurizWnd::LoadSkin(CPackFile* package, CIniFile* ini)
 void CZurizWnd::Animate(int frameMs)
 {
     frameTime = frameMs;
-    if (canvas.GetBits() && background.GetBits()) canvas.Blt(&background, nullptr, 0, 0);
+    if (canvas.GetBits() && background.GetBits())
+        canvas.Blt(&background, nullptr, 0, 0);
     DrawBoard();
     DrawBody();
     UpdateBalks();
@@ -270,7 +283,8 @@ void CZurizWnd::Animate(int frameMs)
     DrawEffectEnd();
     if (state != ZS_EMPTY) {
         const int badge = badgeByPosition ? displayPos : seat;
-        if (badge >= 0 && badge < kSeatBadges) DrawImageAt(&seatBadges[badge], seatPoint.x, seatPoint.y);
+        if (badge >= 0 && badge < kSeatBadges)
+            DrawImageAt(&seatBadges[badge], seatPoint.x, seatPoint.y);
     }
     DrawOverlay();
     drawn = 1;
@@ -278,16 +292,20 @@ void CZurizWnd::Animate(int frameMs)
 
 void CZurizWnd::DrawPanel()
 {
-    if (!background.GetBits()) return;
+    if (!background.GetBits())
+        return;
     background.FillRect(0, 0, background.GetWidth(), background.GetHeight(), kMagenta565);
-    if (viewBack.GetBits()) background.Blt(&viewBack, nullptr, 0, 0);
+    if (viewBack.GetBits())
+        background.Blt(&viewBack, nullptr, 0, 0);
     if (state == ZS_EMPTY) {
-        if (boardBacks[4].GetBits()) background.Blt(&boardBacks[4], nullptr, originX, originY);
+        if (boardBacks[4].GetBits())
+            background.Blt(&boardBacks[4], nullptr, originX, originY);
     } else if (state == ZS_SEATED && showHelp) {
         KeyedAt(&background, &helpMark.image, helpMark.at.x, helpMark.at.y);
     } else {
         const int back = team == 'A' ? 0 : team == 'B' ? 1 : 3;
-        if (boardBacks[back].GetBits()) background.Blt(&boardBacks[back], nullptr, originX, originY);
+        if (boardBacks[back].GetBits())
+            background.Blt(&boardBacks[back], nullptr, originX, originY);
     }
     if (state == ZS_READY || (state == ZS_SEATED && !showHelp))
         KeyedAt(&background, &avatar, avatarRect.left, avatarRect.top);
@@ -297,7 +315,8 @@ void CZurizWnd::DrawPanel()
 
 void CZurizWnd::DrawResult()
 {
-    if (state != ZS_RESULT) return;
+    if (state != ZS_RESULT)
+        return;
     DrawMark(scoreMark, false);
     DrawImageAt(&scoreText, scoreTextRect.left, scoreTextRect.top);
     if (result >= 0 && result < kRankImages && displayPos < kRankImages)
@@ -306,17 +325,20 @@ void CZurizWnd::DrawResult()
 
 void CZurizWnd::DrawReady()
 {
-    if (state == ZS_READY) DrawMark(readyMark, false);
+    if (state == ZS_READY)
+        DrawMark(readyMark, false);
 }
 
 void CZurizWnd::DrawGameOver()
 {
-    if (state == ZS_STOPPED) DrawMark(gameOverMark, true);
+    if (state == ZS_STOPPED)
+        DrawMark(gameOverMark, true);
 }
 
 void CZurizWnd::DrawOverlay()
 {
-    if (state != ZS_STOPPED && state != ZS_RESULT) return;
+    if (state != ZS_STOPPED && state != ZS_RESULT)
+        return;
     RECT board;
     GetBoardRect(&board);
     canvas.BlendColor(RGB(0, 0, 0), &board, kOverlayAlpha, TRUE);
@@ -347,14 +369,16 @@ void CZurizWnd::DrawBalk(BalkRecord& balk)
     const CKOMemBitmap* still = &doorStills[balk.orientation == 0 ? 0 : 1];
     if (balk.kind == BALK_FIRE) {
         if (!active) {
-            if (first) DrawImageAt(first->CurrentImage(), cell.left, cell.top);
+            if (first)
+                DrawImageAt(first->CurrentImage(), cell.left, cell.top);
             return;
         }
         const int dx[5] = {0, 0, -1, 0, 1};
         const int dy[5] = {0, -1, 0, 1, 0};
         for (int i = 0; i < kBalkAnimationCount; ++i) {
             CFrameCursor* cursor = balk.animations[i].get();
-            if (!cursor) continue;
+            if (!cursor)
+                continue;
             const int x = balk.x + dx[i], y = balk.y + dy[i];
             const int type = GetCellType(x, y);
             if (i == 0 || (IsInsideGrid(x, y) && type != CELL_WALL && type != CELL_DOOR_POST)) {
@@ -372,9 +396,11 @@ void CZurizWnd::DrawBalk(BalkRecord& balk)
         DrawImageAt(still, cell.left, cell.top);
         return;
     }
-    if (!first) return;
+    if (!first)
+        return;
     DrawImageAt(first->CurrentImage(), cell.left, cell.top);
-    if (AdvanceLooping(first, frameTime) && balk.kind == BALK_DOOR_ALWAYS) PlaySound(SND_BALK_DOOR);
+    if (AdvanceLooping(first, frameTime) && balk.kind == BALK_DOOR_ALWAYS)
+        PlaySound(SND_BALK_DOOR);
 }
 
 // --- Drawing helpers -------------------------------------------------------------------------
@@ -383,7 +409,8 @@ void CZurizWnd::DrawImageAt(const CKOMemBitmap* image, int x, int y) { KeyedAt(&
 
 void CZurizWnd::DrawImageClipped(const CKOMemBitmap* image, int x, int y, const RECT& clip)
 {
-    if (!image || !image->GetBits() || !canvas.GetBits() || ::IsRectEmpty(&clip)) return;
+    if (!image || !image->GetBits() || !canvas.GetBits() || ::IsRectEmpty(&clip))
+        return;
     const RECT old = canvas.GetClipRect();
     canvas.SetClipRect(&clip);
     canvas.BltKeyed(image, nullptr, x, y);
@@ -392,17 +419,20 @@ void CZurizWnd::DrawImageClipped(const CKOMemBitmap* image, int x, int y, const 
 
 void CZurizWnd::BlendImageHalfAt(const CKOMemBitmap* image, int x, int y)
 {
-    if (image && image->GetBits()) canvas.AlphaBlt(image, nullptr, x, y, kHalfAlpha);
+    if (image && image->GetBits())
+        canvas.AlphaBlt(image, nullptr, x, y, kHalfAlpha);
 }
 
 void CZurizWnd::AddImageAt(const CKOMemBitmap* image, int x, int y)
 {
-    if (image && image->GetBits()) canvas.AddBlt(image, nullptr, x, y);
+    if (image && image->GetBits())
+        canvas.AddBlt(image, nullptr, x, y);
 }
 
 void CZurizWnd::BlendImageAt(const CKOMemBitmap* image, const CKOMemBitmap* mask, int x, int y)
 {
-    if (!image || !image->GetBits()) return;
+    if (!image || !image->GetBits())
+        return;
     if (mask && mask->GetBits())
         canvas.AlphaBltMasked(mask, image, nullptr, x, y);
     else
@@ -421,27 +451,31 @@ POINT CZurizWnd::CellImagePoint(int x, int y, const CKOMemBitmap& image, bool ce
 {
     RECT cell;
     GetCellRect(x, y, &cell);
-    if (!centred) return {cell.left, cell.top};
+    if (!centred)
+        return {cell.left, cell.top};
     return {cell.left + (cellWidth - image.GetWidth()) / 2, cell.top + (cellHeight - image.GetHeight()) / 2};
 }
 
 void CZurizWnd::DrawWallAt(int x, int y, int nibble, bool centred)
 {
-    if (nibble < 0 || nibble >= kWallImages) return;
+    if (nibble < 0 || nibble >= kWallImages)
+        return;
     const POINT at = CellImagePoint(x, y, walls[nibble], centred);
     DrawImageAt(&walls[nibble], at.x, at.y);
 }
 
 void CZurizWnd::DrawItemAt(int x, int y, int item, bool centred)
 {
-    if (item < 1 || item >= kItemImages) return;
+    if (item < 1 || item >= kItemImages)
+        return;
     const POINT at = CellImagePoint(x, y, items[item], centred);
     BlendImageAt(&items[item], &itemChannel, at.x, at.y);
 }
 
 const CKOMemBitmap* CZurizWnd::StraightSprite(int part, int direction) const
 {
-    if (part < 0 || part >= kSpriteParts || !IsDirection(direction)) return nullptr;
+    if (part < 0 || part >= kSpriteParts || !IsDirection(direction))
+        return nullptr;
     return &straight[part][direction + ((flags & ZF_BURNING) ? kBurningStraight : 0)];
 }
 
@@ -452,7 +486,8 @@ int CZurizWnd::PartOf(const ZurizSegment* node, const ZurizSegment* headNode, co
 
 void CZurizWnd::DrawBodyByCells(const TurnSpriteTable& turns)
 {
-    if (!head || !tail) return;
+    if (!head || !tail)
+        return;
     const int burning = (flags & ZF_BURNING) ? kBurningTurn : 0;
     for (const ZurizSegment* node = tail; node; node = node->prev) {
         RECT cell;
@@ -462,11 +497,14 @@ void CZurizWnd::DrawBodyByCells(const TurnSpriteTable& turns)
                                         ? StraightSprite(part, node->departure)
                                         : turns[part][TurnOrientation(node->departure, node->arrival) + burning];
         DrawImageAt(image, cell.left, cell.top);
-        if (node == head) break;
+        if (node == head)
+            break;
     }
-    if (!(flags & ZF_HEADFIRE)) return;
+    if (!(flags & ZF_HEADFIRE))
+        return;
     int x = head->x, y = head->y;
-    if (!NextCell(&x, &y, head->departure)) return;
+    if (!NextCell(&x, &y, head->departure))
+        return;
     RECT front;
     GetCellRect(x, y, &front);
     DrawHeadFire(head->requested, front.left, front.top);
@@ -474,7 +512,8 @@ void CZurizWnd::DrawBodyByCells(const TurnSpriteTable& turns)
 
 void CZurizWnd::DrawHeadFire(int direction, int x, int y)
 {
-    if (!IsDirection(direction)) return;
+    if (!IsDirection(direction))
+        return;
     CFrameCursor* cursor = &headFireCursors[direction];
     DrawImageAt(cursor->CurrentImage(), x, y);
     AdvanceLooping(cursor, frameTime);
@@ -483,8 +522,10 @@ void CZurizWnd::DrawHeadFire(int direction, int x, int y)
 bool CZurizWnd::AdvanceLooping(CFrameCursor* cursor, int ms)
 {
     // An empty animation never plays through.
-    if (!cursor || cursor->FrameCount() < 1) return false;
-    if (!cursor->Advance(ms) || cursor->Next()) return false;
+    if (!cursor || cursor->FrameCount() < 1)
+        return false;
+    if (!cursor->Advance(ms) || cursor->Next())
+        return false;
     cursor->Reset();
     return true;
 }
@@ -494,11 +535,13 @@ bool CZurizWnd::AdvanceLooping(CFrameCursor* cursor, int ms)
 void CZurizWnd::RenderTextImage(CKOMemBitmap* image, int height, int weight, COLORREF colour, const char* upper,
                                 const char* lower, UINT extraFormat)
 {
-    if (!image->GetBits()) return;
+    if (!image->GetBits())
+        return;
     const int w = image->GetWidth(), h = image->GetHeight();
     image->FillRect(0, 0, w, h, kMagenta565);
     const HDC dc = image->GetDC();
-    if (!dc) return;
+    if (!dc)
+        return;
     LOGFONTA look = FontLook(owner ? owner->GetViewFont() : nullptr);
     look.lfHeight = height;
     look.lfWidth = 0;
@@ -513,8 +556,10 @@ void CZurizWnd::RenderTextImage(CKOMemBitmap* image, int height, int weight, COL
         const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | extraFormat;
         RECT top = {0, 0, w, h / 2};
         RECT bottom = {0, h / 2, w, h};
-        if (upper) ::DrawTextA(dc, upper, -1, &top, format);
-        if (lower) ::DrawTextA(dc, lower, -1, &bottom, format);
+        if (upper)
+            ::DrawTextA(dc, upper, -1, &top, format);
+        if (lower)
+            ::DrawTextA(dc, lower, -1, &bottom, format);
     }
     image->ReleaseDC(dc);
     image->SetColorKey(kMagenta);

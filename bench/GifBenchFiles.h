@@ -75,8 +75,7 @@ struct RgbaTable {
         auto* out = reinterpret_cast<uint32_t*>(rgba.data());
         for (uint32_t y = 0; y < height; ++y) {
             const uint8_t* row = indices + y * stride;
-            for (uint32_t x = 0; x < width; ++x)
-                *out++ = colours[row[x]];
+            for (uint32_t x = 0; x < width; ++x) *out++ = colours[row[x]];
         }
         return rgba[rgba.size() / 2];
     }

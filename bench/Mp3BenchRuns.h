@@ -21,7 +21,7 @@
 namespace mp3bench {
 
 struct Decoded {
-    size_t samples = 0; // all channels
+    size_t samples = 0;  // all channels
     long rate = 0;
     int channels = 0;
     double Seconds() const { return rate && channels ? double(samples) / channels / double(rate) : 0; }
@@ -93,4 +93,4 @@ PathFigures MeasurePaths(const std::vector<uint8_t>& data, double seconds, Now n
     return figures;
 }
 
-} // namespace mp3bench
+}  // namespace mp3bench

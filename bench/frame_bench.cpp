@@ -62,7 +62,8 @@ std::string BenchMap(const std::vector<Cell>& path, int nodes)
 bool WriteFile(const std::string& path, const std::string& text)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     const bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && whole;
 }
@@ -70,13 +71,16 @@ bool WriteFile(const std::string& path, const std::string& text)
 // Places the map, starts the round and walks the body out to its whole length.
 bool PlayRound(CZurizWnd* view, const std::string& mapPath, const std::vector<Cell>& path, int mapNodes)
 {
-    if (!view->LoadMap(mapPath.c_str()) || !view->Go()) return false;
+    if (!view->LoadMap(mapPath.c_str()) || !view->Go())
+        return false;
     view->Grow(int(path.size()) - mapNodes, 0);
     for (size_t k = size_t(mapNodes); k < path.size(); ++k) {
         const int dir = DirectionTo(path[k - 1], path[k]);
         const ZurizSegment* head = view->GetHeadSegment();
-        if (head && head->departure != dir && !view->SyncTo(path[k - 1].x, path[k - 1].y, dir)) return false;
-        if (!view->Step()) return false;
+        if (head && head->departure != dir && !view->SyncTo(path[k - 1].x, path[k - 1].y, dir))
+            return false;
+        if (!view->Step())
+            return false;
     }
     view->SetCellItem(15, 2, PROP_SPEEDUP);
     view->SetCellItem(8, 5, PROP_WATER);
@@ -147,8 +151,10 @@ int main()
 {
     char folder[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, folder, MAX_PATH);
-    if (char* slash = std::strrchr(folder, '\\')) *slash = 0;
-    HMODULE resources = LoadLibraryExA((std::string(folder) + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (char* slash = std::strrchr(folder, '\\'))
+        *slash = 0;
+    HMODULE resources =
+        LoadLibraryExA((std::string(folder) + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!resources) {
         std::fprintf(stderr, "frame_bench: Zuriz_Res.dll is not beside the program\n");
         return 2;
@@ -223,7 +229,8 @@ int main()
     bool met = true;
     for (const Line& l : lines) {
         const double ratio = l.t.ns / l.t.copyNs;
-        if (l.goal) met = met && ratio <= kGoal;
+        if (l.goal)
+            met = met && ratio <= kGoal;
         std::printf("%-16s %12.0f %8.2f%s\n", l.name, l.t.ns, ratio, l.goal ? "" : "  (outside the goal)");
     }
     std::printf("goal: every frame line <= %.0fx memcpy: %s\n", kGoal, met ? "met" : "missed");

@@ -19,8 +19,10 @@ uint64_t DecodeStb(const GifFile& file)
 {
     int* delays = nullptr;
     int w = 0, h = 0, frames = 0, comp = 0;
-    stbi_uc* rgba = stbi_load_gif_from_memory(file.bytes.data(), int(file.bytes.size()), &delays, &w, &h, &frames, &comp, 4);
-    if (!rgba) return 0;
+    stbi_uc* rgba =
+        stbi_load_gif_from_memory(file.bytes.data(), int(file.bytes.size()), &delays, &w, &h, &frames, &comp, 4);
+    if (!rgba)
+        return 0;
     uint64_t checksum = 0;
     const size_t frameBytes = size_t(w) * h * 4;
     for (int f = 0; f < frames; ++f) checksum += rgba[f * frameBytes + frameBytes / 2];
@@ -46,7 +48,8 @@ double Measure(const std::vector<GifFile>& files, Decode decode)
         ::QueryPerformanceCounter(&now);
         seconds = double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
     } while (seconds < 0.5);
-    if (sink == 1) std::puts("");  // keeps the decoding from being optimised away
+    if (sink == 1)
+        std::puts("");  // keeps the decoding from being optimised away
     return pixels / seconds / 1e6;
 }
 

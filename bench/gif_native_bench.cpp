@@ -70,8 +70,7 @@ uint64_t DecodeStb(const GifFile& file)
         return 0;
     uint64_t checksum = 0;
     const size_t frameBytes = size_t(w) * h * 4;
-    for (int f = 0; f < frames; ++f)
-        checksum += rgba[f * frameBytes + frameBytes / 2];
+    for (int f = 0; f < frames; ++f) checksum += rgba[f * frameBytes + frameBytes / 2];
     stbi_image_free(rgba);
     std::free(delays);
     return checksum;
@@ -112,8 +111,7 @@ void Report(const char* set, const std::vector<GifFile>& files)
 int main()
 {
     std::vector<GifFile> animated;
-    for (uint32_t i = 0; i < 20; ++i)
-        animated.push_back(Animated(i));
+    for (uint32_t i = 0; i < 20; ++i) animated.push_back(Animated(i));
     std::vector<GifFile> still = {Still()};
     std::vector<uint8_t> rgba;
     for (const std::vector<GifFile>* set : {&animated, &still})

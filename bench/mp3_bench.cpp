@@ -27,7 +27,7 @@ double Now()
     return (ticks(kernel) + ticks(user)) * 1e-7;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,7 +41,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "MP3_VECTOR_PATH names no path this machine has\n");
         return 2;
     }
-    std::printf("ours: the %s path%s\n", Mp3VectorPathName(Mp3ActiveVectorPath()), withScalar ? ", and the scalar one" : "");
+    std::printf("ours: the %s path%s\n", Mp3VectorPathName(Mp3ActiveVectorPath()),
+                withScalar ? ", and the scalar one" : "");
     std::printf("%-30s %10s %10s\n", "file", "ours x RT", "scalar");
     int status = 0;
     for (int i = first; i < argc; ++i) {

@@ -27,11 +27,13 @@ BOOL AfxSocketInit(WSADATA* data)
     static bool started = false;
     static WSADATA record = {};
     if (!started) {
-        if (::WSAStartup(MAKEWORD(2, 2), &record) != 0) return FALSE;
+        if (::WSAStartup(MAKEWORD(2, 2), &record) != 0)
+            return FALSE;
         started = true;
         std::atexit(StopWinSock);
     }
-    if (data) *data = record;
+    if (data)
+        *data = record;
     return TRUE;
 }
 
@@ -62,7 +64,8 @@ public:
         for (UINT tried = 0; tried < count; ++tried) {
             const UINT id = m_next;
             m_next = m_next == kLastEventMessage ? kFirstEventMessage : m_next + 1;
-            if (m_live.count(id) || m_fenced.count(id)) continue;
+            if (m_live.count(id) || m_fenced.count(id))
+                continue;
             m_live[id] = {socket, socket->m_hSocket};
             return id;
         }
@@ -73,7 +76,8 @@ public:
     void Retire(UINT id)
     {
         m_live.erase(id);
-        if (PostMessage(kFenceMessage, id)) m_fenced.insert(id);
+        if (PostMessage(kFenceMessage, id))
+            m_fenced.insert(id);
     }
 
 protected:
@@ -99,7 +103,8 @@ private:
     void Deliver(UINT id, SOCKET handle, int event, int error)
     {
         const auto found = m_live.find(id);
-        if (found == m_live.end() || found->second.handle != handle) return;
+        if (found == m_live.end() || found->second.handle != handle)
+            return;
         CAsyncSocket* socket = found->second.socket;
         switch (event) {
         case FD_READ: socket->OnReceive(error); break;
@@ -129,7 +134,8 @@ BOOL CAsyncSocket::Create(UINT port, int type, long events, LPCSTR address)
         return FALSE;
     }
     const SOCKET made = ::socket(AF_INET, type, 0);
-    if (made == INVALID_SOCKET) return FALSE;
+    if (made == INVALID_SOCKET)
+        return FALSE;
     sockaddr_in local = {};
     local.sin_family = AF_INET;
     local.sin_port = htons(u_short(port));
@@ -186,10 +192,13 @@ BOOL CAsyncSocket::Attach(SOCKET socket, long events)
 SOCKET CAsyncSocket::Detach()
 {
     const SOCKET socket = m_hSocket;
-    if (socket == INVALID_SOCKET) return socket;
+    if (socket == INVALID_SOCKET)
+        return socket;
     CSocketNotifier* notifier = CSocketNotifier::Existing();
-    if (notifier) ::WSAAsyncSelect(socket, notifier->GetSafeHwnd(), 0, 0);
-    if (notifier && m_eventMessage) notifier->Retire(m_eventMessage);
+    if (notifier)
+        ::WSAAsyncSelect(socket, notifier->GetSafeHwnd(), 0, 0);
+    if (notifier && m_eventMessage)
+        notifier->Retire(m_eventMessage);
     m_eventMessage = 0;
     m_hSocket = INVALID_SOCKET;
     return socket;
@@ -209,7 +218,8 @@ BOOL CAsyncSocket::AsyncSelect(long events)
 void CAsyncSocket::Close()
 {
     const SOCKET socket = Detach();
-    if (socket != INVALID_SOCKET) ::closesocket(socket);
+    if (socket != INVALID_SOCKET)
+        ::closesocket(socket);
 }
 
 int CAsyncSocket::Send(const void* buffer, int length, int flags)
@@ -236,7 +246,8 @@ BOOL CAsyncSocket::GetSockName(CString& address, UINT& port)
 {
     sockaddr_in local = {};
     int length = sizeof local;
-    if (!GetSockName(reinterpret_cast<SOCKADDR*>(&local), &length)) return FALSE;
+    if (!GetSockName(reinterpret_cast<SOCKADDR*>(&local), &length))
+        return FALSE;
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
     address = text;

@@ -8,7 +8,8 @@ IMPLEMENT_DYNAMIC(CImageList, CObject)
 
 BOOL CImageList::Attach(HIMAGELIST list)
 {
-    if (!list) return FALSE;
+    if (!list)
+        return FALSE;
     DeleteImageList();
     m_hImageList = list;
     return TRUE;

@@ -15,11 +15,12 @@ std::map<HMENU, CMenu*>& AttachedMenus()
     thread_local std::map<HMENU, CMenu*> menus;
     return menus;
 }
-} // namespace
+}  // namespace
 
 BOOL CMenu::Attach(HMENU menu)
 {
-    if (!menu) return FALSE;
+    if (!menu)
+        return FALSE;
     DestroyMenu();
     m_hMenu = menu;
     m_bOwned = true;
@@ -32,7 +33,8 @@ HMENU CMenu::Detach()
     HMENU menu = m_hMenu;
     if (menu && m_bOwned) {
         auto it = AttachedMenus().find(menu);
-        if (it != AttachedMenus().end() && it->second == this) AttachedMenus().erase(it);
+        if (it != AttachedMenus().end() && it->second == this)
+            AttachedMenus().erase(it);
     }
     m_hMenu = nullptr;
     return menu;
@@ -47,14 +49,17 @@ CMenu* CMenu::FromHandlePermanent(HMENU menu)
 CMenu* CMenu::FindMenuOfCommand(UINT id)
 {
     for (const auto& [menu, object] : AttachedMenus())
-        if (::GetMenuState(menu, id, MF_BYCOMMAND) != UINT(-1)) return object;
+        if (::GetMenuState(menu, id, MF_BYCOMMAND) != UINT(-1))
+            return object;
     return nullptr;
 }
 
 CMenu* CMenu::FromHandle(HMENU menu)
 {
-    if (!menu) return nullptr;
-    if (CMenu* attached = FromHandlePermanent(menu)) return attached;
+    if (!menu)
+        return nullptr;
+    if (CMenu* attached = FromHandlePermanent(menu))
+        return attached;
     thread_local std::map<HMENU, std::unique_ptr<CMenu>> wrappers;
     std::unique_ptr<CMenu>& slot = wrappers[menu];
     if (!slot) {
@@ -70,7 +75,8 @@ BOOL CMenu::LoadMenu(UINT id) { return Attach(::LoadMenuA(AfxGetResourceHandle()
 BOOL CMenu::DestroyMenu()
 {
     HMENU menu = Detach();
-    if (!menu) return FALSE;
+    if (!menu)
+        return FALSE;
     return m_bOwned ? ::DestroyMenu(menu) : TRUE;
 }
 

@@ -28,8 +28,8 @@ public:
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
-#define DECLARE_DYNAMIC(cls) \
-public:                      \
+#define DECLARE_DYNAMIC(cls)               \
+public:                                    \
     static const CRuntimeClass class##cls; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
@@ -37,13 +37,12 @@ public:                      \
     DECLARE_DYNAMIC(cls)       \
     static CObject* CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS_RECORD(cls, base, schema, factory)                      \
-    const CRuntimeClass cls::class##cls = {#cls, int(sizeof(cls)), schema, factory,     \
-                                           RUNTIME_CLASS(base)};                        \
+#define IMPLEMENT_RUNTIMECLASS_RECORD(cls, base, schema, factory)                                         \
+    const CRuntimeClass cls::class##cls = {#cls, int(sizeof(cls)), schema, factory, RUNTIME_CLASS(base)}; \
     const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
 
 #define IMPLEMENT_DYNAMIC(cls, base) IMPLEMENT_RUNTIMECLASS_RECORD(cls, base, 0xFFFF, nullptr)
 #define IMPLEMENT_SERIAL(cls, base, schema) IMPLEMENT_RUNTIMECLASS_RECORD(cls, base, schema, nullptr)
-#define IMPLEMENT_DYNCREATE(cls, base)                        \
-    CObject* cls::CreateObject() { return new cls; }          \
+#define IMPLEMENT_DYNCREATE(cls, base)               \
+    CObject* cls::CreateObject() { return new cls; } \
     IMPLEMENT_RUNTIMECLASS_RECORD(cls, base, 0xFFFF, cls::CreateObject)

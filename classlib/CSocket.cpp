@@ -71,7 +71,8 @@ int CSocket::SendWhole(const char* bytes, int length, int flags)
             lastProgress = ::GetTickCount();
             continue;
         }
-        if (n == SOCKET_ERROR && ::WSAGetLastError() != WSAEWOULDBLOCK) return SOCKET_ERROR;
+        if (n == SOCKET_ERROR && ::WSAGetLastError() != WSAEWOULDBLOCK)
+            return SOCKET_ERROR;
         if (::GetTickCount() - lastProgress >= m_sendTimeoutMs) {
             ::WSASetLastError(WSAETIMEDOUT);
             return SOCKET_ERROR;

@@ -17,10 +17,7 @@ using classlib_detail::Guarded;
 bool IsLead(char c) { return IsDBCSLeadByte(BYTE(c)) != FALSE; }
 
 // Byte length of the character that starts at i (2 for a lead byte followed by a trail byte).
-size_t CharLength(const std::string& s, size_t i)
-{
-    return (IsLead(s[i]) && i + 1 < s.size()) ? 2 : 1;
-}
+size_t CharLength(const std::string& s, size_t i) { return (IsLead(s[i]) && i + 1 < s.size()) ? 2 : 1; }
 
 // The start offset of the first character, from the left, for which test(offset, length)
 // holds; npos when none does.
@@ -28,7 +25,8 @@ template <class Test>
 size_t FirstChar(const std::string& s, Test test)
 {
     for (size_t i = 0; i < s.size(); i += CharLength(s, i))
-        if (test(i, CharLength(s, i))) return i;
+        if (test(i, CharLength(s, i)))
+            return i;
     return std::string::npos;
 }
 
@@ -41,24 +39,38 @@ template <class Fold>
 void FoldCase(std::string& s, Fold fold)
 {
     for (size_t i = 0; i < s.size(); i += CharLength(s, i))
-        if (CharLength(s, i) == 1) s[i] = fold(s[i]);
+        if (CharLength(s, i) == 1)
+            s[i] = fold(s[i]);
 }
 
 bool InSet(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 
 const char* const kWhitespace = " \t\r\n";
 
-} // namespace
+}  // namespace
 
 CString::CString(const char* s)
 {
     // MAKEINTRESOURCE(id) in place of a text names a string of the resource module.
-    if (s && IS_INTRESOURCE(s)) LoadString(UINT(UINT_PTR(s)));
-    else if (s) Guarded([&] { text = s; });
+    if (s && IS_INTRESOURCE(s))
+        LoadString(UINT(UINT_PTR(s)));
+    else if (s)
+        Guarded([&] { text = s; });
 }
-CString::CString(const char* s, int length) { if (s && length > 0) Guarded([&] { text.assign(s, size_t(length)); }); }
-CString::CString(char ch, int repeat) { if (repeat > 0) Guarded([&] { text.assign(size_t(repeat), ch); }); }
-CString::CString(const std::string& s) { Guarded([&] { text = s; }); }
+CString::CString(const char* s, int length)
+{
+    if (s && length > 0)
+        Guarded([&] { text.assign(s, size_t(length)); });
+}
+CString::CString(char ch, int repeat)
+{
+    if (repeat > 0)
+        Guarded([&] { text.assign(size_t(repeat), ch); });
+}
+CString::CString(const std::string& s)
+{
+    Guarded([&] { text = s; });
+}
 
 CString& CString::operator=(const char* s)
 {
@@ -77,7 +89,8 @@ CString& CString::operator+=(const CString& s)
 }
 CString& CString::operator+=(const char* s)
 {
-    if (s) Guarded([&] { text += s; });
+    if (s)
+        Guarded([&] { text += s; });
     return *this;
 }
 CString& CString::operator+=(char ch)
@@ -85,10 +98,30 @@ CString& CString::operator+=(char ch)
     Guarded([&] { text += ch; });
     return *this;
 }
-CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
+CString operator+(const CString& a, const CString& b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, const char* b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const char* a, const CString& b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, char b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
 bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
 
 int CString::Compare(const char* s) const { return std::strcmp(text.c_str(), s ? s : ""); }
@@ -105,37 +138,53 @@ CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const
 {
-    if (first < 0) first = 0;
-    if (first >= GetLength() || count <= 0) return CString();
-    if (count > GetLength() - first) count = GetLength() - first;
+    if (first < 0)
+        first = 0;
+    if (first >= GetLength() || count <= 0)
+        return CString();
+    if (count > GetLength() - first)
+        count = GetLength() - first;
     return CString(text.c_str() + first, count);
 }
 CString CString::Left(int count) const { return Mid(0, count); }
 CString CString::Right(int count) const
 {
-    if (count <= 0) return CString();
+    if (count <= 0)
+        return CString();
     return count >= GetLength() ? *this : Mid(GetLength() - count);
 }
 
-CString& CString::MakeUpper() { FoldCase(text, FoldUpper); return *this; }
-CString& CString::MakeLower() { FoldCase(text, FoldLower); return *this; }
+CString& CString::MakeUpper()
+{
+    FoldCase(text, FoldUpper);
+    return *this;
+}
+CString& CString::MakeLower()
+{
+    FoldCase(text, FoldLower);
+    return *this;
+}
 
 int CString::Find(char ch, int start) const
 {
-    return ToPosition(FirstChar(text, [&](size_t i, size_t len) { return int(i) >= start && len == 1 && text[i] == ch; }));
+    return ToPosition(
+        FirstChar(text, [&](size_t i, size_t len) { return int(i) >= start && len == 1 && text[i] == ch; }));
 }
 
 int CString::Find(const char* sub, int start) const
 {
-    if (!sub || !*sub) return -1;
-    return ToPosition(FirstChar(text, [&](size_t i, size_t) { return int(i) >= start && text.compare(i, std::strlen(sub), sub) == 0; }));
+    if (!sub || !*sub)
+        return -1;
+    return ToPosition(FirstChar(
+        text, [&](size_t i, size_t) { return int(i) >= start && text.compare(i, std::strlen(sub), sub) == 0; }));
 }
 
 int CString::ReverseFind(char ch) const
 {
     int found = -1;
     FirstChar(text, [&](size_t i, size_t len) {
-        if (len == 1 && text[i] == ch) found = int(i);
+        if (len == 1 && text[i] == ch)
+            found = int(i);
         return false;
     });
     return found;
@@ -143,7 +192,8 @@ int CString::ReverseFind(char ch) const
 
 int CString::FindOneOf(const char* chars) const
 {
-    if (!chars) return -1;
+    if (!chars)
+        return -1;
     return ToPosition(FirstChar(text, [&](size_t i, size_t len) { return len == 1 && InSet(text[i], chars); }));
 }
 
@@ -162,13 +212,19 @@ int CString::Replace(char from, char to)
 
 int CString::Replace(const char* from, const char* to)
 {
-    if (!from || !*from) return 0;
+    if (!from || !*from)
+        return 0;
     std::string_view f(from), t(to ? to : "");
     return Guarded([&] {
         std::string out;
         int count = 0;
         for (size_t i = 0; i < text.size();) {
-            if (text.compare(i, f.size(), f) == 0) { out += t; i += f.size(); ++count; continue; }
+            if (text.compare(i, f.size(), f) == 0) {
+                out += t;
+                i += f.size();
+                ++count;
+                continue;
+            }
             size_t len = CharLength(text, i);
             out.append(text, i, len);
             i += len;
@@ -185,8 +241,10 @@ int CString::Remove(char ch)
         int count = 0;
         for (size_t i = 0; i < text.size();) {
             size_t len = CharLength(text, i);
-            if (len == 1 && text[i] == ch) ++count;
-            else out.append(text, i, len);
+            if (len == 1 && text[i] == ch)
+                ++count;
+            else
+                out.append(text, i, len);
             i += len;
         }
         text.swap(out);
@@ -196,24 +254,31 @@ int CString::Remove(char ch)
 
 int CString::Insert(int index, char ch)
 {
-    if (index < 0) index = 0;
-    if (index > GetLength()) index = GetLength();
+    if (index < 0)
+        index = 0;
+    if (index > GetLength())
+        index = GetLength();
     Guarded([&] { text.insert(size_t(index), 1, ch); });
     return GetLength();
 }
 
 int CString::Insert(int index, const char* s)
 {
-    if (index < 0) index = 0;
-    if (index > GetLength()) index = GetLength();
-    if (s) Guarded([&] { text.insert(size_t(index), std::string(s)); });
+    if (index < 0)
+        index = 0;
+    if (index > GetLength())
+        index = GetLength();
+    if (s)
+        Guarded([&] { text.insert(size_t(index), std::string(s)); });
     return GetLength();
 }
 
 int CString::Delete(int index, int count)
 {
-    if (index < 0) index = 0;
-    if (count > 0 && index < GetLength()) text.erase(size_t(index), size_t(count));
+    if (index < 0)
+        index = 0;
+    if (count > 0 && index < GetLength())
+        text.erase(size_t(index), size_t(count));
     return GetLength();
 }
 
@@ -221,9 +286,17 @@ CString& CString::Trim() { return TrimRight().TrimLeft(); }
 CString& CString::Trim(char ch) { return TrimRight(ch).TrimLeft(ch); }
 CString& CString::Trim(const char* chars) { return TrimRight(chars).TrimLeft(chars); }
 CString& CString::TrimLeft() { return TrimLeft(kWhitespace); }
-CString& CString::TrimLeft(char ch) { char s[2] = {ch, 0}; return TrimLeft(s); }
+CString& CString::TrimLeft(char ch)
+{
+    char s[2] = {ch, 0};
+    return TrimLeft(s);
+}
 CString& CString::TrimRight() { return TrimRight(kWhitespace); }
-CString& CString::TrimRight(char ch) { char s[2] = {ch, 0}; return TrimRight(s); }
+CString& CString::TrimRight(char ch)
+{
+    char s[2] = {ch, 0};
+    return TrimRight(s);
+}
 
 CString& CString::TrimLeft(const char* chars)
 {
@@ -238,7 +311,8 @@ CString& CString::TrimRight(const char* chars)
     // Only whole single-byte characters go: a trail byte equal to a trimmed byte stays.
     size_t keep = 0;
     FirstChar(text, [&](size_t i, size_t len) {
-        if (len == 2 || !InSet(text[i], chars)) keep = i + len;
+        if (len == 2 || !InSet(text[i], chars))
+            keep = i + len;
         return false;
     });
     text.erase(keep);
@@ -251,7 +325,10 @@ void CString::FormatV(const char* format, va_list args)
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (n < 0) { text.clear(); return; }
+    if (n < 0) {
+        text.clear();
+        return;
+    }
     Guarded([&] {
         std::string out(size_t(n) + 1, '\0');
         std::vsnprintf(out.data(), out.size(), format, args);
@@ -301,7 +378,8 @@ BOOL CString::LoadString(HINSTANCE module, UINT id)
 
 char* CString::GetBuffer(int minLength)
 {
-    if (minLength > GetLength()) Guarded([&] { text.resize(size_t(minLength)); });
+    if (minLength > GetLength())
+        Guarded([&] { text.resize(size_t(minLength)); });
     return text.data();
 }
 
@@ -313,6 +391,8 @@ char* CString::GetBufferSetLength(int length)
 
 void CString::ReleaseBuffer(int newLength)
 {
-    if (newLength < 0) newLength = int(std::strlen(text.c_str()));
-    if (newLength < GetLength()) text.resize(size_t(newLength));
+    if (newLength < 0)
+        newLength = int(std::strlen(text.c_str()));
+    if (newLength < GetLength())
+        text.resize(size_t(newLength));
 }

@@ -49,14 +49,17 @@ HBITMAP AfxLoadSysColorBitmap(HINSTANCE module, HRSRC resource, BOOL mono)
     static const struct {
         COLORREF from;
         int to;
-    } kMap[] = {{RGB(0, 0, 0), COLOR_BTNTEXT}, {RGB(128, 128, 128), COLOR_BTNSHADOW},
-                {RGB(192, 192, 192), COLOR_BTNFACE}, {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT}};
+    } kMap[] = {{RGB(0, 0, 0), COLOR_BTNTEXT},
+                {RGB(128, 128, 128), COLOR_BTNSHADOW},
+                {RGB(192, 192, 192), COLOR_BTNFACE},
+                {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT}};
     auto* table = reinterpret_cast<RGBQUAD*>(copy.data() + header.biSize);
     for (DWORD i = 0; i < colours; ++i) {
         const COLORREF c = RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
         for (const auto& m : kMap) {
             if (c == m.from) {
-                const COLORREF to = mono ? (m.to == COLOR_BTNTEXT ? RGB(0, 0, 0) : RGB(255, 255, 255)) : GetSysColor(m.to);
+                const COLORREF to =
+                    mono ? (m.to == COLOR_BTNTEXT ? RGB(0, 0, 0) : RGB(255, 255, 255)) : GetSysColor(m.to);
                 table[i] = RGBQUAD{GetBValue(to), GetGValue(to), GetRValue(to), 0};
                 break;
             }
@@ -64,8 +67,8 @@ HBITMAP AfxLoadSysColorBitmap(HINSTANCE module, HRSRC resource, BOOL mono)
     }
     const BYTE* bits = copy.data() + tableEnd;
     HDC screen = GetDC(nullptr);
-    HBITMAP made = CreateDIBitmap(screen, &header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(copy.data()),
-                                  DIB_RGB_COLORS);
+    HBITMAP made =
+        CreateDIBitmap(screen, &header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(copy.data()), DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     return made;
 }
@@ -96,8 +99,7 @@ BOOL CToolBar::LoadToolBar(LPCSTR name)
     const DWORD whole = (size - 8) / 2;
     const DWORD n = count < whole ? count : whole;
     std::vector<UINT> ids(n);
-    for (DWORD i = 0; i < n; ++i)
-        ids[i] = ReadWord(data + 8 + 2 * i);
+    for (DWORD i = 0; i < n; ++i) ids[i] = ReadWord(data + 8 + 2 * i);
     if (!SetButtons(ids.data(), int(n)))
         return FALSE;
     SetSizes(SIZE{width + 7, height + 7}, SIZE{width, height});

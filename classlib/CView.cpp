@@ -25,13 +25,15 @@ BOOL CView::PreCreateWindow(CREATESTRUCTA& cs)
         ::RegisterClassA(&wc);
         return "ClassLibView";
     }();
-    if (!cs.lpszClass) cs.lpszClass = name;
+    if (!cs.lpszClass)
+        cs.lpszClass = name;
     return TRUE;
 }
 
 void CView::PostNcDestroy()
 {
-    if (m_bAutoDelete) delete this;
+    if (m_bAutoDelete)
+        delete this;
 }
 
 void CView::OnPaint()
@@ -56,8 +58,10 @@ END_MESSAGE_MAP()
 
 BOOL CFrameWnd::CreateWithView(const CRuntimeClass* viewClass, LPCSTR title, DWORD style, const RECT& rect)
 {
-    if (m_hWnd || !viewClass || !viewClass->IsDerivedFrom(RUNTIME_CLASS(CView))) return FALSE;
-    if (!CreateEx(0, nullptr, title, style, rect, nullptr, 0)) return FALSE;
+    if (m_hWnd || !viewClass || !viewClass->IsDerivedFrom(RUNTIME_CLASS(CView)))
+        return FALSE;
+    if (!CreateEx(0, nullptr, title, style, rect, nullptr, 0))
+        return FALSE;
     auto* made = static_cast<CView*>(viewClass->CreateObject());
     RECT client;
     GetClientRect(&client);
@@ -86,7 +90,8 @@ CWnd* CFrameWnd::GetMessageBar() const
 void CFrameWnd::SetMessageText(LPCSTR text)
 {
     // A status bar control takes WM_SETTEXT as the text of its first pane.
-    if (CWnd* bar = GetMessageBar()) bar->SetWindowText(text ? text : "");
+    if (CWnd* bar = GetMessageBar())
+        bar->SetWindowText(text ? text : "");
 }
 
 void CFrameWnd::SetMessageText(UINT stringId)
@@ -99,13 +104,16 @@ void CFrameWnd::SetMessageText(UINT stringId)
 void CFrameWnd::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    if (view && view->m_hWnd) view->MoveWindow(0, 0, cx, cy, TRUE);
+    if (view && view->m_hWnd)
+        view->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CFrameWnd::OnSetFocus(CWnd* old)
 {
-    if (view && view->m_hWnd) view->SetFocus();
-    else CWnd::OnSetFocus(old);
+    if (view && view->m_hWnd)
+        view->SetFocus();
+    else
+        CWnd::OnSetFocus(old);
 }
 
 void CFrameWnd::OnDestroy()

@@ -19,10 +19,13 @@ CWebBrowser2::WindowClosing CWebBrowser2::ReadWindowClosing(const DISPPARAMS* pa
 {
     WindowClosing out;
     // Arguments last first: [1] the child-window Boolean, [0] the cancel flag by reference.
-    if (!params || params->cArgs != 2 || !params->rgvarg) return out;
+    if (!params || params->cArgs != 2 || !params->rgvarg)
+        return out;
     const VARIANT& child = params->rgvarg[1];
     const VARIANT& cancel = params->rgvarg[0];
-    if (V_VT(&child) == VT_BOOL) out.childWindow = V_BOOL(&child) ? TRUE : FALSE;
-    if (V_VT(&cancel) == (VT_BYREF | VT_BOOL)) out.cancel = V_BOOLREF(&cancel);
+    if (V_VT(&child) == VT_BOOL)
+        out.childWindow = V_BOOL(&child) ? TRUE : FALSE;
+    if (V_VT(&cancel) == (VT_BYREF | VT_BOOL))
+        out.cancel = V_BOOLREF(&cancel);
     return out;
 }

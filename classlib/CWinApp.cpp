@@ -7,7 +7,7 @@
 namespace {
 CWinApp* theApp = nullptr;
 BOOL processEnding = FALSE;
-}
+}  // namespace
 
 CWinApp* AfxGetApp() { return theApp; }
 CWnd* AfxGetMainWnd() { return theApp ? theApp->m_pMainWnd : nullptr; }
@@ -23,10 +23,12 @@ CWinApp::CWinApp(LPCSTR appName)
         ::GetModuleFileNameA(nullptr, path, MAX_PATH);
         const char* name = path;
         for (const char* p = path; *p; ++p)
-            if (*p == '\\' || *p == '/') name = p + 1;
+            if (*p == '\\' || *p == '/')
+                name = p + 1;
         lstrcpynA(m_appName, name, sizeof m_appName);
         for (char* p = m_appName; *p; ++p)
-            if (*p == '.') *p = 0;
+            if (*p == '.')
+                *p = 0;
     }
     m_pszAppName = m_appName;
     m_pszProfileName = m_appName;
@@ -35,7 +37,8 @@ CWinApp::CWinApp(LPCSTR appName)
 
 CWinApp::~CWinApp()
 {
-    if (theApp == this) theApp = nullptr;
+    if (theApp == this)
+        theApp = nullptr;
 }
 
 const MessageMap* CWinApp::GetThisMessageMap()
@@ -50,7 +53,8 @@ const MessageMap* CWinApp::GetMessageMap() const { return GetThisMessageMap(); }
 BOOL CWinApp::OnCmdMsg(UINT id, UINT code)
 {
     const MessageMapEntry* entry = FindMessageMapEntry(GetMessageMap(), WM_COMMAND, code, id);
-    if (!entry) return FALSE;
+    if (!entry)
+        return FALSE;
     WndMsg m = {WM_COMMAND, MAKEWPARAM(id, code), 0, 0};
     return entry->handler(this, m);
 }
@@ -58,9 +62,11 @@ BOOL CWinApp::OnCmdMsg(UINT id, UINT code)
 BOOL AfxOfferCommandToApp(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam), code = HIWORD(wParam);
-    if (!lParam && code == 1) code = 0;  // an accelerator runs the menu command
+    if (!lParam && code == 1)
+        code = 0;  // an accelerator runs the menu command
     CWinApp* app = AfxGetApp();
-    if (!app || code != 0 || id == 0 || id >= 0xF000) return FALSE;
+    if (!app || code != 0 || id == 0 || id >= 0xF000)
+        return FALSE;
     return app->OnCmdMsg(id, code);
 }
 
@@ -77,8 +83,7 @@ int CWinApp::Run()
 {
     m_bRunning = true;
     int code = 0;
-    while (PumpMessage(&code)) {
-    }
+    while (PumpMessage(&code)) {}
     m_bRunning = false;
     m_nExitCode = code;
     return ExitInstance();
@@ -87,12 +92,14 @@ int CWinApp::Run()
 int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {
     CWinApp* app = AfxGetApp();
-    if (!app) return -1;
+    if (!app)
+        return -1;
     app->m_hInstance = instance;
     AfxSetInstanceHandle(instance);
     app->m_lpCmdLine = commandLine;
     app->m_nCmdShow = show;
-    if (!app->InitInstance()) return app->ExitInstance();
+    if (!app->InitInstance())
+        return app->ExitInstance();
     return app->Run();
 }
 
@@ -102,14 +109,16 @@ BOOL AfxDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     if (reason == DLL_PROCESS_ATTACH) {
         ::DisableThreadLibraryCalls(instance);
         AfxSetInstanceHandle(instance);
-        if (!app) return TRUE;
+        if (!app)
+            return TRUE;
         app->m_hInstance = instance;
         return app->InitInstance();
     }
     if (reason == DLL_PROCESS_DETACH) {
         // A null reserved means FreeLibrary; otherwise the process is ending.
         processEnding = reserved != nullptr;
-        if (app) app->ExitInstance();
+        if (app)
+            app->ExitInstance();
     }
     return TRUE;
 }

@@ -6,7 +6,8 @@ namespace {
 // The section's key, opened (or created for writing); NULL without a registry key or profile.
 HKEY OpenSectionKey(const CWinApp& app, LPCSTR section, bool forWriting)
 {
-    if (!app.m_pszRegistryKey || !*app.m_pszRegistryKey || !app.m_pszProfileName) return nullptr;
+    if (!app.m_pszRegistryKey || !*app.m_pszRegistryKey || !app.m_pszProfileName)
+        return nullptr;
     CString path;
     path.Format("Software\\%s\\%s", app.m_pszRegistryKey, app.m_pszProfileName);
     if (section && *section) {
@@ -14,8 +15,9 @@ HKEY OpenSectionKey(const CWinApp& app, LPCSTR section, bool forWriting)
         path += section;
     }
     HKEY key = nullptr;
-    const LONG rc = forWriting ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
-                               : ::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+    const LONG rc = forWriting
+                        ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
+                        : ::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
     return rc == ERROR_SUCCESS ? key : nullptr;
 }
 
@@ -23,7 +25,8 @@ struct KeyCloser {
     HKEY key;
     ~KeyCloser()
     {
-        if (key) ::RegCloseKey(key);
+        if (key)
+            ::RegCloseKey(key);
     }
 };
 
@@ -33,7 +36,8 @@ CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultVa
 {
     const CString fallback(defaultValue ? defaultValue : "");
     KeyCloser key{OpenSectionKey(*this, section, false)};
-    if (!key.key) return fallback;
+    if (!key.key)
+        return fallback;
     DWORD type = 0;
     DWORD size = 0;
     if (::RegQueryValueExA(key.key, entry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
@@ -51,7 +55,8 @@ CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultVa
 UINT CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) const
 {
     KeyCloser key{OpenSectionKey(*this, section, false)};
-    if (!key.key) return UINT(defaultValue);
+    if (!key.key)
+        return UINT(defaultValue);
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof value;
@@ -64,16 +69,20 @@ UINT CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) cons
 BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value)
 {
     KeyCloser key{OpenSectionKey(*this, section, true)};
-    if (!key.key) return FALSE;
-    if (!value) return ::RegDeleteValueA(key.key, entry) == ERROR_SUCCESS;
-    return ::RegSetValueExA(key.key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(lstrlenA(value) + 1)) ==
-           ERROR_SUCCESS;
+    if (!key.key)
+        return FALSE;
+    if (!value)
+        return ::RegDeleteValueA(key.key, entry) == ERROR_SUCCESS;
+    return ::RegSetValueExA(key.key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                            DWORD(lstrlenA(value) + 1)) == ERROR_SUCCESS;
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR section, LPCSTR entry, int value)
 {
     KeyCloser key{OpenSectionKey(*this, section, true)};
-    if (!key.key) return FALSE;
+    if (!key.key)
+        return FALSE;
     const DWORD word = DWORD(value);
-    return ::RegSetValueExA(key.key, entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&word), sizeof word) == ERROR_SUCCESS;
+    return ::RegSetValueExA(key.key, entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&word), sizeof word) ==
+           ERROR_SUCCESS;
 }

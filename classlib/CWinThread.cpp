@@ -5,14 +5,16 @@
 
 CWinThread::~CWinThread()
 {
-    if (m_hThread) ::CloseHandle(m_hThread);
+    if (m_hThread)
+        ::CloseHandle(m_hThread);
 }
 
 unsigned __stdcall CWinThread::Start(void* self)
 {
     auto* thread = static_cast<CWinThread*>(self);
     UINT code = thread->m_pfnThreadProc(thread->m_pThreadParams);
-    if (thread->m_bAutoDelete) delete thread;
+    if (thread->m_bAutoDelete)
+        delete thread;
     return code;
 }
 
@@ -22,10 +24,12 @@ BOOL CWinThread::CreateThread(DWORD flags, UINT stackSize, LPSECURITY_ATTRIBUTES
     // (and, with auto-delete, delete the object).
     unsigned id = 0;
     uintptr_t handle = _beginthreadex(sa, stackSize, Start, this, CREATE_SUSPENDED, &id);
-    if (!handle) return FALSE;
+    if (!handle)
+        return FALSE;
     m_hThread = HANDLE(handle);
     m_nThreadID = id;
-    if (!(flags & CREATE_SUSPENDED)) ::ResumeThread(m_hThread);
+    if (!(flags & CREATE_SUSPENDED))
+        ::ResumeThread(m_hThread);
     return TRUE;
 }
 
@@ -38,6 +42,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
         return nullptr;
     }
     thread->SetThreadPriority(priority);
-    if (!(flags & CREATE_SUSPENDED)) thread->ResumeThread();
+    if (!(flags & CREATE_SUSPENDED))
+        thread->ResumeThread();
     return thread;
 }

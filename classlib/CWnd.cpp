@@ -46,7 +46,7 @@ void ReportHandlerException(const char* what)
     ShowMessageBox(nullptr, text, "Error", MB_OK | MB_ICONSTOP);
 }
 
-} // namespace
+}  // namespace
 
 thread_local CWnd* CreationHook::pending = nullptr;
 thread_local HHOOK CreationHook::hook = nullptr;
@@ -55,7 +55,8 @@ thread_local int CreationHook::depth = 0;
 CreationHook::CreationHook(CWnd* wnd) : previous(pending)
 {
     pending = wnd;
-    if (depth++ == 0) hook = ::SetWindowsHookExA(WH_CBT, Filter, nullptr, ::GetCurrentThreadId());
+    if (depth++ == 0)
+        hook = ::SetWindowsHookExA(WH_CBT, Filter, nullptr, ::GetCurrentThreadId());
 }
 
 CreationHook::~CreationHook()
@@ -80,7 +81,8 @@ LRESULT CALLBACK CreationHook::Filter(int code, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK ClassLibWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-    if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!wnd)
+        return ::DefWindowProcA(hwnd, message, wParam, lParam);
     MSG saved = currentMessage;
     currentMessage = MSG{hwnd, message, wParam, lParam, 0, {0, 0}};
     LRESULT result = 0;
@@ -91,7 +93,8 @@ LRESULT CALLBACK ClassLibWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     } catch (const std::exception& e) {
         ReportHandlerException(e.what());
     }
-    if (message == WM_NCDESTROY) wnd->AfterNcDestroy();
+    if (message == WM_NCDESTROY)
+        wnd->AfterNcDestroy();
     currentMessage = saved;
     return result;
 }
@@ -103,12 +106,14 @@ CWnd::~CWnd()
         UnsubclassWindow();
         DestroyControlSite();
     }
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) ::DestroyWindow(m_hWnd);
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        ::DestroyWindow(m_hWnd);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 {
-    if (!hwnd) return nullptr;
+    if (!hwnd)
+        return nullptr;
     auto& map = PermanentMap();
     auto it = map.find(hwnd);
     return it == map.end() ? nullptr : it->second;
@@ -116,8 +121,10 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
-    if (!hwnd) return nullptr;
-    if (CWnd* bound = FromHandlePermanent(hwnd)) return bound;
+    if (!hwnd)
+        return nullptr;
+    if (CWnd* bound = FromHandlePermanent(hwnd))
+        return bound;
     thread_local std::unordered_map<HWND, std::unique_ptr<CWnd, ForgetWindow>> borrowed;
     auto& slot = borrowed[hwnd];
     if (!slot) {
@@ -151,7 +158,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
     wsprintfA(name, "ClassLib:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()), classStyle,
               static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
     auto found = registered.find(name);
-    if (found != registered.end()) return found->second->c_str();
+    if (found != registered.end())
+        return found->second->c_str();
     WNDCLASSA wc = {};
     if (!::GetClassInfoA(AfxGetInstanceHandle(), name, &wc)) {
         wc = {};
@@ -162,7 +170,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
         wc.hbrBackground = background;
         wc.hIcon = icon;
         wc.lpszClassName = name;
-        if (!::RegisterClassA(&wc)) return nullptr;
+        if (!::RegisterClassA(&wc))
+            return nullptr;
     }
     auto kept = std::make_unique<std::string>(name);
     const char* result = kept->c_str();
@@ -172,7 +181,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs)
 {
-    if (!cs.lpszClass) cs.lpszClass = PlainClassName();
+    if (!cs.lpszClass)
+        cs.lpszClass = PlainClassName();
     return TRUE;
 }
 
@@ -182,8 +192,8 @@ BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& 
     return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
-                    CWnd* parent, UINT idOrMenu, void* param)
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT idOrMenu, void* param)
 {
     return CreateEx(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
                     rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr, HMENU(UINT_PTR(idOrMenu)), param);
@@ -192,9 +202,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int w, int h,
                     HWND parent, HMENU idOrMenu, void* param)
 {
-    if (m_hWnd) return FALSE;
-    CREATESTRUCTA cs = {param, AfxGetInstanceHandle(), idOrMenu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
-    if (!PreCreateWindow(cs)) return FALSE;
+    if (m_hWnd)
+        return FALSE;
+    CREATESTRUCTA cs = {
+        param, AfxGetInstanceHandle(), idOrMenu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
+    if (!PreCreateWindow(cs))
+        return FALSE;
     HWND made;
     {
         CreationHook hook(this);
@@ -209,16 +222,19 @@ BOOL CWnd::DestroyWindow()
     if (m_pCtrlSite) {
         const BOOL hadWindow = m_hWnd != nullptr;
         DestroyControlSite();  // the control destroys its window, which unbinds this object
-        if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+        if (m_hWnd && ::IsWindow(m_hWnd))
+            ::DestroyWindow(m_hWnd);
         return hadWindow;
     }
-    if (!m_hWnd) return FALSE;
+    if (!m_hWnd)
+        return FALSE;
     return ::DestroyWindow(m_hWnd);
 }
 
 BOOL CWnd::Attach(HWND hwnd)
 {
-    if (!hwnd || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;
+    if (!hwnd || m_hWnd || FromHandlePermanent(hwnd))
+        return FALSE;
     PermanentMap()[hwnd] = this;
     m_hWnd = hwnd;
     return TRUE;
@@ -227,14 +243,16 @@ BOOL CWnd::Attach(HWND hwnd)
 HWND CWnd::Detach()
 {
     HWND hwnd = m_hWnd;
-    if (hwnd && FromHandlePermanent(hwnd) == this) PermanentMap().erase(hwnd);
+    if (hwnd && FromHandlePermanent(hwnd) == this)
+        PermanentMap().erase(hwnd);
     m_hWnd = nullptr;
     return hwnd;
 }
 
 void CWnd::BindCreated(HWND hwnd)
 {
-    if (!Attach(hwnd)) return;
+    if (!Attach(hwnd))
+        return;
     PreSubclassWindow();
     auto previous = WNDPROC(::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(ClassLibWndProc)));
     m_pfnSuper = previous == ClassLibWndProc ? ::DefWindowProcA : previous;
@@ -242,7 +260,8 @@ void CWnd::BindCreated(HWND hwnd)
 
 BOOL CWnd::SubclassWindow(HWND hwnd)
 {
-    if (!::IsWindow(hwnd) || !Attach(hwnd)) return FALSE;
+    if (!::IsWindow(hwnd) || !Attach(hwnd))
+        return FALSE;
     PreSubclassWindow();
     auto previous = WNDPROC(::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(ClassLibWndProc)));
     if (!previous) {
@@ -260,8 +279,10 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
 
 HWND CWnd::UnsubclassWindow()
 {
-    if (!m_hWnd) return nullptr;
-    if (m_pfnSuper) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, LONG_PTR(m_pfnSuper));
+    if (!m_hWnd)
+        return nullptr;
+    if (m_pfnSuper)
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, LONG_PTR(m_pfnSuper));
     m_pfnSuper = nullptr;
     return Detach();
 }
@@ -271,7 +292,8 @@ void CWnd::AfterNcDestroy()
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        if (app->m_bRunning) ::PostQuitMessage(0);
+        if (app->m_bRunning)
+            ::PostQuitMessage(0);
     }
     Detach();
     m_pfnSuper = nullptr;
@@ -292,12 +314,15 @@ const MessageMapEntry* FindMessageMapEntry(const MessageMap* map, UINT message, 
     for (; map; map = map->base ? map->base() : nullptr) {
         for (const MessageMapEntry* e = map->entries; e->handler; ++e) {
             if (e->registered) {
-                if (*e->registered == message && message != 0) return e;
+                if (*e->registered == message && message != 0)
+                    return e;
                 continue;
             }
-            if (e->message != message || e->code != code) continue;
+            if (e->message != message || e->code != code)
+                continue;
             bool anyId = e->idFirst == 0 && e->idLast == 0;
-            if (anyId || (id >= e->idFirst && id <= e->idLast)) return e;
+            if (anyId || (id >= e->idFirst && id <= e->idLast))
+                return e;
         }
     }
     return nullptr;
@@ -311,17 +336,21 @@ const MessageMapEntry* CWnd::FindEntry(UINT message, UINT code, UINT id) const
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
     return result;
 }
 
 BOOL CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     CWnd* control = FromHandlePermanent(child);
-    if (!control || control == this) return FALSE;
+    if (!control || control == this)
+        return FALSE;
     LRESULT r = 0;
-    if (!control->OnChildNotify(message, wParam, lParam, &r)) return FALSE;
-    if (result) *result = r;
+    if (!control->OnChildNotify(message, wParam, lParam, &r))
+        return FALSE;
+    if (result)
+        *result = r;
     return TRUE;
 }
 
@@ -330,11 +359,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     UINT lookup = message;
     switch (message) {
     case WM_COMMAND:
-        if (!OnCommand(wParam, lParam)) return FALSE;
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
         *result = 0;
         return TRUE;
-    case WM_NOTIFY:
-        return OnNotify(wParam, lParam, result);
+    case WM_NOTIFY: return OnNotify(wParam, lParam, result);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -342,7 +371,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-        if (ReflectToChild(HWND(lParam), message, wParam, lParam, result)) return TRUE;
+        if (ReflectToChild(HWND(lParam), message, wParam, lParam, result))
+            return TRUE;
         lookup = WM_CTLCOLOR;
         break;
     case WM_DRAWITEM: {
@@ -373,14 +403,17 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         break;
     }
     case WM_DELETEITEM:
-        if (ReflectToChild(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)->hwndItem, message, wParam, lParam, result)) return TRUE;
+        if (ReflectToChild(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)->hwndItem, message, wParam, lParam, result))
+            return TRUE;
         break;
     case WM_COMPAREITEM:
-        if (ReflectToChild(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)->hwndItem, message, wParam, lParam, result)) return TRUE;
+        if (ReflectToChild(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)->hwndItem, message, wParam, lParam, result))
+            return TRUE;
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
-        if (lParam && ReflectToChild(HWND(lParam), message, wParam, lParam, result)) return TRUE;
+        if (lParam && ReflectToChild(HWND(lParam), message, wParam, lParam, result))
+            return TRUE;
         break;
     default:
         // The drag-list steps come to the parent; the list box they name handles them.
@@ -390,9 +423,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         break;
     }
     const MessageMapEntry* entry = FindEntry(lookup, 0, 0);
-    if (!entry) return FALSE;
+    if (!entry)
+        return FALSE;
     WndMsg m = {message, wParam, lParam, 0};
-    if (!entry->handler(this, m)) return FALSE;
+    if (!entry->handler(this, m))
+        return FALSE;
     *result = m.result;
     return TRUE;
 }
@@ -401,10 +436,13 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam), code = HIWORD(wParam);
     HWND control = HWND(lParam);
-    if (control && ReflectToChild(control, WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
-    if (!control && code == 1) code = 0;  // accelerators run the menu command
+    if (control && ReflectToChild(control, WM_COMMAND, wParam, lParam, nullptr))
+        return TRUE;
+    if (!control && code == 1)
+        code = 0;  // accelerators run the menu command
     const MessageMapEntry* entry = FindEntry(WM_COMMAND, code, id);
-    if (!entry) return FALSE;
+    if (!entry)
+        return FALSE;
     WndMsg m = {WM_COMMAND, wParam, lParam, 0};
     return entry->handler(this, m);
 }
@@ -412,12 +450,16 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (!header) return FALSE;
-    if (ReflectToChild(header->hwndFrom, WM_NOTIFY, wParam, lParam, result)) return TRUE;
+    if (!header)
+        return FALSE;
+    if (ReflectToChild(header->hwndFrom, WM_NOTIFY, wParam, lParam, result))
+        return TRUE;
     const MessageMapEntry* entry = FindEntry(WM_NOTIFY, header->code, UINT(header->idFrom));
-    if (!entry) return FALSE;
+    if (!entry)
+        return FALSE;
     WndMsg m = {WM_NOTIFY, wParam, lParam, 0};
-    if (!entry->handler(this, m)) return FALSE;
+    if (!entry->handler(this, m))
+        return FALSE;
     *result = m.result;
     return TRUE;
 }
@@ -426,31 +468,36 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 {
     UINT code = 0;
     UINT lookup = message;
-    if (message == WM_COMMAND) code = HIWORD(wParam);
-    else if (message == WM_NOTIFY) code = reinterpret_cast<NMHDR*>(lParam)->code;
-    else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) lookup = WM_CTLCOLOR;
+    if (message == WM_COMMAND)
+        code = HIWORD(wParam);
+    else if (message == WM_NOTIFY)
+        code = reinterpret_cast<NMHDR*>(lParam)->code;
+    else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        lookup = WM_CTLCOLOR;
     const MessageMapEntry* entry = FindEntry(kReflectBase + lookup, code, 0);
-    if (!entry) return FALSE;
+    if (!entry)
+        return FALSE;
     WndMsg m = {message, wParam, lParam, 0};
-    if (!entry->handler(this, m)) return FALSE;
-    if (result) *result = m.result;
+    if (!entry->handler(this, m))
+        return FALSE;
+    if (result)
+        *result = m.result;
     return TRUE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default()
-{
-    return DefWindowProc(currentMessage.message, currentMessage.wParam, currentMessage.lParam);
-}
+LRESULT CWnd::Default() { return DefWindowProc(currentMessage.message, currentMessage.wParam, currentMessage.lParam); }
 
 BOOL CWnd::PreTranslateMessage(MSG* msg)
 {
-    if (toolTips) RelayToolTipMessage(msg);
+    if (toolTips)
+        RelayToolTipMessage(msg);
     return FALSE;
 }
 
@@ -458,8 +505,10 @@ BOOL WalkPreTranslateTree(MSG* msg)
 {
     for (HWND hwnd = msg->hwnd; hwnd;) {
         CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-        if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
-        if (!(::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD)) break;
+        if (wnd && wnd->PreTranslateMessage(msg))
+            return TRUE;
+        if (!(::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD))
+            break;
         hwnd = ::GetParent(hwnd);
     }
     return FALSE;
@@ -469,10 +518,13 @@ BOOL PumpMessage(int* quitCode)
 {
     MSG msg;
     BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-    if (got == -1) return FALSE;
+    if (got == -1)
+        return FALSE;
     if (got == 0) {
-        if (quitCode) *quitCode = int(msg.wParam);
-        else ::PostQuitMessage(int(msg.wParam));  // the outer loops end too
+        if (quitCode)
+            *quitCode = int(msg.wParam);
+        else
+            ::PostQuitMessage(int(msg.wParam));  // the outer loops end too
         return FALSE;
     }
     if (!WalkPreTranslateTree(&msg)) {
@@ -514,7 +566,8 @@ void CWnd::MoveWindow(int x, int y, int w, int h, BOOL repaint)
 {
     if (m_pCtrlSite) {
         m_pCtrlSite->SetRect(RECT{x, y, x + w, y + h});
-        if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        if (repaint)
+            ::InvalidateRect(m_hWnd, nullptr, TRUE);
         return;
     }
     ::MoveWindow(m_hWnd, x, y, w, h, repaint);
@@ -527,8 +580,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 {
     HWND over = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
     RECT area, mine;
-    if (over) ::GetWindowRect(over, &area);
-    else ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    if (over)
+        ::GetWindowRect(over, &area);
+    else
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     ::GetWindowRect(m_hWnd, &mine);
     int w = mine.right - mine.left, h = mine.bottom - mine.top;
     int x = (area.left + area.right - w) / 2, y = (area.top + area.bottom - h) / 2;
@@ -543,18 +598,22 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags)
 {
     DWORD style = GetStyle(), changed = (style & ~remove) | add;
-    if (style == changed) return FALSE;
+    if (style == changed)
+        return FALSE;
     ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, LONG_PTR(changed));
-    if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (swpFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags)
 {
     DWORD style = GetExStyle(), changed = (style & ~remove) | add;
-    if (style == changed) return FALSE;
+    if (style == changed)
+        return FALSE;
     ::SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, LONG_PTR(changed));
-    if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (swpFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
 }
 
@@ -577,7 +636,10 @@ int CWnd::GetDlgItemText(int id, CString& out) const
     return out.GetLength();
 }
 
-void CWnd::SetFont(CFont* font, BOOL redraw) { SendMessage(WM_SETFONT, WPARAM(font ? font->m_hObject : nullptr), redraw); }
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    SendMessage(WM_SETFONT, WPARAM(font ? font->m_hObject : nullptr), redraw);
+}
 CFont* CWnd::GetFont() const { return CFont::FromHandle(HFONT(SendMessage(WM_GETFONT))); }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 
@@ -596,7 +658,8 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 {
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         ::SendMessageA(child, message, wParam, lParam);
-        if (deep) FromHandle(child)->SendMessageToDescendants(message, wParam, lParam, TRUE);
+        if (deep)
+            FromHandle(child)->SendMessageToDescendants(message, wParam, lParam, TRUE);
     }
 }
 
@@ -632,7 +695,8 @@ int CWnd::GetScrollLimit(int bar) const
 void CWnd::CalcWindowRect(RECT* clientRect, UINT adjustType)
 {
     DWORD exStyle = GetExStyle();
-    if (adjustType == adjustBorder) exStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+    if (adjustType == adjustBorder)
+        exStyle &= ~DWORD(WS_EX_CLIENTEDGE);
     ::AdjustWindowRectEx(clientRect, GetStyle(), FALSE, exStyle);
 }
 

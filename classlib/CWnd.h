@@ -49,12 +49,12 @@ public:
     // Creation: the object is bound from the window's first message on (WM_NCCREATE), and
     // PreSubclassWindow runs before it. A NULL class name uses the layer's plain class.
     // Create makes a child window (WS_CHILD is added); CreateEx makes any kind.
-    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                        UINT id, CCreateContext* context = nullptr);
-    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
-                  CWnd* parent, UINT idOrMenu, void* param = nullptr);
-    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int w,
-                  int h, HWND parent, HMENU idOrMenu, void* param = nullptr);
+    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                        CCreateContext* context = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT idOrMenu, void* param = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int w, int h,
+                  HWND parent, HMENU idOrMenu, void* param = nullptr);
     virtual BOOL DestroyWindow();
     static const char* PlainClassName();
 
@@ -123,7 +123,10 @@ public:
     BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
     // A hosted control moves through its site.
     void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE);
-    void MoveWindow(const RECT* r, BOOL repaint = TRUE) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint); }
+    void MoveWindow(const RECT* r, BOOL repaint = TRUE)
+    {
+        MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
+    }
     BOOL SetWindowPos(const CWnd* after, int x, int y, int w, int h, UINT flags);
     // The insert-after value HWND_NOTOPMOST as a window for SetWindowPos.
     static const CWnd& wndNoTopMost;
@@ -145,12 +148,18 @@ public:
     int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
     int SetScrollPos(int bar, int pos, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
     void GetScrollRange(int bar, int* min, int* max) const { ::GetScrollRange(m_hWnd, bar, min, max); }
-    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE) { ::SetScrollRange(m_hWnd, bar, min, max, redraw); }
+    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE)
+    {
+        ::SetScrollRange(m_hWnd, bar, min, max, redraw);
+    }
     // The structure's size is filled in; GetScrollInfo also sets its mask.
     BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
     BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const;
     void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, int(bar), show); }
-    BOOL EnableScrollBar(int bar, UINT arrows = ESB_ENABLE_BOTH) { return ::EnableScrollBar(m_hWnd, UINT(bar), arrows); }
+    BOOL EnableScrollBar(int bar, UINT arrows = ESB_ENABLE_BOTH)
+    {
+        return ::EnableScrollBar(m_hWnd, UINT(bar), arrows);
+    }
     // The largest position the thumb can reach: the maximum less the page's extra.
     int GetScrollLimit(int bar) const;
     // Grows a client rectangle to the window rectangle that holds it: adjustBorder adds the
@@ -177,7 +186,10 @@ public:
     CWnd* GetNextWindow(UINT cmd = GW_HWNDNEXT) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
     BOOL IsChild(const CWnd* wnd) const { return wnd && ::IsChild(m_hWnd, wnd->m_hWnd); }
     // The child under point (client coordinates) by CWP_ flags; this window when none is.
-    CWnd* ChildWindowFromPoint(POINT point, UINT flags) const { return FromHandle(::ChildWindowFromPointEx(m_hWnd, point, flags)); }
+    CWnd* ChildWindowFromPoint(POINT point, UINT flags) const
+    {
+        return FromHandle(::ChildWindowFromPointEx(m_hWnd, point, flags));
+    }
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
     // The next (or previous) control of control's group in this dialog, wrapping round.
     CWnd* GetNextDlgGroupItem(const CWnd* control, BOOL previous = FALSE) const
@@ -192,24 +204,37 @@ public:
     void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
     int GetDlgItemText(int id, CString& out) const;
     void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE) { ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
-    UINT GetDlgItemInt(int id, BOOL* ok = nullptr, BOOL isSigned = TRUE) const { return ::GetDlgItemInt(m_hWnd, id, ok, isSigned); }
+    UINT GetDlgItemInt(int id, BOOL* ok = nullptr, BOOL isSigned = TRUE) const
+    {
+        return ::GetDlgItemInt(m_hWnd, id, ok, isSigned);
+    }
     void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
     UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
     CMenu* GetMenu() const;
 
     // Messages.
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return ::SendMessageA(m_hWnd, message, wParam, lParam); }
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return ::PostMessageA(m_hWnd, message, wParam, lParam); }
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    }
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::PostMessageA(m_hWnd, message, wParam, lParam);
+    }
     // Sends the message to every child window (and their children when deep).
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
 
     // Painting, regions, capture, focus, timers, properties.
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(const RECT* r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
-    void InvalidateRgn(CRgn* region, BOOL erase = TRUE) { ::InvalidateRgn(m_hWnd, region ? HRGN(*region) : nullptr, erase); }
+    void InvalidateRgn(CRgn* region, BOOL erase = TRUE)
+    {
+        ::InvalidateRgn(m_hWnd, region ? HRGN(*region) : nullptr, erase);
+    }
     void ValidateRect(const RECT* r) { ::ValidateRect(m_hWnd, r); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    BOOL RedrawWindow(const RECT* r = nullptr, CRgn* region = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    BOOL RedrawWindow(const RECT* r = nullptr, CRgn* region = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     void SetRedraw(BOOL redraw = TRUE) { SendMessage(WM_SETREDRAW, redraw); }
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
@@ -223,7 +248,10 @@ public:
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
     static CWnd* GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
     static CWnd* GetDesktopWindow() { return FromHandle(::GetDesktopWindow()); }
-    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr)
+    {
+        return ::SetTimer(m_hWnd, id, elapse, proc);
+    }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
     BOOL SetProp(LPCSTR name, HANDLE value) { return ::SetPropA(m_hWnd, name, value); }
     HANDLE GetProp(LPCSTR name) const { return ::GetPropA(m_hWnd, name); }
@@ -289,7 +317,7 @@ protected:
     const MessageMapEntry* FindEntry(UINT message, UINT code, UINT id) const;
     BOOL ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-    WNDPROC m_pfnSuper = nullptr;  // the window's procedure before the layer's
+    WNDPROC m_pfnSuper = nullptr;            // the window's procedure before the layer's
     COleControlSite* m_pCtrlSite = nullptr;  // the hosted control's site, else NULL
     // Feeds the tooltip of EnableToolTips; PreTranslateMessage calls it.
     void RelayToolTipMessage(const MSG* msg);
@@ -314,7 +342,8 @@ LRESULT CALLBACK ClassLibWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // background brush and icon, registered on first use (DefWindowProc as its procedure: the
 // layer subclasses every window it creates). Equal arguments give the same class; the name
 // lives as long as the process. NULL when registration fails.
-LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
+LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                           HICON icon = nullptr);
 
 // Offers msg to PreTranslateMessage of the window it is for and of each parent up to its
 // top-level window; TRUE when one of them dealt with it.

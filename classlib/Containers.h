@@ -30,18 +30,23 @@ public:
     void InsertAt(INT_PTR index, ARG_TYPE item, INT_PTR count = 1)
     {
         classlib_detail::Guarded([&] {
-            if (index > GetSize()) items.resize(size_t(index));
+            if (index > GetSize())
+                items.resize(size_t(index));
             items.insert(items.begin() + index, size_t(count), item);
         });
     }
-    void RemoveAt(INT_PTR index, INT_PTR count = 1) { items.erase(items.begin() + index, items.begin() + index + count); }
+    void RemoveAt(INT_PTR index, INT_PTR count = 1)
+    {
+        items.erase(items.begin() + index, items.begin() + index + count);
+    }
     void RemoveAll() { items.clear(); }
     const TYPE& GetAt(INT_PTR index) const { return items[size_t(index)]; }
     TYPE& ElementAt(INT_PTR index) { return items[size_t(index)]; }
     void SetAt(INT_PTR index, ARG_TYPE item) { items[size_t(index)] = item; }
     void SetAtGrow(INT_PTR index, ARG_TYPE item)
     {
-        if (index >= GetSize()) SetSize(index + 1);
+        if (index >= GetSize())
+            SetSize(index + 1);
         items[size_t(index)] = item;
     }
     TYPE& operator[](INT_PTR index) { return items[size_t(index)]; }
@@ -54,7 +59,10 @@ public:
         classlib_detail::Guarded([&] { items.insert(items.end(), other.items.begin(), other.items.end()); });
         return first;
     }
-    void Copy(const CArray& other) { classlib_detail::Guarded([&] { items = other.items; }); }
+    void Copy(const CArray& other)
+    {
+        classlib_detail::Guarded([&] { items = other.items; });
+    }
 
 private:
     std::vector<TYPE> items;
@@ -141,7 +149,8 @@ public:
     POSITION Find(ARG_TYPE item, POSITION after = nullptr) const
     {
         for (Node* n = after ? At(after)->next : head; n; n = n->next)
-            if (n->data == item) return Pos(n);
+            if (n->data == item)
+                return Pos(n);
         return nullptr;
     }
     POSITION FindIndex(INT_PTR index) const
@@ -177,7 +186,8 @@ public:
     BOOL Lookup(ARG_KEY key, VALUE& value) const
     {
         auto it = items.find(KEY(key));
-        if (it == items.end()) return FALSE;
+        if (it == items.end())
+            return FALSE;
         value = it->second;
         return TRUE;
     }

@@ -13,17 +13,20 @@ struct OleSession {
     HRESULT started = ::OleInitialize(nullptr);
     ~OleSession()
     {
-        if (SUCCEEDED(started)) ::OleUninitialize();
+        if (SUCCEEDED(started))
+            ::OleUninitialize();
     }
 };
 
 BSTR AnsiToBstr(LPCSTR text)
 {
-    if (!text) return nullptr;
+    if (!text)
+        return nullptr;
     const int length = lstrlenA(text);
     const int wide = ::MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
     BSTR out = ::SysAllocStringLen(nullptr, UINT(wide));
-    if (out && wide > 0) ::MultiByteToWideChar(CP_ACP, 0, text, length, out, wide);
+    if (out && wide > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, text, length, out, wide);
     return out;
 }
 
@@ -44,7 +47,7 @@ VARIANT ToVariant(const DispArg& arg)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 BOOL AfxEnableControlContainer()
 {
@@ -56,7 +59,8 @@ BOOL AfxEnableControlContainer()
 
 STDMETHODIMP COleEventSink::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
+    if (!out)
+        return E_POINTER;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, m_events)) {
         *out = static_cast<IDispatch*>(this);
         AddRef();
@@ -71,24 +75,29 @@ STDMETHODIMP_(ULONG) COleEventSink::AddRef() { return ULONG(++m_references); }
 STDMETHODIMP_(ULONG) COleEventSink::Release()
 {
     const LONG left = --m_references;
-    if (left == 0) delete this;
+    if (left == 0)
+        delete this;
     return ULONG(left);
 }
 
 STDMETHODIMP COleEventSink::GetTypeInfoCount(UINT* count)
 {
-    if (!count) return E_POINTER;
+    if (!count)
+        return E_POINTER;
     *count = 0;
     return S_OK;
 }
 
 STDMETHODIMP COleEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
 {
-    if (!m_site) return S_OK;
+    if (!m_site)
+        return S_OK;
     CWnd* owner = CWnd::FromHandlePermanent(m_site->OwnerWindow());
-    if (!owner) return S_OK;
+    if (!owner)
+        return S_OK;
     for (const ControlEventEntry* e = owner->GetControlEvents(); e && e->handler; ++e) {
-        if (e->controlId != m_site->ControlId() || e->dispId != id) continue;
+        if (e->controlId != m_site->ControlId() || e->dispId != id)
+            continue;
         DISPPARAMS none = {nullptr, nullptr, 0, 0};
         e->handler(owner, params ? params : &none);
         break;
@@ -102,7 +111,8 @@ COleControlSite::COleControlSite(HWND owner, UINT id) : m_owner(owner), m_id(id)
 
 STDMETHODIMP COleControlSite::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
+    if (!out)
+        return E_POINTER;
     *out = nullptr;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite))
         *out = static_cast<IOleClientSite*>(this);
@@ -123,19 +133,22 @@ STDMETHODIMP_(ULONG) COleControlSite::AddRef() { return ULONG(++m_references); }
 STDMETHODIMP_(ULONG) COleControlSite::Release()
 {
     const LONG left = --m_references;
-    if (left == 0) delete this;
+    if (left == 0)
+        delete this;
     return ULONG(left);
 }
 
 STDMETHODIMP COleControlSite::GetContainer(IOleContainer** container)
 {
-    if (container) *container = nullptr;
+    if (container)
+        *container = nullptr;
     return E_NOINTERFACE;
 }
 
 STDMETHODIMP COleControlSite::GetWindow(HWND* window)
 {
-    if (!window) return E_POINTER;
+    if (!window)
+        return E_POINTER;
     *window = m_owner;
     return S_OK;
 }
@@ -143,7 +156,8 @@ STDMETHODIMP COleControlSite::GetWindow(HWND* window)
 STDMETHODIMP COleControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
                                                LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info)
 {
-    if (!frame || !document || !position || !clip) return E_POINTER;
+    if (!frame || !document || !position || !clip)
+        return E_POINTER;
     *frame = this;
     AddRef();
     *document = nullptr;
@@ -160,21 +174,24 @@ STDMETHODIMP COleControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInP
 
 STDMETHODIMP COleControlSite::OnPosRectChange(LPCRECT position)
 {
-    if (!position) return E_POINTER;
+    if (!position)
+        return E_POINTER;
     SetRect(*position);
     return S_OK;
 }
 
 STDMETHODIMP COleControlSite::GetTypeInfoCount(UINT* count)
 {
-    if (!count) return E_POINTER;
+    if (!count)
+        return E_POINTER;
     *count = 0;
     return S_OK;
 }
 
 BOOL COleControlSite::CreateControl(REFCLSID classId, const RECT& rect, DWORD style)
 {
-    if (!AfxEnableControlContainer()) return FALSE;
+    if (!AfxEnableControlContainer())
+        return FALSE;
     m_rect = rect;
     if (FAILED(::CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                   reinterpret_cast<void**>(&m_object))) ||
@@ -184,8 +201,8 @@ BOOL COleControlSite::CreateControl(REFCLSID classId, const RECT& rect, DWORD st
     m_object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_dispatch));
     ConnectEvents();
     if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_owner, &m_rect)) ||
-        FAILED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_inPlace))) ||
-        !m_inPlace || FAILED(m_inPlace->GetWindow(&m_controlWindow)) || !::IsWindow(m_controlWindow)) {
+        FAILED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_inPlace))) || !m_inPlace ||
+        FAILED(m_inPlace->GetWindow(&m_controlWindow)) || !::IsWindow(m_controlWindow)) {
         m_controlWindow = nullptr;
         ReleaseControl();
         return FALSE;
@@ -201,14 +218,16 @@ void COleControlSite::ConnectEvents()
     IID events = {};
     const bool known = SUCCEEDED(m_object->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&info))) &&
                        info && SUCCEEDED(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events));
-    if (info) info->Release();
+    if (info)
+        info->Release();
     if (!known ||
         FAILED(m_object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
         !container)
         return;
     if (SUCCEEDED(container->FindConnectionPoint(events, &m_eventPoint)) && m_eventPoint) {
         m_sink = new COleEventSink(this, events);
-        if (FAILED(m_eventPoint->Advise(m_sink, &m_cookie))) m_cookie = 0;
+        if (FAILED(m_eventPoint->Advise(m_sink, &m_cookie)))
+            m_cookie = 0;
     }
     container->Release();
 }
@@ -216,7 +235,8 @@ void COleControlSite::ConnectEvents()
 void COleControlSite::ReleaseControl()
 {
     if (m_eventPoint) {
-        if (m_cookie) m_eventPoint->Unadvise(m_cookie);
+        if (m_cookie)
+            m_eventPoint->Unadvise(m_cookie);
         m_eventPoint->Release();
         m_eventPoint = nullptr;
     }
@@ -248,19 +268,22 @@ void COleControlSite::Destroy()
     m_controlWindow = nullptr;
     ReleaseControl();
     // A control that left its window behind: the window goes as well.
-    if (window && ::IsWindow(window)) ::DestroyWindow(window);
+    if (window && ::IsWindow(window))
+        ::DestroyWindow(window);
     Release();
 }
 
 void COleControlSite::SetRect(const RECT& rect)
 {
     m_rect = rect;
-    if (m_inPlace) m_inPlace->SetObjectRects(&m_rect, &m_rect);
+    if (m_inPlace)
+        m_inPlace->SetObjectRects(&m_rect, &m_rect);
 }
 
 long COleControlSite::Invoke(DISPID id, WORD flags, VARTYPE resultType, std::initializer_list<DispArg> args)
 {
-    if (!m_dispatch) return 0;
+    if (!m_dispatch)
+        return 0;
     // The arguments go last first, as Invoke takes them.
     std::vector<VARIANT> values;
     values.reserve(args.size());
@@ -269,7 +292,8 @@ long COleControlSite::Invoke(DISPID id, WORD flags, VARTYPE resultType, std::ini
     std::vector<VARIANT> targets(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         ::VariantInit(&targets[i]);
-        if (V_VT(&values[i]) == (VT_BYREF | VT_VARIANT)) V_VARIANTREF(&values[i]) = &targets[i];
+        if (V_VT(&values[i]) == (VT_BYREF | VT_VARIANT))
+            V_VARIANTREF(&values[i]) = &targets[i];
     }
     DISPID named = DISPID_PROPERTYPUT;
     const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
@@ -277,8 +301,8 @@ long COleControlSite::Invoke(DISPID id, WORD flags, VARTYPE resultType, std::ini
                          put ? 1u : 0u};
     VARIANT result;
     ::VariantInit(&result);
-    const HRESULT hr = m_dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                          put ? nullptr : &result, nullptr, nullptr);
+    const HRESULT hr = m_dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, put ? nullptr : &result,
+                                          nullptr, nullptr);
     for (VARIANT& v : values) ::VariantClear(&v);
     for (VARIANT& v : targets) ::VariantClear(&v);
     long out = 0;
@@ -298,7 +322,8 @@ long COleControlSite::Invoke(DISPID id, WORD flags, VARTYPE resultType, std::ini
 
 BOOL CWnd::CreateControl(REFCLSID classId, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (m_hWnd || m_pCtrlSite || !parent || !::IsWindow(parent->m_hWnd)) return FALSE;
+    if (m_hWnd || m_pCtrlSite || !parent || !::IsWindow(parent->m_hWnd))
+        return FALSE;
     auto* site = new COleControlSite(parent->m_hWnd, id);
     if (!site->CreateControl(classId, rect, style)) {
         site->Destroy();
@@ -306,7 +331,8 @@ BOOL CWnd::CreateControl(REFCLSID classId, LPCSTR windowName, DWORD style, const
     }
     HWND window = site->ControlWindow();
     ::SetWindowLongPtrA(window, GWLP_ID, LONG_PTR(id));
-    if (windowName) ::SetWindowTextA(window, windowName);
+    if (windowName)
+        ::SetWindowTextA(window, windowName);
     if (!SubclassWindow(window)) {
         site->Destroy();
         return FALSE;
@@ -324,5 +350,6 @@ void CWnd::DestroyControlSite()
 {
     COleControlSite* site = m_pCtrlSite;
     m_pCtrlSite = nullptr;
-    if (site) site->Destroy();
+    if (site)
+        site->Destroy();
 }

@@ -4,7 +4,8 @@
 void EnsureCommonControls()
 {
     static const bool done = [] {
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX icc = {sizeof icc,
+                                    ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)done;
@@ -42,9 +43,11 @@ namespace {
 template <class Control>
 BOOL ReflectDrawItem(Control* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM) return control->CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (message != WM_DRAWITEM)
+        return control->CWnd::OnChildNotify(message, wParam, lParam, result);
     control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (result) *result = TRUE;
+    if (result)
+        *result = TRUE;
     return TRUE;
 }
 }  // namespace
@@ -67,7 +70,8 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 void CEdit::SetSel(int start, int end, BOOL noScroll)
 {
     SendMessage(EM_SETSEL, WPARAM(start), LPARAM(end));
-    if (!noScroll) SendMessage(EM_SCROLLCARET);
+    if (!noScroll)
+        SendMessage(EM_SCROLLCARET);
 }
 
 void CEdit::GetSel(int& start, int& end) const
@@ -196,7 +200,8 @@ void CDragListBox::CancelDrag(CPoint) {}
 
 BOOL CDragListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != DragListMessage() || !lParam) return CListBox::OnChildNotify(message, wParam, lParam, result);
+    if (message != DragListMessage() || !lParam)
+        return CListBox::OnChildNotify(message, wParam, lParam, result);
     const auto* info = reinterpret_cast<const DRAGLISTINFO*>(lParam);
     const CPoint point(info->ptCursor.x, info->ptCursor.y);
     LRESULT answer = 0;
@@ -205,9 +210,7 @@ BOOL CDragListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
         dragSource = ItemFromPt(point, FALSE);
         answer = BeginDrag(point);
         break;
-    case DL_DRAGGING:
-        answer = LRESULT(Dragging(point));
-        break;
+    case DL_DRAGGING: answer = LRESULT(Dragging(point)); break;
     case DL_DROPPED:
         Dropped(dragSource, point);
         dragSource = -1;
@@ -216,9 +219,9 @@ BOOL CDragListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
         dragSource = -1;
         CancelDrag(point);
         break;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
-    if (result) *result = answer;
+    if (result)
+        *result = answer;
     return TRUE;
 }

@@ -1,5 +1,6 @@
 // Wrappers of the system controls: CButton, CStatic, CEdit, CComboBox, CProgressCtrl,
-// CSpinButtonCtrl, CHeaderCtrl, CTabCtrl, CListBox and CDragListBox. Each is a CWnd of the control's window class; Create makes a child window.
+// CSpinButtonCtrl, CHeaderCtrl, CTabCtrl, CListBox and CDragListBox. Each is a CWnd of the control's window class;
+// Create makes a child window.
 #pragma once
 #include "CWnd.h"
 
@@ -87,7 +88,10 @@ public:
     void GetRange32(int& lower, int& upper) const { SendMessage(UDM_GETRANGE32, WPARAM(&lower), LPARAM(&upper)); }
     int SetPos(int pos) { return int(SendMessage(UDM_SETPOS32, 0, LPARAM(pos))); }
     int GetPos() const { return int(SendMessage(UDM_GETPOS32)); }
-    CWnd* SetBuddy(CWnd* buddy) { return FromHandle(HWND(SendMessage(UDM_SETBUDDY, WPARAM(buddy ? buddy->m_hWnd : nullptr)))); }
+    CWnd* SetBuddy(CWnd* buddy)
+    {
+        return FromHandle(HWND(SendMessage(UDM_SETBUDDY, WPARAM(buddy ? buddy->m_hWnd : nullptr))));
+    }
     CWnd* GetBuddy() const { return FromHandle(HWND(SendMessage(UDM_GETBUDDY))); }
     int SetBase(int base) { return int(SendMessage(UDM_SETBASE, WPARAM(base))); }
 };
@@ -99,12 +103,24 @@ public:
     int GetItemCount() const { return int(SendMessage(HDM_GETITEMCOUNT)); }
     int InsertItem(int index, HDITEMA* item) { return int(SendMessage(HDM_INSERTITEMA, WPARAM(index), LPARAM(item))); }
     BOOL DeleteItem(int index) { return BOOL(SendMessage(HDM_DELETEITEM, WPARAM(index))); }
-    BOOL GetItem(int index, HDITEMA* item) const { return BOOL(SendMessage(HDM_GETITEMA, WPARAM(index), LPARAM(item))); }
+    BOOL GetItem(int index, HDITEMA* item) const
+    {
+        return BOOL(SendMessage(HDM_GETITEMA, WPARAM(index), LPARAM(item)));
+    }
     BOOL SetItem(int index, HDITEMA* item) { return BOOL(SendMessage(HDM_SETITEMA, WPARAM(index), LPARAM(item))); }
-    BOOL GetItemRect(int index, RECT* out) const { return BOOL(SendMessage(HDM_GETITEMRECT, WPARAM(index), LPARAM(out))); }
+    BOOL GetItemRect(int index, RECT* out) const
+    {
+        return BOOL(SendMessage(HDM_GETITEMRECT, WPARAM(index), LPARAM(out)));
+    }
     int OrderToIndex(int order) const { return int(SendMessage(HDM_ORDERTOINDEX, WPARAM(order))); }
-    BOOL GetOrderArray(int* out, int count) const { return BOOL(SendMessage(HDM_GETORDERARRAY, WPARAM(count), LPARAM(out))); }
-    BOOL SetOrderArray(int count, const int* order) { return BOOL(SendMessage(HDM_SETORDERARRAY, WPARAM(count), LPARAM(order))); }
+    BOOL GetOrderArray(int* out, int count) const
+    {
+        return BOOL(SendMessage(HDM_GETORDERARRAY, WPARAM(count), LPARAM(out)));
+    }
+    BOOL SetOrderArray(int count, const int* order)
+    {
+        return BOOL(SendMessage(HDM_SETORDERARRAY, WPARAM(count), LPARAM(order)));
+    }
     HIMAGELIST SetImageList(HIMAGELIST list) { return HIMAGELIST(SendMessage(HDM_SETIMAGELIST, 0, LPARAM(list))); }
     HIMAGELIST GetImageList() const { return HIMAGELIST(SendMessage(HDM_GETIMAGELIST)); }
     int HitTest(HDHITTESTINFO* info) const { return int(SendMessage(HDM_HITTEST, 0, LPARAM(info))); }
@@ -121,7 +137,10 @@ public:
     int InsertItem(int index, LPCSTR text);
     int GetCurSel() const { return int(SendMessage(TCM_GETCURSEL)); }
     int SetCurSel(int index) { return int(SendMessage(TCM_SETCURSEL, WPARAM(index))); }
-    BOOL GetItemRect(int index, RECT* out) const { return BOOL(SendMessage(TCM_GETITEMRECT, WPARAM(index), LPARAM(out))); }
+    BOOL GetItemRect(int index, RECT* out) const
+    {
+        return BOOL(SendMessage(TCM_GETITEMRECT, WPARAM(index), LPARAM(out)));
+    }
     void AdjustRect(BOOL larger, RECT* rect) { SendMessage(TCM_ADJUSTRECT, WPARAM(larger), LPARAM(rect)); }
     BOOL DeleteAllItems() { return BOOL(SendMessage(TCM_DELETEALLITEMS)); }
 };
@@ -142,9 +161,15 @@ public:
     DWORD_PTR GetItemData(int index) const { return DWORD_PTR(SendMessage(LB_GETITEMDATA, WPARAM(index))); }
     int SetItemData(int index, DWORD_PTR data) { return int(SendMessage(LB_SETITEMDATA, WPARAM(index), LPARAM(data))); }
     int GetItemHeight(int index) const { return int(SendMessage(LB_GETITEMHEIGHT, WPARAM(index))); }
-    int SetItemHeight(int index, UINT height) { return int(SendMessage(LB_SETITEMHEIGHT, WPARAM(index), MAKELPARAM(height, 0))); }
+    int SetItemHeight(int index, UINT height)
+    {
+        return int(SendMessage(LB_SETITEMHEIGHT, WPARAM(index), MAKELPARAM(height, 0)));
+    }
     int GetItemRect(int index, RECT* out) const { return int(SendMessage(LB_GETITEMRECT, WPARAM(index), LPARAM(out))); }
-    int FindStringExact(int startAfter, LPCSTR text) const { return int(SendMessage(LB_FINDSTRINGEXACT, WPARAM(startAfter), LPARAM(text))); }
+    int FindStringExact(int startAfter, LPCSTR text) const
+    {
+        return int(SendMessage(LB_FINDSTRINGEXACT, WPARAM(startAfter), LPARAM(text)));
+    }
     // The item's text; LB_ERR (and an empty text) for an index out of range.
     int GetText(int index, CString& out) const;
     // Owner-drawn items paint here: the parent's WM_DRAWITEM is handed to the list box.

@@ -19,13 +19,14 @@ int SlotOf(DWORD type)
     default: return -1;
     }
 }
-} // namespace
+}  // namespace
 
 CDC::~CDC() { DeleteDC(); }
 
 BOOL CDC::Attach(HDC dc)
 {
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     DeleteDC();
     m_hDC = m_hAttribDC = dc;
     m_release = Release::None;
@@ -45,14 +46,16 @@ HDC CDC::Detach()
 BOOL CDC::CreateCompatibleDC(CDC* dc)
 {
     HDC made = ::CreateCompatibleDC(dc ? dc->m_hDC : nullptr);
-    if (!Attach(made)) return FALSE;
+    if (!Attach(made))
+        return FALSE;
     m_release = Release::Delete;
     return TRUE;
 }
 
 BOOL CDC::CreateDC(const char* driver, const char* device, const char* output, const DEVMODEA* mode)
 {
-    if (!Attach(::CreateDCA(driver, device, output, mode))) return FALSE;
+    if (!Attach(::CreateDCA(driver, device, output, mode)))
+        return FALSE;
     m_release = Release::Delete;
     return TRUE;
 }
@@ -60,14 +63,16 @@ BOOL CDC::CreateDC(const char* driver, const char* device, const char* output, c
 void CDC::RestoreSelections()
 {
     for (HGDIOBJ& o : m_original) {
-        if (o && m_hDC) ::SelectObject(m_hDC, o);
+        if (o && m_hDC)
+            ::SelectObject(m_hDC, o);
         o = nullptr;
     }
 }
 
 BOOL CDC::DeleteDC()
 {
-    if (!m_hDC) return FALSE;
+    if (!m_hDC)
+        return FALSE;
     RestoreSelections();
     Release how = m_release;
     HDC dc = Detach();
@@ -80,7 +85,8 @@ BOOL CDC::DeleteDC()
 
 CDC* CDC::FromHandle(HDC dc)
 {
-    if (!dc) return nullptr;
+    if (!dc)
+        return nullptr;
     // Borrowed wrappers are kept for the thread's life (see CGdiObject::FromHandle).
     thread_local std::map<HDC, std::unique_ptr<CDC>> wrappers;
     std::unique_ptr<CDC>& slot = wrappers[dc];
@@ -94,14 +100,17 @@ CDC* CDC::FromHandle(HDC dc)
 void CDC::Remember(DWORD type, HGDIOBJ previous)
 {
     int slot = SlotOf(type);
-    if (slot >= 0 && !m_original[slot]) m_original[slot] = previous;
+    if (slot >= 0 && !m_original[slot])
+        m_original[slot] = previous;
 }
 
 CGdiObject* CDC::Select(CGdiObject* object, DWORD type)
 {
-    if (!object || !object->m_hObject) return nullptr;
+    if (!object || !object->m_hObject)
+        return nullptr;
     HGDIOBJ previous = ::SelectObject(m_hDC, object->m_hObject);
-    if (!previous || previous == HGDI_ERROR) return nullptr;
+    if (!previous || previous == HGDI_ERROR)
+        return nullptr;
     Remember(type, previous);
     switch (type) {
     case OBJ_PEN: return CPen::FromHandle(HPEN(previous));
@@ -114,14 +123,16 @@ CGdiObject* CDC::Select(CGdiObject* object, DWORD type)
 
 CGdiObject* CDC::SelectObject(CGdiObject* object)
 {
-    if (!object || !object->m_hObject) return nullptr;
+    if (!object || !object->m_hObject)
+        return nullptr;
     return Select(object, ::GetObjectType(object->m_hObject));
 }
 
 CGdiObject* CDC::SelectStockObject(int index)
 {
     HGDIOBJ stock = ::GetStockObject(index);
-    if (!stock) return nullptr;
+    if (!stock)
+        return nullptr;
     return Select(CGdiObject::FromHandle(stock), ::GetObjectType(stock));
 }
 
@@ -206,7 +217,8 @@ CPaintDC::CPaintDC(CWnd* wnd)
 CPaintDC::~CPaintDC()
 {
     RestoreSelections();
-    if (m_hDC) ::EndPaint(m_hReleaseWnd, &m_ps);
+    if (m_hDC)
+        ::EndPaint(m_hReleaseWnd, &m_ps);
     Detach();
 }
 

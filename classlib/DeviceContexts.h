@@ -39,7 +39,10 @@ public:
     int SelectObject(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? HRGN(*region) : nullptr); }
     CGdiObject* SelectStockObject(int index);
     int SelectClipRgn(CRgn* region) { return SelectObject(region); }
-    int SelectClipRgn(CRgn* region, int mode) { return ::ExtSelectClipRgn(m_hDC, region ? HRGN(*region) : nullptr, mode); }
+    int SelectClipRgn(CRgn* region, int mode)
+    {
+        return ::ExtSelectClipRgn(m_hDC, region ? HRGN(*region) : nullptr, mode);
+    }
     CBitmap* GetCurrentBitmap() const { return CBitmap::FromHandle(HBITMAP(::GetCurrentObject(m_hDC, OBJ_BITMAP))); }
     CFont* GetCurrentFont() const { return CFont::FromHandle(HFONT(::GetCurrentObject(m_hDC, OBJ_FONT))); }
 
@@ -79,7 +82,10 @@ public:
 
     BOOL TextOut(int x, int y, const char* text, int length) { return ::TextOutA(m_hDC, x, y, text, length); }
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
-    int DrawText(const char* text, int length, RECT* r, UINT format) { return ::DrawTextA(m_hDC, text, length, r, format); }
+    int DrawText(const char* text, int length, RECT* r, UINT format)
+    {
+        return ::DrawTextA(m_hDC, text, length, r, format);
+    }
     int DrawText(const CString& text, RECT* r, UINT format) { return DrawText(text, text.GetLength(), r, format); }
     CSize GetTextExtent(const char* text, int length) const;
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }

@@ -43,4 +43,4 @@ auto Guarded(F f) -> decltype(f())
         AfxThrowMemoryException();
     }
 }
-} // namespace classlib_detail
+}  // namespace classlib_detail

@@ -17,7 +17,8 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 BOOL CGdiObject::Attach(HGDIOBJ handle)
 {
-    if (!handle) return FALSE;
+    if (!handle)
+        return FALSE;
     DeleteObject();
     m_hObject = handle;
     m_bOwned = true;
@@ -34,13 +35,15 @@ HGDIOBJ CGdiObject::Detach()
 BOOL CGdiObject::DeleteObject()
 {
     HGDIOBJ h = Detach();
-    if (!h) return FALSE;
+    if (!h)
+        return FALSE;
     return m_bOwned ? ::DeleteObject(h) : TRUE;
 }
 
 BOOL CGdiObject::CreateStockObject(int index)
 {
-    if (!Attach(::GetStockObject(index))) return FALSE;
+    if (!Attach(::GetStockObject(index)))
+        return FALSE;
     m_bOwned = false;  // stock objects are never deleted
     return TRUE;
 }
@@ -51,7 +54,8 @@ BOOL CGdiObject::CreateStockObject(int index)
 template <class T>
 T* CGdiObject::BorrowedWrapper(HGDIOBJ handle)
 {
-    if (!handle) return nullptr;
+    if (!handle)
+        return nullptr;
     thread_local std::map<HGDIOBJ, std::unique_ptr<T>> wrappers;
     std::unique_ptr<T>& slot = wrappers[handle];
     if (!slot) {
@@ -92,7 +96,8 @@ BOOL CBitmap::LoadBitmap(const char* name) { return Attach(::LoadBitmapA(AfxGetR
 CSize CBitmap::GetSize() const
 {
     BITMAP bm = {};
-    if (!GetBitmap(&bm)) return CSize();
+    if (!GetBitmap(&bm))
+        return CSize();
     return CSize(bm.bmWidth, bm.bmHeight);
 }
 

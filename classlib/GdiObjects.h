@@ -85,10 +85,19 @@ class CRgn : public CGdiObject {
 public:
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
     BOOL CreateRectRgnIndirect(const RECT* r) { return Attach(::CreateRectRgnIndirect(r)); }
-    BOOL CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) { return Attach(::CreateRoundRectRgn(l, t, r, b, w, h)); }
+    BOOL CreateRoundRectRgn(int l, int t, int r, int b, int w, int h)
+    {
+        return Attach(::CreateRoundRectRgn(l, t, r, b, w, h));
+    }
     BOOL CreateEllipticRgn(int l, int t, int r, int b) { return Attach(::CreateEllipticRgn(l, t, r, b)); }
-    BOOL CreatePolygonRgn(const POINT* points, int count, int mode) { return Attach(::CreatePolygonRgn(points, count, mode)); }
-    BOOL CreateFromData(const XFORM* xform, int size, const RGNDATA* data) { return Attach(::ExtCreateRegion(xform, DWORD(size), data)); }
+    BOOL CreatePolygonRgn(const POINT* points, int count, int mode)
+    {
+        return Attach(::CreatePolygonRgn(points, count, mode));
+    }
+    BOOL CreateFromData(const XFORM* xform, int size, const RGNDATA* data)
+    {
+        return Attach(::ExtCreateRegion(xform, DWORD(size), data));
+    }
     int CombineRgn(const CRgn* a, const CRgn* b, int mode);
     int CopyRgn(const CRgn* src) { return ::CombineRgn(*this, *src, nullptr, RGN_COPY); }
     int OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }

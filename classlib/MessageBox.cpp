@@ -11,7 +11,7 @@ int SystemMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return ::MessageBoxA(owner, text, caption, type);
 }
 MessageBoxHandler currentHandler = SystemMessageBox;
-} // namespace
+}  // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
@@ -31,8 +31,10 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT /*helpId*/)
 {
     CWinApp* app = AfxGetApp();
     HWND owner = nullptr;
-    if (app && app->m_pMainWnd) owner = app->m_pMainWnd->GetSafeHwnd();
-    if (!owner) owner = ::GetActiveWindow();
+    if (app && app->m_pMainWnd)
+        owner = app->m_pMainWnd->GetSafeHwnd();
+    if (!owner)
+        owner = ::GetActiveWindow();
     const char* caption = app && app->m_pszAppName ? app->m_pszAppName : "";
     return ShowMessageBox(owner, text, caption, type);
 }

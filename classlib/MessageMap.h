@@ -27,9 +27,9 @@ struct WndMsg {
 constexpr UINT kReflectBase = 0xBC00;
 
 struct MessageMapEntry {
-    UINT message;          // window message; WM_COMMAND / WM_NOTIFY for commands and notifications
-    UINT code;             // notification code; 0 for plain messages and menu commands
-    UINT idFirst, idLast;  // control or command ids; both 0 for plain messages
+    UINT message;            // window message; WM_COMMAND / WM_NOTIFY for commands and notifications
+    UINT code;               // notification code; 0 for plain messages and menu commands
+    UINT idFirst, idLast;    // control or command ids; both 0 for plain messages
     const UINT* registered;  // a registered message's id, read when dispatching; else NULL
     BOOL (*handler)(CObject* self, WndMsg& msg);  // FALSE: not handled after all
 };

@@ -4,7 +4,7 @@
 namespace {
 HINSTANCE instanceHandle = nullptr;
 HINSTANCE resourceHandle = nullptr;
-}
+}  // namespace
 
 HINSTANCE AfxGetInstanceHandle() { return instanceHandle ? instanceHandle : GetModuleHandleA(nullptr); }
 void AfxSetInstanceHandle(HINSTANCE instance) { instanceHandle = instance; }

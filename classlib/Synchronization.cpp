@@ -3,7 +3,8 @@
 
 CSyncObject::~CSyncObject()
 {
-    if (m_hObject) ::CloseHandle(m_hObject);
+    if (m_hObject)
+        ::CloseHandle(m_hObject);
 }
 
 BOOL CSyncObject::Lock(DWORD timeout) { return ::WaitForSingleObject(m_hObject, timeout) == WAIT_OBJECT_0; }
@@ -32,19 +33,22 @@ CEvent::CEvent(BOOL initiallyOwn, BOOL manualReset, LPCSTR name, LPSECURITY_ATTR
 
 CSingleLock::CSingleLock(CSyncObject* object, BOOL initialLock) : m_pObject(object)
 {
-    if (initialLock) Lock();
+    if (initialLock)
+        Lock();
 }
 
 BOOL CSingleLock::Lock(DWORD timeout)
 {
-    if (m_bLocked) return TRUE;
+    if (m_bLocked)
+        return TRUE;
     m_bLocked = m_pObject->Lock(timeout);
     return m_bLocked;
 }
 
 BOOL CSingleLock::Unlock()
 {
-    if (!m_bLocked) return TRUE;
+    if (!m_bLocked)
+        return TRUE;
     m_bLocked = FALSE;
     return m_pObject->Unlock();
 }

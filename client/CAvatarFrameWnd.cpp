@@ -19,11 +19,11 @@ struct ModeSize {
     int width, height;
     bool lessBorder;  // the base is given less the border
 };
-constexpr ModeSize kModeSizes[12] = {{54, 72, true},  {71, 96, true},   {60, 84, false},  {70, 98, false},
-                                     {80, 112, false}, {90, 126, false}, {100, 140, false}, {110, 154, false},
+constexpr ModeSize kModeSizes[12] = {{54, 72, true},    {71, 96, true},    {60, 84, false},   {70, 98, false},
+                                     {80, 112, false},  {90, 126, false},  {100, 140, false}, {110, 154, false},
                                      {120, 168, false}, {130, 182, false}, {140, 190, false}, {150, 190, false}};
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CAvatarFrameWnd, CWnd)
     ON_WM_SIZE()
@@ -34,25 +34,34 @@ CAvatarFrameWnd::CAvatarFrameWnd() { s_borderWidth = 2; }
 
 UINT CAvatarFrameWnd::StateMarkBitmapId(DWORD bits)
 {
-    if (bits & 64) return 29713;
-    if (bits & 4) return 29709;
-    if (bits & (32 | 16)) return 29712;
-    if (bits & 2) return 29708;
+    if (bits & 64)
+        return 29713;
+    if (bits & 4)
+        return 29709;
+    if (bits & (32 | 16))
+        return 29712;
+    if (bits & 2)
+        return 29708;
     return 0;
 }
 
 int CAvatarFrameWnd::PictureOffsetY(int h)
 {
-    if (h < 55) return -(54 - h / 2);
-    if (h < 79) return -27;
-    if (h < 145) return -(27 + (5 * (78 - h)) / 61);
-    if (h <= 190) return -(22 - (h - 144) / 2);
+    if (h < 55)
+        return -(54 - h / 2);
+    if (h < 79)
+        return -27;
+    if (h < 145)
+        return -(27 + (5 * (78 - h)) / 61);
+    if (h <= 190)
+        return -(22 - (h - 144) / 2);
     return (h - 190) / 2;
 }
 
 BOOL CAvatarFrameWnd::MakeWindows(CWnd* parent, UINT id, int b)
 {
-    if (!parent || !::IsWindow(parent->m_hWnd)) return FALSE;
+    if (!parent || !::IsWindow(parent->m_hWnd))
+        return FALSE;
     m_pFrameParent = parent;
     m_sizeMode = 3;
     s_borderWidth = b;
@@ -63,16 +72,18 @@ BOOL CAvatarFrameWnd::MakeWindows(CWnd* parent, UINT id, int b)
         !m_inner.Create(windowClass, nullptr, 0, CRect(b, b, 150 - b, 150 - b), this, id + kInnerIdOffset))
         return FALSE;
     // Without a registered avatar control the frame stays, empty.
-    m_avatar.CreateControl(CKOAvatar::kClassId, nullptr, WS_VISIBLE, CRect(0, 0, 2 * (75 - b), 2 * (75 - b)),
-                           &m_inner, id + kAvatarIdOffset);
+    m_avatar.CreateControl(CKOAvatar::kClassId, nullptr, WS_VISIBLE, CRect(0, 0, 2 * (75 - b), 2 * (75 - b)), &m_inner,
+                           id + kAvatarIdOffset);
     return TRUE;
 }
 
 BOOL CAvatarFrameWnd::Create(LPCSTR text, long value, CWnd* parent, UINT id, int borderWidth)
 {
-    if (!MakeWindows(parent, id, borderWidth)) return FALSE;
+    if (!MakeWindows(parent, id, borderWidth))
+        return FALSE;
     SetAvatarData(text, value);
-    if (m_avatar.m_hWnd) m_avatar.ShowWindow(SW_SHOW);
+    if (m_avatar.m_hWnd)
+        m_avatar.ShowWindow(SW_SHOW);
     m_inner.ShowWindow(SW_SHOW);
     ShowWindow(SW_SHOW);
     return TRUE;
@@ -80,8 +91,10 @@ BOOL CAvatarFrameWnd::Create(LPCSTR text, long value, CWnd* parent, UINT id, int
 
 BOOL CAvatarFrameWnd::CreateBare(CWnd* parent, UINT id, int borderWidth)
 {
-    if (!MakeWindows(parent, id, borderWidth)) return FALSE;
-    if (m_avatar.m_hWnd) m_avatar.ShowWindow(SW_SHOW);
+    if (!MakeWindows(parent, id, borderWidth))
+        return FALSE;
+    if (m_avatar.m_hWnd)
+        m_avatar.ShowWindow(SW_SHOW);
     m_inner.ShowWindow(SW_SHOW);
     ShowWindow(SW_SHOW);
     return TRUE;
@@ -121,7 +134,8 @@ void CAvatarFrameWnd::SetSizeMode(int x, int y, int mode, int width, int height)
 
 void CAvatarFrameWnd::GetSize(SIZE* out) const
 {
-    if (!out) return;
+    if (!out)
+        return;
     out->cx = m_width;
     out->cy = m_height;
 }
@@ -129,7 +143,8 @@ void CAvatarFrameWnd::GetSize(SIZE* out) const
 void CAvatarFrameWnd::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    if (!m_inner.m_hWnd) return;
+    if (!m_inner.m_hWnd)
+        return;
     if (m_sizeMode == 0) {
         m_width = cx;
         m_height = cy;
@@ -138,7 +153,8 @@ void CAvatarFrameWnd::OnSize(UINT type, int cx, int cy)
     m_innerWidth = m_areaWidth = cx - 2 * b;
     m_innerHeight = m_areaHeight = cy - 2 * b;
     m_inner.MoveWindow(b, b, m_areaWidth, m_areaHeight);
-    if (!m_avatar.m_hWnd) return;
+    if (!m_avatar.m_hWnd)
+        return;
     m_pictureX = (m_areaWidth - kPictureWidth) / 2;
     m_pictureY = PictureOffsetY(m_areaHeight);
     m_avatar.MoveWindow(m_pictureX, m_pictureY, kPictureWidth, kPictureHeight);
@@ -147,8 +163,10 @@ void CAvatarFrameWnd::OnSize(UINT type, int cx, int cy)
 
 void CAvatarFrameWnd::ComputePictureOffset(int width, int height)
 {
-    if (width == 0) width = 71;
-    if (height == 0) height = 96;
+    if (width == 0)
+        width = 71;
+    if (height == 0)
+        height = 96;
     m_pictureX = (width - kPictureWidth) / 2;
     m_pictureY = PictureOffsetY(height);
 }
@@ -156,7 +174,8 @@ void CAvatarFrameWnd::ComputePictureOffset(int width, int height)
 void CAvatarFrameWnd::ShowStateMark(DWORD bits)
 {
     m_stateBits = bits;
-    if (!m_avatar.m_hWnd) return;
+    if (!m_avatar.m_hWnd)
+        return;
     const UINT bitmapId = StateMarkBitmapId(bits);
     if (bitmapId == 0) {
         m_avatar.ShowMark(0, 0, 14, 14, nullptr);
@@ -164,7 +183,8 @@ void CAvatarFrameWnd::ShowStateMark(DWORD bits)
     }
     CBitmap mark;
     BITMAP info = {};
-    if (!mark.LoadBitmap(bitmapId) || !mark.GetBitmap(&info)) return;
+    if (!mark.LoadBitmap(bitmapId) || !mark.GetBitmap(&info))
+        return;
     const int x = m_areaWidth - info.bmWidth - (m_pictureX < 0 ? m_pictureX : 0);
     const int y = m_areaHeight - info.bmHeight - (m_pictureY < 0 ? m_pictureY : 0);
     m_avatar.ShowMark(short(x), short(y), short(info.bmWidth), short(info.bmHeight), &mark);
@@ -172,12 +192,14 @@ void CAvatarFrameWnd::ShowStateMark(DWORD bits)
 
 void CAvatarFrameWnd::ShowPicturePart()
 {
-    if (m_avatar.m_hWnd) m_avatar.Call18(std::abs(m_pictureX), std::abs(m_pictureY), m_width, m_height);
+    if (m_avatar.m_hWnd)
+        m_avatar.Call18(std::abs(m_pictureX), std::abs(m_pictureY), m_width, m_height);
 }
 
 void CAvatarFrameWnd::StartOnce()
 {
-    if (!m_avatar.m_hWnd || m_started) return;
+    if (!m_avatar.m_hWnd || m_started)
+        return;
     m_started = TRUE;
     m_avatar.Call19();
 }
@@ -207,6 +229,7 @@ void CAvatarFrameWnd::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (s_borderWidth < 1) client.InflateRect(3, 3);
+    if (s_borderWidth < 1)
+        client.InflateRect(3, 3);
     ::DrawEdge(dc.m_hDC, &client, EDGE_BUMP, BF_RECT);
 }

@@ -5,9 +5,11 @@
 
 BOOL CCaptionButtonBar::AddButton(UINT commandId, LPCSTR section, LPCSTR key, int hitCode)
 {
-    if (m_count >= kMaxButtons) return FALSE;
+    if (m_count >= kMaxButtons)
+        return FALSE;
     Button& button = m_buttons[m_count];
-    if (!LoadSkinImage(button.image, section, key)) return FALSE;
+    if (!LoadSkinImage(button.image, section, key))
+        return FALSE;
     SIZE size = {};
     button.image.GetSize(&size);
     // Narrower than its four frames: a button of no width, refused.
@@ -26,7 +28,8 @@ BOOL CCaptionButtonBar::AddButton(UINT commandId, LPCSTR section, LPCSTR key, in
 
 BOOL CCaptionButtonBar::SetAltImage(HBITMAP bitmap, int index)
 {
-    if (!Valid(index)) return FALSE;
+    if (!Valid(index))
+        return FALSE;
     m_buttons[index].altImage.DeleteObject();
     m_buttons[index].altImage.Attach(bitmap);
     return TRUE;
@@ -34,25 +37,29 @@ BOOL CCaptionButtonBar::SetAltImage(HBITMAP bitmap, int index)
 
 BOOL CCaptionButtonBar::LoadAltImage(LPCSTR path, int index)
 {
-    if (!Valid(index)) return FALSE;
+    if (!Valid(index))
+        return FALSE;
     return m_buttons[index].altImage.LoadFromFile(path, FALSE, 0, 0);
 }
 
 void CCaptionButtonBar::UseAltImage(BOOL use, int index)
 {
-    if (Valid(index) && m_buttons[index].altImage.GetSafeHandle()) m_buttons[index].useAlt = use;
+    if (Valid(index) && m_buttons[index].altImage.GetSafeHandle())
+        m_buttons[index].useAlt = use;
 }
 
 void CCaptionButtonBar::ShowButton(int showCommand, int index)
 {
-    if (Valid(index)) m_buttons[index].visible = showCommand == SW_SHOW;
+    if (Valid(index))
+        m_buttons[index].visible = showCommand == SW_SHOW;
 }
 
 int CCaptionButtonBar::GetHitCode(int index) const { return Valid(index) ? m_buttons[index].hitCode : -1; }
 
 void CCaptionButtonBar::SetHitCode(int code, int index)
 {
-    if (Valid(index)) m_buttons[index].hitCode = code;
+    if (Valid(index))
+        m_buttons[index].hitCode = code;
 }
 
 void CCaptionButtonBar::GetBarRect(RECT* out) const
@@ -79,7 +86,8 @@ void CCaptionButtonBar::SetBarPos(int x, int y)
 int CCaptionButtonBar::FirstVisibleAt(CPoint point) const
 {
     for (int i = 0; i < m_count; ++i)
-        if (m_buttons[i].visible && ::PtInRect(&m_buttons[i].rect, point)) return i;
+        if (m_buttons[i].visible && ::PtInRect(&m_buttons[i].rect, point))
+            return i;
     return -1;
 }
 
@@ -91,9 +99,11 @@ int CCaptionButtonBar::HitTest(CPoint point) const
 
 void CCaptionButtonBar::SetState(Button& button, int state)
 {
-    if (button.state == state) return;
+    if (button.state == state)
+        return;
     button.state = state;
-    if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->InvalidateRect(&button.rect, FALSE);
+    if (m_pOwner && m_pOwner->GetSafeHwnd())
+        m_pOwner->InvalidateRect(&button.rect, FALSE);
 }
 
 BOOL CCaptionButtonBar::OnMouseMove(CPoint point)
@@ -124,9 +134,11 @@ BOOL CCaptionButtonBar::OnLButtonUp(CPoint point)
 {
     m_bMouseDown = FALSE;
     const int i = FirstVisibleAt(point);
-    if (i < 0) return FALSE;
+    if (i < 0)
+        return FALSE;
     SetState(m_buttons[i], Normal);
-    if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->PostMessage(WM_COMMAND, m_buttons[i].commandId, 0);
+    if (m_pOwner && m_pOwner->GetSafeHwnd())
+        m_pOwner->PostMessage(WM_COMMAND, m_buttons[i].commandId, 0);
     return TRUE;
 }
 
@@ -135,7 +147,8 @@ void CCaptionButtonBar::ExcludeButtons(CDC* dc)
     m_savedDC = dc->SaveDC();
     for (int i = 0; i < m_count; ++i) {
         const CRect& r = m_buttons[i].rect;
-        if (m_buttons[i].visible) ::ExcludeClipRect(dc->GetSafeHdc(), r.left, r.top, r.right, r.bottom);
+        if (m_buttons[i].visible)
+            ::ExcludeClipRect(dc->GetSafeHdc(), r.left, r.top, r.right, r.bottom);
     }
 }
 
@@ -147,7 +160,8 @@ void CCaptionButtonBar::Draw(CDC* dc)
     }
     for (int i = 0; i < m_count; ++i) {
         Button& button = m_buttons[i];
-        if (!button.visible) continue;
+        if (!button.visible)
+            continue;
         const int w = button.rect.Width();
         const int frame = button.state >= Normal && button.state <= Pressed ? button.state : 3;
         const POINT src = {frame * w, 0};

@@ -28,10 +28,12 @@ BOOL CCoolButton::Attach(CWnd* dialog, UINT id, BOOL subclass)
 BOOL CCoolButton::TakeStrip(int frames)
 {
     SIZE size = {};
-    if (!m_face.GetSize(&size) || size.cx < frames) return FALSE;
+    if (!m_face.GetSize(&size) || size.cx < frames)
+        return FALSE;
     const int width = size.cx / frames;
     m_bShaped = frames == 5;
-    if (!m_hWnd) return TRUE;
+    if (!m_hWnd)
+        return TRUE;
     SetWindowPos(nullptr, 0, 0, width, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_bShaped) {
         GdiObject<HRGN> region(CreateRegionFromBitmapAt(m_face, -1, -1));
@@ -40,7 +42,8 @@ BOOL CCoolButton::TakeStrip(int frames)
             const GdiObject<HRGN> frame(::CreateRectRgn(0, 0, width, size.cy));
             ::CombineRgn(region.Get(), region.Get(), frame.Get(), RGN_AND);
             // The window owns a region it takes.
-            if (SetWindowRgn(region.Get(), FALSE)) region.Release();
+            if (SetWindowRgn(region.Get(), FALSE))
+                region.Release();
         }
     }
     return TRUE;
@@ -49,15 +52,18 @@ BOOL CCoolButton::TakeStrip(int frames)
 BOOL CCoolButton::LoadSkin(CWnd* dialog, UINT id, LPCSTR section, LPCSTR key, UINT hoverSound, UINT pressSound,
                            BOOL subclass)
 {
-    if (!Attach(dialog, id, subclass)) return FALSE;
+    if (!Attach(dialog, id, subclass))
+        return FALSE;
     m_hoverSound = hoverSound;
     m_pressSound = pressSound;
     CString value;
     if (section && key) {
         value = ReadSkinText(section, key);
-        if (value.IsEmpty()) value = ReadSkinText(kCommonSkinSection, key);
+        if (value.IsEmpty())
+            value = ReadSkinText(kCommonSkinSection, key);
     }
-    if (value.IsEmpty()) value = "dlgbutton.bmp";
+    if (value.IsEmpty())
+        value = "dlgbutton.bmp";
     const int comma = value.Find(',');
     if (comma >= 0) {
         value = value.Mid(comma + 1);
@@ -72,10 +78,11 @@ BOOL CCoolButton::LoadBitmapResource(CWnd* dialog, UINT id, LPCSTR name, UINT ho
     return LoadBitmapResource(dialog, id, name, FALSE, hoverSound, pressSound, subclass);
 }
 
-BOOL CCoolButton::LoadBitmapResource(CWnd* dialog, UINT id, LPCSTR name, BOOL shaped, UINT hoverSound,
-                                     UINT pressSound, BOOL subclass)
+BOOL CCoolButton::LoadBitmapResource(CWnd* dialog, UINT id, LPCSTR name, BOOL shaped, UINT hoverSound, UINT pressSound,
+                                     BOOL subclass)
 {
-    if (!Attach(dialog, id, subclass)) return FALSE;
+    if (!Attach(dialog, id, subclass))
+        return FALSE;
     m_hoverSound = hoverSound;
     m_pressSound = pressSound;
     return m_face.LoadBitmap(name, FALSE) && TakeStrip(shaped ? 5 : 4);
@@ -84,7 +91,8 @@ BOOL CCoolButton::LoadBitmapResource(CWnd* dialog, UINT id, LPCSTR name, BOOL sh
 BOOL CCoolButton::LoadModuleBitmap(CWnd* dialog, UINT id, HMODULE module, UINT resourceId, UINT hoverSound,
                                    UINT pressSound, BOOL subclass)
 {
-    if (!Attach(dialog, id, subclass)) return FALSE;
+    if (!Attach(dialog, id, subclass))
+        return FALSE;
     m_hoverSound = hoverSound;
     m_pressSound = pressSound;
     return m_face.LoadBitmap(module, MAKEINTRESOURCEA(resourceId), FALSE) && TakeStrip(4);
@@ -92,14 +100,16 @@ BOOL CCoolButton::LoadModuleBitmap(CWnd* dialog, UINT id, HMODULE module, UINT r
 
 BOOL CCoolButton::LoadFile(CWnd* dialog, UINT id, LPCSTR path, BOOL subclass)
 {
-    if (!Attach(dialog, id, subclass)) return FALSE;
+    if (!Attach(dialog, id, subclass))
+        return FALSE;
     return m_face.LoadFromFile(path, FALSE, 0, 0) && TakeStrip(4);
 }
 
 BOOL CCoolButton::LoadFileTransparent(CWnd* dialog, UINT id, LPCSTR path, BOOL transparent)
 {
     Attach(dialog, id, FALSE);
-    if (!m_face.LoadFromFile(path, FALSE, 0, 0) || !TakeStrip(4)) return FALSE;
+    if (!m_face.LoadFromFile(path, FALSE, 0, 0) || !TakeStrip(4))
+        return FALSE;
     m_bTransparent = transparent;
     const ScreenDC screen;
     const MemoryDC mem(screen, HBITMAP(m_face));
@@ -120,12 +130,14 @@ BOOL CCoolButton::LoadAltFile(LPCSTR path) { return m_altFace.LoadFromFile(path,
 void CCoolButton::UseAltBitmap(BOOL use)
 {
     m_bUseAlt = use;
-    if (m_hWnd) Invalidate(FALSE);
+    if (m_hWnd)
+        Invalidate(FALSE);
 }
 
 void CCoolButton::StartBlink(UINT_PTR timerId)
 {
-    if (m_blinkTimer != UINT_PTR(-1)) KillTimer(m_blinkTimer);
+    if (m_blinkTimer != UINT_PTR(-1))
+        KillTimer(m_blinkTimer);
     m_blinkTimer = SetTimer(timerId, kBlinkPeriod) ? timerId : UINT_PTR(-1);
 }
 
@@ -135,14 +147,17 @@ BOOL CCoolButton::PointerOver(CPoint screenPoint) const
 {
     CRect window;
     GetWindowRect(&window);
-    if (!window.PtInRect(screenPoint)) return FALSE;
+    if (!window.PtInRect(screenPoint))
+        return FALSE;
     const GdiObject<HRGN> region(::CreateRectRgn(0, 0, 0, 0));
     const int kind = ::GetWindowRgn(m_hWnd, region.Get());
     const BOOL inRegion =
         kind == ERROR || ::PtInRegion(region.Get(), screenPoint.x - window.left, screenPoint.y - window.top);
-    if (!inRegion) return FALSE;
+    if (!inRegion)
+        return FALSE;
     HWND owner = ::GetParent(m_hWnd);
-    if (!owner) return TRUE;
+    if (!owner)
+        return TRUE;
     POINT inOwner = screenPoint;
     ::ScreenToClient(owner, &inOwner);
     return ::ChildWindowFromPointEx(owner, inOwner, CWP_SKIPINVISIBLE) == m_hWnd;
@@ -160,21 +175,26 @@ void CCoolButton::UpdateState(CPoint screenPoint, BOOL leftDown)
     m_lastPoint = screenPoint;
     if (!IsWindowEnabled()) {
         // A disabled button shows its fourth frame and makes no sound.
-        if (m_drawnState != Disabled) Repaint();
+        if (m_drawnState != Disabled)
+            Repaint();
         return;
     }
     if (PointerOver(screenPoint)) {
-        if (::GetCapture() != m_hWnd) SetCapture();
+        if (::GetCapture() != m_hWnd)
+            SetCapture();
         const int wanted = leftDown ? Pressed : Hot;
         if (m_drawnState != wanted) {
             const UINT sound = leftDown ? m_pressSound : m_hoverSound;
-            if (sound) theSoundManager.PlaySoundResource(sound);
+            if (sound)
+                theSoundManager.PlaySoundResource(sound);
             Repaint();
         }
         return;
     }
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (m_drawnState != Normal) Repaint();
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    if (m_drawnState != Normal)
+        Repaint();
 }
 
 namespace {
@@ -224,8 +244,10 @@ void CCoolButton::OnLButtonUp(UINT, CPoint point)
     if (IsWindowEnabled() && PointerOver(screen)) {
         m_bClicking = TRUE;
         HWND target = ::GetWindow(m_hWnd, GW_OWNER);
-        if (!target) target = ::GetParent(m_hWnd);
-        if (target) ::PostMessageA(target, WM_COMMAND, m_commandId, 0);
+        if (!target)
+            target = ::GetParent(m_hWnd);
+        if (target)
+            ::PostMessageA(target, WM_COMMAND, m_commandId, 0);
         m_bClicking = FALSE;
     }
     UpdateState(screen, FALSE);
@@ -236,7 +258,8 @@ BOOL CCoolButton::OnEraseBkgnd(CDC*) { return TRUE; }
 void CCoolButton::DrawFrame(HDC dc, const RECT& rect, int state)
 {
     CKOBitmap& strip = m_bUseAlt && m_altFace.GetSafeHandle() ? m_altFace : m_face;
-    if (!strip.GetSafeHandle()) return;
+    if (!strip.GetSafeHandle())
+        return;
     CRect client;
     GetClientRect(&client);
     const int w = client.Width(), h = client.Height();
@@ -278,9 +301,12 @@ void CCoolButton::DrawFrame(HDC dc, const RECT& rect, int state)
 void CCoolButton::DrawItem(LPDRAWITEMSTRUCT item)
 {
     int state = Normal;
-    if (!IsWindowEnabled()) state = Disabled;
-    else if (m_bClicking) state = Hot;
-    else if (PointerOver(m_lastPoint)) state = m_bLeftDown ? Pressed : Hot;
+    if (!IsWindowEnabled())
+        state = Disabled;
+    else if (m_bClicking)
+        state = Hot;
+    else if (PointerOver(m_lastPoint))
+        state = m_bLeftDown ? Pressed : Hot;
     DrawFrame(item->hDC, item->rcItem, state);
     m_drawnState = state;
 }
@@ -288,10 +314,12 @@ void CCoolButton::DrawItem(LPDRAWITEMSTRUCT item)
 void CCoolButton::OnTimer(UINT_PTR id)
 {
     CButton::OnTimer(id);
-    if (id != m_blinkTimer || !IsWindowEnabled() || m_drawnState > Hot) return;
+    if (id != m_blinkTimer || !IsWindowEnabled() || m_drawnState > Hot)
+        return;
     POINT cursor = {};
     ::GetCursorPos(&cursor);
-    if (!PointerOver(cursor)) return;
+    if (!PointerOver(cursor))
+        return;
     CRect client;
     GetClientRect(&client);
     HDC dc = ::GetDC(m_hWnd);

@@ -11,8 +11,8 @@ constexpr int kDefaultEndHeight = 20;
 constexpr int kDefaultStartHeight = 70;
 constexpr int kItemDefaultDuration = 3000;
 constexpr int kStaticDefaultDuration = 7000;
-constexpr int kPadding = 6;        // the plate is this much wider and higher than the text
-constexpr int kTextInset = 3;      // where the text starts on the plate
+constexpr int kPadding = 6;    // the plate is this much wider and higher than the text
+constexpr int kTextInset = 3;  // where the text starts on the plate
 constexpr int kCornerEllipse = 14;
 constexpr int kStartAlpha = 128;
 
@@ -33,7 +33,8 @@ int ClientWidth(HWND window)
 HFONT CopyFont(HFONT font)
 {
     LOGFONTA attributes = {};
-    if (!font || !::GetObjectA(font, sizeof attributes, &attributes)) return nullptr;
+    if (!font || !::GetObjectA(font, sizeof attributes, &attributes))
+        return nullptr;
     return ::CreateFontIndirectA(&attributes);
 }
 
@@ -48,8 +49,10 @@ CFloatTextItem::~CFloatTextItem() { FreeDrawing(); }
 void CFloatTextItem::FreeDrawing()
 {
     if (m_memDC) {
-        if (m_oldBitmap) ::SelectObject(*m_memDC, m_oldBitmap);
-        if (m_oldFont) ::SelectObject(*m_memDC, m_oldFont);
+        if (m_oldBitmap)
+            ::SelectObject(*m_memDC, m_oldBitmap);
+        if (m_oldFont)
+            ::SelectObject(*m_memDC, m_oldFont);
         m_memDC.reset();
     }
     m_bitmap.Reset();
@@ -63,7 +66,8 @@ void CFloatTextItem::FreeDrawing()
 BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHeight, int centre, int duration,
                            HFONT font, COLORREF textColor, COLORREF plateColor)
 {
-    if (!text || !*text || !parent || !::IsWindow(parent->m_hWnd)) return FALSE;
+    if (!text || !*text || !parent || !::IsWindow(parent->m_hWnd))
+        return FALSE;
     const HWND parentWindow = parent->m_hWnd;
     m_text = text;
     m_parent = parent;
@@ -81,9 +85,11 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     m_brush.Reset(::CreateSolidBrush(m_plateColor));
     const HDC parentDC = ::GetDC(parentWindow);
     m_memDC.emplace(parentDC);
-    if (!*m_memDC) m_memDC.reset();
+    if (!*m_memDC)
+        m_memDC.reset();
     if (m_memDC) {
-        if (m_font.Get()) m_oldFont = HFONT(::SelectObject(*m_memDC, m_font.Get()));
+        if (m_font.Get())
+            m_oldFont = HFONT(::SelectObject(*m_memDC, m_font.Get()));
         ::SetBkColor(*m_memDC, m_plateColor);
         ::SetTextColor(*m_memDC, m_textColor);
     }
@@ -92,10 +98,12 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     GdiObject<HRGN> outline;
     if (m_memDC && ::BeginPath(*m_memDC)) {
         ::TextOutA(*m_memDC, 0, 0, text, int(std::strlen(text)));
-        if (::EndPath(*m_memDC)) outline.Reset(::PathToRegion(*m_memDC));
+        if (::EndPath(*m_memDC))
+            outline.Reset(::PathToRegion(*m_memDC));
     }
     RECT box = {};
-    if (outline.Get()) ::GetRgnBox(outline.Get(), &box);
+    if (outline.Get())
+        ::GetRgnBox(outline.Get(), &box);
     if (!outline.Get() || !m_pen.Get() || !m_brush.Get()) {
         ::ReleaseDC(parentWindow, parentDC);
         FreeDrawing();
@@ -105,7 +113,8 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     CRect r(box.left, box.top, box.right + kPadding, box.bottom + kPadding);
     m_bitmap.Reset(::CreateCompatibleBitmap(parentDC, r.Width(), r.Height()));
     ::ReleaseDC(parentWindow, parentDC);
-    if (m_bitmap.Get()) m_oldBitmap = HBITMAP(::SelectObject(*m_memDC, m_bitmap.Get()));
+    if (m_bitmap.Get())
+        m_oldBitmap = HBITMAP(::SelectObject(*m_memDC, m_bitmap.Get()));
 
     const int parentHeight = ClientHeight(parentWindow);
     r.OffsetRect(m_centre - r.Width() / 2 - r.left, parentHeight * m_startHeight / 100);
@@ -128,7 +137,8 @@ BOOL CFloatTextItem::Step()
     m_current = m_start;
     m_current.OffsetRect(0, -int(m_counter * m_risePerStep));
     m_repaint.UnionRect(&m_previous, &m_current);
-    if (m_parent && m_parent->m_hWnd) ::InvalidateRect(m_parent->m_hWnd, &m_repaint, TRUE);
+    if (m_parent && m_parent->m_hWnd)
+        ::InvalidateRect(m_parent->m_hWnd, &m_repaint, TRUE);
     m_previous = m_current;
     return TRUE;
 }
@@ -137,7 +147,8 @@ int CFloatTextItem::Alpha() const { return kStartAlpha - int(m_counter * m_alpha
 
 void CFloatTextItem::Draw(HDC dc)
 {
-    if (m_idle || !dc || !m_memDC || !m_bitmap.Get()) return;
+    if (m_idle || !dc || !m_memDC || !m_bitmap.Get())
+        return;
     const HDC memDC = *m_memDC;
     const int width = m_current.Width(), height = m_current.Height();
     ::BitBlt(memDC, 0, 0, width, height, dc, m_current.left, m_current.top, SRCCOPY);
@@ -154,7 +165,8 @@ void CFloatTextItem::Draw(HDC dc)
 
 BOOL CFloatTextItem::CanStartNext() const
 {
-    if (m_idle) return TRUE;
+    if (m_idle)
+        return TRUE;
     const int height = m_start.Height();
     return m_start.top - m_current.top > height + (height + 5) / 5;
 }
@@ -173,20 +185,24 @@ CFloatTextStatic::~CFloatTextStatic() = default;
 
 BOOL CFloatTextStatic::FloatTextAddText(LPCSTR text)
 {
-    if (!text || !*text) return FALSE;
+    if (!text || !*text)
+        return FALSE;
     char* slot = m_queue[m_queueWrite];
-    if (slot[0]) return FALSE;  // full
+    if (slot[0])
+        return FALSE;  // full
     CopyWholeCharacters(slot, kTextSize, text);
     m_queueWrite = (m_queueWrite + 1) % kQueueSlots;
     ServeQueue();
-    if (m_hWnd) SetTimer(kTimerId, kTimerMs, nullptr);
+    if (m_hWnd)
+        SetTimer(kTimerId, kTimerMs, nullptr);
     return TRUE;
 }
 
 BOOL CFloatTextStatic::AddTextId(UINT id)
 {
     CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) return FALSE;
+    if (!text.LoadString(id) || text.IsEmpty())
+        return FALSE;
     return FloatTextAddText(text);
 }
 
@@ -200,29 +216,34 @@ void CFloatTextStatic::SetMotion(int startHeight, int endHeight, int centre)
 void CFloatTextStatic::SetLabelFont(HFONT font)
 {
     HFONT copy = CopyFont(font);
-    if (!copy) return;
+    if (!copy)
+        return;
     m_font.Reset(copy);
 }
 
 BOOL CFloatTextStatic::IsFloating() const
 {
     for (const CFloatTextItem& item : m_items)
-        if (!item.m_idle) return TRUE;
+        if (!item.m_idle)
+            return TRUE;
     return FALSE;
 }
 
 void CFloatTextStatic::DrawLabels(HDC dc)
 {
-    if (!dc) return;
+    if (!dc)
+        return;
     for (int i = 0; i < kItems; ++i) m_items[(m_nextItem + i) % kItems].Draw(dc);
 }
 
 void CFloatTextStatic::ServeQueue()
 {
     char* slot = m_queue[m_queueRead];
-    if (!slot[0]) return;
+    if (!slot[0])
+        return;
     const CFloatTextItem& latest = m_items[(m_nextItem + kItems - 1) % kItems];
-    if (!latest.CanStartNext()) return;  // the text waits
+    if (!latest.CanStartNext())
+        return;  // the text waits
     StartNext(slot);
     slot[0] = '\0';
     m_queueRead = (m_queueRead + 1) % kQueueSlots;
@@ -230,7 +251,8 @@ void CFloatTextStatic::ServeQueue()
 
 void CFloatTextStatic::EnsureFont()
 {
-    if (m_font.Get()) return;
+    if (m_font.Get())
+        return;
     LOGFONTA attributes = {};
     CWnd* parent = GetParent();
     const HFONT parentFont = parent ? HFONT(parent->SendMessage(WM_GETFONT)) : nullptr;
@@ -245,13 +267,18 @@ void CFloatTextStatic::EnsureFont()
 
 BOOL CFloatTextStatic::StartNext(LPCSTR text)
 {
-    if (!m_hWnd) return FALSE;
+    if (!m_hWnd)
+        return FALSE;
     EnsureFont();
-    if (m_textColor == COLORREF(-1)) m_textColor = RGB(255, 255, 0);
-    if (m_plateColor == COLORREF(-1)) m_plateColor = RGB(0, 0, 0);
-    if (!m_duration) m_duration = kStaticDefaultDuration;
+    if (m_textColor == COLORREF(-1))
+        m_textColor = RGB(255, 255, 0);
+    if (m_plateColor == COLORREF(-1))
+        m_plateColor = RGB(0, 0, 0);
+    if (!m_duration)
+        m_duration = kStaticDefaultDuration;
     CFloatTextItem& item = m_items[m_nextItem];
-    if (!item.m_idle) return FALSE;  // all ten in flight: the text is lost
+    if (!item.m_idle)
+        return FALSE;  // all ten in flight: the text is lost
     if (!item.Start(text, GetParent(), m_endHeight, m_startHeight, m_centre, m_duration, m_font.Get(), m_textColor,
                     m_plateColor))
         return FALSE;
@@ -267,14 +294,18 @@ void CFloatTextStatic::OnTimer(UINT_PTR id)
         CRect repaint;
         bool floated = false;
         for (CFloatTextItem& item : m_items) {
-            if (item.m_idle) continue;
+            if (item.m_idle)
+                continue;
             floated = true;
-            if (item.Step()) repaint.UnionRect(&repaint, &item.m_repaint);
+            if (item.Step())
+                repaint.UnionRect(&repaint, &item.m_repaint);
         }
         CWnd* parent = GetParent();
-        if (parent && !repaint.IsRectEmpty()) parent->InvalidateRect(&repaint, TRUE);
+        if (parent && !repaint.IsRectEmpty())
+            parent->InvalidateRect(&repaint, TRUE);
         // Waiting texts keep the timer running, so they start as soon as the latest label allows.
-        if (!floated && !m_queue[m_queueRead][0]) KillTimer(kTimerId);
+        if (!floated && !m_queue[m_queueRead][0])
+            KillTimer(kTimerId);
     }
     CStatic::OnTimer(id);
 }

@@ -25,7 +25,8 @@ const int kMaxText = 1024;
 
 CHyperLinkStatic::~CHyperLinkStatic()
 {
-    if (m_handCursor) ::DestroyCursor(m_handCursor);
+    if (m_handCursor)
+        ::DestroyCursor(m_handCursor);
 }
 
 void CHyperLinkStatic::PreSubclassWindow()
@@ -36,10 +37,13 @@ void CHyperLinkStatic::PreSubclassWindow()
 
 void CHyperLinkStatic::EnsureHandCursor()
 {
-    if (m_handCursor) return;
+    if (m_handCursor)
+        return;
     HMODULE module = AfxGetResourceHandle();
-    const ResourceBytes bytes = ResourceBytesOf(module, ::FindResourceA(module, MAKEINTRESOURCEA(kHandCursorId), "HANDCURSOR"));
-    if (!bytes.data || bytes.size < 256) return;
+    const ResourceBytes bytes =
+        ResourceBytesOf(module, ::FindResourceA(module, MAKEINTRESOURCEA(kHandCursorId), "HANDCURSOR"));
+    if (!bytes.data || bytes.size < 256)
+        return;
     m_handCursor = ::CreateCursor(AfxGetInstanceHandle(), 6, 0, 32, 32, bytes.data + 128, bytes.data);
 }
 
@@ -54,7 +58,8 @@ void CHyperLinkStatic::RecordLink(int index, const RECT& r, const std::string& a
             return;  // drawn, not clickable
         }
     }
-    if (index >= LinkCount()) return;
+    if (index >= LinkCount())
+        return;
     HyperLinkRecord& record = m_links[size_t(index)];
     record.left = r.left;
     record.top = r.top;
@@ -70,7 +75,8 @@ void CHyperLinkStatic::OnPaint()
     HFONT font = HFONT((parent ? parent : this)->SendMessage(WM_GETFONT));
     const SelectedObject fontIn(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
-    if (m_collect) EnsureHandCursor();
+    if (m_collect)
+        EnsureHandCursor();
 
     char text[kMaxText + 1] = {};
     const int length = GetWindowText(text, sizeof text);
@@ -86,15 +92,18 @@ void CHyperLinkStatic::OnPaint()
             x = 0;
             continue;
         }
-        if (unit.kind == LinkUnit::Hidden) continue;
+        if (unit.kind == LinkUnit::Hidden)
+            continue;
         SIZE size = {};
         ::GetTextExtentPoint32A(dc, unit.length ? text + unit.start : " ", unit.length ? unit.length : 1, &size);
         lineHeight = size.cy;
-        if (y + size.cy + 2 > client.bottom) break;
+        if (y + size.cy + 2 > client.bottom)
+            break;
         if (x + size.cx > client.right) {
             y += size.cy + 2;
             x = 0;
-            if (y + size.cy + 2 > client.bottom) break;
+            if (y + size.cy + 2 > client.bottom)
+                break;
         }
         const bool link = unit.kind == LinkUnit::Link;
         ::SetTextColor(dc, link ? m_linkColour : m_textColour);
@@ -115,16 +124,19 @@ void CHyperLinkStatic::OnPaint()
 LRESULT CHyperLinkStatic::OnNcHitTest(CPoint point)
 {
     const LRESULT answer = Default();
-    if (m_hovering) return answer;
+    if (m_hovering)
+        return answer;
     POINT local = point;
     ScreenToClient(&local);
     for (int i = 0; i < LinkCount(); ++i) {
         const HyperLinkRecord& r = m_links[size_t(i)];
         const RECT rect = {r.left, r.top, r.right, r.bottom};
-        if (!::PtInRect(&rect, local)) continue;
+        if (!::PtInRect(&rect, local))
+            continue;
         m_hovering = true;
         m_hoverLink = i;
-        if (m_handCursor) m_previousCursor = ::SetCursor(m_handCursor);
+        if (m_handCursor)
+            m_previousCursor = ::SetCursor(m_handCursor);
         SetCapture();
         break;
     }
@@ -134,18 +146,21 @@ LRESULT CHyperLinkStatic::OnNcHitTest(CPoint point)
 void CHyperLinkStatic::EndHover()
 {
     m_hovering = false;
-    if (m_previousCursor) ::SetCursor(m_previousCursor);
+    if (m_previousCursor)
+        ::SetCursor(m_previousCursor);
     m_previousCursor = nullptr;
 }
 
 void CHyperLinkStatic::OnMouseMove(UINT flags, CPoint point)
 {
     CStatic::OnMouseMove(flags, point);
-    if (!m_hovering || m_hoverLink < 0 || m_hoverLink >= LinkCount()) return;
+    if (!m_hovering || m_hoverLink < 0 || m_hoverLink >= LinkCount())
+        return;
     const HyperLinkRecord& r = m_links[size_t(m_hoverLink)];
     const RECT rect = {r.left, r.top, r.right, r.bottom};
     const POINT p = point;
-    if (::PtInRect(&rect, p)) return;
+    if (::PtInRect(&rect, p))
+        return;
     EndHover();
     ::ReleaseCapture();
 }
@@ -159,6 +174,7 @@ void CHyperLinkStatic::OnCaptureChanged(CWnd* wnd)
 void CHyperLinkStatic::OnLButtonDown(UINT flags, CPoint point)
 {
     // The text may come from a server: only web addresses are opened.
-    if (m_hovering && m_hoverLink >= 0 && m_hoverLink < LinkCount()) OpenWebAddress(m_links[size_t(m_hoverLink)].address);
+    if (m_hovering && m_hoverLink >= 0 && m_hoverLink < LinkCount())
+        OpenWebAddress(m_links[size_t(m_hoverLink)].address);
     CStatic::OnLButtonDown(flags, point);
 }

@@ -12,7 +12,10 @@ long CKOAvatar::SetData(const void* block, long size)
 
 long CKOAvatar::Call20(long value) { return InvokeHelper(20, DISPATCH_METHOD, VT_I4, {DispArg::Long(value)}); }
 long CKOAvatar::Call12(long value) { return InvokeHelper(12, DISPATCH_METHOD, VT_I4, {DispArg::Long(value)}); }
-long CKOAvatar::Call1(const void* pointer) { return InvokeHelper(1, DISPATCH_METHOD, VT_I4, {DispArg::Pointer(pointer)}); }
+long CKOAvatar::Call1(const void* pointer)
+{
+    return InvokeHelper(1, DISPATCH_METHOD, VT_I4, {DispArg::Pointer(pointer)});
+}
 long CKOAvatar::SetValue(long value) { return InvokeHelper(14, DISPATCH_METHOD, VT_I4, {DispArg::Long(value)}); }
 
 long CKOAvatar::ShowMark(short x, short y, short width, short height, const void* bitmap)

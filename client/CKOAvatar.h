@@ -9,11 +9,11 @@ public:
     static const CLSID kClassId;
     const CLSID* GetControlClassId() const override { return &kClassId; }
 
-    long SetData(const void* block, long size);     // 8 (the 116-byte data block, its size)
-    long Call20(long value);                        // 20
-    long Call12(long value);                        // 12
-    long Call1(const void* pointer);                // 1 (a pointer, none from the frame)
-    long SetValue(long value);                      // 14
+    long SetData(const void* block, long size);  // 8 (the 116-byte data block, its size)
+    long Call20(long value);                     // 20
+    long Call12(long value);                     // 12
+    long Call1(const void* pointer);             // 1 (a pointer, none from the frame)
+    long SetValue(long value);                   // 14
     // 10: the corner mark's place and size in the control, and the bitmap object (or none).
     long ShowMark(short x, short y, short width, short height, const void* bitmap);
     // 23 and 24: the picture part from (x, y) of width x height drawn at (a, b) into dc.

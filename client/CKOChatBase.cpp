@@ -11,9 +11,15 @@ CKOChatBase::CKOChatBase(LPCSTR fileName)
 
 void CKOChatBase::Call57(BOOL on) { InvokeHelper(57, DISPATCH_METHOD, VT_EMPTY, {DispArg::Bool(on)}); }
 
-void CKOChatBase::SetChatText(LPCSTR text) { InvokeHelper(0x12, DISPATCH_PROPERTYPUT, VT_EMPTY, {DispArg::Text(text)}); }
+void CKOChatBase::SetChatText(LPCSTR text)
+{
+    InvokeHelper(0x12, DISPATCH_PROPERTYPUT, VT_EMPTY, {DispArg::Text(text)});
+}
 
-void CKOChatBase::SetChatWord(short word) { InvokeHelper(0x13, DISPATCH_PROPERTYPUT, VT_EMPTY, {DispArg::Short(word)}); }
+void CKOChatBase::SetChatWord(short word)
+{
+    InvokeHelper(0x13, DISPATCH_PROPERTYPUT, VT_EMPTY, {DispArg::Short(word)});
+}
 
 BOOL CKOChatBase::Call35() { return BOOL(InvokeHelper(35, DISPATCH_METHOD, VT_BOOL)); }
 
@@ -25,9 +31,10 @@ BOOL CKOChatBase::SetColumns(const void* block, long size)
 BOOL CKOChatBase::AddUser(const void* block, long size, LPCSTR account, LPCSTR text2, LPCSTR text3, long value,
                           long value2)
 {
-    return BOOL(InvokeHelper(47, DISPATCH_METHOD, VT_BOOL,
-                             {DispArg::Pointer(block), DispArg::Long(size), DispArg::Text(account), DispArg::Text(text2),
-                              DispArg::Text(text3), DispArg::Long(value), DispArg::Long(value2)}));
+    return BOOL(
+        InvokeHelper(47, DISPATCH_METHOD, VT_BOOL,
+                     {DispArg::Pointer(block), DispArg::Long(size), DispArg::Text(account), DispArg::Text(text2),
+                      DispArg::Text(text3), DispArg::Long(value), DispArg::Long(value2)}));
 }
 
 long CKOChatBase::SetUserValue(LPCSTR name, long value)
@@ -37,7 +44,8 @@ long CKOChatBase::SetUserValue(LPCSTR name, long value)
 
 BOOL CKOChatBase::CallFrom(LPCSTR version, DISPID id, std::initializer_list<DispArg> args)
 {
-    if (!m_version.IsAtLeast(version)) return 0;
+    if (!m_version.IsAtLeast(version))
+        return 0;
     InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, args);
     return TRUE;
 }

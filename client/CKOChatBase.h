@@ -14,10 +14,10 @@ public:
 
     CKOVersionInfo m_version;
 
-    void Call57(BOOL on);                                   // 57 (BOOL)
-    void SetChatText(LPCSTR text);                          // property 0x12 put
-    void SetChatWord(short word);                           // property 0x13 put
-    BOOL Call35();                                          // 35 () -> BOOL
+    void Call57(BOOL on);           // 57 (BOOL)
+    void SetChatText(LPCSTR text);  // property 0x12 put
+    void SetChatWord(short word);   // property 0x13 put
+    BOOL Call35();                  // 35 () -> BOOL
     // The column block and its total size (49); the user row in the same layout (47), with
     // the account, two texts and two values.
     BOOL SetColumns(const void* block, long size);

@@ -38,7 +38,8 @@ constexpr DWORD kWorkerPollMs = 50;  // how soon an abandoned worker stops conne
 
 void Release(ConnectAttempt* attempt)
 {
-    if (attempt && attempt->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete attempt;
+    if (attempt && attempt->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete attempt;
 }
 
 // The WinSock error of the pending connect, once it ended; 0 connected, -1 still running.
@@ -51,9 +52,12 @@ int PollConnect(SOCKET socket, DWORD milliseconds)
     FD_SET(socket, &failed);
     timeval wait = {0, long(milliseconds) * 1000};
     const int n = ::select(0, nullptr, &writable, &failed, &wait);
-    if (n == SOCKET_ERROR) return ::WSAGetLastError();
-    if (n == 0) return -1;
-    if (FD_ISSET(socket, &writable)) return 0;
+    if (n == SOCKET_ERROR)
+        return ::WSAGetLastError();
+    if (n == 0)
+        return -1;
+    if (FD_ISSET(socket, &writable))
+        return 0;
     int error = 0;
     int length = sizeof error;
     ::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length);
@@ -63,13 +67,15 @@ int PollConnect(SOCKET socket, DWORD milliseconds)
 // The target's IPv4 address: dotted, else the first address of the name. 0 or the error.
 int ResolveTarget(const std::string& host, in_addr* address)
 {
-    if (::inet_pton(AF_INET, host.c_str(), address) == 1) return 0;
+    if (::inet_pton(AF_INET, host.c_str(), address) == 1)
+        return 0;
     addrinfo hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (rc != 0 || !found) return rc ? rc : WSAHOST_NOT_FOUND;
+    if (rc != 0 || !found)
+        return rc ? rc : WSAHOST_NOT_FOUND;
     *address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
     ::freeaddrinfo(found);
     return 0;
@@ -88,8 +94,10 @@ int Dial(SOCKET socket, const ConnectAttempt& attempt)
     sockaddr_in target = {};
     target.sin_family = AF_INET;
     target.sin_port = htons(u_short(attempt.port));
-    if (const int error = ResolveTarget(attempt.host, &target.sin_addr)) return error;
-    if (attempt.abandoned.load(std::memory_order_acquire)) return kAbandoned;  // a slow look-up
+    if (const int error = ResolveTarget(attempt.host, &target.sin_addr))
+        return error;
+    if (attempt.abandoned.load(std::memory_order_acquire))
+        return kAbandoned;  // a slow look-up
     // Non-blocking, so that an abandoned worker stops instead of waiting out the system's
     // own connect time-out.
     u_long nonBlocking = 1;
@@ -99,11 +107,13 @@ int Dial(SOCKET socket, const ConnectAttempt& attempt)
         error = ::WSAGetLastError();
     if (error == WSAEWOULDBLOCK) {
         do {
-            if (attempt.abandoned.load(std::memory_order_acquire)) return kAbandoned;
+            if (attempt.abandoned.load(std::memory_order_acquire))
+                return kAbandoned;
             error = PollConnect(socket, kWorkerPollMs);
         } while (error == -1);
     }
-    if (error && attempt.proxyOn) return CKOClientSocket::kErrorProxyUnreachable;
+    if (error && attempt.proxyOn)
+        return CKOClientSocket::kErrorProxyUnreachable;
     return error;
 }
 
@@ -165,7 +175,8 @@ ConnectAttempt::ConnectAttempt(LPCSTR targetHost, int targetPort, bool proxy)
 
 ConnectAttempt::~ConnectAttempt()
 {
-    if (socket != INVALID_SOCKET) ::closesocket(socket);
+    if (socket != INVALID_SOCKET)
+        ::closesocket(socket);
     liveAttempts.fetch_sub(1);
 }
 
@@ -184,7 +195,8 @@ void CKOClientSocket::ResetState()
     m_lastError = kErrorNone;
     m_waitAborted = FALSE;
     for (ReplyWaiter& waiter : m_waiters) {
-        if (waiter.inUse && waiter.keep) std::free(waiter.reply);
+        if (waiter.inUse && waiter.keep)
+            std::free(waiter.reply);
         waiter = ReplyWaiter{};
     }
     m_reassembler.Reset();
@@ -211,7 +223,8 @@ void CKOClientSocket::Close()
     m_closing = TRUE;
     // Boxes that the server's messages opened end with the session they belong to, however
     // many stand, so that its close message comes next and the program can end.
-    if (m_dispatchDepth > 0) EndBoxesOpenedSince(m_windowsBeforeDispatch);
+    if (m_dispatchDepth > 0)
+        EndBoxesOpenedSince(m_windowsBeforeDispatch);
     KillConnectThread();
     CSocket::Close();
     ResetState();
@@ -225,7 +238,8 @@ void CKOClientSocket::Close()
 void CKOClientSocket::KillConnectThread()
 {
     if (m_connectThread) {
-        if (m_attempt) m_attempt->abandoned.store(true, std::memory_order_release);
+        if (m_attempt)
+            m_attempt->abandoned.store(true, std::memory_order_release);
         ::CloseHandle(m_connectThread);
         m_connectThread = nullptr;
         m_connectState = kConnectIdle;
@@ -236,17 +250,20 @@ void CKOClientSocket::KillConnectThread()
 
 int CKOClientSocket::StopConnect()
 {
-    if (!m_connectThread) return 1;
+    if (!m_connectThread)
+        return 1;
     KillConnectThread();
     return 0;
 }
 
 void CKOClientSocket::OnClose(int error)
 {
-    if (m_switchRegistered) RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), FALSE);
+    if (m_switchRegistered)
+        RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), FALSE);
     m_closed = TRUE;
     m_lastError = error;
-    if (m_closing) return;
+    if (m_closing)
+        return;
     CSocket::OnClose(error);
     // The reset clears the aborted flag; a wait that ended by time-out or cancel has shown
     // what it had to, so the closing box must still see it.
@@ -264,7 +281,8 @@ void CKOClientSocket::GracefulClose()
     }
     AsyncSelect(0);
     const SOCKET socket = Detach();
-    if (socket == INVALID_SOCKET) return;
+    if (socket == INVALID_SOCKET)
+        return;
     u_long blocking = 0;
     ::ioctlsocket(socket, FIONBIO, &blocking);
     ::closesocket(socket);
@@ -276,16 +294,19 @@ BOOL CKOClientSocket::StartWinSock() { return AfxSocketInit(&m_winSock); }
 
 BOOL CKOClientSocket::ConnectServer(LPCSTR host, int port, BOOL showErrors)
 {
-    if (m_connectBusy) return FALSE;
+    if (m_connectBusy)
+        return FALSE;
     Close();
     m_connectBusy = TRUE;
     m_closeReason = 0;
     ReadProxySettings();
-    if (m_portOverride == 0) m_portOverride = LookupP80Port(port);
+    if (m_portOverride == 0)
+        m_portOverride = LookupP80Port(port);
     const BOOL savedShowErrors = m_showErrors;
     m_showErrors = showErrors;
     const BOOL connected = RunConnect(host, port);
-    if (!connected) OnClose(m_lastError);
+    if (!connected)
+        OnClose(m_lastError);
     m_showErrors = savedShowErrors;
     m_connectBusy = FALSE;
     return connected;
@@ -294,11 +315,13 @@ BOOL CKOClientSocket::ConnectServer(LPCSTR host, int port, BOOL showErrors)
 BOOL CKOClientSocket::RunConnect(LPCSTR host, int port)
 {
     if (m_proxyOn) {
-        if (!StartWorker(m_socksServer, m_socksPort)) return FALSE;
+        if (!StartWorker(m_socksServer, m_socksPort))
+            return FALSE;
     } else if (!StartWorker(host, m_portOverride > 0 ? m_portOverride : port)) {
         return FALSE;
     }
-    if (!WaitForWorker()) return FALSE;
+    if (!WaitForWorker())
+        return FALSE;
     if (WinSockAtLeast2()) {
         const linger lingerOn = {1, 5};
         ::setsockopt(m_workerSocket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&lingerOn), sizeof lingerOn);
@@ -314,7 +337,8 @@ BOOL CKOClientSocket::RunConnect(LPCSTR host, int port)
     if (m_proxyOn) {
         const BOOL shaken = m_socksVersion == 4 ? SocksConnect4(host, port) : SocksConnect5(host, port);
         if (!shaken || m_hSocket == INVALID_SOCKET || !AsyncSelect(kAllEvents)) {
-            if (!m_waitAborted) m_lastError = kErrorProxyHandshake;
+            if (!m_waitAborted)
+                m_lastError = kErrorProxyHandshake;
             return FALSE;
         }
     }
@@ -334,7 +358,8 @@ BOOL CKOClientSocket::StartWorker(LPCSTR host, int port)
     m_connectState = kConnectRunning;
     m_attempt = new ConnectAttempt(host, port, m_proxyOn != FALSE);
     m_connectThread = ::CreateThread(nullptr, 0, ConnectThreadProc, m_attempt, 0, nullptr);
-    if (m_connectThread) return TRUE;
+    if (m_connectThread)
+        return TRUE;
     m_attempt->references.fetch_sub(1);  // the worker's, never taken
     Release(m_attempt);
     m_attempt = nullptr;
@@ -351,11 +376,13 @@ BOOL CKOClientSocket::WaitForWorker()
             return FALSE;
         }
     }
-    if (!m_attempt) return FALSE;  // closed while waiting
+    if (!m_attempt)
+        return FALSE;  // closed while waiting
     ::CloseHandle(m_connectThread);
     m_connectThread = nullptr;
     m_connectState = m_attempt->state.load(std::memory_order_acquire);
-    if (m_attempt->errorSet) m_lastError = m_attempt->error;
+    if (m_attempt->errorSet)
+        m_lastError = m_attempt->error;
     m_workerSocket = m_attempt->socket;
     m_attempt->socket = INVALID_SOCKET;
     Release(m_attempt);
@@ -370,8 +397,10 @@ BOOL CKOClientSocket::WaitStep(DWORD startTicks, BOOL pump)
     const DWORD elapsedSeconds = (::GetTickCount() - startTicks) / 1000;
     if (elapsedSeconds >= DWORD(m_timeout)) {
         // A Yes/No question whose answer changes nothing: the wait ends either way.
-        if (m_showErrors || m_forcePrompt) ShowIdViaHook(29910, MB_YESNO | MB_ICONQUESTION);
-        if (m_cancelFlag) *m_cancelFlag = 1;
+        if (m_showErrors || m_forcePrompt)
+            ShowIdViaHook(29910, MB_YESNO | MB_ICONQUESTION);
+        if (m_cancelFlag)
+            *m_cancelFlag = 1;
         m_waitAborted = TRUE;
         m_lastError = WSAETIMEDOUT;
         return FALSE;
@@ -381,8 +410,10 @@ BOOL CKOClientSocket::WaitStep(DWORD startTicks, BOOL pump)
         m_lastError = kErrorCancelled;
         return FALSE;
     }
-    if (pump) PumpOneMessage();
-    else ::Sleep(10);
+    if (pump)
+        PumpOneMessage();
+    else
+        ::Sleep(10);
     return TRUE;
 }
 
@@ -410,7 +441,8 @@ BOOL CKOClientSocket::PumpOneMessage()
 void CKOClientSocket::ShowNetError(int error)
 {
     const UINT text = NetErrorText(error);
-    if (m_showErrors && !m_waitAborted && text) ShowIdViaHook(text, MB_OK | MB_ICONEXCLAMATION);
+    if (m_showErrors && !m_waitAborted && text)
+        ShowIdViaHook(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CKOClientSocket::SetMessageHooks(SocketTextHook textHook, SocketIdHook idHook)
@@ -444,7 +476,8 @@ int* CKOClientSocket::SetCancelFlag(int* flag)
 {
     int* old = m_cancelFlag;
     m_cancelFlag = flag;
-    if (flag) *flag = 0;
+    if (flag)
+        *flag = 0;
     return old;
 }
 

@@ -45,23 +45,23 @@ class CKOClientSocket : public CSocket {
 public:
     // Own error codes besides the WinSock ones.
     enum {
-        kErrorCancelled = 10200,      // a wait ended by the cancel flag
+        kErrorCancelled = 10200,  // a wait ended by the cancel flag
         kErrorProxyUnreachable = 10201,
         kErrorProxyHandshake = 10202,
-        kErrorReplyWait = 10203,      // a reply wait failed (the thread's WinSock last error)
-        kErrorBrokenStream = 10204,   // the server sent what cannot be read: a lying length,
-                                      // an unreadable compressed body, transform code
-        kErrorNone = 10300,           // no error yet: the value after a reset
+        kErrorReplyWait = 10203,     // a reply wait failed (the thread's WinSock last error)
+        kErrorBrokenStream = 10204,  // the server sent what cannot be read: a lying length,
+                                     // an unreadable compressed body, transform code
+        kErrorNone = 10300,          // no error yet: the value after a reset
     };
     // Close reasons (m_closeReason): why the server ended the session.
     enum {
-        kCloseNone = 0,          // none, or a refusal of an unknown code
-        kCloseRefused1 = 1,      // refusal code 1
-        kCloseRefused2 = 2,      // refusal code 2
-        kCloseRefused4 = 3,      // refusal code 4 (removed from the table)
-        kCloseRefused8 = 4,      // refusal code 8
-        kCloseNotice = 5,        // the server's close notice
-        kCloseServerQuit = 6,    // the server quit (a notice with its quit flag)
+        kCloseNone = 0,        // none, or a refusal of an unknown code
+        kCloseRefused1 = 1,    // refusal code 1
+        kCloseRefused2 = 2,    // refusal code 2
+        kCloseRefused4 = 3,    // refusal code 4 (removed from the table)
+        kCloseRefused8 = 4,    // refusal code 8
+        kCloseNotice = 5,      // the server's close notice
+        kCloseServerQuit = 6,  // the server quit (a notice with its quit flag)
     };
     // The exit code of a process whose message dispatch raised an exception.
     static constexpr UINT kDispatchFailureExitCode = 3;
@@ -74,7 +74,7 @@ public:
         uint32_t expectedId;
         MsgHeader* reply;  // a malloc block, while the waiter owns it
         BOOL done;
-        BOOL keep;         // the reply goes to the sender, not to dispatch
+        BOOL keep;  // the reply goes to the sender, not to dispatch
     };
 
     CKOClientSocket();
@@ -147,8 +147,8 @@ public:
     // Connects to the record's server and logs in; on success the outputs (each may be NULL)
     // point into the login reply, which stays allocated for the program's run. 1/0; every
     // failure has shown its message (when errors are shown) and closed the connection.
-    BOOL Login(LaunchRecord* record, int* outPlayerCount, void** outRecords, int* outSecondLength,
-               void** outSecond, int* outThirdLength, void** outThird);
+    BOOL Login(LaunchRecord* record, int* outPlayerCount, void** outRecords, int* outSecondLength, void** outSecond,
+               int* outThirdLength, void** outThird);
     // LoginFromLaunchArgs, then on success the chat control is kept and its panel set up.
     BOOL LoginAndInitChat(CKOChatBase* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText);
 

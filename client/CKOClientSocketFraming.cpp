@@ -26,7 +26,8 @@ std::unique_ptr<CDllBinding> zipBinding;  // made for zipLibraryName on first us
 
 CDllBinding& ZipLibrary()
 {
-    if (!zipBinding) zipBinding = std::make_unique<CDllBinding>(zipLibraryName.c_str(), kZipExports, 2, 0);
+    if (!zipBinding)
+        zipBinding = std::make_unique<CDllBinding>(zipLibraryName.c_str(), kZipExports, 2, 0);
     return *zipBinding;
 }
 
@@ -35,7 +36,8 @@ MsgHeader* HandOver(MsgFrame frame) { return reinterpret_cast<MsgHeader*>(frame.
 
 MsgFrame CopyFrame(const MsgHeader* message)
 {
-    if (!message || message->length > kMaxMsgBodyLength) return {};
+    if (!message || message->length > kMaxMsgBodyLength)
+        return {};
     return BuildMsgFrame(message->id, (message->id & MSG_REPLY_FLAG) ? message->extra : 0, MsgBody(message),
                          message->length);
 }
@@ -46,17 +48,22 @@ MsgFrame CopyFrame(const MsgHeader* message)
 
 BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId)
 {
-    if (m_hSocket == INVALID_SOCKET || m_loginLock) return FALSE;
-    if (!message && replyId == 0) return FALSE;
+    if (m_hSocket == INVALID_SOCKET || m_loginLock)
+        return FALSE;
+    if (!message && replyId == 0)
+        return FALSE;
     if (message) {
         const int length = int(MsgHeaderSize(message->id) + message->length);
         // A timer or handler that a stalled send dispatches sends its frame after the
         // unfinished one, whole; a reply it would wait for could not come before that.
-        if (m_sendBusy) return wait == kNoWait && QueueFrame(message, length);
+        if (m_sendBusy)
+            return wait == kNoWait && QueueFrame(message, length);
         // A socket error is no send: the caller must not wait for a reply that cannot come.
-        if (!SendFrames(message, length)) return FALSE;
+        if (!SendFrames(message, length))
+            return FALSE;
     }
-    if (wait == kNoWait) return TRUE;
+    if (wait == kNoWait)
+        return TRUE;
 
     const uint32_t expected = replyId ? replyId : (message->id | MSG_REPLY_FLAG);
     ReplyWaiter* waiter = nullptr;
@@ -72,7 +79,8 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
     }
     *waiter = ReplyWaiter{TRUE, expected, nullptr, FALSE, wait != kWaitDispatched};
     const BOOL lockSet = message && (message->id == 0x100 || message->id == MSG_LOGIN);
-    if (lockSet) m_loginLock = TRUE;
+    if (lockSet)
+        m_loginLock = TRUE;
     return WaitForReply(*waiter, wait, lockSet);
 }
 
@@ -105,18 +113,22 @@ BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
 {
     const SOCKET handle = m_hSocket;
     const int sent = Send(bytes, length);
-    if (sent == length) return TRUE;
+    if (sent == length)
+        return TRUE;
     const int error = sent == SOCKET_ERROR ? ::WSAGetLastError() : WSAECONNABORTED;
     // Closed (or replaced) meanwhile: that close has had its notification. Refused inside a
     // raw send of the socket's own (a proxy handshake): nothing went.
-    if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS) return FALSE;
-    if (mustGo || LastSendCount() > 0) OnClose(error);
+    if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS)
+        return FALSE;
+    if (mustGo || LastSendCount() > 0)
+        OnClose(error);
     return FALSE;
 }
 
 BOOL CKOClientSocket::QueueFrame(const MsgHeader* message, int length)
 {
-    if (m_queuedBytes + size_t(length) > kMaxQueuedSendBytes) return FALSE;
+    if (m_queuedBytes + size_t(length) > kMaxQueuedSendBytes)
+        return FALSE;
     m_sendQueue.emplace_back(reinterpret_cast<const char*>(message), size_t(length));
     m_queuedBytes += size_t(length);
     return TRUE;
@@ -128,25 +140,31 @@ BOOL CKOClientSocket::WaitForReply(ReplyWaiter& waiter, INT_PTR wait, BOOL lockS
     const DWORD start = ::GetTickCount();
     ++m_waitNesting;
     auto leave = [&](BOOL result) {
-        if (lockSet) m_loginLock = FALSE;
-        if (m_waitNesting > 0) --m_waitNesting;  // a close meanwhile has reset it
+        if (lockSet)
+            m_loginLock = FALSE;
+        if (m_waitNesting > 0)
+            --m_waitNesting;  // a close meanwhile has reset it
         return result;
     };
     while (!waiter.done) {
         // Closed meanwhile: the reset has freed every waiter.
-        if (m_hSocket == INVALID_SOCKET) return leave(FALSE);
+        if (m_hSocket == INVALID_SOCKET)
+            return leave(FALSE);
         if (!WaitStep(start, TRUE)) {
             std::free(waiter.reply);
             waiter = ReplyWaiter{};
-            if (wait != kWaitDispatched) OnClose(m_lastError);
+            if (wait != kWaitDispatched)
+                OnClose(m_lastError);
             ::WSASetLastError(kErrorReplyWait);
             return leave(FALSE);
         }
     }
     MsgHeader* reply = waiter.reply;
     waiter = ReplyWaiter{};
-    if (wait != kWaitDispatched && wait != kNoWait) *reinterpret_cast<MsgHeader**>(wait) = reply;
-    else std::free(reply);
+    if (wait != kWaitDispatched && wait != kNoWait)
+        *reinterpret_cast<MsgHeader**>(wait) = reply;
+    else
+        std::free(reply);
     return leave(TRUE);
 }
 
@@ -196,8 +214,10 @@ void CKOClientSocket::ReadOnce()
         OnClose(kErrorBrokenStream);
         return;
     }
-    if (n > limit) n = limit;
-    if (n > kReadChunk) n = kReadChunk;
+    if (n > limit)
+        n = limit;
+    if (n > kReadChunk)
+        n = kReadChunk;
     // Shared by nested reads: each is done with it before it dispatches.
     static BYTE chunk[kReadChunk];
     const int got = Receive(chunk, int(n));
@@ -207,7 +227,8 @@ void CKOClientSocket::ReadOnce()
     }
     if (got == SOCKET_ERROR) {
         const int why = ::WSAGetLastError();
-        if (why != WSAEWOULDBLOCK && why != WSAEINPROGRESS) OnClose(why);
+        if (why != WSAEWOULDBLOCK && why != WSAEINPROGRESS)
+            OnClose(why);
         return;
     }
     switch (m_reassembler.Accept(chunk, size_t(got))) {
@@ -238,7 +259,8 @@ void CKOClientSocket::HandleComplete(MsgFrame frame)
         m_lastHeader[1] = frame.BodyLength();
     }
     for (ReplyWaiter& waiter : m_waiters) {
-        if (!waiter.inUse || waiter.done || waiter.expectedId != frame.Id()) continue;
+        if (!waiter.inUse || waiter.done || waiter.expectedId != frame.Id())
+            continue;
         waiter.done = TRUE;
         if (waiter.keep) {
             waiter.reply = HandOver(std::move(frame));
@@ -251,7 +273,8 @@ void CKOClientSocket::HandleComplete(MsgFrame frame)
 void CKOClientSocket::Dispatch(MsgFrame& frame)
 {
     // What stands before the first dispatch: a box that appears after it is the server's.
-    if (m_dispatchDepth++ == 0) m_windowsBeforeDispatch = ThreadTopWindows();
+    if (m_dispatchDepth++ == 0)
+        m_windowsBeforeDispatch = ThreadTopWindows();
     try {
         OnMessage(reinterpret_cast<MsgHeader*>(frame.Data()));
     } catch (...) {
@@ -263,7 +286,8 @@ void CKOClientSocket::Dispatch(MsgFrame& frame)
 
 int CKOClientSocket::BytesAvailable()
 {
-    if (m_hSocket == INVALID_SOCKET) return 0;
+    if (m_hSocket == INVALID_SOCKET)
+        return 0;
     DWORD n = 0;
     return IOCtl(FIONREAD, &n) ? int(n) : 0;
 }
@@ -271,8 +295,10 @@ int CKOClientSocket::BytesAvailable()
 BOOL CKOClientSocket::GetReceiveProgress(int* buffered, int* fullSize) const
 {
     const size_t full = m_reassembler.FullSize();
-    if (buffered) *buffered = int(m_reassembler.Buffered());
-    if (fullSize) *fullSize = int(full);
+    if (buffered)
+        *buffered = int(m_reassembler.Buffered());
+    if (fullSize)
+        *fullSize = int(full);
     return full != 0;
 }
 
@@ -284,32 +310,38 @@ long CKOClientSocket::HeldEvents() const { return m_dispatchDepth > 0 ? FD_CLOSE
 void CKOClientSocket::DisableReceive()
 {
     m_receiveOn = FALSE;
-    if (m_hSocket != INVALID_SOCKET) AsyncSelect(HeldEvents());
+    if (m_hSocket != INVALID_SOCKET)
+        AsyncSelect(HeldEvents());
 }
 
 void CKOClientSocket::EnableReceive()
 {
-    if (m_receiveOn) return;
+    if (m_receiveOn)
+        return;
     m_receiveOn = TRUE;
-    if (m_hSocket != INVALID_SOCKET) ResumeNotifications();
+    if (m_hSocket != INVALID_SOCKET)
+        ResumeNotifications();
 }
 
 void CKOClientSocket::SuspendReceive()
 {
     ++m_suspendCount;
-    if (m_hSocket != INVALID_SOCKET) AsyncSelect(HeldEvents());
+    if (m_hSocket != INVALID_SOCKET)
+        AsyncSelect(HeldEvents());
 }
 
 void CKOClientSocket::ResumeReceive()
 {
-    if (m_suspendCount <= 0) return;
+    if (m_suspendCount <= 0)
+        return;
     --m_suspendCount;
     ResumeNotifications();
 }
 
 void CKOClientSocket::ResumeNotifications()
 {
-    if (!m_receiveOn || m_suspendCount > 0 || m_hSocket == INVALID_SOCKET) return;
+    if (!m_receiveOn || m_suspendCount > 0 || m_hSocket == INVALID_SOCKET)
+        return;
     AsyncSelect(kAllEvents);
     // A handler that switches receiving back on runs inside a read begun here: the read loop
     // below goes on when it returns, so that a queue of held messages never nests deeper. A
@@ -339,32 +371,38 @@ void CKOClientSocket::ResumeNotifications()
 BOOL CKOClientSocket::LoadZipLibrary()
 {
     CDllBinding& zip = ZipLibrary();
-    if (zip.Bind()) return TRUE;
+    if (zip.Bind())
+        return TRUE;
     zip.Unload();  // tried again at the next use
     return FALSE;
 }
 
 void CKOClientSocket::SetZipLibraryName(LPCSTR name)
 {
-    if (zipBinding) zipBinding->Unload();
+    if (zipBinding)
+        zipBinding->Unload();
     zipBinding.reset();
     zipLibraryName = name ? name : "KOZip.dll";
 }
 
 MsgHeader* CKOClientSocket::DecompressMsg(const MsgHeader* message)
 {
-    if (!message || !IsCompressedMsgId(message->id) || !LoadZipLibrary()) return nullptr;
+    if (!message || !IsCompressedMsgId(message->id) || !LoadZipLibrary())
+        return nullptr;
     const MsgFrame copy = CopyFrame(message);
-    if (copy.Empty()) return nullptr;
+    if (copy.Empty())
+        return nullptr;
     MsgInflated plain = DecompressMsgFrame(copy, ZipLibrary().Export<MsgZipFn>(1));
     return plain.result == MsgInflateResult::Ok ? HandOver(std::move(plain.frame)) : nullptr;
 }
 
 MsgHeader* CKOClientSocket::CompressMsg(const MsgHeader* message)
 {
-    if (!message || !LoadZipLibrary()) return nullptr;
+    if (!message || !LoadZipLibrary())
+        return nullptr;
     const MsgFrame copy = CopyFrame(message);
-    if (copy.Empty()) return nullptr;
+    if (copy.Empty())
+        return nullptr;
     MsgFrame packed = CompressMsgFrame(copy, ZipLibrary().Export<MsgZipFn>(0));
     return packed.Empty() ? nullptr : HandOver(std::move(packed));
 }

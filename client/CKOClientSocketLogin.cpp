@@ -42,7 +42,8 @@ CString FormatWithText(UINT formatId, std::string_view text)
 void CloseMainWindow()
 {
     CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd()) ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    if (main && main->GetSafeHwnd())
+        ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
 }
 
 std::string BodyText(const MsgHeader* message) { return std::string(ReadBodyText(MsgBody(message), message->length)); }
@@ -55,7 +56,8 @@ BOOL CKOClientSocket::LoginFromLaunchArgs()
 {
     if (__argc == kLaunchArgCountShort || __argc == kLaunchArgCountLong) {
         if (!ReadLaunchRecord()) {
-            if (m_showErrors) ShowIdViaHook(29912, MB_ICONSTOP);
+            if (m_showErrors)
+                ShowIdViaHook(29912, MB_ICONSTOP);
             return FALSE;
         }
     } else {
@@ -69,7 +71,8 @@ BOOL CKOClientSocket::LoginFromLaunchArgs()
 
 BOOL CKOClientSocket::LoginAndInitChat(CKOChatBase* chatControl, UINT titleId3, UINT titleId4, LPCSTR extraText)
 {
-    if (!LoginFromLaunchArgs()) return FALSE;
+    if (!LoginFromLaunchArgs())
+        return FALSE;
     m_chatControl = chatControl;
     InitChatPanel(chatControl, titleId3, titleId4, extraText);
     return TRUE;
@@ -78,7 +81,8 @@ BOOL CKOClientSocket::LoginAndInitChat(CKOChatBase* chatControl, UINT titleId3, 
 BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** outRecords, int* outSecondLength,
                             void** outSecond, int* outThirdLength, void** outThird)
 {
-    if (!record) return FALSE;
+    if (!record)
+        return FALSE;
     WaitCursor cursor;
     const std::string host(LaunchText(record->serverHost));
     // The skinned look's wait box stays until the login returns; the plain status window
@@ -87,11 +91,13 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
     if (SkinFlag()) {
         wait = std::make_unique<CKOWaitDlg>(LPCSTR(nullptr), FALSE, nullptr);
         wait->Show(29908u, FALSE, FALSE);
-        if (!ConnectServer(host.c_str(), record->serverPort, TRUE)) return FALSE;
+        if (!ConnectServer(host.c_str(), record->serverPort, TRUE))
+            return FALSE;
         wait->Show(29913u, FALSE, FALSE);
     } else {
         CStatusDlg status(29908u, FALSE, nullptr);
-        if (!ConnectServer(host.c_str(), record->serverPort, TRUE)) return FALSE;
+        if (!ConnectServer(host.c_str(), record->serverPort, TRUE))
+            return FALSE;
         status.ShowTextById(29913, FALSE);
         status.DestroyWindow();
     }
@@ -99,8 +105,7 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
     const LoginRequestBody body = MakeLoginRequestBody(*record);
     MsgFrame request = BuildMsgFrame(MSG_LOGIN, 0, &body, sizeof body);
     MsgHeader* reply = nullptr;
-    if (request.Empty() ||
-        !SendMsg(reinterpret_cast<MsgHeader*>(request.Data()), reinterpret_cast<INT_PTR>(&reply), 0))
+    if (request.Empty() || !SendMsg(reinterpret_cast<MsgHeader*>(request.Data()), reinterpret_cast<INT_PTR>(&reply), 0))
         return FALSE;
     DisableReceive();
 
@@ -112,7 +117,8 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
     if (read.status != LoginReplyStatus::Accepted) {
         std::free(reply);
         Close();
-        if (m_showErrors) ShowIdViaHook(read.status == LoginReplyStatus::SeatTaken ? 29915 : 29914, MB_ICONSTOP);
+        if (m_showErrors)
+            ShowIdViaHook(read.status == LoginReplyStatus::SeatTaken ? 29915 : 29914, MB_ICONSTOP);
         return FALSE;
     }
     // The outputs point into the reply, so it stays; an earlier login's reply stays as well,
@@ -120,8 +126,10 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
     m_loginReply = reply;
 
     theChatListValue = read.chatValue;
-    if (outPlayerCount) *outPlayerCount = read.playerCount;
-    if (outRecords) *outRecords = const_cast<BYTE*>(read.records);
+    if (outPlayerCount)
+        *outPlayerCount = read.playerCount;
+    if (outRecords)
+        *outRecords = const_cast<BYTE*>(read.records);
     ConvertNicknames(const_cast<BYTE*>(read.records), read.playerCount);
     if (outSecondLength && outSecond) {
         *outSecondLength = int(read.secondLength);
@@ -142,7 +150,8 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
 // record's first word is the bare seat. Without the code-page library nothing changes.
 void CKOClientSocket::ConvertNicknames(BYTE* records, int count)
 {
-    if (!IsCodePageLibraryBound()) return;
+    if (!IsCodePageLibraryBound())
+        return;
     for (int i = 0; i < count; ++i) {
         auto* player = reinterpret_cast<LoginPlayerRecord*>(records + size_t(i) * sizeof(LoginPlayerRecord));
         const UINT codePage = player->seatAndCodePage >> 16;
@@ -160,7 +169,8 @@ void CKOClientSocket::ConvertNicknames(BYTE* records, int count)
 
 BOOL CKOClientSocket::OnMessage(MsgHeader* message)
 {
-    if (!message) return FALSE;
+    if (!message)
+        return FALSE;
     switch (message->id) {
     case MSG_TRANSFORMS: InstallTransforms(message); return TRUE;
     case MSG_SWITCH_REGISTER: OnSwitchRegister(message); return TRUE;
@@ -171,13 +181,16 @@ BOOL CKOClientSocket::OnMessage(MsgHeader* message)
         CString line;
         line.Format(dropped ? "[%s] 断线了..." : "[%s] 断线后回来了", BodyText(message).c_str());
         AddLogLine(line);
-        if (dropped) OnPlayerDropped(message);
-        else OnPlayerBack(message);
+        if (dropped)
+            OnPlayerDropped(message);
+        else
+            OnPlayerBack(message);
         return TRUE;
     }
     case MSG_SET_CLOSED: {
         const SetClosedBody closed = ReadSetClosedBody(MsgBody(message), message->length);
-        if (closed.ok) m_closed = BOOL(closed.value);
+        if (closed.ok)
+            m_closed = BOOL(closed.value);
         return TRUE;
     }
     case MSG_QUESTION: OnQuestion(message); return TRUE;
@@ -185,7 +198,8 @@ BOOL CKOClientSocket::OnMessage(MsgHeader* message)
     case MSG_SHOW_MESSAGE: OnShowMessage(message); return TRUE;
     case MSG_PLAYER_DATA: OnPlayerData(message); return TRUE;
     case MSG_POPUP:
-        if (!m_popupAllowed) return FALSE;
+        if (!m_popupAllowed)
+            return FALSE;
         OnPopupNotice(message);
         return TRUE;
     case MSG_CLOSE_NOTICE: OnCloseNotice(message); return FALSE;
@@ -214,8 +228,10 @@ void CKOClientSocket::OnRefused(MsgHeader* message)
         break;
     case 4:
         m_closeReason = kCloseRefused4;
-        if (text == LaunchText(theLaunchRecord.user)) shown.LoadString(29918);
-        else shown = FormatWithText(29935, text);
+        if (text == LaunchText(theLaunchRecord.user))
+            shown.LoadString(29918);
+        else
+            shown = FormatWithText(29935, text);
         break;
     case 8:
         m_closeReason = kCloseRefused8;
@@ -227,7 +243,8 @@ void CKOClientSocket::OnRefused(MsgHeader* message)
         break;
     }
     Close();
-    if (m_showErrors) ShowTextViaHook(shown, MB_ICONSTOP);
+    if (m_showErrors)
+        ShowTextViaHook(shown, MB_ICONSTOP);
     OnClose(-1);
 }
 
@@ -236,7 +253,8 @@ void CKOClientSocket::OnCloseNotice(MsgHeader* message)
     Close();
     m_closeReason = kCloseNotice;
     const CString text = FormatWithText(29919, BodyText(message));
-    if (m_showErrors) ShowTextViaHook(text, MB_ICONSTOP);
+    if (m_showErrors)
+        ShowTextViaHook(text, MB_ICONSTOP);
     OnClose(-1);
 }
 
@@ -244,7 +262,8 @@ void CKOClientSocket::OnCloseNotice(MsgHeader* message)
 
 void CKOClientSocket::OnServerQuit(int /*value*/)
 {
-    if (m_hSocket == INVALID_SOCKET) return;
+    if (m_hSocket == INVALID_SOCKET)
+        return;
     m_closeReason = kCloseServerQuit;
     OnClose(-1);
 }
@@ -270,7 +289,8 @@ void CKOClientSocket::OnServerClose()
 {
     m_closed = TRUE;
     m_quit = TRUE;
-    if (m_showErrors) ShowHookedId(29934, MB_ICONINFORMATION, 0);
+    if (m_showErrors)
+        ShowHookedId(29934, MB_ICONINFORMATION, 0);
     CloseMainWindow();
 }
 
@@ -278,7 +298,8 @@ void CKOClientSocket::OnServerClose()
 
 BOOL CKOClientSocket::SendEmpty(DWORD id)
 {
-    if (m_hSocket == INVALID_SOCKET) return FALSE;
+    if (m_hSocket == INVALID_SOCKET)
+        return FALSE;
     MsgHeader header = {id, 0, 0};
     return SendMsg(&header, kNoWait, 0);
 }
@@ -288,7 +309,8 @@ void CKOClientSocket::SendMsg208() { SendEmpty(0x208); }
 
 void CKOClientSocket::SendLeaveAndClose()
 {
-    if (m_hSocket == INVALID_SOCKET) return;
+    if (m_hSocket == INVALID_SOCKET)
+        return;
     SendEmpty(MSG_LEAVE);
     GracefulClose();
     Close();
@@ -296,7 +318,8 @@ void CKOClientSocket::SendLeaveAndClose()
 
 void CKOClientSocket::SendCloseAndClose()
 {
-    if (m_hSocket == INVALID_SOCKET) return;
+    if (m_hSocket == INVALID_SOCKET)
+        return;
     SendEmpty(0x203);
     GracefulClose();
     Close();
@@ -304,13 +327,16 @@ void CKOClientSocket::SendCloseAndClose()
 
 void CKOClientSocket::SendKindMessage(int kind, uint32_t value)
 {
-    if (m_hSocket == INVALID_SOCKET) return;
+    if (m_hSocket == INVALID_SOCKET)
+        return;
     uint32_t words[7] = {value, 0, 0, 0, 0, 0, 0};
     // Kinds 1, 2 and 3 set the second, third and fourth of the six flags, kind 4 the sixth.
     static const int kFlagOfKind[] = {0, 2, 3, 4, 6};
-    if (kind >= 1 && kind <= 4) words[kFlagOfKind[kind]] = 1;
+    if (kind >= 1 && kind <= 4)
+        words[kFlagOfKind[kind]] = 1;
     MsgFrame frame = BuildMsgFrame(MSG_KIND_REPORT, 0, words, sizeof words);
-    if (!frame.Empty()) Send(frame.Data(), int(frame.Size()));
+    if (!frame.Empty())
+        Send(frame.Data(), int(frame.Size()));
 }
 
 // --- Show helpers --------------------------------------------------------------------------------
@@ -335,5 +361,6 @@ int CKOClientSocket::ShowInfoText(LPCSTR text, UINT style, int seconds)
 
 void CKOClientSocket::AddLogLine(LPCSTR line)
 {
-    if (m_logStatic) m_logStatic->FloatTextAddText(line);
+    if (m_logStatic)
+        m_logStatic->FloatTextAddText(line);
 }

@@ -28,7 +28,8 @@ constexpr size_t kNameField = 20;
 void CloseMainWindow()
 {
     CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd()) ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    if (main && main->GetSafeHwnd())
+        ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
 }
 
 bool SameNameNoCase(std::string_view a, std::string_view b)
@@ -60,10 +61,13 @@ void CKOClientSocket::RunBoxMessage(MsgHeader* message)
     const SOCKET handle = m_hSocket;
     m_boxMessageOpen = TRUE;
     for (MsgFrame next;;) {
-        if (message->id == MSG_QUESTION) AskQuestion(message);
-        else ShowNotice(message);
+        if (message->id == MSG_QUESTION)
+            AskQuestion(message);
+        else
+            ShowNotice(message);
         // A close meanwhile has dropped what waited, with the session it came in.
-        if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || m_waitingBoxMessages.empty()) break;
+        if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || m_waitingBoxMessages.empty())
+            break;
         next = std::move(m_waitingBoxMessages.front());
         m_waitingBoxMessages.pop_front();
         message = reinterpret_cast<MsgHeader*>(next.Data());
@@ -79,25 +83,30 @@ void CKOClientSocket::KeepBoxMessage(const MsgHeader* message)
         AnswerUnasked(reinterpret_cast<const MsgHeader*>(oldest.Data()));
     }
     MsgFrame copy = BuildMsgFrame(message->id, 0, MsgBody(message), message->length);
-    if (!copy.Empty()) m_waitingBoxMessages.push_back(std::move(copy));
+    if (!copy.Empty())
+        m_waitingBoxMessages.push_back(std::move(copy));
 }
 
 // A question that gives way is never shown: it is answered as its box's time-out would answer.
 void CKOClientSocket::AnswerUnasked(const MsgHeader* message)
 {
-    if (message->id != MSG_QUESTION) return;
+    if (message->id != MSG_QUESTION)
+        return;
     const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
-    if (!question.ok) return;
+    if (!question.ok)
+        return;
     const MsgBoxButtonSet& buttons = MsgBoxButtons(question.style & 0x7FFFFFFF);
     const int index = MsgBoxDefaultButton(question.style & 0x7FFFFFFF, buttons.count);
     MsgFrame reply = BuildAnswerMsg(question.questionId, DWORD(buttons.results[index < 0 ? 0 : index]), nullptr);
-    if (!reply.Empty()) SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
+    if (!reply.Empty())
+        SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
 }
 
 void CKOClientSocket::ShowNotice(MsgHeader* message)
 {
     const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
-    if (!notice.ok) return;
+    if (!notice.ok)
+        return;
     BOOL proceed = TRUE;
     if (notice.textId != -1) {
         CString text;
@@ -118,8 +127,10 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
         proceed = button != 0 && button == int(notice.linkButton);
     }
     // Only a web address is opened: a link from the server never starts a program.
-    if (notice.linkFlag != -1 && proceed) OpenWebAddress(std::string(notice.link).c_str());
-    if (notice.closeFlag) Close();
+    if (notice.linkFlag != -1 && proceed)
+        OpenWebAddress(std::string(notice.link).c_str());
+    if (notice.closeFlag)
+        Close();
     if (notice.quitFlag) {
         m_closed = TRUE;
         m_quit = TRUE;
@@ -130,7 +141,8 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
 void CKOClientSocket::AskQuestion(MsgHeader* message)
 {
     const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
-    if (!question.ok) return;
+    if (!question.ok)
+        return;
     const std::string text(question.text);
     CString answer;
     CString* wanted = question.textWanted ? &answer : nullptr;
@@ -138,7 +150,8 @@ void CKOClientSocket::AskQuestion(MsgHeader* message)
                                  : AskMessage(text.c_str(), question.style, int(question.seconds), wanted);
     MsgFrame reply = BuildAnswerMsg(question.questionId, DWORD(button),
                                     question.textWanted && !answer.IsEmpty() ? static_cast<LPCSTR>(answer) : nullptr);
-    if (!reply.Empty()) SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
+    if (!reply.Empty())
+        SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
 }
 
 void CKOClientSocket::OnAddressQuery(MsgHeader* /*message*/)
@@ -149,32 +162,39 @@ void CKOClientSocket::OnAddressQuery(MsgHeader* /*message*/)
         local.sin_family != AF_INET)
         return;
     MsgFrame reply = BuildAddressReplyMsg(reinterpret_cast<const BYTE*>(&local.sin_addr), ntohs(local.sin_port));
-    if (!reply.Empty()) SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
+    if (!reply.Empty())
+        SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
 }
 
 void CKOClientSocket::OnShowMessage(MsgHeader* message)
 {
     const ShowMessageBody shown = ReadShowMessageBody(MsgBody(message), message->length);
-    if (!shown.ok) return;
+    if (!shown.ok)
+        return;
     DisableReceive();
-    if (shown.stringId == 0) ShowHookedText(std::string(shown.text).c_str(), shown.style, int(shown.seconds));
-    else ShowHookedId(shown.stringId, shown.style, int(shown.seconds));
+    if (shown.stringId == 0)
+        ShowHookedText(std::string(shown.text).c_str(), shown.style, int(shown.seconds));
+    else
+        ShowHookedId(shown.stringId, shown.style, int(shown.seconds));
     EnableReceive();
 }
 
 void CKOClientSocket::OnPlayerData(MsgHeader* message)
 {
     const PlayerDataBody data = ReadPlayerDataBody(MsgBody(message), message->length);
-    if (data.ok && IsOwnName(data.name, true)) std::memcpy(m_playerData, data.data, sizeof m_playerData);
+    if (data.ok && IsOwnName(data.name, true))
+        std::memcpy(m_playerData, data.data, sizeof m_playerData);
 }
 
 void CKOClientSocket::OnPopupNotice(MsgHeader* message)
 {
     const PopupBody popup = ReadPopupBody(MsgBody(message), message->length);
-    if (!popup.ok) return;
+    if (!popup.ok)
+        return;
     DisableReceive();
     if (!popup.url.empty()) {
-        if (!m_popupDialog) m_popupDialog = new CKOTipsDlg(AfxGetMainWnd());
+        if (!m_popupDialog)
+            m_popupDialog = new CKOTipsDlg(AfxGetMainWnd());
         // Sizes beyond an int are as large as the work area allows.
         const auto toInt = [](uint32_t size) { return int(std::min<uint32_t>(size, INT32_MAX)); };
         m_popupDialog->ShowTips(toInt(popup.width), toInt(popup.height));
@@ -197,22 +217,29 @@ void CKOClientSocket::RegisterSwitch(LPCSTR programName, DWORD processId, BOOL o
     HKEY key = nullptr;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
         ERROR_SUCCESS) {
-        if (on) ::RegSetValueExA(key, programName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&processId), sizeof processId);
-        else ::RegDeleteValueA(key, programName);
+        if (on)
+            ::RegSetValueExA(key, programName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&processId),
+                             sizeof processId);
+        else
+            ::RegDeleteValueA(key, programName);
         ::RegCloseKey(key);
     }
-    if (HWND switcher = ::FindWindowA(nullptr, "switch window")) ::PostMessageA(switcher, kSwitchMessage, on ? 1 : 0, 0);
+    if (HWND switcher = ::FindWindowA(nullptr, "switch window"))
+        ::PostMessageA(switcher, kSwitchMessage, on ? 1 : 0, 0);
 }
 
 void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
 {
     const AutoPlayStateBody state = ReadAutoPlayStateBody(MsgBody(message), message->length);
-    if (!state.ok) return;
+    if (!state.ok)
+        return;
     const DWORD result = message->extra;
     DisableReceive();
     if (result != 1) {
-        if (state.kind == 1) ShowHookedId(29940, 0, 5);
-        else if (state.detailLow == 0 && state.detailHigh == 0) ShowHookedId(29941, 0, 5);
+        if (state.kind == 1)
+            ShowHookedId(29940, 0, 5);
+        else if (state.detailLow == 0 && state.detailHigh == 0)
+            ShowHookedId(29941, 0, 5);
         else {
             CString text;
             text.Format(ResourceText(29942), int(state.detailHigh));
@@ -229,10 +256,11 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
         CString text;
         text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
-        if (IsMainWindowVisible()) ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+        if (IsMainWindowVisible())
+            ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
         return;
     }
-    const char* format = state.kind == 0   ? "[%s] 解除了托管状态"
+    const char* format = state.kind == 0 ? "[%s] 解除了托管状态"
                          : state.kind == 2 ? "[%s] 因为超时进入了托管状态，现在由服务器暂时代他玩..."
                                            : "[%s] 进入了托管状态，现在由服务器暂时代他玩...";
     CString line;
@@ -262,7 +290,8 @@ void CKOClientSocket::OnAutoPlayQuitMsg(MsgHeader* message)
 
 void CKOClientSocket::QuitAutoPlay()
 {
-    if (m_hSocket == INVALID_SOCKET) return;
+    if (m_hSocket == INVALID_SOCKET)
+        return;
     char name[kNameField] = {};
     const std::string_view own = LaunchText(theLaunchRecord.user);
     std::memcpy(name, own.data(), own.size() < kNameField ? own.size() : kNameField - 1);
@@ -276,7 +305,8 @@ void CKOClientSocket::QuitAutoPlay()
         return;
     }
     MsgFrame refused = BuildMsgFrame(MSG_AUTOPLAY_QUIT, 0, name, sizeof name);
-    if (!refused.Empty()) OnAutoPlayQuitMsg(reinterpret_cast<MsgHeader*>(refused.Data()));
+    if (!refused.Empty())
+        OnAutoPlayQuitMsg(reinterpret_cast<MsgHeader*>(refused.Data()));
 }
 
 void CKOClientSocket::OnPlayerRecords(MsgHeader* message)

@@ -27,7 +27,8 @@ using Bytes = std::string;
 bool ReadValue(HKEY key, LPCSTR name, std::vector<char>& out, DWORD limit)
 {
     DWORD size = 0;
-    if (::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size > limit) return false;
+    if (::RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size > limit)
+        return false;
     out.assign(size, 0);
     if (::RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(out.data()), &size) != ERROR_SUCCESS)
         return false;
@@ -38,7 +39,8 @@ bool ReadValue(HKEY key, LPCSTR name, std::vector<char>& out, DWORD limit)
 bool ReadNumber(HKEY key, LPCSTR name, DWORD* number)
 {
     std::vector<char> value;
-    if (!ReadValue(key, name, value, sizeof *number)) return false;
+    if (!ReadValue(key, name, value, sizeof *number))
+        return false;
     *number = 0;
     std::memcpy(number, value.data(), value.size());
     return true;
@@ -49,7 +51,8 @@ void CopyCut(const std::vector<char>& value, char* field, size_t size)
 {
     const void* end = std::memchr(value.data(), 0, value.size());
     size_t length = end ? size_t(static_cast<const char*>(end) - value.data()) : value.size();
-    if (length > size - 1) length = size - 1;
+    if (length > size - 1)
+        length = size - 1;
     std::memset(field, 0, size);
     std::memcpy(field, value.data(), length);
 }
@@ -59,8 +62,10 @@ void CopyCut(const std::vector<char>& value, char* field, size_t size)
 bool ReadFieldText(HKEY key, LPCSTR name, char* field, DWORD size)
 {
     std::vector<char> value;
-    if (!ReadValue(key, name, value, size)) return false;
-    if (value.size() == size && !std::memchr(value.data(), 0, size)) return false;
+    if (!ReadValue(key, name, value, size))
+        return false;
+    if (value.size() == size && !std::memchr(value.data(), 0, size))
+        return false;
     CopyCut(value, field, size);
     return true;
 }
@@ -70,7 +75,8 @@ void ReadCutText(HKEY key, LPCSTR name, char* field, DWORD size)
 {
     constexpr DWORD kLongest = 1 << 16;  // longer is no user name or password
     std::vector<char> value;
-    if (ReadValue(key, name, value, kLongest)) CopyCut(value, field, size);
+    if (ReadValue(key, name, value, kLongest))
+        CopyCut(value, field, size);
     SecureZeroMemory(value.data(), value.size());
 }
 
@@ -89,7 +95,8 @@ std::string WindowsUserName()
 {
     char name[256] = {};  // with its terminator
     DWORD size = sizeof name;
-    if (!::GetUserNameA(name, &size)) return std::string();
+    if (!::GetUserNameA(name, &size))
+        return std::string();
     return std::string(name, ::strnlen(name, sizeof name));
 }
 
@@ -101,7 +108,8 @@ void CKOClientSocket::ReadProxySettings()
     CString subkey;
     subkey.Format("%s\\Share\\Proxy", ClientRegistryBase());
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
     DWORD enable = 0, port = 0, version = 0;
     const bool all = ReadNumber(key, "ProxyEnable", &enable) &&
                      ReadFieldText(key, "SocksServer", m_socksServer, sizeof m_socksServer) &&
@@ -125,13 +133,17 @@ BOOL CKOClientSocket::SocksConnect4(LPCSTR host, int port)
     Bytes request("\x04\x01", 2);
     PutPort(request, destination);
     const uint8_t marker[4] = {0, 0, 0, 1};  // 4a: the proxy resolves the name
-    if (named) PutText(request, reinterpret_cast<const char*>(marker), 4);
-    else PutText(request, reinterpret_cast<const char*>(&address), 4);
+    if (named)
+        PutText(request, reinterpret_cast<const char*>(marker), 4);
+    else
+        PutText(request, reinterpret_cast<const char*>(&address), 4);
     // SOCKS 4 names the client by its user id; a proxy may check it.
     const std::string user = WindowsUserName();
     PutText(request, user.c_str(), user.size() + 1);
-    if (named) PutText(request, host, std::strlen(host) + 1);
-    if (!SendAll(request.data(), int(request.size()))) return FALSE;
+    if (named)
+        PutText(request, host, std::strlen(host) + 1);
+    if (!SendAll(request.data(), int(request.size())))
+        return FALSE;
     uint8_t reply[8];
     return ReceiveExact(reply, sizeof reply) && reply[1] == 90;
 }
@@ -139,10 +151,13 @@ BOOL CKOClientSocket::SocksConnect4(LPCSTR host, int port)
 BOOL CKOClientSocket::SocksConnect5(LPCSTR host, int port)
 {
     const uint8_t greeting[4] = {5, 2, 0, 2};
-    if (!SendAll(greeting, sizeof greeting)) return FALSE;
+    if (!SendAll(greeting, sizeof greeting))
+        return FALSE;
     uint8_t choice[2];
-    if (!ReceiveExact(choice, sizeof choice)) return FALSE;
-    if (choice[1] != 0 && choice[1] != 2) return FALSE;
+    if (!ReceiveExact(choice, sizeof choice))
+        return FALSE;
+    if (choice[1] != 0 && choice[1] != 2)
+        return FALSE;
     if (choice[1] == 2) {
         const size_t userLength = ::strnlen(m_socksUser, sizeof m_socksUser);
         const size_t passwordLength = ::strnlen(m_socksPassword, sizeof m_socksPassword);
@@ -153,9 +168,11 @@ BOOL CKOClientSocket::SocksConnect5(LPCSTR host, int port)
         PutText(login, m_socksPassword, passwordLength);
         const BOOL sent = SendAll(login.data(), int(login.size()));
         SecureZeroMemory(&login[0], login.size());
-        if (!sent) return FALSE;
+        if (!sent)
+            return FALSE;
         uint8_t status[2];
-        if (!ReceiveExact(status, sizeof status) || status[1] != 0) return FALSE;
+        if (!ReceiveExact(status, sizeof status) || status[1] != 0)
+            return FALSE;
     }
     const int destination = m_portOverride > 0 ? m_portOverride : port;
     in_addr address = {};
@@ -165,25 +182,29 @@ BOOL CKOClientSocket::SocksConnect5(LPCSTR host, int port)
         PutText(request, reinterpret_cast<const char*>(&address), 4);
     } else {
         const size_t length = std::strlen(host);
-        if (length > 255) return FALSE;  // the length is one byte
+        if (length > 255)
+            return FALSE;  // the length is one byte
         request.push_back('\x03');
         request.push_back(char(length));
         PutText(request, host, length);
     }
     PutPort(request, destination);
-    if (!SendAll(request.data(), int(request.size()))) return FALSE;
+    if (!SendAll(request.data(), int(request.size())))
+        return FALSE;
 
     // The bound address that ends the reply has the length of its type: reading a fixed
     // IPv4-sized reply would take bytes of the session after a longer one.
     uint8_t head[4];
-    if (!ReceiveExact(head, sizeof head) || head[1] != 0) return FALSE;
+    if (!ReceiveExact(head, sizeof head) || head[1] != 0)
+        return FALSE;
     int rest = 0;
     switch (head[3]) {
     case 1: rest = 4 + 2; break;
     case 4: rest = 16 + 2; break;
     case 3: {
         uint8_t length = 0;
-        if (!ReceiveExact(&length, 1)) return FALSE;
+        if (!ReceiveExact(&length, 1))
+            return FALSE;
         rest = length + 2;
         break;
     }
@@ -195,7 +216,8 @@ BOOL CKOClientSocket::SocksConnect5(LPCSTR host, int port)
 
 BOOL CKOClientSocket::ReceiveExact(void* buffer, int count, int flags)
 {
-    if (m_hSocket == INVALID_SOCKET) return FALSE;
+    if (m_hSocket == INVALID_SOCKET)
+        return FALSE;
     // Off, so that the receive notification leaves these bytes alone.
     const BOOL receiveOn = m_receiveOn;
     m_receiveOn = FALSE;
@@ -213,11 +235,13 @@ BOOL CKOClientSocket::ReceiveExact(void* buffer, int count, int flags)
         }
         // The time-out, cancel and vanished-socket exits leave receiving off: their caller
         // closes the socket, and the reset turns it on again.
-        if (!WaitStep(start, TRUE) || m_hSocket == INVALID_SOCKET) break;
+        if (!WaitStep(start, TRUE) || m_hSocket == INVALID_SOCKET)
+            break;
         const int n = Receive(bytes + got, count - got, flags);
         if (n == SOCKET_ERROR) {
             const int error = ::WSAGetLastError();
-            if (error == WSAEWOULDBLOCK || error == WSAEINPROGRESS) continue;
+            if (error == WSAEWOULDBLOCK || error == WSAEINPROGRESS)
+                continue;
             m_lastError = error;
             restore = true;
             break;
@@ -229,7 +253,8 @@ BOOL CKOClientSocket::ReceiveExact(void* buffer, int count, int flags)
         }
         got += n;
     }
-    if (restore) m_receiveOn = receiveOn;
+    if (restore)
+        m_receiveOn = receiveOn;
     --m_waitNesting;
     return ok;
 }

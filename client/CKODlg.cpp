@@ -54,7 +54,8 @@ std::vector<FrameRegionRecord>& FrameRegionCache()
 HRGN CachedRegion(const CString& name)
 {
     for (const FrameRegionRecord& record : FrameRegionCache())
-        if (name.CompareNoCase(record.name) == 0) return record.region;
+        if (name.CompareNoCase(record.name) == 0)
+            return record.region;
     return nullptr;
 }
 
@@ -80,7 +81,8 @@ int CKODlg::FrameRegionCacheSize() { return int(FrameRegionCache().size()); }
 
 BOOL CKODlg::SetSkinSection(LPCSTR name)
 {
-    if (!name || std::strlen(name) + sizeof kSectionPrefix > sizeof m_skinSection) return FALSE;
+    if (!name || std::strlen(name) + sizeof kSectionPrefix > sizeof m_skinSection)
+        return FALSE;
     std::strcpy(m_skinSection, kSectionPrefix);
     std::strcat(m_skinSection, name);
     return TRUE;
@@ -89,7 +91,8 @@ BOOL CKODlg::SetSkinSection(LPCSTR name)
 void CKODlg::GetSkinClientRect(RECT* out) const
 {
     ::GetClientRect(m_hWnd, out);
-    if (!IsSkinned()) return;
+    if (!IsSkinned())
+        return;
     out->left += m_borderWidth;
     out->right -= m_borderWidth;
     out->bottom -= m_borderWidth;
@@ -107,7 +110,8 @@ INT_PTR CKODlg::DoModal()
 int CKODlg::OnCreate(LPCREATESTRUCTA cs)
 {
     const int created = CDialog::OnCreate(cs);
-    if (created == -1 || !IsSkinned()) return created;
+    if (created == -1 || !IsSkinned())
+        return created;
     return SetUpSkin();
 }
 
@@ -120,17 +124,20 @@ BOOL CKODlg::LoadBackgrounds()
                LoadSkinImage(m_inactiveBackground, m_skinSection, "backgrdbmpNA");
     auto name = [this](LPCSTR key, LPCSTR fallback) {
         CString value = ReadSkinText(m_skinSection, key);
-        if (value.IsEmpty()) value = ReadSkinText(kCommonSkinSection, key);
+        if (value.IsEmpty())
+            value = ReadSkinText(kCommonSkinSection, key);
         return value.IsEmpty() ? CString(fallback) : value;
     };
-    if (!LoadSkinImageValue(m_activeBackground, name("backgrdbmp", "dialogBK.jpg"), &m_backgroundKey)) return FALSE;
+    if (!LoadSkinImageValue(m_activeBackground, name("backgrdbmp", "dialogBK.jpg"), &m_backgroundKey))
+        return FALSE;
     LoadSkinImageValue(m_inactiveBackground, name("backgrdbmpNA", "dialogBKNA.jpg"));
     return TRUE;
 }
 
 int CKODlg::SetUpSkin()
 {
-    if (!LoadBackgrounds()) return SkinFromLibrary() ? 0 : -1;
+    if (!LoadBackgrounds())
+        return SkinFromLibrary() ? 0 : -1;
     SIZE size = {};
     m_activeBackground.GetSize(&size);
     m_cellWidth = size.cx / 3;
@@ -140,7 +147,8 @@ int CKODlg::SetUpSkin()
     m_bAnomalyFrame = ReadSkinInt(m_skinSection, "AnomalyFrame", 1);
     m_bResizable = int(::GetPrivateProfileIntA(m_skinSection, "Resize", 0, file));
     m_bUseTitleMax = ReadSkinInt(m_skinSection, "usetitlemax", 0);
-    if (m_bAnomalyFrame) TakeFrameRegion();
+    if (m_bAnomalyFrame)
+        TakeFrameRegion();
 
     // Each takes the place of what an earlier skin left.
     m_controlBrush.CreateSolidBrush(ReadSkinColour(m_skinSection, "ctrlcolor", RGB(128, 128, 128)));
@@ -155,14 +163,17 @@ int CKODlg::SetUpSkin()
     default: m_titleAlign = 1; break;
     }
     const CString title = SkinText("title");
-    if (!title.IsEmpty()) SetWindowText(title);
+    if (!title.IsEmpty())
+        SetWindowText(title);
 
     m_titleFont.Attach(CreateFrameworkFont(SkinText("titlefont"), 12, 6));
     m_titleColour = ReadSkinColour(m_skinSection, "titlecolor", RGB(255, 255, 255));
 
     m_buttonBar.SetOwner(this);
-    if (m_bUseTitleMax && !AddMaximiseButton()) return 0;
-    if (!m_buttonBar.AddButton(kCloseCommand, m_skinSection, "titleclose", kCloseHitCode)) return -1;
+    if (m_bUseTitleMax && !AddMaximiseButton())
+        return 0;
+    if (!m_buttonBar.AddButton(kCloseCommand, m_skinSection, "titleclose", kCloseHitCode))
+        return -1;
     CRect window;
     GetWindowRect(&window);
     PlaceButtonBar(window.Width());
@@ -180,19 +191,22 @@ CString CKODlg::SkinText(LPCSTR key) const
 // FALSE only in library mode when the restore picture is missing: the set-up ends there.
 BOOL CKODlg::AddMaximiseButton()
 {
-    if (!m_buttonBar.AddButton(kMaximiseCommand, m_skinSection, "titlemax", kMaximiseHitCode)) return TRUE;
+    if (!m_buttonBar.AddButton(kMaximiseCommand, m_skinSection, "titlemax", kMaximiseHitCode))
+        return TRUE;
     m_maximiseIndex = m_buttonBar.GetCount() - 1;
     CString value = ReadSkinText(kCommonSkinSection, "titlerestore");
     CKOBitmap restore;
     if (SkinFromLibrary()) {
-        if (!LoadSkinImageValue(restore, value)) return FALSE;
+        if (!LoadSkinImageValue(restore, value))
+            return FALSE;
     } else {
         const int comma = value.Find(',');
         if (comma >= 0) {
             value = value.Mid(comma + 1);
             value.TrimLeft();
         }
-        if (!LoadSkinImageValue(restore, value)) return TRUE;
+        if (!LoadSkinImageValue(restore, value))
+            return TRUE;
     }
     m_buttonBar.SetAltImage(HBITMAP(restore.Detach()), m_maximiseIndex);
     return TRUE;
@@ -210,11 +224,14 @@ void CKODlg::PlaceButtonBar(int width)
 void CKODlg::TakeFrameRegion()
 {
     m_frameRegion = CachedRegion(m_backgroundKey);
-    if (m_frameRegion) return;
+    if (m_frameRegion)
+        return;
     m_frameRegion = CreateRegionFromBitmapAt(m_activeBackground, 0, 0);
-    if (!m_frameRegion) return;
+    if (!m_frameRegion)
+        return;
     std::vector<FrameRegionRecord>& cache = FrameRegionCache();
-    if (cache.size() == cache.capacity()) cache.reserve(cache.size() + 10);
+    if (cache.size() == cache.capacity())
+        cache.reserve(cache.size() + 10);
     cache.insert(cache.begin(), FrameRegionRecord{m_backgroundKey, m_frameRegion});
 }
 
@@ -223,8 +240,10 @@ HRGN CKODlg::CreateFrameRegion()
     CRect window;
     GetWindowRect(&window);
     const int w = window.Width(), h = window.Height();
-    if (!m_bAnomalyFrame) return ::CreateRectRgn(0, 0, w, h);
-    if (!m_frameRegion) return nullptr;
+    if (!m_bAnomalyFrame)
+        return ::CreateRectRgn(0, 0, w, h);
+    if (!m_frameRegion)
+        return nullptr;
     const int cw = m_cellWidth, ch = m_cellHeight;
     HRGN result = ::CreateRectRgn(0, 0, 0, 0);
     AddCorner(result, m_frameRegion, CRect(0, 0, cw, ch), 0, 0);
@@ -242,10 +261,9 @@ void CKODlg::ComputeHitRects()
     GetWindowRect(&window);
     const int w = window.Width(), h = window.Height(), b = m_borderWidth, c = m_captionHeight;
     const CRect rects[kZoneCount] = {
-        {0, 0, b, 20},          {0, 0, 20, b},          {0, h - 20, b, h},      {0, h - b, 20, h},
-        {w - b, 0, w, 20},      {w - 20, 0, w, b},      {w - b, h - 20, w, h},  {w - 20, h - b, w, h},
-        {0, 0, b, h},           {w - b, 0, w, h},       {0, 0, w, 4},           {0, h - b, w, h},
-        {0, 0, w, c},           {b, b, b + 16, b + 16},
+        {0, 0, b, 20},     {0, 0, 20, b},         {0, h - 20, b, h},     {0, h - b, 20, h},      {w - b, 0, w, 20},
+        {w - 20, 0, w, b}, {w - b, h - 20, w, h}, {w - 20, h - b, w, h}, {0, 0, b, h},           {w - b, 0, w, h},
+        {0, 0, w, 4},      {0, h - b, w, h},      {0, 0, w, c},          {b, b, b + 16, b + 16},
     };
     for (int i = 0; i < kZoneCount; ++i) {
         m_hitRects[i] = rects[i];
@@ -256,18 +274,17 @@ void CKODlg::ComputeHitRects()
 void CKODlg::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params)
 {
     // Skinned: nothing answered, so the whole window is client area.
-    if (!IsSkinned()) CDialog::OnNcCalcSize(calcValidRects, params);
+    if (!IsSkinned())
+        CDialog::OnNcCalcSize(calcValidRects, params);
 }
 
 void CKODlg::OnNcPaint()
 {
-    if (!IsSkinned()) CDialog::OnNcPaint();
+    if (!IsSkinned())
+        CDialog::OnNcPaint();
 }
 
-BOOL CKODlg::OnEraseBkgnd(CDC* dc)
-{
-    return IsSkinned() ? TRUE : CDialog::OnEraseBkgnd(dc);
-}
+BOOL CKODlg::OnEraseBkgnd(CDC* dc) { return IsSkinned() ? TRUE : CDialog::OnEraseBkgnd(dc); }
 
 void CKODlg::OnPaint()
 {
@@ -293,49 +310,64 @@ void CKODlg::OnPaint()
         CRect window;
         GetWindowRect(&window);
         dc.TextOut((window.Width() - extent.cx) / 2, (m_captionHeight - extent.cy) / 2 - 1, text);
-        if (previous) dc.SelectObject(previous);
+        if (previous)
+            dc.SelectObject(previous);
     }
     PostPaint(&dc);
 }
 
 LRESULT CKODlg::OnNcHitTest(CPoint point)
 {
-    if (!IsSkinned()) return CDialog::OnNcHitTest(point);
+    if (!IsSkinned())
+        return CDialog::OnNcHitTest(point);
     if (m_bResizable && !IsZoomed()) {
-        static const struct { Zone first, second; LRESULT code; } zones[] = {
-            {TopLeft1, TopLeft2, HTTOPLEFT},         {BottomLeft1, BottomLeft2, HTBOTTOMLEFT},
-            {TopRight1, TopRight2, HTTOPRIGHT},      {BottomRight1, BottomRight2, HTBOTTOMRIGHT},
-            {LeftEdge, LeftEdge, HTLEFT},            {RightEdge, RightEdge, HTRIGHT},
-            {TopEdge, TopEdge, HTTOP},               {BottomEdge, BottomEdge, HTBOTTOM},
+        static const struct {
+            Zone first, second;
+            LRESULT code;
+        } zones[] = {
+            {TopLeft1, TopLeft2, HTTOPLEFT},
+            {BottomLeft1, BottomLeft2, HTBOTTOMLEFT},
+            {TopRight1, TopRight2, HTTOPRIGHT},
+            {BottomRight1, BottomRight2, HTBOTTOMRIGHT},
+            {LeftEdge, LeftEdge, HTLEFT},
+            {RightEdge, RightEdge, HTRIGHT},
+            {TopEdge, TopEdge, HTTOP},
+            {BottomEdge, BottomEdge, HTBOTTOM},
             {Icon, Icon, HTSYSMENU},
         };
         for (const auto& zone : zones)
-            if (InZone(zone.first, point) || InZone(zone.second, point)) return zone.code;
+            if (InZone(zone.first, point) || InZone(zone.second, point))
+                return zone.code;
     }
     CPoint client = point;
     ScreenToClient(&client);
     const int code = m_buttonBar.HitTest(client);
-    if (code != CCaptionButtonBar::kNoHitCode) return code;
-    if (InZone(Caption, point)) return HTCAPTION;
+    if (code != CCaptionButtonBar::kNoHitCode)
+        return code;
+    if (InZone(Caption, point))
+        return HTCAPTION;
     return CDialog::OnNcHitTest(point);
 }
 
 LRESULT CKODlg::OnWindowPosChanged(WPARAM, LPARAM)
 {
     const LRESULT result = Default();
-    if (IsSkinned()) ComputeHitRects();
+    if (IsSkinned())
+        ComputeHitRects();
     return result;
 }
 
 void CKODlg::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
-    if (!IsSkinned()) return;
+    if (!IsSkinned())
+        return;
     PlaceButtonBar(cx);
     // The window owns a region it takes.
     if (GdiObject<HRGN> region(CreateFrameRegion()); region.Get() && SetWindowRgn(region.Get(), TRUE))
         region.Release();
-    if (m_bUseTitleMax) m_buttonBar.UseAltImage(IsZoomed(), m_maximiseIndex);
+    if (m_bUseTitleMax)
+        m_buttonBar.UseAltImage(IsZoomed(), m_maximiseIndex);
     Invalidate(FALSE);
 }
 
@@ -357,7 +389,8 @@ void CKODlg::OnNcMouseMove(UINT hitTest, CPoint point)
 {
     CPoint client = point;
     ScreenToClient(&client);
-    if (IsSkinned() && m_buttonBar.OnMouseMove(client)) return;
+    if (IsSkinned() && m_buttonBar.OnMouseMove(client))
+        return;
     CDialog::OnNcMouseMove(hitTest, point);
 }
 
@@ -366,7 +399,8 @@ void CKODlg::OnNcLButtonDown(UINT hitTest, CPoint point)
     if (IsSkinned()) {
         CPoint client = point;
         ScreenToClient(&client);
-        if (m_buttonBar.OnLButtonDown(client)) return;
+        if (m_buttonBar.OnLButtonDown(client))
+            return;
         if (hitTest == HTCAPTION && IsZoomed()) {
             // A maximised dialog is not dragged by its caption.
             ::SetActiveWindow(m_hWnd);
@@ -380,30 +414,36 @@ void CKODlg::OnNcLButtonUp(UINT hitTest, CPoint point)
 {
     CPoint client = point;
     ScreenToClient(&client);
-    if (IsSkinned() && m_buttonBar.OnLButtonUp(client)) return;
+    if (IsSkinned() && m_buttonBar.OnLButtonUp(client))
+        return;
     CDialog::OnNcLButtonUp(hitTest, point);
 }
 
 LRESULT CKODlg::OnNcLButtonDblClk(WPARAM wParam, LPARAM)
 {
-    if (!IsSkinned()) return Default();
-    if (wParam == HTCAPTION && m_bUseTitleMax) ToggleMaximise();
+    if (!IsSkinned())
+        return Default();
+    if (wParam == HTCAPTION && m_bUseTitleMax)
+        ToggleMaximise();
     return 0;
 }
 
 HBRUSH CKODlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType)
 {
     HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlType);
-    if (!IsSkinned()) return brush;
+    if (!IsSkinned())
+        return brush;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_controlTextColour);
-    if (ctlType == CTLCOLOR_DLG || (wnd && wnd->GetSafeHwnd() == m_hWnd)) return HBRUSH(::GetStockObject(HOLLOW_BRUSH));
+    if (ctlType == CTLCOLOR_DLG || (wnd && wnd->GetSafeHwnd() == m_hWnd))
+        return HBRUSH(::GetStockObject(HOLLOW_BRUSH));
     return m_controlBrush;
 }
 
 LRESULT CKODlg::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
 {
-    if (!IsSkinned()) return Default();
+    if (!IsSkinned())
+        return Default();
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     RECT work = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -420,18 +460,20 @@ LRESULT CKODlg::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
 
 BOOL CKODlg::OnCopyData(CWnd* from, COPYDATASTRUCT* data)
 {
-    if (!IsSkinned()) return CDialog::OnCopyData(from, data);
-    if (!data || (data->dwData & ~ULONG_PTR(0xFF)) != HIDESHOW_COPYDATA) return FALSE;
+    if (!IsSkinned())
+        return CDialog::OnCopyData(from, data);
+    if (!data || (data->dwData & ~ULONG_PTR(0xFF)) != HIDESHOW_COPYDATA)
+        return FALSE;
     switch (data->dwData & 0xFF) {
     case 0:
         m_bWasVisible = IsWindowVisible();
         ShowWindow(SW_HIDE);
         break;
     case 1:
-        if (m_bWasVisible || m_bModal) ShowWindow(SW_SHOW);
+        if (m_bWasVisible || m_bModal)
+            ShowWindow(SW_SHOW);
         break;
-    default:
-        break;
+    default: break;
     }
     return TRUE;
 }
@@ -447,7 +489,8 @@ void CKODlg::OnCloseButton() { PostMessage(WM_CLOSE); }
 
 void CKODlg::OnMaximiseButton()
 {
-    if (!m_bUseTitleMax) return;
+    if (!m_bUseTitleMax)
+        return;
     const BOOL wasZoomed = IsZoomed();
     ToggleMaximise();
     m_buttonBar.UseAltImage(!wasZoomed, m_maximiseIndex);
@@ -455,13 +498,15 @@ void CKODlg::OnMaximiseButton()
 
 void CKODlg::ToggleMaximise()
 {
-    if (!m_bUseTitleMax) return;
+    if (!m_bUseTitleMax)
+        return;
     ANIMATIONINFO animation = {sizeof animation, 0};
     ::SystemParametersInfoA(SPI_GETANIMATION, sizeof animation, &animation, 0);
     ANIMATIONINFO off = {sizeof off, 0};
     ::SystemParametersInfoA(SPI_SETANIMATION, sizeof off, &off, 0);
     const int command = IsZoomed() ? SW_RESTORE : SW_MAXIMIZE;
-    if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = command;
+    if (CWinApp* app = AfxGetApp())
+        app->m_nCmdShow = command;
     ShowWindow(command);
     ::SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
 }
@@ -469,7 +514,8 @@ void CKODlg::ToggleMaximise()
 void CKODlg::DrawGroupBox(CDC* dc, UINT controlId, COLORREF textColour, COLORREF firstPen, COLORREF secondPen)
 {
     CWnd* control = GetDlgItem(int(controlId));
-    if (!control) return;
+    if (!control)
+        return;
     CRect r;
     control->GetWindowRect(&r);
     ScreenToClient(&r);

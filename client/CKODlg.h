@@ -22,8 +22,21 @@ public:
     enum { kMaximiseHitCode = 9, kCloseHitCode = 20 };
     // Hit rectangles, in this order.
     enum Zone {
-        TopLeft1, TopLeft2, BottomLeft1, BottomLeft2, TopRight1, TopRight2, BottomRight1, BottomRight2,
-        LeftEdge, RightEdge, TopEdge, BottomEdge, Caption, Icon, kZoneCount
+        TopLeft1,
+        TopLeft2,
+        BottomLeft1,
+        BottomLeft2,
+        TopRight1,
+        TopRight2,
+        BottomRight1,
+        BottomRight2,
+        LeftEdge,
+        RightEdge,
+        TopEdge,
+        BottomEdge,
+        Caption,
+        Icon,
+        kZoneCount
     };
 
     CKODlg(UINT templateId, CWnd* parent);

@@ -19,8 +19,11 @@ BEGIN_MESSAGE_MAP(CKOMsgBoxDlg, CKODlg)
 END_MESSAGE_MAP()
 
 CKOMsgBoxDlg::CKOMsgBoxDlg(BOOL wantsAnswer, LPCSTR text, UINT style, int seconds)
-    : CKODlg(kTemplateId, nullptr), m_message(text ? text : ""), m_bWantsAnswer(wantsAnswer),
-      m_style(style & 0x7FFFFFFF), m_secondsLeft(seconds > 0 ? seconds : 0)
+    : CKODlg(kTemplateId, nullptr),
+      m_message(text ? text : ""),
+      m_bWantsAnswer(wantsAnswer),
+      m_style(style & 0x7FFFFFFF),
+      m_secondsLeft(seconds > 0 ? seconds : 0)
 {
     SetSkinSection("MsgBox");
 }
@@ -34,7 +37,8 @@ CKOMsgBoxDlg::CKOMsgBoxDlg(UINT textId, UINT style, int seconds)
 
 CKOMsgBoxDlg::~CKOMsgBoxDlg()
 {
-    if (m_icon) ::DestroyIcon(m_icon);
+    if (m_icon)
+        ::DestroyIcon(m_icon);
 }
 
 void CKOMsgBoxDlg::DoDataExchange(CDataExchange* dx)
@@ -63,7 +67,8 @@ BOOL CKOMsgBoxDlg::OnInitDialog()
         m_countdown.ShowWindow(SW_HIDE);
     }
     // The box draws its own icon itself.
-    if (m_icon) m_iconControl.ShowWindow(SW_HIDE);
+    if (m_icon)
+        m_iconControl.ShowWindow(SW_HIDE);
     CenterWindow(AfxGetMainWnd());
     return FALSE;  // the focus is set
 }
@@ -97,7 +102,8 @@ void CKOMsgBoxDlg::SetUpDefaultButton()
 {
     const int index = MsgBoxDefaultButton(m_style, m_buttonCount);
     if (index < 0) {
-        if ((m_style & MB_DEFMASK) == MB_DEFBUTTON4) m_buttons[0].SetFocus();
+        if ((m_style & MB_DEFMASK) == MB_DEFBUTTON4)
+            m_buttons[0].SetFocus();
         return;
     }
     SetDefID(UINT(kFirstButtonId + index));
@@ -135,7 +141,8 @@ void CKOMsgBoxDlg::Layout()
     m_iconControl.MoveWindow(&icon);
     m_label.MoveWindow(&text);
     ButtonBar().ShowButton(SW_HIDE, 0);
-    if (visibleAnswer) visibleAnswer->MoveWindow(text.left, text.bottom + 4, tw, bh);
+    if (visibleAnswer)
+        visibleAnswer->MoveWindow(text.left, text.bottom + 4, tw, bh);
 
     const int buttonY = c.top + contentHeight + answerRow;
     CWnd* const buttons[3] = {&m_buttons[0], &m_buttons[1], &m_buttons[2]};
@@ -145,7 +152,8 @@ void CKOMsgBoxDlg::Layout()
 void CKOMsgBoxDlg::PostPaint(CDC* dc)
 {
     HICON icon = m_icon ? m_icon : HICON(m_iconControl.SendMessage(STM_GETICON));
-    if (!icon) return;
+    if (!icon)
+        return;
     const CRect r = ChildRectIn(this, &m_iconControl);
     ::DrawIconEx(dc->m_hDC, r.left, r.top, icon, 32, 32, 0, nullptr, DI_NORMAL);
 }
@@ -165,7 +173,8 @@ void CKOMsgBoxDlg::OnTimer(UINT_PTR id)
     }
     --m_secondsLeft;
     ShowSeconds();
-    if (m_secondsLeft > 0) return;
+    if (m_secondsLeft > 0)
+        return;
     KillTimer(kCountdownTimer);
     OnButton(-1);
 }
@@ -173,8 +182,10 @@ void CKOMsgBoxDlg::OnTimer(UINT_PTR id)
 // index -1: the default button, as the countdown ends the box.
 void CKOMsgBoxDlg::OnButton(int index)
 {
-    if (index >= m_buttonCount) return;
-    if (m_secondsLeft > 0) KillTimer(kCountdownTimer);
+    if (index >= m_buttonCount)
+        return;
+    if (m_secondsLeft > 0)
+        KillTimer(kCountdownTimer);
     m_secondsLeft = 0;
     m_chosenResult = index < 0 ? m_defaultResult : m_buttonResults[index];
     // Boxes with answers read them back through the library's OK handling.

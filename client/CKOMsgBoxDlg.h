@@ -12,8 +12,13 @@ class CKOMsgBoxDlg : public CKODlg {
     DECLARE_DYNAMIC(CKOMsgBoxDlg)
 public:
     enum {
-        kTemplateId = 29733, kMessageId = 29811, kIconId = 29812, kCountdownId = 29813,
-        kFirstButtonId = 29714, kAnswer1Id = 29852, kAnswer2Id = 29853
+        kTemplateId = 29733,
+        kMessageId = 29811,
+        kIconId = 29812,
+        kCountdownId = 29813,
+        kFirstButtonId = 29714,
+        kAnswer1Id = 29852,
+        kAnswer2Id = 29853
     };
     enum { kCountdownTimer = 1 };
 

@@ -8,9 +8,9 @@
 
 namespace {
 
-const char* const kExportNames[CKOMusicPlayer::kExportCount] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile",
-    "KOMPStopPlayName", "KOMPStopPlayID", "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute",
-    "KOMPGetMute", "KOMPSetVolumeF", "KOMPSetVolumeD"};
+const char* const kExportNames[CKOMusicPlayer::kExportCount] = {
+    "KOMPInit",        "KOMPIsValid",   "KOMPPlayFile", "KOMPStopPlayName", "KOMPStopPlayID", "KOMPCloseAll",
+    "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute",  "KOMPGetMute",      "KOMPSetVolumeF", "KOMPSetVolumeD"};
 
 using NoArgIntFn = int(WINAPI*)();
 using NoArgFn = void(WINAPI*)();
@@ -43,7 +43,8 @@ int CKOMusicPlayer::Load()
     }
     const NoArgIntFn init = Entry<NoArgIntFn>(kInit);
     const int result = init ? init() : 0;
-    if (!result) m_library.Unload();
+    if (!result)
+        m_library.Unload();
     return result;
 }
 
@@ -61,44 +62,52 @@ int CKOMusicPlayer::PlayFile(LPCSTR path, int loop)
 
 void CKOMusicPlayer::StopPlayName(LPCSTR path)
 {
-    if (const PathFn call = Entry<PathFn>(kStopPlayName)) call(LibraryPath(path).c_str());
+    if (const PathFn call = Entry<PathFn>(kStopPlayName))
+        call(LibraryPath(path).c_str());
 }
 
 void CKOMusicPlayer::StopPlayID(int id)
 {
-    if (const IntFn call = Entry<IntFn>(kStopPlayID)) call(id);
+    if (const IntFn call = Entry<IntFn>(kStopPlayID))
+        call(id);
 }
 
 void CKOMusicPlayer::CloseAll()
 {
-    if (const NoArgFn call = Entry<NoArgFn>(kCloseAll)) call();
+    if (const NoArgFn call = Entry<NoArgFn>(kCloseAll))
+        call();
 }
 
 void CKOMusicPlayer::DeleteMusic(int id)
 {
-    if (const IntFn call = Entry<IntFn>(kDeleteMusic)) call(id);
+    if (const IntFn call = Entry<IntFn>(kDeleteMusic))
+        call(id);
 }
 
 int CKOMusicPlayer::ClampVolume(int volume) { return volume < 0 ? 0 : volume > 99 ? 99 : volume; }
 
 void CKOMusicPlayer::SetVolume(int volume)
 {
-    if (const IntFn call = Entry<IntFn>(kSetVolume)) call(ClampVolume(volume));
+    if (const IntFn call = Entry<IntFn>(kSetVolume))
+        call(ClampVolume(volume));
 }
 
 void CKOMusicPlayer::SetVolumeF(LPCSTR path, int volume)
 {
-    if (const PathIntFn call = Entry<PathIntFn>(kSetVolumeF)) call(LibraryPath(path).c_str(), ClampVolume(volume));
+    if (const PathIntFn call = Entry<PathIntFn>(kSetVolumeF))
+        call(LibraryPath(path).c_str(), ClampVolume(volume));
 }
 
 void CKOMusicPlayer::SetVolumeD(int id, int volume)
 {
-    if (const IntIntFn call = Entry<IntIntFn>(kSetVolumeD)) call(id, ClampVolume(volume));
+    if (const IntIntFn call = Entry<IntIntFn>(kSetVolumeD))
+        call(id, ClampVolume(volume));
 }
 
 void CKOMusicPlayer::SetMute(int mute)
 {
-    if (const IntFn call = Entry<IntFn>(kSetMute)) call(mute);
+    if (const IntFn call = Entry<IntFn>(kSetMute))
+        call(mute);
 }
 
 int CKOMusicPlayer::GetMute()

@@ -11,8 +11,19 @@ class CKOMusicPlayer : public CObject {
 public:
     // The exports in binding order; their index in the binding table.
     enum Export {
-        kInit, kIsValid, kPlayFile, kStopPlayName, kStopPlayID, kCloseAll, kDeleteMusic,
-        kSetVolume, kSetMute, kGetMute, kSetVolumeF, kSetVolumeD, kExportCount
+        kInit,
+        kIsValid,
+        kPlayFile,
+        kStopPlayName,
+        kStopPlayID,
+        kCloseAll,
+        kDeleteMusic,
+        kSetVolume,
+        kSetMute,
+        kGetMute,
+        kSetVolumeF,
+        kSetVolumeD,
+        kExportCount
     };
     // The longest path handed over, in bytes without its NUL; longer ones are cut at a
     // whole character.
@@ -43,6 +54,9 @@ public:
 
 private:
     template <class Fn>
-    Fn Entry(Export which) const { return m_library.Export<Fn>(which); }
+    Fn Entry(Export which) const
+    {
+        return m_library.Export<Fn>(which);
+    }
     CDllBinding m_library;
 };

@@ -36,13 +36,15 @@ void CKOSoundManager::DeleteWave(INT_PTR index)
 void CKOSoundManager::RemoveSilentWaves()
 {
     for (INT_PTR i = m_waves.GetSize() - 1; i >= 0; --i)
-        if (Wave(i)->IsSilent()) DeleteWave(i);
+        if (Wave(i)->IsSilent())
+            DeleteWave(i);
 }
 
 INT_PTR CKOSoundManager::FindWave(LPCSTR name) const
 {
     for (INT_PTR i = 0; i < m_waves.GetSize(); ++i)
-        if (_stricmp(Wave(i)->m_name, name) == 0) return i;
+        if (_stricmp(Wave(i)->m_name, name) == 0)
+            return i;
     return -1;
 }
 
@@ -50,7 +52,8 @@ template <class Load>
 void CKOSoundManager::PlayNamed(LPCSTR name, DWORD flags, Load load)
 {
     RemoveSilentWaves();
-    if (!m_enabled || !name) return;
+    if (!m_enabled || !name)
+        return;
     const INT_PTR found = FindWave(name);
     if (found >= 0) {
         m_lastReady = Wave(found)->CheckWindow();
@@ -78,7 +81,8 @@ void CKOSoundManager::PlayNamed(LPCSTR name, DWORD flags, Load load)
         kept = false;  // the sound plays, but is not kept
     }
     wave->Play(flags);
-    if (!kept) delete wave;
+    if (!kept)
+        delete wave;
 }
 
 void CKOSoundManager::PlayWave(LPCSTR path, DWORD flags)
@@ -103,7 +107,8 @@ void CKOSoundManager::PlayWaveResource(UINT id, DWORD flags)
 void CKOSoundManager::StopNamed(LPCSTR name)
 {
     const INT_PTR found = name ? FindWave(name) : -1;
-    if (found < 0) return;
+    if (found < 0)
+        return;
     Wave(found)->Stop();
     DeleteWave(found);
 }
@@ -113,7 +118,8 @@ void CKOSoundManager::StopWaveResource(UINT id) { StopNamed(ResourceKey(id)); }
 
 void CKOSoundManager::PlaySoundResource(UINT id)
 {
-    if (!m_enabled) return;
+    if (!m_enabled)
+        return;
     const SoundCalls& calls = CurrentSoundCalls();
     calls.playSound(nullptr, nullptr, SND_PURGE);
     calls.playSound(MAKEINTRESOURCEA(id & 0xFFFF), AfxGetResourceHandle(), SND_RESOURCE | SND_ASYNC);
@@ -121,7 +127,8 @@ void CKOSoundManager::PlaySoundResource(UINT id)
 
 void CKOSoundManager::PlaySoundFile(LPCSTR path)
 {
-    if (!m_enabled || !path) return;
+    if (!m_enabled || !path)
+        return;
     const SoundCalls& calls = CurrentSoundCalls();
     calls.playSound(nullptr, nullptr, SND_PURGE);
     calls.playSound(path, nullptr, SND_FILENAME | SND_ASYNC);
@@ -144,38 +151,45 @@ void CKOSoundManager::StopMidi()
 
 int CKOSoundManager::PlayMusic(LPCSTR path, int loop)
 {
-    if (!m_musicPlayer.IsValid()) m_musicPlayer.Load();
+    if (!m_musicPlayer.IsValid())
+        m_musicPlayer.Load();
     return m_musicPlayer.IsValid() ? m_musicPlayer.PlayFile(path, loop) : 0;
 }
 
 void CKOSoundManager::StopMusic(LPCSTR path)
 {
-    if (m_musicPlayer.IsValid()) m_musicPlayer.StopPlayName(path);
+    if (m_musicPlayer.IsValid())
+        m_musicPlayer.StopPlayName(path);
 }
 
 void CKOSoundManager::StopMusicId(int id)
 {
-    if (m_musicPlayer.IsValid()) m_musicPlayer.StopPlayID(id);
+    if (m_musicPlayer.IsValid())
+        m_musicPlayer.StopPlayID(id);
 }
 
 void CKOSoundManager::CloseAllMusic()
 {
-    if (m_musicPlayer.IsValid()) m_musicPlayer.CloseAll();
+    if (m_musicPlayer.IsValid())
+        m_musicPlayer.CloseAll();
 }
 
 void CKOSoundManager::SetMusicVolume(int volume)
 {
-    if (m_musicPlayer.IsValid()) m_musicPlayer.SetVolume(volume);
+    if (m_musicPlayer.IsValid())
+        m_musicPlayer.SetVolume(volume);
 }
 
 void CKOSoundManager::SetMusicVolumeF(LPCSTR path, int volume)
 {
-    if (m_musicPlayer.IsValid()) m_musicPlayer.SetVolumeF(path, volume);
+    if (m_musicPlayer.IsValid())
+        m_musicPlayer.SetVolumeF(path, volume);
 }
 
 void CKOSoundManager::SetMusicVolumeD(int id, int volume)
 {
-    if (m_musicPlayer.IsValid()) m_musicPlayer.SetVolumeD(id, volume);
+    if (m_musicPlayer.IsValid())
+        m_musicPlayer.SetVolumeD(id, volume);
 }
 
 // --- Registry helpers ----------------------------------------------------------------------
@@ -189,7 +203,8 @@ enum class ReadMiss { kKeepQuery, kGiveDefault };
 int ReadValue(LPCSTR subkey, LPCSTR valueName, void* buffer, DWORD size, const void* defaultValue, ReadMiss miss)
 {
     auto giveDefault = [&] {
-        if (buffer && defaultValue && size) std::memcpy(buffer, defaultValue, size);
+        if (buffer && defaultValue && size)
+            std::memcpy(buffer, defaultValue, size);
     };
     HKEY key = nullptr;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, OwnKey(subkey).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
@@ -197,9 +212,11 @@ int ReadValue(LPCSTR subkey, LPCSTR valueName, void* buffer, DWORD size, const v
         return 0;
     }
     DWORD got = size;
-    const bool read = ::RegQueryValueExA(key, valueName, nullptr, nullptr, static_cast<BYTE*>(buffer), &got) == ERROR_SUCCESS;
+    const bool read =
+        ::RegQueryValueExA(key, valueName, nullptr, nullptr, static_cast<BYTE*>(buffer), &got) == ERROR_SUCCESS;
     ::RegCloseKey(key);
-    if (!read && miss == ReadMiss::kGiveDefault) giveDefault();
+    if (!read && miss == ReadMiss::kGiveDefault)
+        giveDefault();
     return read ? 1 : 0;
 }
 
@@ -218,8 +235,8 @@ int RegReadValueDefault(LPCSTR subkey, LPCSTR valueName, void* buffer, DWORD siz
 int RegWriteValue(LPCSTR subkey, LPCSTR valueName, DWORD type, const void* data, DWORD size)
 {
     HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, OwnKey(subkey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, OwnKey(subkey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
         return 0;
     const bool set = ::RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
     ::RegCloseKey(key);

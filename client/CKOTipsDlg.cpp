@@ -15,7 +15,7 @@ constexpr char kTitle[] = "温馨提示";
 // Posted by the browser's closing event, so that the window goes after the event returns.
 constexpr UINT kDestroyPosted = WM_APP + 1;
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CKOTipsDlg, CRoundSkinDlg)
     ON_WM_SIZE()
@@ -47,7 +47,8 @@ BOOL CKOTipsDlg::LoadFrameImages()
     for (int i = 0; i < kImageCount; ++i) {
         const LPCSTR name = MAKEINTRESOURCEA(kFirstImageId + i);
         HBITMAP bitmap = ::LoadBitmapA(AfxFindResourceHandle(name, RT_BITMAP), name);
-        if (!bitmap) return FALSE;
+        if (!bitmap)
+            return FALSE;
         SetSkinImage(i, bitmap);
     }
     return TRUE;
@@ -82,23 +83,28 @@ void CKOTipsDlg::BuildRegion()
                             {BottomLeft, 0, -1, false, true}};
     for (const Shape& s : shapes) {
         const GdiObject<HRGN> shape(CreateRegionFromBitmapAt(m_images[s.image].Get(), s.x, s.y));
-        if (!shape.Get()) continue;
+        if (!shape.Get())
+            continue;
         RECT box;
         ::GetRgnBox(shape.Get(), &box);
         ::OffsetRgn(shape.Get(), s.right ? W - (box.right - box.left) : 0, s.bottom ? H - (box.bottom - box.top) : 0);
         ::CombineRgn(outline.Get(), outline.Get(), shape.Get(), RGN_OR);
     }
     // The window owns a region it takes.
-    if (SetWindowRgn(outline.Get(), TRUE)) outline.Release();
+    if (SetWindowRgn(outline.Get(), TRUE))
+        outline.Release();
 }
 
 BOOL CKOTipsDlg::ShowTips(int width, int height)
 {
     DestroyWindow();
-    if (!Create(kTemplateId, m_owner)) return FALSE;
-    if (!LoadFrameImages()) return FALSE;
+    if (!Create(kTemplateId, m_owner))
+        return FALSE;
+    if (!LoadFrameImages())
+        return FALSE;
     BuildRegion();
-    if (!m_browser.Create(CRect(0, 0, 0, 0), this, kBrowserId)) return FALSE;
+    if (!m_browser.Create(CRect(0, 0, 0, 0), this, kBrowserId))
+        return FALSE;
 
     // A size from the server: never beyond the work area, never inside the frame.
     RECT work;
@@ -120,27 +126,34 @@ BOOL CKOTipsDlg::ShowTips(int width, int height)
 
 void CKOTipsDlg::SetTitle(LPCSTR title)
 {
-    if (!title || !*title) return;
+    if (!title || !*title)
+        return;
     m_title = CString(kTitle) + " - " + title;
-    if (m_hWnd) DrawFrame();
+    if (m_hWnd)
+        DrawFrame();
 }
 
 BOOL CKOTipsDlg::Navigate(LPCSTR url)
 {
-    if (!m_hWnd || !m_browser.GetSafeHwnd()) return FALSE;
+    if (!m_hWnd || !m_browser.GetSafeHwnd())
+        return FALSE;
     std::string address;
-    if (!url || !WebAddressToOpen(url, address)) return FALSE;
+    if (!url || !WebAddressToOpen(url, address))
+        return FALSE;
     m_browser.Navigate(address.c_str());
     m_url = address.c_str();
-    if (!IsWindowVisible()) ShowWindow(SW_SHOW);
-    if (!m_browser.IsWindowVisible()) m_browser.ShowWindow(SW_SHOW);
+    if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+    if (!m_browser.IsWindowVisible())
+        m_browser.ShowWindow(SW_SHOW);
     return TRUE;
 }
 
 void CKOTipsDlg::DrawFrame()
 {
     CRoundSkinDlg::DrawFrame();
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     CWindowDC dc(this);
     CFont* old = dc.SelectObject(&m_titleFont);
     dc.SetBkMode(TRANSPARENT);

@@ -16,11 +16,12 @@ constexpr size_t kLongestVersionText = 63;
 int CompareWords(const WORD a[4], const WORD b[4])
 {
     for (int i = 0; i < 4; ++i)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void CKOVersionInfo::Init()
 {
@@ -43,12 +44,14 @@ void CKOVersionInfo::Free()
 
 BOOL CKOVersionInfo::RegGamePath(LPCSTR subkey, LPSTR folder)
 {
-    if (!folder) return FALSE;
+    if (!folder)
+        return FALSE;
     folder[0] = '\0';
     char key[MAX_PATH + 64];
     std::snprintf(key, sizeof key, "%s\\%s", ClientRegistryBase(), subkey ? subkey : "");
     HKEY handle = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return FALSE;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return FALSE;
     DWORD type = 0;
     DWORD size = MAX_PATH - 1;  // the stored text need not end in a NUL: room for ours
     const LONG rc = ::RegQueryValueExA(handle, "path", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
@@ -64,11 +67,13 @@ BOOL CKOVersionInfo::RegGamePath(LPCSTR subkey, LPSTR folder)
 int CKOVersionInfo::Locate(LPCSTR file, LPCSTR subkey)
 {
     char folder[MAX_PATH];
-    if (!RegGamePath(subkey && *subkey ? subkey : "Share", folder)) return 0;
+    if (!RegGamePath(subkey && *subkey ? subkey : "Share", folder))
+        return 0;
     char path[MAX_PATH];
     const int length = std::snprintf(path, sizeof path, "%s\\%s", folder, file ? file : "");
     // A path that does not fit is no path of the file: it is never cut into another one.
-    if (length < 0 || size_t(length) > kLongestPath) return 0;
+    if (length < 0 || size_t(length) > kLongestPath)
+        return 0;
     return ReadVersion(path);
 }
 
@@ -79,14 +84,17 @@ int CKOVersionInfo::ReadVersion(LPCSTR path)
     char own[MAX_PATH];
     if (!path) {
         const DWORD n = ::GetModuleFileNameA(ThisModuleHandle(), own, sizeof own);
-        if (n == 0 || n >= sizeof own) return 0;
+        if (n == 0 || n >= sizeof own)
+            return 0;
         path = own;
     }
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeA(path, &ignored);
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     void* block = std::malloc(size);
-    if (!block) return 0;
+    if (!block)
+        return 0;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!::GetFileVersionInfoA(path, 0, size, block) ||
@@ -107,7 +115,8 @@ int CKOVersionInfo::ReadVersion(LPCSTR path)
 
 LPCSTR CKOVersionInfo::GetVersionString(LPCSTR name, UINT language, UINT codePage) const
 {
-    if (!m_block || !name) return nullptr;
+    if (!m_block || !name)
+        return nullptr;
     if (language >= 0xFFFF || codePage >= 0xFFFF) {
         WORD* translation = nullptr;
         UINT length = 0;
@@ -119,17 +128,20 @@ LPCSTR CKOVersionInfo::GetVersionString(LPCSTR name, UINT language, UINT codePag
     }
     char query[320];
     const int n = std::snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", language, codePage, name);
-    if (n < 0 || size_t(n) >= sizeof query) return nullptr;
+    if (n < 0 || size_t(n) >= sizeof query)
+        return nullptr;
     char* value = nullptr;
     UINT length = 0;
-    if (!::VerQueryValueA(m_block, query, reinterpret_cast<void**>(&value), &length) || !value) return nullptr;
+    if (!::VerQueryValueA(m_block, query, reinterpret_cast<void**>(&value), &length) || !value)
+        return nullptr;
     return value;
 }
 
 void CKOVersionInfo::ParseVersionText(LPCSTR text, WORD out[4])
 {
     out[0] = out[1] = out[2] = out[3] = 0;
-    if (!text) return;
+    if (!text)
+        return;
     char copy[kLongestVersionText + 1];
     const size_t n = strnlen(text, kLongestVersionText);
     std::memcpy(copy, text, n);
@@ -139,7 +151,8 @@ void CKOVersionInfo::ParseVersionText(LPCSTR text, WORD out[4])
     for (int i = 0; i < 4 && p; ++i) {
         out[i] = WORD(std::atoi(p));
         p = std::strchr(p, separator);
-        if (p) ++p;
+        if (p)
+            ++p;
     }
 }
 

@@ -18,13 +18,15 @@ END_MESSAGE_MAP()
 CKOWaitDlg::CKOWaitDlg(LPCSTR text, BOOL withCancel, CWnd* parent, LPCSTR skinName) : CKODlg(kTemplateId, parent)
 {
     Construct(withCancel, parent, skinName);
-    if (text) Show(text, FALSE, FALSE);
+    if (text)
+        Show(text, FALSE, FALSE);
 }
 
 CKOWaitDlg::CKOWaitDlg(UINT textId, BOOL withCancel, CWnd* parent, LPCSTR skinName) : CKODlg(kTemplateId, parent)
 {
     Construct(withCancel, parent, skinName);
-    if (textId) Show(textId, FALSE, FALSE);
+    if (textId)
+        Show(textId, FALSE, FALSE);
 }
 
 void CKOWaitDlg::Construct(BOOL withCancel, CWnd* parent, LPCSTR skinName)
@@ -36,8 +38,10 @@ void CKOWaitDlg::Construct(BOOL withCancel, CWnd* parent, LPCSTR skinName)
 
 CKOWaitDlg::~CKOWaitDlg()
 {
-    if (m_bCreated && m_hWnd) DestroyWindow();
-    if (m_icon) ::DestroyIcon(m_icon);
+    if (m_bCreated && m_hWnd)
+        DestroyWindow();
+    if (m_icon)
+        ::DestroyIcon(m_icon);
 }
 
 void CKOWaitDlg::DoDataExchange(CDataExchange* dx)
@@ -64,7 +68,8 @@ void CKOWaitDlg::Show(LPCSTR text, BOOL withCancel, BOOL title)
     m_bCancelled = FALSE;
     ShowTitle(m_bTopMost || withCancel || title);
     if (!m_bCreated) {
-        if (!Create(kTemplateId, nullptr)) return;
+        if (!Create(kTemplateId, nullptr))
+            return;
         m_bCreated = TRUE;
     }
     ShowWindow(SW_HIDE);
@@ -97,7 +102,8 @@ void CKOWaitDlg::Layout()
 
     const CRect icon = ChildRectIn(this, &m_iconControl);
     m_iconControl.MoveWindow(c.left + 8, c.top + 8, icon.Width(), icon.Height(), FALSE);
-    if (m_icon) m_iconControl.ShowWindow(SW_HIDE);  // drawn by PostPaint
+    if (m_icon)
+        m_iconControl.ShowWindow(SW_HIDE);  // drawn by PostPaint
     m_label.MoveWindow(c.left + 48, c.top + 8 + (32 - th) / 2, tw, th, FALSE);
     if (m_bWithCancel) {
         m_cancelButton.MoveWindow((c.Width() - cancel.Width()) / 2, c.top + 48, cancel.Width(), cancel.Height(), FALSE);
@@ -109,7 +115,8 @@ void CKOWaitDlg::Layout()
 
 void CKOWaitDlg::PostPaint(CDC* dc)
 {
-    if (!m_icon) return;
+    if (!m_icon)
+        return;
     const CRect r = ChildRectIn(this, &m_iconControl);
     ::DrawIconEx(dc->m_hDC, r.left, r.top, m_icon, 32, 32, 0, nullptr, DI_NORMAL);
 }
@@ -117,5 +124,6 @@ void CKOWaitDlg::PostPaint(CDC* dc)
 void CKOWaitDlg::SetTopMost()
 {
     m_bTopMost = TRUE;
-    if (m_hWnd) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

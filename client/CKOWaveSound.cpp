@@ -25,17 +25,19 @@ LONG BytesLeft(HMMIO file)
 // The records handed to the multimedia reader and to DirectSound, as they lie on each target.
 static_assert(sizeof(WAVEFORMATEX) == CKOWaveSound::kFormatBytes && offsetof(WAVEFORMATEX, nSamplesPerSec) == 4 &&
               offsetof(WAVEFORMATEX, nBlockAlign) == 12 && offsetof(WAVEFORMATEX, cbSize) == 16);
-static_assert(sizeof(DSBUFFERDESC1) == (sizeof(void*) == 4 ? 20 : 24) &&
-              offsetof(DSBUFFERDESC1, dwBufferBytes) == 8 && offsetof(DSBUFFERDESC1, lpwfxFormat) == 16);
+static_assert(sizeof(DSBUFFERDESC1) == (sizeof(void*) == 4 ? 20 : 24) && offsetof(DSBUFFERDESC1, dwBufferBytes) == 8 &&
+              offsetof(DSBUFFERDESC1, lpwfxFormat) == 16);
 
 // The PCM format of the "fmt " chunk that the reader stands in: min(chunk size, 18) bytes,
 // the rest zero; FALSE for fewer than 16 bytes or another format tag.
 BOOL ReadPcmFormat(HMMIO file, const MMCKINFO& chunk, WAVEFORMATEX& format)
 {
     format = {};
-    if (chunk.cksize < CKOWaveSound::kMinFormatBytes) return FALSE;
+    if (chunk.cksize < CKOWaveSound::kMinFormatBytes)
+        return FALSE;
     const LONG want = LONG(chunk.cksize < CKOWaveSound::kFormatBytes ? chunk.cksize : CKOWaveSound::kFormatBytes);
-    if (mmioRead(file, reinterpret_cast<HPSTR>(&format), want) != want) return FALSE;
+    if (mmioRead(file, reinterpret_cast<HPSTR>(&format), want) != want)
+        return FALSE;
     return format.wFormatTag == WAVE_FORMAT_PCM;
 }
 
@@ -64,13 +66,15 @@ CKOWaveSound::CKOWaveSound()
         m_createFailed = TRUE;
         return;
     }
-    if (!main || FAILED(m_directSound->SetCooperativeLevel(main, DSSCL_NORMAL))) m_ready = FALSE;
+    if (!main || FAILED(m_directSound->SetCooperativeLevel(main, DSSCL_NORMAL)))
+        m_ready = FALSE;
 }
 
 CKOWaveSound::~CKOWaveSound()
 {
     ReleaseBuffers();
-    if (m_directSound && !m_createFailed) m_directSound->Release();
+    if (m_directSound && !m_createFailed)
+        m_directSound->Release();
 }
 
 void CKOWaveSound::Reset()
@@ -86,13 +90,16 @@ void CKOWaveSound::Reset()
 
 void CKOWaveSound::ReleaseBuffers()
 {
-    if (m_notify) m_notify->Release();
+    if (m_notify)
+        m_notify->Release();
     m_notify = nullptr;
     for (LPDIRECTSOUNDBUFFER& d : m_duplicates) {
-        if (d) d->Release();
+        if (d)
+            d->Release();
         d = nullptr;
     }
-    if (m_primary) m_primary->Release();
+    if (m_primary)
+        m_primary->Release();
     m_primary = nullptr;
 }
 
@@ -109,7 +116,8 @@ int CKOWaveSound::OpenResource(LPCSTR resource)
     HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
     void* bytes = loaded ? ::LockResource(loaded) : nullptr;
     const DWORD size = found ? ::SizeofResource(module, found) : 0;
-    if (!bytes || !size) return 0;
+    if (!bytes || !size)
+        return 0;
     MMIOINFO memory = {};
     memory.fccIOProc = FOURCC_MEM;
     memory.pchBuffer = static_cast<HPSTR>(bytes);
@@ -128,15 +136,18 @@ int CKOWaveSound::LoadFromMmio(HMMIO file)
         chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
         ok = mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR && ReadPcmFormat(file, chunk, format);
     }
-    if (ok) ok = mmioAscend(file, &chunk, 0) == MMSYSERR_NOERROR;
+    if (ok)
+        ok = mmioAscend(file, &chunk, 0) == MMSYSERR_NOERROR;
     if (ok) {
         chunk = {};
         chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
         ok = mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR;
     }
     // A data size the file cannot hold is refused before any buffer of that size is made.
-    if (ok) ok = chunk.cksize > 0 && chunk.cksize <= DWORD(BytesLeft(file));
-    if (ok) ok = CreateBuffers(format, chunk.cksize) && FillPrimary(file, chunk.cksize);
+    if (ok)
+        ok = chunk.cksize > 0 && chunk.cksize <= DWORD(BytesLeft(file));
+    if (ok)
+        ok = CreateBuffers(format, chunk.cksize) && FillPrimary(file, chunk.cksize);
     mmioClose(file, 0);
     if (ok) {
         for (LPDIRECTSOUNDBUFFER& d : m_duplicates)
@@ -146,13 +157,15 @@ int CKOWaveSound::LoadFromMmio(HMMIO file)
                 break;
             }
     }
-    if (!ok) ReleaseBuffers();
+    if (!ok)
+        ReleaseBuffers();
     return ok ? 1 : 0;
 }
 
 BOOL CKOWaveSound::CreateBuffers(const WAVEFORMATEX& format, DWORD dataBytes)
 {
-    if (!m_directSound) return FALSE;
+    if (!m_directSound)
+        return FALSE;
     WAVEFORMATEX pcm = format;
     DSBUFFERDESC description = {};
     // The size of the DirectSound 1 description on this target (20 bytes on x86, 24 on
@@ -173,16 +186,19 @@ BOOL CKOWaveSound::FillPrimary(HMMIO file, DWORD dataBytes)
     void* first = nullptr;
     void* second = nullptr;
     DWORD firstBytes = 0, secondBytes = 0;
-    if (FAILED(m_primary->Lock(0, dataBytes, &first, &firstBytes, &second, &secondBytes, 0))) return FALSE;
+    if (FAILED(m_primary->Lock(0, dataBytes, &first, &firstBytes, &second, &secondBytes, 0)))
+        return FALSE;
     BOOL ok = !first || mmioRead(file, static_cast<HPSTR>(first), LONG(firstBytes)) == LONG(firstBytes);
-    if (ok && second && secondBytes) ok = mmioRead(file, static_cast<HPSTR>(second), LONG(secondBytes)) == LONG(secondBytes);
+    if (ok && second && secondBytes)
+        ok = mmioRead(file, static_cast<HPSTR>(second), LONG(secondBytes)) == LONG(secondBytes);
     m_primary->Unlock(first, firstBytes, second, secondBytes);
     return ok;
 }
 
 void CKOWaveSound::Play(DWORD flags)
 {
-    if (!m_primary) return;
+    if (!m_primary)
+        return;
     if (!IsBufferPlaying(m_primary)) {
         m_primary->Play(0, 0, flags);
         return;
@@ -197,7 +213,8 @@ void CKOWaveSound::Play(DWORD flags)
 void CKOWaveSound::Stop()
 {
     auto stop = [](LPDIRECTSOUNDBUFFER buffer) {
-        if (!IsBufferPlaying(buffer)) return;
+        if (!IsBufferPlaying(buffer))
+            return;
         buffer->Stop();
         buffer->SetCurrentPosition(0);
     };
@@ -207,7 +224,8 @@ void CKOWaveSound::Stop()
 
 void CKOWaveSound::SetNotify(LPDIRECTSOUNDBUFFER buffer, HANDLE event, DWORD offset)
 {
-    if (!buffer || IsBufferPlaying(buffer)) return;
+    if (!buffer || IsBufferPlaying(buffer))
+        return;
     if (!m_notify && FAILED(buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&m_notify)))) {
         m_notify = nullptr;
         return;
@@ -224,8 +242,10 @@ BOOL CKOWaveSound::CheckWindow()
 
 BOOL CKOWaveSound::IsSilent() const
 {
-    if (!m_primary || IsBufferPlaying(m_primary)) return FALSE;
+    if (!m_primary || IsBufferPlaying(m_primary))
+        return FALSE;
     for (LPDIRECTSOUNDBUFFER d : m_duplicates)
-        if (IsBufferPlaying(d)) return FALSE;
+        if (IsBufferPlaying(d))
+            return FALSE;
     return TRUE;
 }

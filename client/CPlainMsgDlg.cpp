@@ -22,7 +22,10 @@ const UINT kCountdownTimer = 1;
 }  // namespace
 
 CPlainMsgDlg::CPlainMsgDlg(LPCSTR text, UINT style, int seconds, CWnd* parent)
-    : CDialog(kTemplateId, parent), m_message(text ? text : ""), m_style(style & 0x7FFFFFFF), m_secondsLeft(seconds > 0 ? seconds : 0)
+    : CDialog(kTemplateId, parent),
+      m_message(text ? text : ""),
+      m_style(style & 0x7FFFFFFF),
+      m_secondsLeft(seconds > 0 ? seconds : 0)
 {
 }
 
@@ -81,7 +84,8 @@ void CPlainMsgDlg::SetUpDefaultButton()
 {
     const int index = MsgBoxDefaultButton(m_style, m_buttonCount);
     if (index < 0) {
-        if ((m_style & MB_DEFMASK) == MB_DEFBUTTON4) m_buttons[0].SetFocus();
+        if ((m_style & MB_DEFMASK) == MB_DEFBUTTON4)
+            m_buttons[0].SetFocus();
         return;
     }
     for (int i = 0; i < 3; ++i) m_buttons[i].SetButtonStyle(i == index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -120,7 +124,8 @@ void CPlainMsgDlg::Layout()
 
     m_icon.MoveWindow(&icon);
     m_label.MoveWindow(&text);
-    if (visibleAnswer) visibleAnswer->MoveWindow(text.left, text.bottom + 4, tw, bh);
+    if (visibleAnswer)
+        visibleAnswer->MoveWindow(text.left, text.bottom + 4, tw, bh);
 
     const int buttonY = contentHeight + answerRow;
     CWnd* const buttons[3] = {&m_buttons[0], &m_buttons[1], &m_buttons[2]};
@@ -140,9 +145,11 @@ void CPlainMsgDlg::OnTimer(UINT_PTR id)
         CDialog::OnTimer(id);
         return;
     }
-    if (m_secondsLeft > 0) --m_secondsLeft;
+    if (m_secondsLeft > 0)
+        --m_secondsLeft;
     ShowSeconds();
-    if (m_secondsLeft > 0) return;
+    if (m_secondsLeft > 0)
+        return;
     KillTimer(kCountdownTimer);
     m_chosenResult = m_defaultResult;
     EndDialog(m_defaultResult);
@@ -150,8 +157,10 @@ void CPlainMsgDlg::OnTimer(UINT_PTR id)
 
 void CPlainMsgDlg::OnButton(int index)
 {
-    if (index >= m_buttonCount) return;
-    if (m_secondsLeft > 0) KillTimer(kCountdownTimer);
+    if (index >= m_buttonCount)
+        return;
+    if (m_secondsLeft > 0)
+        KillTimer(kCountdownTimer);
     m_chosenResult = m_buttonResults[index];
     // Boxes with answers read them back through the ordinary OK handling.
     if (m_bWantsAnswer)

@@ -10,8 +10,13 @@ class CPlainMsgDlg : public CDialog {
     DECLARE_DYNAMIC(CPlainMsgDlg)
 public:
     enum {
-        kTemplateId = 29810, kMessageId = 29811, kIconId = 29812, kCountdownId = 29813,
-        kFirstButtonId = 29714, kAnswer1Id = 29852, kAnswer2Id = 29853
+        kTemplateId = 29810,
+        kMessageId = 29811,
+        kIconId = 29812,
+        kCountdownId = 29813,
+        kFirstButtonId = 29714,
+        kAnswer1Id = 29852,
+        kAnswer2Id = 29853
     };
 
     // style: the system's MB_ flags (bit 31 is cleared); seconds 0: no countdown.

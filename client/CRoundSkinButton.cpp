@@ -30,7 +30,8 @@ BOOL CRoundSkinButton::SetBitmap(HBITMAP face)
 {
     m_face = face;
     int width = 0, height = 0;
-    if (!GetBitmapSize(face, &width, &height)) return FALSE;
+    if (!GetBitmapSize(face, &width, &height))
+        return FALSE;
     CRect r;
     GetWindowRect(&r);
     SetWindowPos(nullptr, 0, 0, r.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -39,16 +40,21 @@ BOOL CRoundSkinButton::SetBitmap(HBITMAP face)
 
 int CRoundSkinButton::FaceFrame() const
 {
-    if (!IsWindowEnabled()) return 3;
-    if (m_hot) return m_pressed ? 2 : 1;
+    if (!IsWindowEnabled())
+        return 3;
+    if (m_hot)
+        return m_pressed ? 2 : 1;
     return 0;
 }
 
 COLORREF CRoundSkinButton::TextColour() const
 {
-    if (!IsWindowEnabled()) return m_textColours[Disabled];
-    if (::GetFocus() == m_hWnd) return m_textColours[Focused];
-    if (m_hot) return m_textColours[m_pressed ? Pressed : Hot];
+    if (!IsWindowEnabled())
+        return m_textColours[Disabled];
+    if (::GetFocus() == m_hWnd)
+        return m_textColours[Focused];
+    if (m_hot)
+        return m_textColours[m_pressed ? Pressed : Hot];
     return m_textColours[Normal];
 }
 
@@ -97,7 +103,8 @@ void CRoundSkinButton::OnMouseMove(UINT flags, CPoint point)
             SetCapture();
             m_captured = TRUE;
         }
-        if (!m_hot) Invalidate();
+        if (!m_hot)
+            Invalidate();
         m_hot = TRUE;
         return;
     }
@@ -105,7 +112,8 @@ void CRoundSkinButton::OnMouseMove(UINT flags, CPoint point)
         m_captured = FALSE;
         ::ReleaseCapture();
     }
-    if (m_hot) Invalidate();
+    if (m_hot)
+        Invalidate();
     m_hot = FALSE;
 }
 
@@ -131,7 +139,8 @@ void CRoundSkinButton::OnLButtonUp(UINT flags, CPoint point)
 
 void CRoundSkinButton::OnCaptureChanged(CWnd* wnd)
 {
-    if (!wnd || wnd->GetSafeHwnd() != m_hWnd) m_captured = FALSE;
+    if (!wnd || wnd->GetSafeHwnd() != m_hWnd)
+        m_captured = FALSE;
     CButton::OnCaptureChanged(wnd);
 }
 

@@ -26,7 +26,7 @@ constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr int kCaptionTop = 4;     // rows above the caption band that answer nothing
 constexpr int kCloseBoxInset = 4;  // between the close box and the right edge image
 
-} // namespace
+}  // namespace
 
 CRoundSkinDlg::CRoundSkinDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
@@ -36,7 +36,8 @@ void CRoundSkinDlg::SetSkinImage(int index, HBITMAP bitmap)
 {
     m_images[index].Reset(bitmap);
     int width = 0, height = 0;
-    if (bitmap) GetBitmapSize(bitmap, &width, &height);
+    if (bitmap)
+        GetBitmapSize(bitmap, &width, &height);
     m_imageWidth[index] = width;
     m_imageHeight[index] = height;
 }
@@ -59,10 +60,12 @@ void CRoundSkinDlg::SetRoundRegion(int ellipseWidth, int ellipseHeight)
     m_ellipseWidth = ellipseWidth;
     m_ellipseHeight = ellipseHeight;
     m_roundRegion = ellipseWidth >= 1 && ellipseHeight >= 1;
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     CRect window;
     GetWindowRect(&window);
-    if (window.Width() < 1) return;
+    if (window.Width() < 1)
+        return;
     if (!m_roundRegion) {
         SetWindowRgn(nullptr, TRUE);
         return;
@@ -70,7 +73,8 @@ void CRoundSkinDlg::SetRoundRegion(int ellipseWidth, int ellipseHeight)
     GdiObject<HRGN> region(
         ::CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, ellipseWidth, ellipseHeight));
     // The window owns a region it takes.
-    if (region.Get() && SetWindowRgn(region.Get(), TRUE)) region.Release();
+    if (region.Get() && SetWindowRgn(region.Get(), TRUE))
+        region.Release();
 }
 
 BOOL CRoundSkinDlg::OnInitDialog()
@@ -104,14 +108,16 @@ BOOL CRoundSkinDlg::InCloseBox(CPoint screenPoint) const
 
 void CRoundSkinDlg::SetCloseHot(BOOL hot)
 {
-    if (m_closeHot == hot) return;
+    if (m_closeHot == hot)
+        return;
     m_closeHot = hot;
     DrawFrame();
 }
 
 void CRoundSkinDlg::DrawFrame()
 {
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     CWindowDC dc(this);
     CRect window;
     GetWindowRect(&window);
@@ -119,10 +125,12 @@ void CRoundSkinDlg::DrawFrame()
     const int* w = m_imageWidth;
     const int* h = m_imageHeight;
     auto tile = [&](int index, RECT where) {
-        if (m_images[index].Get()) DrawBitmapFrame(dc, &where, m_images[index].Get(), 3, nullptr, -1);
+        if (m_images[index].Get())
+            DrawBitmapFrame(dc, &where, m_images[index].Get(), 3, nullptr, -1);
     };
     auto corner = [&](int index, int x, int y) {
-        if (m_images[index].Get()) DrawTransparentBitmap(m_images[index].Get(), kTransparent, 1, dc, x, y, 0, 0, FALSE);
+        if (m_images[index].Get())
+            DrawTransparentBitmap(m_images[index].Get(), kTransparent, 1, dc, x, y, 0, 0, FALSE);
     };
     corner(TopLeft, 0, 0);
     tile(TopEdge, {w[TopLeft], 0, W, h[TopEdge]});
@@ -165,8 +173,10 @@ void CRoundSkinDlg::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)
     r.top += m_imageHeight[TopEdge];
     r.right -= m_imageWidth[RightEdge];
     r.bottom -= m_imageHeight[BottomEdge];
-    if (r.right < r.left) r.right = r.left;
-    if (r.bottom < r.top) r.bottom = r.top;
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
 }
 
 void CRoundSkinDlg::OnNcPaint() { DrawFrame(); }
@@ -175,7 +185,8 @@ BOOL CRoundSkinDlg::OnEraseBkgnd(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    if (m_images[Background].Get()) DrawBitmapFrame(*dc, &client, m_images[Background].Get(), 3, nullptr, -1);
+    if (m_images[Background].Get())
+        DrawBitmapFrame(*dc, &client, m_images[Background].Get(), 3, nullptr, -1);
     return TRUE;
 }
 
@@ -222,8 +233,10 @@ void CRoundSkinDlg::OnNcLButtonUp(UINT, CPoint point)
         DrawFrame();
     }
     DrawFrame();
-    if (InCloseBox(point)) OnCancel();
-    else Default();
+    if (InCloseBox(point))
+        OnCancel();
+    else
+        Default();
 }
 
 LRESULT CRoundSkinDlg::OnNcRButtonUp(WPARAM, LPARAM)

@@ -10,7 +10,16 @@ class CRoundSkinDlg : public CDialog {
     DECLARE_DYNAMIC(CRoundSkinDlg)
 public:
     enum Image {
-        TopLeft, TopEdge, TopRight, LeftEdge, RightEdge, BottomLeft, BottomEdge, BottomRight, Background, CloseBox,
+        TopLeft,
+        TopEdge,
+        TopRight,
+        LeftEdge,
+        RightEdge,
+        BottomLeft,
+        BottomEdge,
+        BottomRight,
+        Background,
+        CloseBox,
         kImageCount
     };
 

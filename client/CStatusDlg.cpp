@@ -12,18 +12,21 @@ END_MESSAGE_MAP()
 CStatusDlg::CStatusDlg(LPCSTR text, BOOL cancelable, CWnd* centreOn) : CDialog(kTemplateId, nullptr)
 {
     InitState(cancelable, centreOn);
-    if (text) ShowText(text, FALSE);
+    if (text)
+        ShowText(text, FALSE);
 }
 
 CStatusDlg::CStatusDlg(UINT textId, BOOL cancelable, CWnd* centreOn) : CDialog(kTemplateId, nullptr)
 {
     InitState(cancelable, centreOn);
-    if (textId) ShowTextById(textId, FALSE);
+    if (textId)
+        ShowTextById(textId, FALSE);
 }
 
 CStatusDlg::~CStatusDlg()
 {
-    if (m_bCreated && m_hWnd) DestroyWindow();
+    if (m_bCreated && m_hWnd)
+        DestroyWindow();
 }
 
 void CStatusDlg::InitState(BOOL cancelable, CWnd* centreOn)
@@ -66,7 +69,8 @@ void CStatusDlg::ShowTextById(UINT textId, BOOL cancelable)
 void CStatusDlg::ShowText(LPCSTR text, BOOL cancelable)
 {
     if (!m_bCreated) {
-        if (!Create(kTemplateId, nullptr)) return;
+        if (!Create(kTemplateId, nullptr))
+            return;
         m_bCreated = TRUE;
     }
     m_bCancelable = cancelable;
@@ -114,5 +118,6 @@ void CStatusDlg::ShowText(LPCSTR text, BOOL cancelable)
 void CStatusDlg::SetTopMost()
 {
     m_bTopMost = TRUE;
-    if (m_hWnd) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

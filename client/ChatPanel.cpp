@@ -45,11 +45,12 @@ uint32_t BuildBlock(BYTE (&block)[kChatBlockSize], const std::vector<Column>& co
     return total;
 }
 
-} // namespace
+}  // namespace
 
 BOOL InitChatPanel(CKOChatBase* chat, UINT titleId3, UINT titleId4, LPCSTR extraText, int, BOOL)
 {
-    if (!chat) return FALSE;
+    if (!chat)
+        return FALSE;
     const LaunchRecord& record = theLaunchRecord;
     chat->Call57(TRUE);
     chat->SetChatText(std::string(LaunchText(record.chatText)).c_str());
@@ -58,9 +59,12 @@ BOOL InitChatPanel(CKOChatBase* chat, UINT titleId3, UINT titleId4, LPCSTR extra
 
     std::vector<Column> columns = {{20, kUserTitle, std::string(LaunchText(record.user))},
                                    {20, kNickTitle, std::string(LaunchText(record.nick))}};
-    if (titleId3) columns.push_back({16, titleId3, std::string(LaunchText(record.extraText))});
-    if (titleId4) columns.push_back({16, titleId4, std::to_string(int32_t(record.extraNumber))});
-    if (extraText && *extraText) columns.push_back({20, kExtraTitle, extraText});
+    if (titleId3)
+        columns.push_back({16, titleId3, std::string(LaunchText(record.extraText))});
+    if (titleId4)
+        columns.push_back({16, titleId4, std::to_string(int32_t(record.extraNumber))});
+    if (extraText && *extraText)
+        columns.push_back({20, kExtraTitle, extraText});
 
     BYTE block[kChatBlockSize];
     const uint32_t total = BuildBlock(block, columns, true);

@@ -103,8 +103,8 @@ BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low);
 int GetGameFileVersion(LPCSTR gameName, DWORD* high, DWORD* low, CString* text);
 BOOL RegisterFileType(LPCSTR progIdSuffix, LPCSTR gameName, LPCSTR description, LPCSTR extension, int iconIndex,
                       BOOL print, BOOL printTo);
-BOOL RegisterFileTypeDirect(LPCSTR progIdSuffix, LPCSTR gameName, LPCSTR description, LPCSTR extension,
-                            int iconIndex, BOOL print, BOOL printTo);
+BOOL RegisterFileTypeDirect(LPCSTR progIdSuffix, LPCSTR gameName, LPCSTR description, LPCSTR extension, int iconIndex,
+                            BOOL print, BOOL printTo);
 // The advert file of a server message of id 517, 518 or 519; size is the message's length.
 CString AdvertFileName(const void* message, int size, DWORD* outValue);
 void DrawPlayerIcon(HDC dc, int x, int y, int index);

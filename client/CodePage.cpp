@@ -42,8 +42,7 @@ size_t WholeCharacterCut(const char* text, size_t length, size_t limit, UINT cod
         return length;
     if (codePage == CP_UTF8) {
         size_t n = limit;
-        while (n > 0 && (BYTE(text[n]) & 0xC0) == 0x80)
-            --n;
+        while (n > 0 && (BYTE(text[n]) & 0xC0) == 0x80) --n;
         return n;
     }
     size_t n = 0;
@@ -74,7 +73,8 @@ BOOL LoadCodePageLibrary()
     UnloadCodePageLibrary();
     clientCodePage = kDefaultCodePage;
     CString text;
-    if (!text.LoadString(kCodePageStringId) || text.IsEmpty()) return FALSE;
+    if (!text.LoadString(kCodePageStringId) || text.IsEmpty())
+        return FALSE;
     clientCodePage = UINT(ParseIntSaturating(text));
     return CodePageLibrary().Bind();
 }
@@ -85,8 +85,10 @@ BOOL IsCodePageLibraryBound() { return CodePageLibrary().IsBound(); }
 
 int ConvertText(LPSTR dest, int destSize, LPCSTR source, UINT destCodePage, UINT sourceCodePage, WORD replacement)
 {
-    if (!dest || destSize < 1) return 0;
-    if (!source) source = "";
+    if (!dest || destSize < 1)
+        return 0;
+    if (!source)
+        source = "";
     const auto convert = CodePageLibrary().Export<TranStrCodePageFn>(kTranStrCodePage);
     if (!convert) {
         CopyCut(dest, destSize, source, sourceCodePage);

@@ -13,13 +13,16 @@ BOOL ReadFileFixedVersion(LPCSTR path, DWORD* high, DWORD* low)
 {
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeA(path, &ignored);
-    if (size < 6) return FALSE;
+    if (size < 6)
+        return FALSE;
     std::vector<char> block(size);
-    if (!::GetFileVersionInfoA(path, 0, size, block.data())) return FALSE;
+    if (!::GetFileVersionInfoA(path, 0, size, block.data()))
+        return FALSE;
     // The block's own header: its length and the length of its value, the fixed record. A
     // length beyond what was read, or a value too short for the record, is a broken block.
     const WORD blockLength = LoadU16(block.data()), valueLength = LoadU16(block.data() + 2);
-    if (blockLength > size || valueLength < sizeof(VS_FIXEDFILEINFO)) return FALSE;
+    if (blockLength > size || valueLength < sizeof(VS_FIXEDFILEINFO))
+        return FALSE;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
@@ -41,7 +44,8 @@ bool WriteDefault(LPCSTR key, LPCSTR value)
     HKEY handle = nullptr;
     if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
         return false;
-    const LONG rc = ::RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(lstrlenA(value) + 1));
+    const LONG rc =
+        ::RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(lstrlenA(value) + 1));
     ::RegCloseKey(handle);
     return rc == ERROR_SUCCESS;
 }
@@ -55,15 +59,20 @@ BOOL WriteFileType(LPCSTR suffix, LPCSTR gameName, LPCSTR description, LPCSTR ex
 {
     CString progId, key, value;
     progId.Format("Orvandelle.%s", suffix);
-    if (!WriteDefault(progId, description)) return FALSE;
+    if (!WriteDefault(progId, description))
+        return FALSE;
     key.Format("%s\\DefaultIcon", progId.GetString());
     value.Format("%s\\%s_Res.Dll,%d", GameFolder(gameName).GetString(), gameName, iconIndex);
-    if (!WriteDefault(key, value)) return FALSE;
+    if (!WriteDefault(key, value))
+        return FALSE;
     key.Format("%s\\Shell\\Open\\Command", progId.GetString());
-    if (!WriteDefault(key, commands.open)) return FALSE;
+    if (!WriteDefault(key, commands.open))
+        return FALSE;
     key.Format("%s\\Shell\\Print\\Command", progId.GetString());
-    if (print && !WriteDefault(key, commands.print)) return FALSE;
-    if (printTo && !WriteDefault(key, commands.printTo)) return FALSE;
+    if (print && !WriteDefault(key, commands.print))
+        return FALSE;
+    if (printTo && !WriteDefault(key, commands.printTo))
+        return FALSE;
     return WriteDefault(extension, progId);
 }
 
@@ -79,11 +88,15 @@ int GetGameFileVersion(LPCSTR gameName, DWORD* high, DWORD* low, CString* text)
     path.Format("%s\\%s.exe", ApplicationFolder().GetString(), gameName);
     if (!ReadFileFixedVersion(path, &h, &l)) {
         path.Format("%s\\%s_Res.dll", ApplicationFolder().GetString(), gameName);
-        if (!ReadFileFixedVersion(path, &h, &l)) return 0;
+        if (!ReadFileFixedVersion(path, &h, &l))
+            return 0;
     }
-    if (high) *high = h;
-    if (low) *low = l;
-    if (text) text->Format("%d.%02d.%d.%d", int(HIWORD(h)), int(LOWORD(h)), int(HIWORD(l)), int(LOWORD(l)));
+    if (high)
+        *high = h;
+    if (low)
+        *low = l;
+    if (text)
+        text->Format("%d.%02d.%d.%d", int(HIWORD(h)), int(LOWORD(h)), int(HIWORD(l)), int(LOWORD(l)));
     return 1;
 }
 
@@ -112,12 +125,16 @@ BOOL RegisterFileTypeDirect(LPCSTR suffix, LPCSTR gameName, LPCSTR description, 
 
 CString AdvertFileName(const void* message, int size, DWORD* outValue)
 {
-    if (outValue) *outValue = 0;
-    if (!message || size < 52) return CString();
+    if (outValue)
+        *outValue = 0;
+    if (!message || size < 52)
+        return CString();
     const BYTE* bytes = static_cast<const BYTE*>(message);
     const DWORD id = LoadU32(bytes) & 0x3FFFFFFF;
-    if (id != 517 && id != 518 && id != 519) return CString();
-    if (id == 519 && size >= 56 && outValue) *outValue = LoadU32(bytes + 52);
+    if (id != 517 && id != 518 && id != 519)
+        return CString();
+    if (id == 519 && size >= 56 && outValue)
+        *outValue = LoadU32(bytes + 52);
     const DWORD fileWord = LoadU32(bytes + 48);
     if (fileWord == 0) {
         // The text between byte 8 and byte 48, terminated within the message.
@@ -127,7 +144,8 @@ CString AdvertFileName(const void* message, int size, DWORD* outValue)
     char key[24];
     wsprintfA(key, "File%lu", static_cast<unsigned long>(fileWord));
     CWinApp* app = AfxGetApp();
-    if (!app) return CString();
+    if (!app)
+        return CString();
     const LPCSTR saved = app->m_pszProfileName;
     const CString share("Share");
     app->m_pszProfileName = share;
@@ -142,10 +160,12 @@ namespace {
 template <typename Use>
 void WithPlayerIcon(int index, Use use)
 {
-    if (index < 0) return;
+    if (index < 0)
+        return;
     const CString path = ShareFolder() + "\\people.dll";
     CDllBinding people(path, kPeopleExports, 1, 0);
-    if (!people.Bind()) return;
+    if (!people.Bind())
+        return;
     HICON icon = people.Export<GetIconFn>(0)(index);
     if (icon) {
         use(icon);

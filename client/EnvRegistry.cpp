@@ -12,16 +12,14 @@ char registryBase[MAX_PATH] = "Software\\Orvandelle\\Game";
 
 CString IniValue(LPCSTR iniPath, LPCSTR section, LPCSTR key, int maxLength)
 {
-    if (!iniPath || !*iniPath) return CString();
+    if (!iniPath || !*iniPath)
+        return CString();
     std::vector<char> buffer(size_t(maxLength) + 1);
     const DWORD n = ::GetPrivateProfileStringA(section, key, "", buffer.data(), DWORD(buffer.size()), iniPath);
     return CString(buffer.data(), int(n));
 }
 
-CString LangRscIn(const CString& folder)
-{
-    return folder.IsEmpty() ? CString() : folder + "\\LangRsc.ini";
-}
+CString LangRscIn(const CString& folder) { return folder.IsEmpty() ? CString() : folder + "\\LangRsc.ini"; }
 
 bool FileIsThere(LPCSTR path)
 {
@@ -38,13 +36,15 @@ CString RegReadString(LPCSTR subkey, LPCSTR valueName, LPCSTR defaultValue)
 {
     const CString fallback(defaultValue ? defaultValue : "");
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return fallback;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return fallback;
     char buffer[1024];
     DWORD type = 0;
     DWORD size = sizeof buffer - 1;  // room for our own terminator
     const LONG rc = ::RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     ::RegCloseKey(key);
-    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return fallback;
     // The stored bytes need not end in a NUL.
     buffer[size] = 0;
     return CString(buffer);
@@ -67,7 +67,8 @@ CString GameFolder(LPCSTR gameName)
 CString ShareProfileFolder()
 {
     CWinApp* app = AfxGetApp();
-    if (!app) return CString();
+    if (!app)
+        return CString();
     // The profile name is borrowed for this one read and put back on every path.
     const LPCSTR saved = app->m_pszProfileName;
     const CString share("Share");
@@ -99,7 +100,8 @@ int LookupP80Port(int port)
     CString path(ProgramLangRscPath(ProgramFolder().str()));
     if (!FileIsThere(path)) {
         path = LangRscIn(ShareFolder());
-        if (path.IsEmpty() || !FileIsThere(path)) return 0;
+        if (path.IsEmpty() || !FileIsThere(path))
+            return 0;
     }
     char key[16];
     wsprintfA(key, "%d", port);

@@ -18,7 +18,8 @@ uint16_t ArgU16(const char* arg) { return static_cast<uint16_t>(ParseLaunchNumbe
 
 bool FillLaunchRecordFromArgs(LaunchRecord& record, int argc, const char* const argv[])
 {
-    if (argc != kLaunchArgCountShort && argc != kLaunchArgCountLong) return false;
+    if (argc != kLaunchArgCountShort && argc != kLaunchArgCountLong)
+        return false;
     const char* const* a = argv + 1;
     record.seat = ArgU32(a[0]) - 1;
     SetLaunchText(record.user, ArgText(a[1]));

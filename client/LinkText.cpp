@@ -21,7 +21,8 @@ bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 int FindNoCaseFrom(const char* text, int length, int pos, const char* word)
 {
     for (int i = pos; i < length; ++i)
-        if (StartsNoCase(text, length, i, word)) return i;
+        if (StartsNoCase(text, length, i, word))
+            return i;
     return -1;
 }
 
@@ -45,7 +46,8 @@ LinkUnit ReadLinkUnit(const char* text, int length, int pos, int* next)
     if (IsBreak(text[pos])) {
         unit.kind = LinkUnit::LineBreak;
         ++pos;
-        if (pos < length && IsBreak(text[pos])) ++pos;
+        if (pos < length && IsBreak(text[pos]))
+            ++pos;
         *next = pos;
         return unit;
     }

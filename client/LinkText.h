@@ -8,7 +8,7 @@
 struct LinkUnit {
     enum Kind { Character, LineBreak, Link, Hidden };
     Kind kind = Character;
-    int start = 0;        // the bytes drawn: text[start, start + length)
+    int start = 0;  // the bytes drawn: text[start, start + length)
     int length = 0;
     std::string address;  // links only
 };

@@ -84,8 +84,7 @@ std::vector<BYTE> BuildLoginReplyBody(WORD chatValue, const std::vector<LoginPla
         append(length, 4);
         append(block.data(), block.size());
     };
-    for (const LoginPlayerRecord& record : records)
-        append(&record, sizeof record);
+    for (const LoginPlayerRecord& record : records) append(&record, sizeof record);
     appendBlock(second);
     if (third)
         appendBlock(*third);

@@ -23,8 +23,10 @@ int RunAskBox(Box& box, UINT style, CString* outAnswer)
 {
     box.m_bWantsAnswer = outAnswer != nullptr;
     box.m_bHideFirstAnswer = (style & 0x80000000u) != 0;
-    if (box.DoModal() == -1) return -1;
-    if (outAnswer) *outAnswer = box.m_answer1 + box.m_answer2;
+    if (box.DoModal() == -1)
+        return -1;
+    if (outAnswer)
+        *outAnswer = box.m_answer1 + box.m_answer2;
     return box.ChosenResult();
 }
 
@@ -59,7 +61,8 @@ int EndBoxesOpenedSince(const std::vector<HWND>& before)
             continue;
         if (CWnd* object = CWnd::FromHandlePermanent(hwnd)) {
             auto* dialog = dynamic_cast<CDialog*>(object);
-            if (!dialog || !dialog->IsModalRunning()) continue;
+            if (!dialog || !dialog->IsModalRunning())
+                continue;
             dialog->EndDialog(0);
         } else {
             ::EndDialog(hwnd, 0);  // the system's message box
@@ -73,13 +76,15 @@ int EndBoxesOpenedSince(const std::vector<HWND>& before)
 void CancelModes()
 {
     CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd()) ::EnumChildWindows(main->GetSafeHwnd(), PostCancelMode, 0);
+    if (main && main->GetSafeHwnd())
+        ::EnumChildWindows(main->GetSafeHwnd(), PostCancelMode, 0);
 }
 
 int ShowTextMessage(LPCSTR text, UINT style, int seconds)
 {
     // A redirected box (a test's recorder) gets the text and style instead of the dialog.
-    if (IsMessageBoxRedirected()) return AfxMessageBox(text, style);
+    if (IsMessageBoxRedirected())
+        return AfxMessageBox(text, style);
     if (SkinFlag()) {
         CKOMsgBoxDlg box(text, style, seconds);
         return int(box.DoModal());

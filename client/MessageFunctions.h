@@ -1,7 +1,6 @@
 // The framework's message functions: message boxes with an optional countdown, links and
-// answers (CPlainMsgDlg, or CKOMsgBoxDlg when the skin flag is set), and CancelModes before a box that may appear in the
-// middle of the user's work. Each returns the dialog result of the button (or -1 when the
-// box could not be made).
+// answers (CPlainMsgDlg, or CKOMsgBoxDlg when the skin flag is set), and CancelModes before a box that may appear in
+// the middle of the user's work. Each returns the dialog result of the button (or -1 when the box could not be made).
 #pragma once
 #include <windows.h>
 

@@ -55,7 +55,8 @@ std::vector<std::string> SplitMessageLines(const CString& text)
             lines.back() += s.substr(i, 2);
             ++i;
         } else if (c == '\r' || c == '\n') {
-            if (i + 1 < s.size() && (s[i + 1] == '\r' || s[i + 1] == '\n')) ++i;
+            if (i + 1 < s.size() && (s[i + 1] == '\r' || s[i + 1] == '\n'))
+                ++i;
             lines.emplace_back();
         } else if (c == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
             ++i;
@@ -87,7 +88,8 @@ CWnd* ShowAnswerFields(CWnd* box, BOOL wantsAnswer, BOOL hideFirst)
         second->ShowWindow(SW_HIDE);
         return nullptr;
     }
-    if (!hideFirst) return first;
+    if (!hideFirst)
+        return first;
     first->ShowWindow(SW_HIDE);
     return second;
 }

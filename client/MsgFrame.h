@@ -40,7 +40,6 @@ static_assert(sizeof(MsgHeader) == kMsgLongHeaderSize && offsetof(MsgHeader, len
 inline size_t MsgHeaderSize(DWORD id) { return (id & MSG_REPLY_FLAG) ? kMsgLongHeaderSize : kMsgShortHeaderSize; }
 inline bool IsCompressedMsgId(DWORD id) { return (id & MSG_COMPRESSED_FLAG) && id != kMsgNeverCompressedId; }
 
-
 // zlib's compress/uncompress form (KOZip.dll exports it): dst, in/out dst length, src, src
 // length; 0 on success.
 typedef int (*MsgZipFn)(BYTE* dst, unsigned long* dstLength, const BYTE* src, unsigned long srcLength);

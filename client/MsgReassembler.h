@@ -14,7 +14,7 @@ enum class ReassemblyStatus {
     BodyTooLong,         // the declared body length is over kMaxMsgBodyLength
     CompressedTooShort,  // a compressed body shorter than its plain length word
     OutOfMemory,
-    Overrun,             // the caller gave more than ReadLimit() bytes
+    Overrun,  // the caller gave more than ReadLimit() bytes
 };
 
 class CMsgReassembler {

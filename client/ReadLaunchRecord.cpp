@@ -11,24 +11,35 @@ namespace {
 
 struct MappingHandle {
     HANDLE handle;
-    ~MappingHandle() { if (handle) CloseHandle(handle); }
+    ~MappingHandle()
+    {
+        if (handle)
+            CloseHandle(handle);
+    }
 };
 
 struct MappedView {
     const void* bytes;
-    ~MappedView() { if (bytes) UnmapViewOfFile(bytes); }
+    ~MappedView()
+    {
+        if (bytes)
+            UnmapViewOfFile(bytes);
+    }
 };
 
 }  // namespace
 
 BOOL ReadLaunchRecordFromSharedMemory(LaunchRecord& record, const char* name)
 {
-    if (!name || !*name) return FALSE;
+    if (!name || !*name)
+        return FALSE;
     const MappingHandle mapping{OpenFileMappingA(FILE_MAP_READ, FALSE, name)};
-    if (!mapping.handle) return FALSE;
+    if (!mapping.handle)
+        return FALSE;
     // A view larger than the block is refused, so a short block never gets read past.
     const MappedView view{MapViewOfFile(mapping.handle, FILE_MAP_READ, 0, 0, sizeof(LaunchRecord))};
-    if (!view.bytes) return FALSE;
+    if (!view.bytes)
+        return FALSE;
     std::memcpy(&record, view.bytes, sizeof(LaunchRecord));
     return TRUE;
 }
@@ -36,21 +47,20 @@ BOOL ReadLaunchRecordFromSharedMemory(LaunchRecord& record, const char* name)
 BOOL ReadLaunchRecordFrom(LaunchRecord& record, int argc, const char* const argv[])
 {
     if (argc == 2) {
-        if (!ReadLaunchRecordFromSharedMemory(record, argv[1])) return FALSE;
+        if (!ReadLaunchRecordFromSharedMemory(record, argv[1]))
+            return FALSE;
         record.seat -= 1;
         return TRUE;
     }
     return FillLaunchRecordFromArgs(record, argc, argv) ? TRUE : FALSE;
 }
 
-BOOL ReadLaunchRecord()
-{
-    return ReadLaunchRecordFrom(theLaunchRecord, __argc, __argv);
-}
+BOOL ReadLaunchRecord() { return ReadLaunchRecordFrom(theLaunchRecord, __argc, __argv); }
 
 BOOL ReadLaunchRecordAsGiven()
 {
-    if (!ReadLaunchRecord()) return FALSE;
+    if (!ReadLaunchRecord())
+        return FALSE;
     theLaunchRecord.seat += 1;
     return TRUE;
 }

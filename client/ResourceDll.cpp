@@ -38,14 +38,16 @@ VersionRead ReadFileVersion(LPCSTR path, FileVersion& out)
 {
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeA(path, &ignored);
-    if (size == 0) return VersionRead::None;
+    if (size == 0)
+        return VersionRead::None;
     std::vector<char> block;
     try {
         block.resize(size);
     } catch (const std::bad_alloc&) {
         return VersionRead::NoMemory;
     }
-    if (!::GetFileVersionInfoA(path, 0, size, block.data())) return VersionRead::None;
+    if (!::GetFileVersionInfoA(path, 0, size, block.data()))
+        return VersionRead::None;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
@@ -92,8 +94,10 @@ bool InternalNamesMatch(const FileVersion& program, const FileVersion& library)
 {
     const int programLength = lstrlenA(program.internalName);
     const int libraryLength = lstrlenA(library.internalName);
-    if (programLength == 0 || libraryLength < 8) return false;
-    if (CString(library.internalName).Left(programLength) != program.internalName) return false;
+    if (programLength == 0 || libraryLength < 8)
+        return false;
+    if (CString(library.internalName).Left(programLength) != program.internalName)
+        return false;
     return lstrcmpA(library.internalName + libraryLength - 8, "Resource") == 0;
 }
 
@@ -102,7 +106,8 @@ BOOL LoadAndReadVersions(LPCSTR gameName, FileVersion& program, FileVersion& lib
 {
     char libraryPath[MAX_PATH] = {};
     HMODULE module = LoadResourceDll(gameName, libraryPath);
-    if (!module) return Fail(kNotFound, gameName);
+    if (!module)
+        return Fail(kNotFound, gameName);
     AfxSetResourceHandle(module);
     const VersionRead programRead = ReadFileVersion(ProgramPath(), program);
     const VersionRead libraryRead = ReadFileVersion(libraryPath, library);
@@ -110,14 +115,17 @@ BOOL LoadAndReadVersions(LPCSTR gameName, FileVersion& program, FileVersion& lib
         AfxMessageBox(kOutOfMemory, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    if (programRead != VersionRead::Ok || libraryRead != VersionRead::Ok) return Fail(kNotValid, gameName);
-    if (program.fileType != VFT_APP || library.fileType != VFT_DLL) return Fail(kNotValid, gameName);
+    if (programRead != VersionRead::Ok || libraryRead != VersionRead::Ok)
+        return Fail(kNotValid, gameName);
+    if (program.fileType != VFT_APP || library.fileType != VFT_DLL)
+        return Fail(kNotValid, gameName);
     return TRUE;
 }
 
 BOOL FinishCheck(LPCSTR gameName, const FileVersion& program, const FileVersion& library)
 {
-    if (!InternalNamesMatch(program, library)) return Fail(kIncorrect, gameName);
+    if (!InternalNamesMatch(program, library))
+        return Fail(kIncorrect, gameName);
     LoadCodePageLibrary();
     return TRUE;
 }
@@ -133,36 +141,45 @@ HMODULE LoadResourceDll(LPCSTR gameName, LPSTR outPath)
         std::snprintf(path, sizeof path, "%s\\%s_Res.dll", ApplicationFolder().GetString(), gameName);
         module = ::LoadLibraryA(path);
     }
-    if (outPath) lstrcpynA(outPath, path, MAX_PATH);
+    if (outPath)
+        lstrcpynA(outPath, path, MAX_PATH);
     return module;
 }
 
 BOOL CheckResourceDll(LPCSTR gameName, LPCSTR lowestVersion)
 {
-    if (!lowestVersion) return CheckResourceDllExact(gameName);
+    if (!lowestVersion)
+        return CheckResourceDllExact(gameName);
     FileVersion program, library;
-    if (!LoadAndReadVersions(gameName, program, library)) return FALSE;
-    if (library.Value() < ParseVersionText(lowestVersion)) return Fail(kTooOld, gameName);
+    if (!LoadAndReadVersions(gameName, program, library))
+        return FALSE;
+    if (library.Value() < ParseVersionText(lowestVersion))
+        return Fail(kTooOld, gameName);
     return FinishCheck(gameName, program, library);
 }
 
 BOOL CheckResourceDllExact(LPCSTR gameName)
 {
     FileVersion program, library;
-    if (!LoadAndReadVersions(gameName, program, library)) return FALSE;
-    if (library.Value() != program.Value()) return Fail(kIncorrect, gameName);
+    if (!LoadAndReadVersions(gameName, program, library))
+        return FALSE;
+    if (library.Value() != program.Value())
+        return Fail(kIncorrect, gameName);
     return FinishCheck(gameName, program, library);
 }
 
 BOOL CheckResourceDllByString(LPCSTR gameName, UINT stringId)
 {
     HMODULE module = LoadResourceDll(gameName, nullptr);
-    if (!module) return Fail(kNotFound, gameName);
+    if (!module)
+        return Fail(kNotFound, gameName);
     AfxSetResourceHandle(module);
     CString own, theirs;
     own.LoadString(AfxGetInstanceHandle(), stringId);
-    if (!theirs.LoadString(module, stringId) || theirs.IsEmpty()) return Fail(kNotValid, gameName);
-    if (own != theirs) return Fail(kIncorrect, gameName);
+    if (!theirs.LoadString(module, stringId) || theirs.IsEmpty())
+        return Fail(kNotValid, gameName);
+    if (own != theirs)
+        return Fail(kIncorrect, gameName);
     LoadCodePageLibrary();
     return TRUE;
 }

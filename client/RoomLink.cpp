@@ -11,7 +11,8 @@ RoomRecord* record = nullptr;
 // The room window named in the record, when it exists.
 HWND RoomWindow()
 {
-    if (!record) return nullptr;
+    if (!record)
+        return nullptr;
     const HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(record->roomWindow));
     return window && ::IsWindow(window) ? window : nullptr;
 }
@@ -21,7 +22,8 @@ HWND RoomWindow()
 int OpenRoomLink()
 {
     HANDLE opened = ::OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kRoomRecordName);
-    if (!opened) return 0;
+    if (!opened)
+        return 0;
     void* view = ::MapViewOfFile(opened, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(RoomRecord));
     if (!view) {
         ::CloseHandle(opened);
@@ -35,8 +37,10 @@ int OpenRoomLink()
 
 void CloseRoomLink()
 {
-    if (record) ::UnmapViewOfFile(record);
-    if (mapping) ::CloseHandle(mapping);
+    if (record)
+        ::UnmapViewOfFile(record);
+    if (mapping)
+        ::CloseHandle(mapping);
     record = nullptr;
     mapping = nullptr;
 }
@@ -45,13 +49,15 @@ BOOL IsRoomLinkOpen() { return record != nullptr; }
 
 void NotifyRoomWindow()
 {
-    if (const HWND window = RoomWindow()) ::PostMessageA(window, kRoomNotifyMessage, kRoomNotifyWParam, 0);
+    if (const HWND window = RoomWindow())
+        ::PostMessageA(window, kRoomNotifyMessage, kRoomNotifyWParam, 0);
 }
 
 int SendRoomCopyData(LPCSTR text, DWORD value, WPARAM wParam)
 {
     const bool openedHere = !IsRoomLinkOpen();
-    if (openedHere && !OpenRoomLink()) return 0;
+    if (openedHere && !OpenRoomLink())
+        return 0;
     int sent = 0;
     if (const HWND window = RoomWindow()) {
         RoomCopyData block = {};
@@ -62,6 +68,7 @@ int SendRoomCopyData(LPCSTR text, DWORD value, WPARAM wParam)
         sent = ::SendMessageTimeoutA(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data),
                                      SMTO_ABORTIFHUNG | SMTO_BLOCK, kRoomSendTimeoutMs, &answer) != 0;
     }
-    if (openedHere) CloseRoomLink();
+    if (openedHere)
+        CloseRoomLink();
     return sent;
 }

@@ -42,7 +42,8 @@ CString ProgramFileName()
 {
     char path[MAX_PATH] = {};
     const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return CString();
+    if (n == 0 || n >= MAX_PATH)
+        return CString();
     const char* slash = std::strrchr(path, '\\');
     return CString(slash ? slash + 1 : path);
 }
@@ -55,7 +56,8 @@ HMODULE ThemeLibrary() { return theme.library; }
 int InitThemePaths(LPCSTR gameName, BOOL useShareTheme, const RoomInfo* room)
 {
     const CString folder = ProgramFolder();
-    if (folder.IsEmpty()) return 0;
+    if (folder.IsEmpty())
+        return 0;
     theme.programFolder = folder;
     if (useShareTheme) {
         // The service's tree: ...\game\<name>\ beside ...\Game\Share\Theme.
@@ -80,7 +82,8 @@ int InitThemePaths(LPCSTR gameName, BOOL useShareTheme, const RoomInfo* room)
 int LoadThemeLibrary(LPCSTR gameName)
 {
     theme.libraryMode = int(::GetPrivateProfileIntA("Settings", "UseThemeResDll", theme.libraryMode, theme.themeFile));
-    if (theme.libraryMode == 0) return 1;
+    if (theme.libraryMode == 0)
+        return 1;
     if (theme.libraryMode == 1) {
         CString path;
         path.Format("%s\\%s_thm.dll", theme.programFolder.GetString(), gameName);
@@ -93,7 +96,8 @@ int LoadThemeLibrary(LPCSTR gameName)
 
 void FreeThemeLibrary()
 {
-    if (theme.libraryMode == 1 && theme.library) ::FreeLibrary(theme.library);
+    if (theme.libraryMode == 1 && theme.library)
+        ::FreeLibrary(theme.library);
     theme.library = nullptr;
 }
 
@@ -109,11 +113,13 @@ void ReadSkinPair(LPCSTR section, LPCSTR key, int* first, int* second, LPCSTR in
 
 CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin)
 {
-    if (!text) return CString();
+    if (!text)
+        return CString();
     const int length = lstrlenA(text);
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, length, &size);
-    if (size.cx + margin <= width) return CString(text);
+    if (size.cx + margin <= width)
+        return CString(text);
     SIZE dots = {};
     ::GetTextExtentPoint32A(dc, "...", 3, &dots);
     int n = length;
@@ -123,7 +129,8 @@ CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin)
             // Never end between the two bytes of a double-byte character.
             int highBytes = 0;
             while (highBytes < n && (BYTE(text[n - 1 - highBytes]) & 0x80)) ++highBytes;
-            if (highBytes % 2 == 0) break;
+            if (highBytes % 2 == 0)
+                break;
         }
         --n;
     }

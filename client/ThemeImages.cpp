@@ -42,34 +42,42 @@ CString ThemeFilePath(const CString& name)
 
 BOOL LoadSkinImageValue(CKOBitmap& image, const CString& value, CString* cacheKey)
 {
-    if (value.IsEmpty()) return FALSE;
+    if (value.IsEmpty())
+        return FALSE;
     if (SkinFromLibrary()) {
         int id = 0, kind = 0;
         ParseSkinPair(value, &id, &kind);
         HBITMAP bitmap = LoadImageResource(ThemeLibrary(), UINT(id), kind);
-        if (!bitmap) return FALSE;
+        if (!bitmap)
+            return FALSE;
         image.Attach(bitmap);  // replaces what the image held
-        if (cacheKey) cacheKey->Format("#%d,%d", id, kind);
+        if (cacheKey)
+            cacheKey->Format("#%d,%d", id, kind);
         return TRUE;
     }
     const CString path = ThemeFilePath(value);
-    if (path.IsEmpty() || !image.LoadFromFile(path, FALSE, 0, 0)) return FALSE;
-    if (cacheKey) *cacheKey = value;
+    if (path.IsEmpty() || !image.LoadFromFile(path, FALSE, 0, 0))
+        return FALSE;
+    if (cacheKey)
+        *cacheKey = value;
     return TRUE;
 }
 
 BOOL LoadSkinImage(CKOBitmap& image, LPCSTR section, LPCSTR key, CString* cacheKey)
 {
-    if (section && section[0] && LoadSkinImageValue(image, ReadSkinText(section, key), cacheKey)) return TRUE;
+    if (section && section[0] && LoadSkinImageValue(image, ReadSkinText(section, key), cacheKey))
+        return TRUE;
     return LoadSkinImageValue(image, ReadSkinText(kCommonSkinSection, key), cacheKey);
 }
 
 HICON LoadSkinIcon(const CString& value)
 {
-    if (value.IsEmpty()) return nullptr;
+    if (value.IsEmpty())
+        return nullptr;
     if (SkinFromLibrary())
         return HICON(::LoadImageA(ThemeLibrary(), MAKEINTRESOURCEA(std::atoi(value)), IMAGE_ICON, 64, 64, 0));
     const CString path = ThemeFilePath(value);
-    if (path.IsEmpty()) return nullptr;
+    if (path.IsEmpty())
+        return nullptr;
     return HICON(::LoadImageA(nullptr, path, IMAGE_ICON, 64, 64, LR_LOADFROMFILE));
 }

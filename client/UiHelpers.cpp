@@ -19,12 +19,14 @@ CFrameWnd* MainFrame()
 
 void SetFrameStatusText(LPCSTR text)
 {
-    if (CFrameWnd* frame = MainFrame()) frame->SetMessageText(text);
+    if (CFrameWnd* frame = MainFrame())
+        frame->SetMessageText(text);
 }
 
 void SetFrameStatusText(UINT stringId)
 {
-    if (CFrameWnd* frame = MainFrame()) frame->SetMessageText(stringId);
+    if (CFrameWnd* frame = MainFrame())
+        frame->SetMessageText(stringId);
 }
 
 BOOL OpenUrl(LPCSTR text) { return OpenWebAddress(text); }
@@ -32,9 +34,11 @@ BOOL OpenUrl(LPCSTR text) { return OpenWebAddress(text); }
 BOOL IsLowColour()
 {
     HWND desktop = ::GetDesktopWindow();
-    if (!desktop) return TRUE;
+    if (!desktop)
+        return TRUE;
     HDC dc = ::GetDC(desktop);
-    if (!dc) return TRUE;
+    if (!dc)
+        return TRUE;
     const int bits = ::GetDeviceCaps(dc, BITSPIXEL) * ::GetDeviceCaps(dc, PLANES);
     ::ReleaseDC(desktop, dc);
     return bits <= 8;
@@ -43,10 +47,10 @@ BOOL IsLowColour()
 int GetFullScreenWidth() { return ::GetSystemMetrics(SM_CXFULLSCREEN); }
 int GetFullScreenHeight() { return ::GetSystemMetrics(SM_CYFULLSCREEN); }
 
-void TransparentBltDC(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                      COLORREF key)
+void TransparentBltDC(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, COLORREF key)
 {
-    if (!dest || !source || width <= 0 || height <= 0) return;
+    if (!dest || !source || width <= 0 || height <= 0)
+        return;
     const RECT area = {x, y, x + width, y + height};
     const POINT from = {sourceX, sourceY};
     CKODrawHelper::DrawTransparent(CDC::FromHandle(dest), &area, CDC::FromHandle(source), &from, &key);
@@ -62,7 +66,8 @@ HBITMAP CreateDib32(HDC dc, int width, int height, BITMAPINFOHEADER* header, voi
 {
     BITMAPINFO info = {};
     HBITMAP bitmap = CKODrawHelper::CreateDib32(dc, width, height, &info, bits);
-    if (header) *header = info.bmiHeader;
+    if (header)
+        *header = info.bmiHeader;
     return bitmap;
 }
 
@@ -75,7 +80,8 @@ void BlendBltDC(HDC dest, int x, int y, int width, int height, HDC source, int s
 HFONT CreateFrameworkFont(LPCSTR face, int height, int width)
 {
     CString name = face ? face : "";
-    if (name.IsEmpty()) name.LoadString(29931);
+    if (name.IsEmpty())
+        name.LoadString(29931);
     LOGFONTA font = {};
     font.lfHeight = height;
     font.lfWidth = width;

@@ -1,5 +1,6 @@
-// Small user-interface helpers of the framework: the frame's status line, opening an address, the desktop's colour depth and full-screen
-// size, keyed and blended copies between device contexts, 32-bit DIB sections and the boxes' user-interface font.
+// Small user-interface helpers of the framework: the frame's status line, opening an address, the desktop's colour
+// depth and full-screen size, keyed and blended copies between device contexts, 32-bit DIB sections and the boxes'
+// user-interface font.
 #pragma once
 #include <windows.h>
 

@@ -22,7 +22,8 @@ AnimFrameRecord::~AnimFrameRecord()
 {
     std::free(indices);
     delete[] localPalette;
-    if (palette) ::DeleteObject(palette);
+    if (palette)
+        ::DeleteObject(palette);
 }
 
 AnimImageRecord::~AnimImageRecord()
@@ -86,13 +87,13 @@ WORD TransparentColour(const AnimImageRecord& image)
 void DrawIndices(const AnimImageRecord& image, const AnimFrameRecord& frame, BYTE* bits, int stride, int ox, int oy,
                  const Area& area)
 {
-    if (!frame.indices || frame.stride < frame.width ||
-        uint64_t(frame.stride) * frame.height > frame.dataSize)
+    if (!frame.indices || frame.stride < frame.width || uint64_t(frame.stride) * frame.height > frame.dataSize)
         return;
     const WORD* palette;
     int32_t entries;
     FramePalette(image, frame, &palette, &entries);
-    if (!palette || entries <= 0) return;
+    if (!palette || entries <= 0)
+        return;
     const int64_t fx = int64_t(ox) + frame.left, fy = int64_t(oy) + frame.top;
     const int64_t x0 = std::max<int64_t>(fx, area.left), x1 = std::min<int64_t>(fx + frame.width, area.right);
     const int64_t y0 = std::max<int64_t>(fy, area.top), y1 = std::min<int64_t>(fy + frame.height, area.bottom);
@@ -101,8 +102,10 @@ void DrawIndices(const AnimImageRecord& image, const AnimFrameRecord& frame, BYT
         WORD* to = reinterpret_cast<WORD*>(bits + size_t(y) * stride);
         for (int64_t x = x0; x < x1; ++x, ++from) {
             const uint8_t index = *from;
-            if (frame.transparentFlag && index == frame.transparentIndex) continue;
-            if (index < entries) to[x] = palette[index];
+            if (frame.transparentFlag && index == frame.transparentIndex)
+                continue;
+            if (index < entries)
+                to[x] = palette[index];
         }
     }
 }
@@ -116,7 +119,8 @@ void CopySurface(const CKOMemBitmap& surface, BYTE* bits, int stride, int ox, in
         WORD* to = reinterpret_cast<WORD*>(bits + size_t(y) * stride);
         for (int x = area.left; x < area.right; ++x) {
             const WORD p = from[x - ox];
-            if (!keyed || p != key) to[x] = p;
+            if (!keyed || p != key)
+                to[x] = p;
         }
     }
 }
@@ -142,7 +146,8 @@ void ReadGlobalPalette(CGifFile* gif, AnimImageRecord* image)
     int32_t n = gif->GetGlobalColorIndexTotal(&image->globalInfo);
     if (n > 0) {
         n = std::min(n, 256);
-        if (!gif->GetGlobalColorIndexData(rgb, 3 * n)) n = 0;
+        if (!gif->GetGlobalColorIndexData(rgb, 3 * n))
+            n = 0;
     } else {
         PALETTEENTRY system[256] = {};
         ScreenDC screen;
@@ -154,9 +159,11 @@ void ReadGlobalPalette(CGifFile* gif, AnimImageRecord* image)
             rgb[3 * i + 2] = system[i].peBlue;
         }
     }
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     image->globalPalette = new (std::nothrow) WORD[size_t(n)];
-    if (!image->globalPalette) return;
+    if (!image->globalPalette)
+        return;
     for (int32_t i = 0; i < n; ++i) image->globalPalette[i] = Rgb565(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     image->globalCount = n;
 }
@@ -204,11 +211,14 @@ void ReadFrames(CGifFile* gif, AnimImageRecord* image)
             frame->indices = raw->indices;
         } else {
             std::free(raw->indices);
-            if (raw->palette) ::DeleteObject(raw->palette);
+            if (raw->palette)
+                ::DeleteObject(raw->palette);
         }
         delete raw;
-        if (!frame) return;
-        if (frame->palette) ConvertLocalPalette(frame);
+        if (!frame)
+            return;
+        if (frame->palette)
+            ConvertLocalPalette(frame);
         if (!image->frames.Add(frame)) {
             delete frame;
             return;
@@ -254,7 +264,8 @@ BOOL CAnimImage::RemoveAllImages()
 BOOL CAnimImage::RemoveImage(int index)
 {
     AnimImageRecord* image = images.RemoveAt(index);
-    if (!image) return FALSE;
+    if (!image)
+        return FALSE;
     delete image;
     return TRUE;
 }
@@ -273,10 +284,12 @@ int CAnimImage::GetFrameCount(int index) const
 BOOL CAnimImage::LoadFromMemory(const void* data, int size, int flag)
 {
     CGifFile gif;
-    if (!data || size <= 0 || gif.OpenFromMemory(data, size, flag) != 0) return FALSE;
+    if (!data || size <= 0 || gif.OpenFromMemory(data, size, flag) != 0)
+        return FALSE;
     int w = 0, h = 0;
     COLORREF colour = 0;
-    if (!gif.GetImageSize(&w, &h, &colour)) return FALSE;
+    if (!gif.GetImageSize(&w, &h, &colour))
+        return FALSE;
     SetSize(w, h);
     return AddImage(0, &gif, 0, 0);
 }
@@ -284,21 +297,24 @@ BOOL CAnimImage::LoadFromMemory(const void* data, int size, int flag)
 BOOL CAnimImage::LoadFromFile(const char* path, int flag)
 {
     std::vector<BYTE> bytes;
-    if (!path || !ReadFileBytes(path, &bytes) || bytes.empty()) return FALSE;
+    if (!path || !ReadFileBytes(path, &bytes) || bytes.empty())
+        return FALSE;
     return LoadFromMemory(bytes.data(), int(bytes.size()), flag);
 }
 
 BOOL CAnimImage::AddFromGifData(int index, const void* data, int size, int x, int y, int flag)
 {
     CGifFile gif;
-    if (!data || size <= 0 || gif.OpenFromMemory(data, size, flag) != 0) return FALSE;
+    if (!data || size <= 0 || gif.OpenFromMemory(data, size, flag) != 0)
+        return FALSE;
     return AddImage(index, &gif, x, y);
 }
 
 BOOL CAnimImage::AddFromGifFile(int index, const char* path, int x, int y, int flag)
 {
     std::vector<BYTE> bytes;
-    if (!path || !ReadFileBytes(path, &bytes) || bytes.empty()) return FALSE;
+    if (!path || !ReadFileBytes(path, &bytes) || bytes.empty())
+        return FALSE;
     return AddFromGifData(index, bytes.data(), int(bytes.size()), x, y, flag);
 }
 
@@ -321,24 +337,29 @@ BOOL CAnimImage::InsertFromFile(int index, const char* path, int x, int y, int f
 
 BOOL CAnimImage::AddImage(int index, CGifFile* gif, int x, int y)
 {
-    if (!gif) return FALSE;
+    if (!gif)
+        return FALSE;
     std::unique_ptr<AnimImageRecord> image(new (std::nothrow) AnimImageRecord);
-    if (!image) return FALSE;
+    if (!image)
+        return FALSE;
     COLORREF colour = 0;
-    if (!gif->GetImageSize(&image->width, &image->height, &colour)) return FALSE;
+    if (!gif->GetImageSize(&image->width, &image->height, &colour))
+        return FALSE;
     image->x = x;
     image->y = y;
     image->background565 = CKOMemBitmap::RGBTo565(colour);
     ReadGlobalPalette(gif, image.get());
     image->canvas = new (std::nothrow) CKOMemBitmap;
-    if (!image->canvas || !image->canvas->Create(image->width, image->height)) return FALSE;
+    if (!image->canvas || !image->canvas->Create(image->width, image->height))
+        return FALSE;
     // A first step that is not frame 0 finds a defined surface.
     image->canvas->FillRect(0, 0, image->width, image->height, image->background565);
     ReadFrames(gif, image.get());
     image->frameCount = image->frames.count;
     image->currentFrame = 0;
     image->lastTick = Clock().tickCount();
-    if (!images.InsertAt(index < 0 ? images.count : index, image.get())) return FALSE;
+    if (!images.InsertAt(index < 0 ? images.count : index, image.get()))
+        return FALSE;
     image.release();
     return TRUE;
 }
@@ -349,7 +370,8 @@ void CAnimImage::Compose(const Target& target, int which, bool atOrigin, bool fo
     for (int i = first; i < last; ++i) {
         AnimImageRecord& image = *images.items[i];
         CKOMemBitmap& canvas = *image.canvas;
-        if (FrameTotal(image) == 0 || !canvas.GetBits()) continue;
+        if (FrameTotal(image) == 0 || !canvas.GetBits())
+            continue;
         WORD key = image.background565;
         bool keyed = false;
         if (image.frames.items[0]->transparentFlag) {
@@ -361,7 +383,8 @@ void CAnimImage::Compose(const Target& target, int which, bool atOrigin, bool fo
         const Area whole = {0, 0, canvas.GetWidth(), canvas.GetHeight()};
 
         const int32_t f = AdvanceFrame(image, forceStep);
-        if (f == 0) canvas.FillRect(0, 0, canvas.GetWidth(), canvas.GetHeight(), key);
+        if (f == 0)
+            canvas.FillRect(0, 0, canvas.GetWidth(), canvas.GetHeight(), key);
         const AnimFrameRecord& frame = *image.frames.items[f];
         if (frame.disposal == 3) {
             if (!area.Empty()) {
@@ -371,18 +394,20 @@ void CAnimImage::Compose(const Target& target, int which, bool atOrigin, bool fo
             continue;
         }
         DrawIndices(image, frame, canvas.GetBits(), int(canvas.GetStride()), 0, 0, whole);
-        if (!area.Empty()) CopySurface(canvas, target.bits, target.stride, ox, oy, area, keyed, key);
+        if (!area.Empty())
+            CopySurface(canvas, target.bits, target.stride, ox, oy, area, keyed, key);
         if (frame.disposal == 2)
             canvas.FillRect(int(std::min<uint32_t>(frame.left, INT_MAX)), int(std::min<uint32_t>(frame.top, INT_MAX)),
-                            int(std::min<uint32_t>(frame.width, INT_MAX)), int(std::min<uint32_t>(frame.height, INT_MAX)),
-                            image.background565);
+                            int(std::min<uint32_t>(frame.width, INT_MAX)),
+                            int(std::min<uint32_t>(frame.height, INT_MAX)), image.background565);
     }
 }
 
 BOOL CAnimImage::ComposeFrames(int index, int frame, const Target& target)
 {
     AnimImageRecord* image = GetImage(index);
-    if (frame < 0 || !image || FrameTotal(*image) == 0) return FALSE;
+    if (frame < 0 || !image || FrameTotal(*image) == 0)
+        return FALSE;
     // From "past the last frame", so that the first forced step wraps to frame 0.
     image->currentFrame = image->frameCount;
     for (int pass = 0; pass <= frame; ++pass) Compose(target, index, true, true);
@@ -392,25 +417,32 @@ BOOL CAnimImage::ComposeFrames(int index, int frame, const Target& target)
 HBITMAP CAnimImage::RenderFrame(int index, int frame)
 {
     const AnimImageRecord* image = GetImage(index);
-    if (frame < 0 || !image || FrameTotal(*image) == 0) return nullptr;
+    if (frame < 0 || !image || FrameTotal(*image) == 0)
+        return nullptr;
     void* bits = nullptr;
     GdiObject<HBITMAP> section(CreateTopDownDIBSection(image->width, image->height, 16, &bits));
-    if (!section.Get() || !bits) return nullptr;
+    if (!section.Get() || !bits)
+        return nullptr;
     const Target target = {static_cast<BYTE*>(bits), int(DibRowBytes(image->width, 16)), image->width, image->height};
-    if (!ComposeFrames(index, frame, target)) return nullptr;
+    if (!ComposeFrames(index, frame, target))
+        return nullptr;
     return section.Release();
 }
 
 BOOL CAnimImage::DrawFrame(int index, int frame, HDC hdc, int x, int y, BOOL transparent)
 {
     const AnimImageRecord* image = GetImage(index);
-    if (frame < 0 || !image || FrameTotal(*image) == 0) return FALSE;
+    if (frame < 0 || !image || FrameTotal(*image) == 0)
+        return FALSE;
     CKOMemBitmap surface;
-    if (!surface.Create(image->width, image->height)) return FALSE;
+    if (!surface.Create(image->width, image->height))
+        return FALSE;
     surface.FillRect(0, 0, image->width, image->height, 0);
     const Target target = {surface.GetBits(), int(surface.GetStride()), image->width, image->height};
-    if (!ComposeFrames(index, frame, target)) return FALSE;
-    if (!transparent) return surface.Draw(hdc, nullptr, x, y);
+    if (!ComposeFrames(index, frame, target))
+        return FALSE;
+    if (!transparent)
+        return surface.Draw(hdc, nullptr, x, y);
     surface.SetColorKeyFromFirstPixel();
     return surface.DrawTransparent(hdc, nullptr, x, y);
 }
@@ -418,7 +450,8 @@ BOOL CAnimImage::DrawFrame(int index, int frame, HDC hdc, int x, int y, BOOL tra
 HBITMAP CAnimImage::RenderCanvas(void** bits)
 {
     GdiObject<HBITMAP> section(CreateTopDownDIBSection(width, height, 16, bits));
-    if (!section.Get() || !*bits) return nullptr;
+    if (!section.Get() || !*bits)
+        return nullptr;
     const Target target = {static_cast<BYTE*>(*bits), int(DibRowBytes(width, 16)), width, height};
     Compose(target, -1, false, false);
     return section.Release();
@@ -432,17 +465,20 @@ HBITMAP CAnimImage::Render()
 
 HBITMAP CAnimImage::RenderShared()
 {
-    if (sharedBitmap) ::DeleteObject(sharedBitmap);
+    if (sharedBitmap)
+        ::DeleteObject(sharedBitmap);
     sharedBits = nullptr;
     sharedBitmap = RenderCanvas(&sharedBits);
-    if (!sharedBitmap) sharedBits = nullptr;
+    if (!sharedBitmap)
+        sharedBits = nullptr;
     return sharedBitmap;
 }
 
 BOOL CAnimImage::Draw(HDC hdc, int x, int y)
 {
     CKOMemBitmap surface;
-    if (!surface.Create(width, height)) return FALSE;
+    if (!surface.Create(width, height))
+        return FALSE;
     surface.FillRect(0, 0, width, height, 0);
     Compose({surface.GetBits(), int(surface.GetStride()), width, height}, -1, false, false);
     surface.Draw(hdc, nullptr, x, y);
@@ -452,12 +488,15 @@ BOOL CAnimImage::Draw(HDC hdc, int x, int y)
 BOOL CAnimImage::DrawImage(int index, HDC hdc, int x, int y, BOOL transparent)
 {
     const AnimImageRecord* image = GetImage(index);
-    if (!image || FrameTotal(*image) == 0) return FALSE;
+    if (!image || FrameTotal(*image) == 0)
+        return FALSE;
     CKOMemBitmap surface;
-    if (!surface.Create(image->width, image->height)) return FALSE;
+    if (!surface.Create(image->width, image->height))
+        return FALSE;
     surface.FillRect(0, 0, image->width, image->height, 0);
     Compose({surface.GetBits(), int(surface.GetStride()), image->width, image->height}, index, true, false);
-    if (!transparent) return surface.Draw(hdc, nullptr, x, y);
+    if (!transparent)
+        return surface.Draw(hdc, nullptr, x, y);
     surface.SetColorKey565(TransparentColour(*image));
     return surface.DrawTransparent(hdc, nullptr, x, y);
 }

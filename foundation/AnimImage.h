@@ -27,11 +27,13 @@ public:
         if (count == capacity) {
             const int32_t grown = capacity + growBy;
             void* block = std::realloc(items, sizeof(T*) * size_t(grown));
-            if (!block) return FALSE;
+            if (!block)
+                return FALSE;
             items = static_cast<T**>(block);
             capacity = grown;
         }
-        if (index < 0 || index > count) index = count;
+        if (index < 0 || index > count)
+            index = count;
         for (int32_t i = count; i > index; --i) items[i] = items[i - 1];
         items[index] = item;
         ++count;
@@ -41,7 +43,8 @@ public:
     // Takes the item out (the caller deletes it); NULL outside 0..count - 1.
     T* RemoveAt(int32_t index)
     {
-        if (index < 0 || index >= count) return nullptr;
+        if (index < 0 || index >= count)
+            return nullptr;
         T* item = items[index];
         for (int32_t i = index; i + 1 < count; ++i) items[i] = items[i + 1];
         --count;
@@ -62,25 +65,26 @@ struct AnimFrameRecord {
     AnimFrameRecord(const AnimFrameRecord&) = delete;
     AnimFrameRecord& operator=(const AnimFrameRecord&) = delete;
 
-    uint32_t recordSize = 0;  // as delivered; not used
+    uint32_t recordSize = 0;     // as delivered; not used
     uint32_t left = 0, top = 0;  // inside the image
     uint32_t width = 0, height = 0;
     uint32_t stride = 0;  // of the index rows, in bytes
     uint32_t transparentFlag = 0;
     uint32_t transparentIndex = 0;
-    uint32_t delay = 0;  // milliseconds before the next frame
-    uint32_t disposal = 0;  // 2 restore to background, 3 restore to previous, else leave
-    uint32_t dataSize = 0;  // as delivered; not used
-    uint32_t paletteEntries = 0;  // of the frame's local palette
-    HPALETTE palette = nullptr;  // deleted and cleared once converted
-    uint8_t* indices = nullptr;  // top-down rows of stride bytes; a malloc block, freed with free
-    uint32_t localEntries = 0;  // paletteEntries once the HPALETTE was converted, table or not
+    uint32_t delay = 0;            // milliseconds before the next frame
+    uint32_t disposal = 0;         // 2 restore to background, 3 restore to previous, else leave
+    uint32_t dataSize = 0;         // as delivered; not used
+    uint32_t paletteEntries = 0;   // of the frame's local palette
+    HPALETTE palette = nullptr;    // deleted and cleared once converted
+    uint8_t* indices = nullptr;    // top-down rows of stride bytes; a malloc block, freed with free
+    uint32_t localEntries = 0;     // paletteEntries once the HPALETTE was converted, table or not
     WORD* localPalette = nullptr;  // owned (new[]); NULL without a local palette
 };
 static_assert(sizeof(void*) != 4 || sizeof(AnimFrameRecord) == 64, "sixteen 32-bit fields");
-static_assert(sizeof(void*) != 4 || (offsetof(AnimFrameRecord, delay) == 32 && offsetof(AnimFrameRecord, disposal) == 36 &&
-                                     offsetof(AnimFrameRecord, palette) == 48 && offsetof(AnimFrameRecord, indices) == 52 &&
-                                     offsetof(AnimFrameRecord, localPalette) == 60));
+static_assert(sizeof(void*) != 4 ||
+              (offsetof(AnimFrameRecord, delay) == 32 && offsetof(AnimFrameRecord, disposal) == 36 &&
+               offsetof(AnimFrameRecord, palette) == 48 && offsetof(AnimFrameRecord, indices) == 52 &&
+               offsetof(AnimFrameRecord, localPalette) == 60));
 
 // One GIF image of the canvas. Callers read frameCount and frames.count / frames.items directly.
 struct AnimImageRecord {
@@ -90,29 +94,29 @@ struct AnimImageRecord {
     AnimImageRecord& operator=(const AnimImageRecord&) = delete;
 
     int32_t width = 0, height = 0;  // the GIF's logical screen
-    int32_t x = 0, y = 0;  // on the canvas
-    WORD globalInfo = 0;  // GetGlobalColorIndexTotal's out value (stored only)
+    int32_t x = 0, y = 0;           // on the canvas
+    WORD globalInfo = 0;            // GetGlobalColorIndexTotal's out value (stored only)
     WORD background565 = 0;
     int32_t globalCount = 0;
     WORD* globalPalette = nullptr;  // owned (new[])
     int32_t frameCount = 0;
     int32_t currentFrame = 0;
     AnimPtrArray<AnimFrameRecord> frames;  // owned records
-    DWORD lastTick = 0;  // tick count of the last frame change
-    CKOMemBitmap* canvas = nullptr;  // owned; the image's composition surface
+    DWORD lastTick = 0;                    // tick count of the last frame change
+    CKOMemBitmap* canvas = nullptr;        // owned; the image's composition surface
 };
 // The fields that callers read directly, where they lie on the 32-bit platform. The records
 // hold a polymorphic array, which makes offsetof conditionally supported: GCC and clang give it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(sizeof(void*) != 4 || (sizeof(AnimPtrArray<AnimFrameRecord>) == 20 &&
-                                     offsetof(AnimPtrArray<AnimFrameRecord>, count) == 12 &&
-                                     offsetof(AnimPtrArray<AnimFrameRecord>, items) == 16));
-static_assert(sizeof(void*) != 4 || (sizeof(AnimImageRecord) == 64 && offsetof(AnimImageRecord, globalInfo) == 16 &&
-                                     offsetof(AnimImageRecord, globalCount) == 20 &&
-                                     offsetof(AnimImageRecord, frameCount) == 28 &&
-                                     offsetof(AnimImageRecord, frames) == 36 && offsetof(AnimImageRecord, lastTick) == 56 &&
-                                     offsetof(AnimImageRecord, canvas) == 60));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(AnimPtrArray<AnimFrameRecord>) == 20 && offsetof(AnimPtrArray<AnimFrameRecord>, count) == 12 &&
+               offsetof(AnimPtrArray<AnimFrameRecord>, items) == 16));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(AnimImageRecord) == 64 && offsetof(AnimImageRecord, globalInfo) == 16 &&
+               offsetof(AnimImageRecord, globalCount) == 20 && offsetof(AnimImageRecord, frameCount) == 28 &&
+               offsetof(AnimImageRecord, frames) == 36 && offsetof(AnimImageRecord, lastTick) == 56 &&
+               offsetof(AnimImageRecord, canvas) == 60));
 #pragma GCC diagnostic pop
 
 class CAnimImage {
@@ -179,7 +183,7 @@ private:
     HBITMAP RenderCanvas(void** bits);
 
     int32_t width = 0, height = 0;
-    int32_t stride = 0;  // (width * 2 + 3) & ~3
+    int32_t stride = 0;                    // (width * 2 + 3) & ~3
     AnimPtrArray<AnimImageRecord> images;  // owned records
 
     static int instanceCount;

@@ -3,7 +3,8 @@
 
 HBITMAP GetClipboardBitmap()
 {
-    if (!::OpenClipboard(nullptr)) return nullptr;
+    if (!::OpenClipboard(nullptr))
+        return nullptr;
     HBITMAP bitmap = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
     ::CloseClipboard();
     return bitmap;
@@ -12,7 +13,8 @@ HBITMAP GetClipboardBitmap()
 // On success the clipboard owns the bitmap: the caller must not delete it.
 BOOL SetClipboardBitmap(HBITMAP bitmap)
 {
-    if (!::OpenClipboard(nullptr)) return FALSE;
+    if (!::OpenClipboard(nullptr))
+        return FALSE;
     const BOOL ok = ::EmptyClipboard() && bitmap && ::SetClipboardData(CF_BITMAP, bitmap) != nullptr;
     ::CloseClipboard();
     return ok;

@@ -19,9 +19,11 @@ struct Piece {
 std::vector<Piece> ThreePieces(int a, int b, int t)
 {
     std::vector<Piece> pieces;
-    if (t <= 0 || b <= a) return pieces;
+    if (t <= 0 || b <= a)
+        return pieces;
     pieces.push_back({a, std::min(t, b - a), 0});
-    if (b - a <= t) return pieces;
+    if (b - a <= t)
+        return pieces;
     int p = a + t;
     while (p < b - t) {
         const int length = std::min(t, b - t - p);
@@ -36,7 +38,8 @@ std::vector<Piece> ThreePieces(int a, int b, int t)
 std::vector<Piece> Tiles(int a, int b, int size)
 {
     std::vector<Piece> pieces;
-    if (size <= 0) return pieces;
+    if (size <= 0)
+        return pieces;
     for (int p = a; p < b; p += size) pieces.push_back({p, std::min(size, b - p), 0});
     return pieces;
 }
@@ -51,7 +54,8 @@ void BlitPieces(HDC dc, HDC from, int sx, int sy, const std::vector<Piece>& rows
 // Copies or stretches from (sx, sy, sw, sh) to (x, y, w, h): a plain copy when the sizes agree.
 BOOL CopyArea(HDC to, int x, int y, int w, int h, HDC from, int sx, int sy, int sw, int sh, DWORD rop)
 {
-    if (w == sw && h == sh) return ::BitBlt(to, x, y, w, h, from, sx, sy, rop);
+    if (w == sw && h == sh)
+        return ::BitBlt(to, x, y, w, h, from, sx, sy, rop);
     return ::StretchBlt(to, x, y, w, h, from, sx, sy, sw, sh, rop);
 }
 
@@ -60,7 +64,8 @@ BOOL CopyArea(HDC to, int x, int y, int w, int h, HDC from, int sx, int sy, int 
 BOOL DrawBitmap(HDC hdc, HBITMAP bitmap, int x, int y)
 {
     int w = 0, h = 0;
-    if (!hdc || !GetBitmapSize(bitmap, &w, &h)) return FALSE;
+    if (!hdc || !GetBitmapSize(bitmap, &w, &h))
+        return FALSE;
     ::SetStretchBltMode(hdc, COLORONCOLOR);
     MemoryDC from(hdc, bitmap);
     return from.Ready() && ::BitBlt(hdc, x, y, w, h, from, 0, 0, SRCCOPY);
@@ -69,19 +74,23 @@ BOOL DrawBitmap(HDC hdc, HBITMAP bitmap, int x, int y)
 BOOL DrawBitmapStretched(HDC hdc, HBITMAP bitmap, RECT dst)
 {
     int w = 0, h = 0;
-    if (!hdc || !GetBitmapSize(bitmap, &w, &h)) return FALSE;
+    if (!hdc || !GetBitmapSize(bitmap, &w, &h))
+        return FALSE;
     ::SetStretchBltMode(hdc, COLORONCOLOR);
     MemoryDC from(hdc, bitmap);
-    if (from.Ready()) CopyArea(hdc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, from, 0, 0, w, h, SRCCOPY);
+    if (from.Ready())
+        CopyArea(hdc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, from, 0, 0, w, h, SRCCOPY);
     return TRUE;
 }
 
 void DrawBitmapFrame(HDC hdc, const RECT* dst, HBITMAP bitmap, int mode, const RECT* src, int /*reserved*/)
 {
     int bw = 0, bh = 0;
-    if (!hdc || !dst || !GetBitmapSize(bitmap, &bw, &bh)) return;
+    if (!hdc || !dst || !GetBitmapSize(bitmap, &bw, &bh))
+        return;
     MemoryDC from(hdc, bitmap);
-    if (!from.Ready()) return;
+    if (!from.Ready())
+        return;
     const RECT s = src ? *src : RECT{0, 0, bw, bh};
     const int sx = s.left, sy = s.top, sw = s.right - s.left, sh = s.bottom - s.top;
     const RECT& d = *dst;
@@ -89,18 +98,10 @@ void DrawBitmapFrame(HDC hdc, const RECT* dst, HBITMAP bitmap, int mode, const R
     case 5:
         BlitPieces(hdc, from, sx, sy, ThreePieces(d.top, d.bottom, sh / 3), ThreePieces(d.left, d.right, sw / 3));
         break;
-    case 4:
-        BlitPieces(hdc, from, sx, sy, Tiles(d.top, d.bottom, sh), ThreePieces(d.left, d.right, sw / 3));
-        break;
-    case 3:
-        BlitPieces(hdc, from, sx, sy, Tiles(d.top, d.bottom, sh), Tiles(d.left, d.right, sw));
-        break;
-    case 1:
-        ::BitBlt(hdc, d.left, d.top, d.right - d.left, d.bottom - d.top, from, sx, sy, SRCCOPY);
-        break;
-    default:
-        ::StretchBlt(hdc, d.left, d.top, d.right - d.left, d.bottom - d.top, from, sx, sy, sw, sh, SRCCOPY);
-        break;
+    case 4: BlitPieces(hdc, from, sx, sy, Tiles(d.top, d.bottom, sh), ThreePieces(d.left, d.right, sw / 3)); break;
+    case 3: BlitPieces(hdc, from, sx, sy, Tiles(d.top, d.bottom, sh), Tiles(d.left, d.right, sw)); break;
+    case 1: ::BitBlt(hdc, d.left, d.top, d.right - d.left, d.bottom - d.top, from, sx, sy, SRCCOPY); break;
+    default: ::StretchBlt(hdc, d.left, d.top, d.right - d.left, d.bottom - d.top, from, sx, sy, sw, sh, SRCCOPY); break;
     }
 }
 
@@ -108,7 +109,8 @@ BOOL DrawTransparentBitmap(HBITMAP bitmap, COLORREF key, int mode, HDC hdc, int 
                            BOOL grey)
 {
     int bw = 0, bh = 0;
-    if ((mode != 1 && mode != 2) || !hdc || !GetBitmapSize(bitmap, &bw, &bh)) return FALSE;
+    if ((mode != 1 && mode != 2) || !hdc || !GetBitmapSize(bitmap, &bw, &bh))
+        return FALSE;
     ::SetBkColor(hdc, RGB(255, 255, 255));
     ::SetTextColor(hdc, grey ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
     const bool sized = width != 0 && height != 0;
@@ -117,7 +119,8 @@ BOOL DrawTransparentBitmap(HBITMAP bitmap, COLORREF key, int mode, HDC hdc, int 
 
     const HWND desktop = ::GetDesktopWindow();
     HDC screen = ::GetDC(desktop);
-    if (!screen) return FALSE;
+    if (!screen)
+        return FALSE;
     GdiObject<HBITMAP> image(::CreateCompatibleBitmap(screen, pw, ph));
     GdiObject<HBITMAP> mask(::CreateBitmap(pw, ph, 1, 1, nullptr));
     BOOL ok = FALSE;
@@ -149,10 +152,12 @@ BOOL DrawTransparentBitmap(HBITMAP bitmap, COLORREF key, int mode, HDC hdc, int 
 
 void DrawOverDarkened(HDC hdc, int x, int y, int w, int h, HDC src)
 {
-    if (!hdc || !src) return;
+    if (!hdc || !src)
+        return;
     GdiObject<HBITMAP> grey(::CreateCompatibleBitmap(hdc, w, h));
     MemoryDC greyDC(hdc, grey.Get());
-    if (!greyDC.Ready()) return;
+    if (!greyDC.Ready())
+        return;
     GdiObject<HBRUSH> brush(::CreateSolidBrush(RGB(0x7F, 0x7F, 0x7F)));
     const RECT all = {0, 0, w, h};
     ::FillRect(greyDC, &all, brush.Get());

@@ -20,10 +20,12 @@ struct Pixels565 {
 
     bool Load(HBITMAP bitmap)
     {
-        if (!GetBitmapSize(bitmap, &width, &height) || width <= 0 || height <= 0) return false;
+        if (!GetBitmapSize(bitmap, &width, &height) || width <= 0 || height <= 0)
+            return false;
         void* p = nullptr;
         section.Reset(CreateTopDownDIBSection(width, height, 16, &p));
-        if (!section.Get() || !CopyBitmapToBitmap(section.Get(), bitmap, nullptr, nullptr, nullptr)) return false;
+        if (!section.Get() || !CopyBitmapToBitmap(section.Get(), bitmap, nullptr, nullptr, nullptr))
+            return false;
         ::GdiFlush();
         bits = static_cast<const uint8_t*>(p);
         stride = DibRowBytes(width, 16);
@@ -38,7 +40,8 @@ public:
     RegionBuilder() : block(sizeof(RGNDATAHEADER) + kRectsPerBlock * sizeof(RECT)) { Start(); }
     ~RegionBuilder()
     {
-        if (result) ::DeleteObject(result);
+        if (result)
+            ::DeleteObject(result);
     }
     void Add(int x0, int x1, int y)
     {
@@ -47,7 +50,8 @@ public:
         RECT& bound = Header().rcBound;
         bound = {std::min<LONG>(bound.left, x0), std::min<LONG>(bound.top, y), std::max<LONG>(bound.right, x1),
                  std::max<LONG>(bound.bottom, y + 1)};
-        if (Header().nCount == kRectsPerBlock) Flush();
+        if (Header().nCount == kRectsPerBlock)
+            Flush();
     }
     // The joined region, now the caller's; NULL when no rectangle was added.
     HRGN Finish()
@@ -64,11 +68,13 @@ private:
     void Flush()
     {
         const DWORD count = Header().nCount;
-        if (count == 0) return;
+        if (count == 0)
+            return;
         HRGN part = ::ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + count * sizeof(RECT),
                                       reinterpret_cast<const RGNDATA*>(block.data()));
         Start();
-        if (!part) return;
+        if (!part)
+            return;
         if (!result) {
             result = part;
             return;
@@ -90,7 +96,8 @@ HRGN RegionOfPixelsOtherThan(const Pixels565& pixels, WORD key)
             while (x < pixels.width && pixels.At(x, y) == key) ++x;
             const int start = x;
             while (x < pixels.width && pixels.At(x, y) != key) ++x;
-            if (x > start) builder.Add(start, x, y);
+            if (x > start)
+                builder.Add(start, x, y);
         }
     }
     return builder.Finish();
@@ -101,7 +108,8 @@ HRGN RegionOfPixelsOtherThan(const Pixels565& pixels, WORD key)
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key)
 {
     Pixels565 pixels;
-    if (!pixels.Load(bitmap)) return nullptr;
+    if (!pixels.Load(bitmap))
+        return nullptr;
     const WORD key565 = WORD(((GetRValue(key) >> 3) << 11) | ((GetGValue(key) >> 2) << 5) | (GetBValue(key) >> 3));
     return RegionOfPixelsOtherThan(pixels, key565);
 }
@@ -109,9 +117,13 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key)
 HRGN CreateRegionFromBitmapAt(HBITMAP bitmap, int x, int y)
 {
     Pixels565 pixels;
-    if (!pixels.Load(bitmap)) return nullptr;
-    if (x < 0) x = pixels.width - 1;
-    if (y < 0) y = pixels.height - 1;
-    if (x >= pixels.width || y >= pixels.height) return nullptr;
+    if (!pixels.Load(bitmap))
+        return nullptr;
+    if (x < 0)
+        x = pixels.width - 1;
+    if (y < 0)
+        y = pixels.height - 1;
+    if (x >= pixels.width || y >= pixels.height)
+        return nullptr;
     return RegionOfPixelsOtherThan(pixels, pixels.At(x, y));
 }

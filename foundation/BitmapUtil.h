@@ -21,10 +21,10 @@ struct DibSectionShape {
     bool topDown = true;
     // The colour table of 1 to 8 bits: the stock default palette's first entries, or black.
     enum Table { stockPalette, black } table = stockPalette;
-    bool masks565 = true;  // 16 bits as BI_BITFIELDS with the RGB565 masks, else BI_RGB (555)
-    bool masksCounted = true;  // biClrUsed 3 for the masks (else 0)
+    bool masks565 = true;        // 16 bits as BI_BITFIELDS with the RGB565 masks, else BI_RGB (555)
+    bool masksCounted = true;    // biClrUsed 3 for the masks (else 0)
     bool sizeAndColours = true;  // biSizeImage and biClrUsed filled in (else 0)
-    HDC dc = nullptr;  // made on this DC; NULL: the screen DC
+    HDC dc = nullptr;            // made on this DC; NULL: the screen DC
 };
 // The one maker of DIB sections by form. With bits NULL the pixels are cleared; otherwise
 // *bits receives them. *header (when given) receives the header used. NULL on failure.

@@ -26,10 +26,7 @@ DWORD Ror(DWORD x, DWORD n)
     return DWORD((x >> n) | (x << ((32 - n) & 31)));
 }
 
-DWORD Mix(DWORD x)
-{
-    return Rol(DWORD(x * (2 * x + 1)), 5);
-}
+DWORD Mix(DWORD x) { return Rol(DWORD(x * (2 * x + 1)), 5); }
 
 }  // namespace
 
@@ -44,14 +41,12 @@ void CBlockCipher::SetKey(const void* key, int bits)
     if (count > kMaxKeyWords)
         count = kMaxKeyWords;
     const BYTE* bytes = static_cast<const BYTE*>(key);
-    for (int i = 0; i < count; ++i)
-        words[i] = LoadU32(bytes + 4 * i);
+    for (int i = 0; i < count; ++i) words[i] = LoadU32(bytes + 4 * i);
     if (count == 0)
         count = 1;  // the published schedule's empty key: one zero word
 
     roundKeys[0] = kP32;
-    for (int i = 1; i < kRoundKeys; ++i)
-        roundKeys[i] = DWORD(roundKeys[i - 1] + kQ32);
+    for (int i = 1; i < kRoundKeys; ++i) roundKeys[i] = DWORD(roundKeys[i - 1] + kQ32);
     DWORD a = 0, b = 0;
     int i = 0, j = 0;
     const int steps = 3 * (count > kRoundKeys ? count : kRoundKeys);
@@ -123,10 +118,8 @@ int CBlockCipher::EncryptBuffer(void* buffer, int length)
     EnsureKey();
     BYTE* bytes = static_cast<BYTE*>(buffer);
     const int whole = length > 0 ? length - length % kBlockSize : 0;
-    for (int at = 0; at < whole; at += kBlockSize)
-        EncryptBlock(bytes + at, bytes + at);
-    for (int at = whole; at < length; ++at)
-        bytes[at] ^= kTailConstant;
+    for (int at = 0; at < whole; at += kBlockSize) EncryptBlock(bytes + at, bytes + at);
+    for (int at = whole; at < length; ++at) bytes[at] ^= kTailConstant;
     return length;
 }
 
@@ -135,14 +128,9 @@ int CBlockCipher::DecryptBuffer(void* buffer, int length)
     EnsureKey();
     BYTE* bytes = static_cast<BYTE*>(buffer);
     const int whole = length > 0 ? length - length % kBlockSize : 0;
-    for (int at = 0; at < whole; at += kBlockSize)
-        DecryptBlock(bytes + at, bytes + at);
-    for (int at = whole; at < length; ++at)
-        bytes[at] ^= kTailConstant;
+    for (int at = 0; at < whole; at += kBlockSize) DecryptBlock(bytes + at, bytes + at);
+    for (int at = whole; at < length; ++at) bytes[at] ^= kTailConstant;
     return length;
 }
 
-const char* CBlockCipher::GetMarker()
-{
-    return "ORVANDELLE_CRYPTDATA";
-}
+const char* CBlockCipher::GetMarker() { return "ORVANDELLE_CRYPTDATA"; }

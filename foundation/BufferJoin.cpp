@@ -28,8 +28,7 @@ BOOL AppendFragments(BYTE** block, DWORD* used, DWORD* capacity, const Fragment*
     if (!block || !used || !capacity)
         return FALSE;
     unsigned long long total = 0;
-    for (int i = 0; i < count; ++i)
-        total += fragments[i].length;
+    for (int i = 0; i < count; ++i) total += fragments[i].length;
     if (total == 0)
         return TRUE;
     const unsigned long long needed = *used + total;
@@ -109,8 +108,8 @@ BOOL BufAppend3(BYTE** block, DWORD* used, DWORD* capacity, const void* data1, i
                 int length2, const void* data3, int length3, DWORD growth)
 {
     const Fragment fragments[] = {{data1, FragmentLength(data1, length1)},
-                            {data2, FragmentLength(data2, length2)},
-                            {data3, FragmentLength(data3, length3)}};
+                                  {data2, FragmentLength(data2, length2)},
+                                  {data3, FragmentLength(data3, length3)}};
     return AppendFragments(block, used, capacity, fragments, 3, growth);
 }
 
@@ -118,9 +117,9 @@ BOOL BufAppend4(BYTE** block, DWORD* used, DWORD* capacity, const void* data1, i
                 int length2, const void* data3, int length3, const void* data4, int length4, DWORD growth)
 {
     const Fragment fragments[] = {{data1, FragmentLength(data1, length1)},
-                            {data2, FragmentLength(data2, length2)},
-                            {data3, FragmentLength(data3, length3)},
-                            {data4, FragmentLength(data4, length4)}};
+                                  {data2, FragmentLength(data2, length2)},
+                                  {data3, FragmentLength(data3, length3)},
+                                  {data4, FragmentLength(data4, length4)}};
     return AppendFragments(block, used, capacity, fragments, 4, growth);
 }
 

@@ -11,10 +11,7 @@ constexpr size_t kDefaultGrowth = 256;
 
 CByteBuffer::CByteBuffer() : data(nullptr), used(0), capacity(0), growth(kDefaultGrowth), keepLimit(0) {}
 
-CByteBuffer::~CByteBuffer()
-{
-    std::free(data);
-}
+CByteBuffer::~CByteBuffer() { std::free(data); }
 
 BOOL CByteBuffer::SetGrowth(size_t newGrowth, size_t newKeepLimit)
 {

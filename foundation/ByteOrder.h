@@ -34,8 +34,7 @@ inline void StoreU16(void* at, uint16_t value)
 inline void StoreU32(void* at, uint32_t value)
 {
     unsigned char* p = static_cast<unsigned char*>(at);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 inline void StoreI32(void* at, int32_t value) { StoreU32(at, uint32_t(value)); }

@@ -3,19 +3,13 @@
 
 namespace {
 
-time_t TimeNow()
-{
-    return time(nullptr);
-}
+time_t TimeNow() { return time(nullptr); }
 
 ClockReadings readings = {TimeNow, PlatformTickCount, PlatformCycleCounter};
 
 }  // namespace
 
-const ClockReadings& Clock()
-{
-    return readings;
-}
+const ClockReadings& Clock() { return readings; }
 
 ClockReadings SetClock(const ClockReadings& replacement)
 {

@@ -4,20 +4,45 @@
 namespace {
 
 const char* const kGifTgaExports[] = {
-    "LoadGifFromMem", "LoadGifFile", "CloseGifHandle", "GetImageSize", "GetNextImage", "GetGlobalColorIndexTotal",
-    "GetGlobalColorIndexData", "GetNextRawFrameData", "Reset", "CreateCurrentBmp",
+    "LoadGifFromMem",
+    "LoadGifFile",
+    "CloseGifHandle",
+    "GetImageSize",
+    "GetNextImage",
+    "GetGlobalColorIndexTotal",
+    "GetGlobalColorIndexData",
+    "GetNextRawFrameData",
+    "Reset",
+    "CreateCurrentBmp",
     // The TGA reader of the same library: looked up, never called.
-    "LoadTGAFile", "LoadTgaFromMem", "CreateBitmapFromTGA", "CloseTGAHandle", "GetTgaWidth", "GetTgaHeight",
-    "GetTgaPalNum", "GetTgaPixelDepth", "GetTgaGetImageData", "GetTgaGetImagePalData", "GetTgaGetImageAlphaData",
+    "LoadTGAFile",
+    "LoadTgaFromMem",
+    "CreateBitmapFromTGA",
+    "CloseTGAHandle",
+    "GetTgaWidth",
+    "GetTgaHeight",
+    "GetTgaPalNum",
+    "GetTgaPixelDepth",
+    "GetTgaGetImageData",
+    "GetTgaGetImagePalData",
+    "GetTgaGetImageAlphaData",
 };
 
 enum JpgExport {
-    kLoadJpgFromMem, kLoadJpgFileImageData, kLoadJpgImageDataFromMem, kLoadJpgFile, kWriteBitmapToJpeg,
-    kWriteDibToJpeg, kWriteDibToJpegMEM, kGetPointerFromHandleLock, kUnLockDataHandle, kFreeDataHandle,
+    kLoadJpgFromMem,
+    kLoadJpgFileImageData,
+    kLoadJpgImageDataFromMem,
+    kLoadJpgFile,
+    kWriteBitmapToJpeg,
+    kWriteDibToJpeg,
+    kWriteDibToJpegMEM,
+    kGetPointerFromHandleLock,
+    kUnLockDataHandle,
+    kFreeDataHandle,
 };
 const char* const kJpgExports[] = {
-    "LoadJpgFromMem", "LoadJpgFileImageData", "LoadJpgImageDataFromMem", "LoadJpgFile", "WriteBitmapToJpeg",
-    "WriteDibToJpeg", "WriteDibToJpegMEM", "GetPointerFromHandleLock", "UnLockDataHandle", "FreeDataHandle",
+    "LoadJpgFromMem", "LoadJpgFileImageData", "LoadJpgImageDataFromMem",  "LoadJpgFile",      "WriteBitmapToJpeg",
+    "WriteDibToJpeg", "WriteDibToJpegMEM",    "GetPointerFromHandleLock", "UnLockDataHandle", "FreeDataHandle",
 };
 
 enum PngExport { kLoadPNGFromMem, kLoadPNGFile, kWriteBmpToPNGMem, kWriteBmpToPNGFile, kWriteImageDataToPNGMem };
@@ -41,7 +66,8 @@ CCodecLibrary& PngLibrary()
 template <class Fn, class Library, class... Args>
 auto Forward(Library& library, size_t index, Args... args) -> decltype(Fn()(args...))
 {
-    if (!library.Bind()) return 0;
+    if (!library.Bind())
+        return 0;
     return library.template Export<Fn>(index)(args...);
 }
 
@@ -62,8 +88,8 @@ int CallLoadJpgFromMem(const void* data, int size, HBITMAP* bitmap, HPALETTE* pa
     return Forward<LoadImageFromMemFn>(JpgLibrary(), kLoadJpgFromMem, data, size, bitmap, palette, width, height);
 }
 
-DWORD_PTR CallLoadJpgFileImageData(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
-                                   DWORD_PTR a6, DWORD_PTR a7, DWORD_PTR a8)
+DWORD_PTR CallLoadJpgFileImageData(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5, DWORD_PTR a6,
+                                   DWORD_PTR a7, DWORD_PTR a8)
 {
     return Forward<Pass8Fn>(JpgLibrary(), kLoadJpgFileImageData, a1, a2, a3, a4, a5, a6, a7, a8);
 }
@@ -124,8 +150,8 @@ DWORD_PTR CallWriteBmpToPNGFile(DWORD_PTR a1, DWORD_PTR a2)
     return Forward<Pass2Fn>(PngLibrary(), kWriteBmpToPNGFile, a1, a2);
 }
 
-DWORD_PTR CallWriteImageDataToPNGMem(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
-                                     DWORD_PTR a6, DWORD_PTR a7)
+DWORD_PTR CallWriteImageDataToPNGMem(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5, DWORD_PTR a6,
+                                     DWORD_PTR a7)
 {
     return Forward<Pass7Fn>(PngLibrary(), kWriteImageDataToPNGMem, a1, a2, a3, a4, a5, a6, a7);
 }

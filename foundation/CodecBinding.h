@@ -42,8 +42,16 @@ using CCodecLibrary = CDllBinding;
 
 // The export indices of each library, in the order of its name table.
 enum GifExport {
-    kLoadGifFromMem, kLoadGifFile, kCloseGifHandle, kGetImageSize, kGetNextImage, kGetGlobalColorIndexTotal,
-    kGetGlobalColorIndexData, kGetNextRawFrameData, kReset, kCreateCurrentBmp,
+    kLoadGifFromMem,
+    kLoadGifFile,
+    kCloseGifHandle,
+    kGetImageSize,
+    kGetNextImage,
+    kGetGlobalColorIndexTotal,
+    kGetGlobalColorIndexData,
+    kGetNextRawFrameData,
+    kReset,
+    kCreateCurrentBmp,
 };
 CCodecLibrary& GifTgaLibrary();
 
@@ -54,8 +62,8 @@ BOOL LoadPngDll();
 // Forwarding functions: each binds its library when needed (0 when that fails) and returns
 // the export's result.
 int CallLoadJpgFromMem(const void* data, int size, HBITMAP* bitmap, HPALETTE* palette, int* width, int* height);
-DWORD_PTR CallLoadJpgFileImageData(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
-                                   DWORD_PTR a6, DWORD_PTR a7, DWORD_PTR a8);
+DWORD_PTR CallLoadJpgFileImageData(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5, DWORD_PTR a6,
+                                   DWORD_PTR a7, DWORD_PTR a8);
 DWORD_PTR CallLoadJpgImageDataFromMem(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
                                       DWORD_PTR a6, DWORD_PTR a7, DWORD_PTR a8, DWORD_PTR a9);
 int CallLoadJpgFile(const char* path, HBITMAP* bitmap, HPALETTE* palette, int* width, int* height);
@@ -71,5 +79,5 @@ int CallLoadPNGFromMem(const void* data, int size, HBITMAP* bitmap, HPALETTE* pa
 int CallLoadPNGFile(const char* path, HBITMAP* bitmap, HPALETTE* palette, int* width, int* height);
 DWORD_PTR CallWriteBmpToPNGMem(DWORD_PTR a1, DWORD_PTR a2);
 DWORD_PTR CallWriteBmpToPNGFile(DWORD_PTR a1, DWORD_PTR a2);
-DWORD_PTR CallWriteImageDataToPNGMem(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
-                                     DWORD_PTR a6, DWORD_PTR a7);
+DWORD_PTR CallWriteImageDataToPNGMem(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5, DWORD_PTR a6,
+                                     DWORD_PTR a7);

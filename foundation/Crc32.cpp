@@ -11,8 +11,7 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable()
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
-        for (int bit = 0; bit < 8; ++bit)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         table[n] = c;
     }
     return table;
@@ -26,7 +25,6 @@ DWORD Crc32Update(const void* data, int length, DWORD crc)
 {
     const BYTE* bytes = static_cast<const BYTE*>(data);
     std::uint32_t value = std::uint32_t(crc);
-    for (int i = 0; i < length; ++i)
-        value = kCrcTable[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
+    for (int i = 0; i < length; ++i) value = kCrcTable[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
     return DWORD(value);
 }

@@ -37,31 +37,24 @@ time_t MakeTime(tm* broken)
     return mktime(broken);
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The numbers of a date text: the year (under 100 meaning 2000 + it), then each further run
 // of digits; missing ones are 0. Every number reads as atoi does, wrapping.
 void ReadDateNumbers(const char* text, int* numbers, int count)
 {
-    for (int i = 0; i < count; ++i)
-        numbers[i] = 0;
+    for (int i = 0; i < count; ++i) numbers[i] = 0;
     numbers[0] = ParseAtoi(text);
     if (numbers[0] < 100)
         numbers[0] += 2000;
     const char* p = text;
-    while (IsDigit(*p))
-        ++p;
+    while (IsDigit(*p)) ++p;
     for (int i = 1; i < count; ++i) {
-        while (*p && !IsDigit(*p))
-            ++p;
+        while (*p && !IsDigit(*p)) ++p;
         if (!*p)
             break;
         numbers[i] = ParseAtoi(p);
-        while (IsDigit(*p))
-            ++p;
+        while (IsDigit(*p)) ++p;
     }
 }
 
@@ -176,8 +169,7 @@ DecimalTime ParseDecimalTime(const char* text)
     int n[5];
     ReadDateNumbers(text, n, 5);
     DWORD value = DWORD(n[0]) % 100;
-    for (int i = 1; i < 5; ++i)
-        value = value * 100 + DWORD(n[i]);
+    for (int i = 1; i < 5; ++i) value = value * 100 + DWORD(n[i]);
     return value;
 }
 
@@ -226,29 +218,14 @@ void FormatTime(char* out, time_t t, const char* format)
             break;
         ++p;
         switch (std::toupper(static_cast<unsigned char>(*p))) {
-        case 'Y':
-            o += std::sprintf(o, "%04d", local.tm_year + 1900);
-            break;
-        case 'M':
-            o += std::sprintf(o, "%02d", local.tm_mon + 1);
-            break;
-        case 'D':
-            o += std::sprintf(o, "%02d", local.tm_mday);
-            break;
-        case 'H':
-            o += std::sprintf(o, "%02d", local.tm_hour);
-            break;
-        case 'I':
-            o += std::sprintf(o, "%02d", local.tm_min);
-            break;
-        case 'S':
-            o += std::sprintf(o, "%02d", local.tm_sec);
-            break;
-        case '%':
-            *o++ = '%';
-            break;
-        default:
-            break;
+        case 'Y': o += std::sprintf(o, "%04d", local.tm_year + 1900); break;
+        case 'M': o += std::sprintf(o, "%02d", local.tm_mon + 1); break;
+        case 'D': o += std::sprintf(o, "%02d", local.tm_mday); break;
+        case 'H': o += std::sprintf(o, "%02d", local.tm_hour); break;
+        case 'I': o += std::sprintf(o, "%02d", local.tm_min); break;
+        case 'S': o += std::sprintf(o, "%02d", local.tm_sec); break;
+        case '%': *o++ = '%'; break;
+        default: break;
         }
     }
     *o = 0;
@@ -292,20 +269,13 @@ int LevelFromScore12(int score)
     if (score < 1)
         return 0;
     int level = 1;
-    while (level < 12 && score >= Threshold12(level + 1))
-        ++level;
+    while (level < 12 && score >= Threshold12(level + 1)) ++level;
     return level;
 }
 
-int LevelMinScore12(int level)
-{
-    return (level >= 2 && level <= 12) ? Threshold12(level) : 0;
-}
+int LevelMinScore12(int level) { return (level >= 2 && level <= 12) ? Threshold12(level) : 0; }
 
-int LevelFromDays12(time_t start, time_t now)
-{
-    return LevelFromScore12(int(WholeDays(start, now)));
-}
+int LevelFromDays12(time_t start, time_t now) { return LevelFromScore12(int(WholeDays(start, now))); }
 
 int StepFromScore(int score)
 {
@@ -318,22 +288,15 @@ int StepFromScore(int score)
     return 20;
 }
 
-int StepFromDays(time_t start, time_t now)
-{
-    return StepFromScore(int(WholeDays(start, now)));
-}
+int StepFromDays(time_t start, time_t now) { return StepFromScore(int(WholeDays(start, now))); }
 
 int LevelFromScore20(int score)
 {
     if (score < 1)
         return 0;
     int level = 1;
-    while (level < 20 && score >= LevelMinScore20(level + 1))
-        ++level;
+    while (level < 20 && score >= LevelMinScore20(level + 1)) ++level;
     return level;
 }
 
-int LevelMinScore20(int level)
-{
-    return (level >= 2 && level <= 20) ? 500 << (level - 2) : 0;
-}
+int LevelMinScore20(int level) { return (level >= 2 && level <= 20) ? 500 << (level - 2) : 0; }

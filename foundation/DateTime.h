@@ -17,7 +17,7 @@ PackedTime PackNow();  // 0 when the clock's time cannot be converted
 // Minute, hour, day, month and year of packed into *out; second 0; the other fields stay.
 void UnpackTime(PackedTime packed, tm* out);
 PackedTime PackedAddSeconds(PackedTime packed, long seconds);  // 0 when it cannot be converted
-int FormatPackedTime(char* buffer, PackedTime packed);          // "YYYY-MM-DD hh:mm:00"
+int FormatPackedTime(char* buffer, PackedTime packed);         // "YYYY-MM-DD hh:mm:00"
 PackedTime ParsePackedTime(const char* text);
 
 DecimalTime TimeToDecimal(time_t t);  // an unconvertible t reads as now
@@ -45,7 +45,7 @@ DWORD TickElapsed(DWORD start);
 
 // Levels: 1 + the thresholds at or below score, 0 for a score below 1.
 int LevelFromScore12(int score);
-int LevelMinScore12(int level);  // threshold of levels 2..12, else 0
+int LevelMinScore12(int level);                 // threshold of levels 2..12, else 0
 int LevelFromDays12(time_t start, time_t now);  // whole days between; now 0: the clock's
 int StepFromScore(int score);                   // 5, 10, 15 or 20
 int StepFromDays(time_t start, time_t now);

@@ -29,8 +29,7 @@ BOOL CDllBinding::Bind()
     if (!complete) {
         if (loaded)
             ::FreeLibrary(loaded);
-        for (FARPROC& p : procs)
-            p = nullptr;
+        for (FARPROC& p : procs) p = nullptr;
         failed.store(true);
         return FALSE;
     }
@@ -44,7 +43,6 @@ void CDllBinding::Unload()
     HMODULE loaded = module.exchange(nullptr);
     if (loaded)
         ::FreeLibrary(loaded);
-    for (FARPROC& p : procs)
-        p = nullptr;
+    for (FARPROC& p : procs) p = nullptr;
     failed.store(false);
 }

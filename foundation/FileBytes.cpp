@@ -3,18 +3,19 @@
 
 #include "FileHandle.h"
 
-
 bool LoadSourceBytes(HMODULE module, const char* name, const char* type, WORD language, SourceBytes& out)
 {
     out = SourceBytes{};
     if (!module) {
-        if (!ReadFileBytes(name, &out.file)) return false;
+        if (!ReadFileBytes(name, &out.file))
+            return false;
         out.data = out.file.data();
         out.size = out.file.size();
         return true;
     }
     const ResourceBytes bytes = ResourceBytesOf(module, ::FindResourceExA(module, type, name, language));
-    if (!bytes.data) return false;
+    if (!bytes.data)
+        return false;
     out.data = bytes.data;
     out.size = bytes.size;
     return true;
@@ -22,10 +23,12 @@ bool LoadSourceBytes(HMODULE module, const char* name, const char* type, WORD la
 
 ResourceBytes ResourceBytesOf(HMODULE module, HRSRC found)
 {
-    if (!found) return {};
+    if (!found)
+        return {};
     HGLOBAL loaded = ::LoadResource(module, found);
     const void* data = loaded ? ::LockResource(loaded) : nullptr;
     const DWORD size = ::SizeofResource(module, found);
-    if (!data || size == 0) return {};
+    if (!data || size == 0)
+        return {};
     return {static_cast<const BYTE*>(data), size};
 }

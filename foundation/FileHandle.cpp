@@ -30,21 +30,14 @@ BOOL CFileHandle::Open(const char* path, Mode mode)
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
-    case Mode::kRead:
-        access = GENERIC_READ;
-        break;
-    case Mode::kReadWrite:
-        break;
-    case Mode::kCreateNew:
-        disposition = CREATE_NEW;
-        break;
+    case Mode::kRead: access = GENERIC_READ; break;
+    case Mode::kReadWrite: break;
+    case Mode::kCreateNew: disposition = CREATE_NEW; break;
     case Mode::kOpenOrCreate:
         access = GENERIC_READ;
         disposition = OPEN_ALWAYS;
         break;
-    case Mode::kCreateAlways:
-        disposition = CREATE_ALWAYS;
-        break;
+    case Mode::kCreateAlways: disposition = CREATE_ALWAYS; break;
     }
     handle = CreateFileA(path, access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     return IsOpen();
@@ -90,15 +83,9 @@ BOOL CFileHandle::WriteAt(long long offset, const void* data, DWORD size)
     return WriteFile(handle, data, size, &written, nullptr) && written == size;
 }
 
-BOOL CFileHandle::Truncate(long long length)
-{
-    return IsOpen() && Seek(handle, length) && SetEndOfFile(handle);
-}
+BOOL CFileHandle::Truncate(long long length) { return IsOpen() && Seek(handle, length) && SetEndOfFile(handle); }
 
-BOOL CFileHandle::Flush()
-{
-    return IsOpen() && FlushFileBuffers(handle);
-}
+BOOL CFileHandle::Flush() { return IsOpen() && FlushFileBuffers(handle); }
 
 std::string CreateTemporaryBeside(const char* path)
 {

@@ -13,11 +13,11 @@
 class CFileHandle {
 public:
     enum class Mode {
-        kRead,           // existing file, read only
-        kReadWrite,      // existing file
-        kCreateNew,      // read and write; fails when the file exists
-        kOpenOrCreate,   // read only; a missing file is created empty
-        kCreateAlways,   // read and write; replaces any file of that name
+        kRead,          // existing file, read only
+        kReadWrite,     // existing file
+        kCreateNew,     // read and write; fails when the file exists
+        kOpenOrCreate,  // read only; a missing file is created empty
+        kCreateAlways,  // read and write; replaces any file of that name
     };
 
     CFileHandle() = default;

@@ -15,10 +15,7 @@ namespace {
 // Both sharing flags, as the C runtime opens files.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-BOOL Fits(const char* path)
-{
-    return path && std::strlen(path) < MAX_PATH;
-}
+BOOL Fits(const char* path) { return path && std::strlen(path) < MAX_PATH; }
 
 // The position of the last '\\' of text at or after from, NULL when there is none.
 char* LastBackslash(char* text, size_t from = 0)
@@ -87,16 +84,14 @@ void GetModuleDir(char* folder)
         folder[0] = 0;
 }
 
-BOOL PathExists(const char* path)
-{
-    return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
+BOOL PathExists(const char* path) { return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 BOOL FileExists(const char* path)
 {
     if (!path)
         return FALSE;
-    const HANDLE file = CreateFileA(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return FALSE;
     CloseHandle(file);
@@ -133,10 +128,7 @@ BOOL IsDirectory(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL CreateDirectoryChain(const char* path)
-{
-    return MakeFolderChain(path, IsDirectory);
-}
+BOOL CreateDirectoryChain(const char* path) { return MakeFolderChain(path, IsDirectory); }
 
 namespace {
 
@@ -167,7 +159,8 @@ void InsertStamp(char* name, bool withDay)
     if (localtime_s(&local, &now) != 0)
         return;
     char stamp[16];
-    const int n = withDay ? std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday)
+    const int n = withDay ? std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1,
+                                          local.tm_mday)
                           : std::snprintf(stamp, sizeof stamp, "%02d%02d", local.tm_year % 100, local.tm_mon + 1);
     if (std::strlen(name) + size_t(n) >= MAX_PATH)
         return;
@@ -176,15 +169,12 @@ void InsertStamp(char* name, bool withDay)
     std::memcpy(at, stamp, size_t(n));
 }
 
-bool IsFolder(const WIN32_FIND_DATAA& entry)
-{
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+bool IsFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
 // How a tree delete treats what it meets.
 struct DeleteRules {
-    bool skipDotFolders;       // pass over folders whose names begin with '.'
-    bool removeWhenUnlisted;   // a folder that cannot be listed is removed directly
+    bool skipDotFolders;      // pass over folders whose names begin with '.'
+    bool removeWhenUnlisted;  // a folder that cannot be listed is removed directly
 };
 
 BOOL DeleteWithRules(const char* path, const DeleteRules& rules);
@@ -309,15 +299,9 @@ BOOL SetCurrentDirTo(const char* path)
     return SetCurrentDirectoryA(drive) && SetCurrentDirectoryA(path);
 }
 
-void InsertMonthStamp(char* name)
-{
-    InsertStamp(name, false);
-}
+void InsertMonthStamp(char* name) { InsertStamp(name, false); }
 
-void InsertDayStamp(char* name)
-{
-    InsertStamp(name, true);
-}
+void InsertDayStamp(char* name) { InsertStamp(name, true); }
 
 BOOL RenameWithSuffix(const char* path, const char* suffix, BOOL append)
 {
@@ -371,10 +355,7 @@ void RemoveTrailingBackslash(char* path)
         *last = 0;
 }
 
-BOOL CreateFolderPath(const char* path)
-{
-    return MakeFolderChain(path, PathExists);
-}
+BOOL CreateFolderPath(const char* path) { return MakeFolderChain(path, PathExists); }
 
 ListOutcome ListFolder(const char* pattern, ListVisitor visit, void* user)
 {
@@ -395,20 +376,11 @@ ListOutcome ListFolder(const char* pattern, ListVisitor visit, void* user)
     return outcome;
 }
 
-BOOL DeleteTree(const char* path)
-{
-    return DeleteWithRules(path, {true, true});
-}
+BOOL DeleteTree(const char* path) { return DeleteWithRules(path, {true, true}); }
 
-BOOL DeleteTreeAll(const char* path)
-{
-    return DeleteWithRules(path, {false, false});
-}
+BOOL DeleteTreeAll(const char* path) { return DeleteWithRules(path, {false, false}); }
 
-BOOL DeleteFolderTree(const char* path)
-{
-    return DeleteWithRules(path, {false, false});
-}
+BOOL DeleteFolderTree(const char* path) { return DeleteWithRules(path, {false, false}); }
 
 BOOL SearchFiles(const char* folder, SearchCallback callback, const char* pattern, void* user, BOOL recurse)
 {
@@ -424,16 +396,14 @@ BOOL SearchFiles(const char* folder, SearchCallback callback, const char* patter
     return TRUE;
 }
 
-BOOL WriteWholeFile(const char* path, const void* data, DWORD size)
-{
-    return WriteFileReplacing(path, data, size);
-}
+BOOL WriteWholeFile(const char* path, const void* data, DWORD size) { return WriteFileReplacing(path, data, size); }
 
 DWORD AppendToFile(const char* path, const void* data, DWORD size)
 {
     if (!path)
         return 0;
-    const HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     DWORD written = 0;

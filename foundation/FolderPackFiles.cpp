@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string Join(const std::string& root, const std::string& path)
-{
-    return path.empty() ? root : root + "\\" + path;
-}
+std::string Join(const std::string& root, const std::string& path) { return path.empty() ? root : root + "\\" + path; }
 
 // The position of the last '\\' of a path below the root (0 for none), by characters: the
 // second byte of a double-byte character is no separator.
@@ -82,6 +79,6 @@ BOOL UnpackFolder(const char* folder, const BYTE* block, DWORD size)
     if (!folder || std::strlen(folder) + 2 >= MAX_PATH)
         return FALSE;
     FolderFiles tree(folder);
-    return UnpackFolderTree(block, size, MAX_PATH - 2 - std::strlen(folder), LoadCompressDll() ? ZipUncompress : nullptr,
-                            tree);
+    return UnpackFolderTree(block, size, MAX_PATH - 2 - std::strlen(folder),
+                            LoadCompressDll() ? ZipUncompress : nullptr, tree);
 }

@@ -10,7 +10,8 @@ public:
     explicit ClientDC(HWND of) : window(of), hdc(::GetDC(of)) {}
     ~ClientDC()
     {
-        if (hdc) ::ReleaseDC(window, hdc);
+        if (hdc)
+            ::ReleaseDC(window, hdc);
     }
     ClientDC(const ClientDC&) = delete;
     ClientDC& operator=(const ClientDC&) = delete;
@@ -30,10 +31,14 @@ public:
 // `object` selected into `dc` for the scope; the object it replaced goes back at the end.
 class SelectedObject {
 public:
-    SelectedObject(HDC into, HGDIOBJ object) : dc(into), previous(into && object ? ::SelectObject(into, object) : nullptr) {}
+    SelectedObject(HDC into, HGDIOBJ object)
+        : dc(into), previous(into && object ? ::SelectObject(into, object) : nullptr)
+    {
+    }
     ~SelectedObject()
     {
-        if (previous) ::SelectObject(dc, previous);
+        if (previous)
+            ::SelectObject(dc, previous);
     }
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
@@ -51,7 +56,8 @@ public:
     explicit CompatibleDC(HDC like) : hdc(::CreateCompatibleDC(like)) {}
     ~CompatibleDC()
     {
-        if (hdc) ::DeleteDC(hdc);
+        if (hdc)
+            ::DeleteDC(hdc);
     }
     CompatibleDC(const CompatibleDC&) = delete;
     CompatibleDC& operator=(const CompatibleDC&) = delete;
@@ -70,7 +76,7 @@ public:
     bool Ready() const { return hdc && selection.Ready(); }
 
 private:
-    CompatibleDC hdc;          // declared first, so the selection ends before the DC goes
+    CompatibleDC hdc;  // declared first, so the selection ends before the DC goes
     SelectedObject selection;
 };
 
@@ -81,7 +87,8 @@ public:
     explicit GdiObject(Handle h = nullptr) : handle(h) {}
     ~GdiObject()
     {
-        if (handle) ::DeleteObject(handle);
+        if (handle)
+            ::DeleteObject(handle);
     }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
@@ -94,7 +101,8 @@ public:
     }
     void Reset(Handle h = nullptr)
     {
-        if (handle) ::DeleteObject(handle);
+        if (handle)
+            ::DeleteObject(handle);
         handle = h;
     }
 

@@ -23,7 +23,8 @@ int CGifDecoder::OpenFile(const char* path)
 
 void CGifDecoder::Close()
 {
-    if (handle) GifClose(handle);
+    if (handle)
+        GifClose(handle);
     handle = nullptr;
 }
 
@@ -46,7 +47,8 @@ int CGifDecoder::GetNextImage(uint32_t* left, uint32_t* top, uint32_t* width, ui
                               uint32_t* transparentFlag, uint32_t* transparent, HPALETTE* palette, uint32_t* disposal,
                               uint32_t* delay)
 {
-    if (!handle) return 0;
+    if (!handle)
+        return 0;
     return GifGetNextImage(handle, left, top, width, height, bitmap, transparentFlag, transparent, palette, disposal,
                            delay);
 }
@@ -57,25 +59,31 @@ HBITMAP CGifDecoder::CreateCurrentBmp() { return handle ? GifCreateCurrentBmp(ha
 
 void CGifDecoder::Reset()
 {
-    if (handle) GifReset(handle);
+    if (handle)
+        GifReset(handle);
 }
 
 HBITMAP CreateBitmapFromGifOrBmp(const uint8_t* data, uint32_t size)
 {
-    if (!data || size < 6) return nullptr;
+    if (!data || size < 6)
+        return nullptr;
     if (IsGifSignature(data, size)) {
-        if (size > 0x7FFFFFFF) return nullptr;
+        if (size > 0x7FFFFFFF)
+            return nullptr;
         CGifDecoder gif;
-        if (gif.OpenFromMemory(data, int(size), 1) != 0) return nullptr;
+        if (gif.OpenFromMemory(data, int(size), 1) != 0)
+            return nullptr;
         return FirstGifFrameBitmap<uint32_t>(gif);
     }
-    if (data[0] == 'B' && data[1] == 'M') return CreateBitmapFromBmpData(data, size);
+    if (data[0] == 'B' && data[1] == 'M')
+        return CreateBitmapFromBmpData(data, size);
     return nullptr;
 }
 
 HBITMAP LoadGifBitmap(HMODULE module, const char* nameOrPath, const char* type, WORD language)
 {
     SourceBytes bytes;
-    if (!LoadSourceBytes(module, nameOrPath, type, language, bytes) || bytes.size > 0xFFFFFFFF) return nullptr;
+    if (!LoadSourceBytes(module, nameOrPath, type, language, bytes) || bytes.size > 0xFFFFFFFF)
+        return nullptr;
     return CreateBitmapFromGifOrBmp(bytes.data, uint32_t(bytes.size));
 }

@@ -42,9 +42,12 @@ HBITMAP FirstGifFrameBitmap(Decoder& gif)
     Int left, top, width = 0, height = 0, flag, transparent, disposal, delay;
     HBITMAP bitmap = nullptr;
     HPALETTE palette = nullptr;
-    if (gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent, &palette, &disposal, &delay) != 1) {
-        if (bitmap) ::DeleteObject(bitmap);
-        if (palette) ::DeleteObject(palette);
+    if (gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent, &palette, &disposal, &delay) !=
+        1) {
+        if (bitmap)
+            ::DeleteObject(bitmap);
+        if (palette)
+            ::DeleteObject(palette);
         return nullptr;
     }
     return ToScreenBitmap(bitmap, palette, int(width), int(height));

@@ -4,7 +4,8 @@
 int CGifFile::OpenFromMemory(const void* data, int size, int flag)
 {
     Close();
-    if (!LoadGifTgaDll()) return 3;
+    if (!LoadGifTgaDll())
+        return 3;
     handle = GifTgaLibrary().Export<LoadGifFromMemFn>(kLoadGifFromMem)(data, size, flag);
     return handle ? 0 : 3;
 }
@@ -12,14 +13,16 @@ int CGifFile::OpenFromMemory(const void* data, int size, int flag)
 int CGifFile::OpenFile(const char* path)
 {
     Close();
-    if (!LoadGifTgaDll()) return 3;
+    if (!LoadGifTgaDll())
+        return 3;
     handle = GifTgaLibrary().Export<LoadGifFileFn>(kLoadGifFile)(path);
     return handle ? 0 : 3;
 }
 
 void CGifFile::Close()
 {
-    if (auto close = Bound<CloseGifHandleFn>(kCloseGifHandle)) close(handle);
+    if (auto close = Bound<CloseGifHandleFn>(kCloseGifHandle))
+        close(handle);
     handle = 0;
 }
 
@@ -33,7 +36,8 @@ int CGifFile::GetNextImage(int* left, int* top, int* width, int* height, HBITMAP
                            int* transparent, HPALETTE* palette, int* disposal, int* delay)
 {
     auto fn = Bound<GetNextImageFn>(kGetNextImage);
-    return fn ? fn(handle, left, top, width, height, bitmap, transparentFlag, transparent, palette, disposal, delay) : 0;
+    return fn ? fn(handle, left, top, width, height, bitmap, transparentFlag, transparent, palette, disposal, delay)
+              : 0;
 }
 
 int CGifFile::GetGlobalColorIndexTotal(WORD* backgroundIndex)
@@ -56,7 +60,8 @@ GifRawFrame* CGifFile::GetNextRawFrameData()
 
 void CGifFile::Reset()
 {
-    if (auto fn = Bound<ResetFn>(kReset)) fn(handle);
+    if (auto fn = Bound<ResetFn>(kReset))
+        fn(handle);
 }
 
 HBITMAP CGifFile::CreateCurrentBmp()

@@ -22,7 +22,8 @@ namespace {
 
 HPALETTE CreatePaletteFromTable(const GifPalette& table)
 {
-    if (table.count == 0) return nullptr;
+    if (table.count == 0)
+        return nullptr;
     struct {
         WORD version, entries;
         PALETTEENTRY entry[256];
@@ -61,9 +62,11 @@ GifStep ReadNextFrame(GifContext* context)
 
 GifContext* GifLoadFromMem(const uint8_t* data, int size, int withSignature)
 {
-    if (!data || size <= 0) return nullptr;
+    if (!data || size <= 0)
+        return nullptr;
     auto* context = new (std::nothrow) GifContext;
-    if (!context) return nullptr;
+    if (!context)
+        return nullptr;
     if (!context->reader.Open(data, size_t(size), withSignature != 0)) {
         delete context;
         return nullptr;
@@ -74,7 +77,8 @@ GifContext* GifLoadFromMem(const uint8_t* data, int size, int withSignature)
 GifContext* GifLoadFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, &bytes) || bytes.empty()) return nullptr;
+    if (!ReadFileBytes(path, &bytes) || bytes.empty())
+        return nullptr;
     return GifLoadFromMem(bytes.data(), int(bytes.size()), 1);
 }
 
@@ -83,10 +87,13 @@ void GifClose(GifContext* context) { delete context; }
 BOOL GifGetImageSize(GifContext* context, uint32_t* width, uint32_t* height, COLORREF* colour)
 {
     // A stream that ends behind its screen descriptor and colour table has no image to size.
-    if (!context || !context->reader.HasData()) return FALSE;
+    if (!context || !context->reader.HasData())
+        return FALSE;
     const CGifReader& reader = context->reader;
-    if (width) *width = reader.ScreenWidth();
-    if (height) *height = reader.ScreenHeight();
+    if (width)
+        *width = reader.ScreenWidth();
+    if (height)
+        *height = reader.ScreenHeight();
     if (colour) {
         const GifPalette& table = reader.GlobalTable();
         const uint32_t i = reader.BackgroundIndex();
@@ -97,23 +104,28 @@ BOOL GifGetImageSize(GifContext* context, uint32_t* width, uint32_t* height, COL
 
 int GifGetGlobalColorIndexTotal(GifContext* context, uint32_t* backgroundIndex)
 {
-    if (!context) return 0;
-    if (backgroundIndex) *backgroundIndex = context->reader.BackgroundIndex();
+    if (!context)
+        return 0;
+    if (backgroundIndex)
+        *backgroundIndex = context->reader.BackgroundIndex();
     return int(context->reader.GlobalTable().count);
 }
 
 BOOL GifGetGlobalColorIndexData(GifContext* context, uint8_t* buffer, int bytes)
 {
-    if (!context || !buffer) return FALSE;
+    if (!context || !buffer)
+        return FALSE;
     const GifPalette& table = context->reader.GlobalTable();
-    if (bytes < 0 || uint32_t(bytes) < 3 * table.count) return FALSE;
+    if (bytes < 0 || uint32_t(bytes) < 3 * table.count)
+        return FALSE;
     std::memcpy(buffer, table.rgb, 3 * table.count);
     return TRUE;
 }
 
 HBITMAP GifCreateCurrentBmp(GifContext* context)
 {
-    if (!context || !context->frame.pixels || !context->palette) return nullptr;
+    if (!context || !context->frame.pixels || !context->palette)
+        return nullptr;
     GifFrame& frame = context->frame;
     struct {
         BITMAPINFOHEADER header;
@@ -121,7 +133,8 @@ HBITMAP GifCreateCurrentBmp(GifContext* context)
     } info{};
     PALETTEENTRY entries[256] = {};
     const uint32_t count = context->paletteEntries;
-    if (count == 0 || count > 256 || ::GetPaletteEntries(context->palette, 0, count, entries) < count) return nullptr;
+    if (count == 0 || count > 256 || ::GetPaletteEntries(context->palette, 0, count, entries) < count)
+        return nullptr;
     for (uint32_t i = 0; i < count; ++i) info.colours[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = LONG(frame.width);
@@ -132,7 +145,8 @@ HBITMAP GifCreateCurrentBmp(GifContext* context)
     info.header.biClrUsed = info.header.biClrImportant = count;
     void* bits = nullptr;
     HBITMAP section = CreateDIBSectionOnScreen(reinterpret_cast<BITMAPINFO*>(&info), &bits);
-    if (!section) return nullptr;
+    if (!section)
+        return nullptr;
     // An 8-bit DIB row is the width rounded up to 4 bytes: the frame's own stride.
     std::memcpy(bits, frame.pixels.get(), size_t(frame.stride) * frame.height);
     frame.pixels.reset();
@@ -143,9 +157,11 @@ int GifGetNextImage(GifContext* context, uint32_t* left, uint32_t* top, uint32_t
                     HBITMAP* bitmap, uint32_t* transparentFlag, uint32_t* transparent, HPALETTE* palette,
                     uint32_t* disposal, uint32_t* delay)
 {
-    if (!context) return 0;
+    if (!context)
+        return 0;
     const GifStep step = ReadNextFrame(context);
-    if (step != GifStep::frame) return step == GifStep::end ? 2 : 0;
+    if (step != GifStep::frame)
+        return step == GifStep::end ? 2 : 0;
     GifFrame& frame = context->frame;
 
     // The frame's own colour table, else the global one, else the screen's.
@@ -162,14 +178,22 @@ int GifGetNextImage(GifContext* context, uint32_t* left, uint32_t* top, uint32_t
     }
     context->palette = framePalette.Get();
 
-    if (left) *left = frame.left;
-    if (top) *top = frame.top;
-    if (width) *width = frame.width;
-    if (height) *height = frame.height;
-    if (transparentFlag) *transparentFlag = frame.transparentFlag;
-    if (transparent) *transparent = frame.transparentIndex;
-    if (delay) *delay = frame.delay;
-    if (disposal) *disposal = frame.disposal;
+    if (left)
+        *left = frame.left;
+    if (top)
+        *top = frame.top;
+    if (width)
+        *width = frame.width;
+    if (height)
+        *height = frame.height;
+    if (transparentFlag)
+        *transparentFlag = frame.transparentFlag;
+    if (transparent)
+        *transparent = frame.transparentIndex;
+    if (delay)
+        *delay = frame.delay;
+    if (disposal)
+        *disposal = frame.disposal;
     if (palette && context->palette && transparent) {
         PALETTEENTRY entry{};
         ::GetPaletteEntries(context->palette, frame.transparentIndex, 1, &entry);
@@ -185,18 +209,23 @@ int GifGetNextImage(GifContext* context, uint32_t* left, uint32_t* top, uint32_t
         }
     }
     // What the caller has no place for is not kept either.
-    if (bitmap) *bitmap = frameBitmap.Release();
-    if (palette) *palette = framePalette.Release();
-    if (!palette) context->palette = nullptr;
+    if (bitmap)
+        *bitmap = frameBitmap.Release();
+    if (palette)
+        *palette = framePalette.Release();
+    if (!palette)
+        context->palette = nullptr;
     return 1;
 }
 
 GifRawFrame* GifGetNextRawFrameData(GifContext* context)
 {
-    if (!context || ReadNextFrame(context) != GifStep::frame) return nullptr;
+    if (!context || ReadNextFrame(context) != GifStep::frame)
+        return nullptr;
     GifFrame& frame = context->frame;
     auto* record = new (std::nothrow) GifRawFrame{};
-    if (!record) return nullptr;
+    if (!record)
+        return nullptr;
     record->recordSize = sizeof(GifRawFrame);
     record->left = frame.left;
     record->top = frame.top;
@@ -216,5 +245,6 @@ GifRawFrame* GifGetNextRawFrameData(GifContext* context)
 
 void GifReset(GifContext* context)
 {
-    if (context) context->reader.Rewind();
+    if (context)
+        context->reader.Rewind();
 }

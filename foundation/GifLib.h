@@ -19,10 +19,10 @@ struct GifRawFrame {
     uint32_t transparentIndex;
     uint32_t delay;  // milliseconds; 50 when the frame gives none
     uint32_t disposal;
-    uint32_t dataSize;  // stride * height
+    uint32_t dataSize;        // stride * height
     uint32_t paletteEntries;  // of the local colour table, 0 without one
-    HPALETTE palette;  // the local colour table, or NULL
-    uint8_t* indices;  // top-down rows of stride bytes
+    HPALETTE palette;         // the local colour table, or NULL
+    uint8_t* indices;         // top-down rows of stride bytes
 };
 static_assert(sizeof(GifRawFrame) == 12 * 4 + 2 * sizeof(void*));
 

@@ -52,7 +52,8 @@ public:
     {
         const uint8_t* p = data + pos;
         *got = std::min(n, size - pos);
-        if (*got < n) overrun = true;
+        if (*got < n)
+            overrun = true;
         pos += *got;
         return p;
     }
@@ -61,7 +62,8 @@ public:
     {
         for (;;) {
             const size_t n = Byte();
-            if (n == 0 || overrun) return;
+            if (n == 0 || overrun)
+                return;
             Skip(n);
         }
     }
@@ -81,7 +83,8 @@ bool ReadColourTable(ByteReader& in, uint8_t packed, GifPalette& table)
     const uint32_t count = 2u << (packed & 7);
     size_t got = 0;
     const uint8_t* rgb = in.Take(count * 3, &got);
-    if (got < count * 3) return false;
+    if (got < count * 3)
+        return false;
     std::memcpy(table.rgb, rgb, got);
     table.count = count;
     return true;
@@ -91,7 +94,8 @@ bool ReadExtension(ByteReader& in, GifFrame& frame)
 {
     switch (in.Byte()) {
     case 0xF9: {  // graphic control
-        if (in.Byte() != 4) return false;
+        if (in.Byte() != 4)
+            return false;
         const uint8_t packed = in.Byte();
         frame.transparentFlag = packed & 1;
         frame.disposal = (packed >> 2) & 7;
@@ -127,7 +131,8 @@ public:
     {
         if (count < width) {
             Refill();
-            if (count < width) return false;
+            if (count < width)
+                return false;
         }
         *code = uint32_t(bits) & ((1u << width) - 1);
         bits >>= width;
@@ -137,7 +142,8 @@ public:
     // Leaves the reader behind the image's terminating sub-block.
     void SkipRest()
     {
-        if (!ended) in.SkipSubBlocks();
+        if (!ended)
+            in.SkipSubBlocks();
         ended = true;
     }
 
@@ -156,7 +162,8 @@ private:
             return;
         }
         while (count <= 56) {
-            if (blockLeft == 0 && !NextBlock()) return;
+            if (blockLeft == 0 && !NextBlock())
+                return;
             bits |= uint64_t(*block++) << count;
             count += 8;
             --blockLeft;
@@ -164,10 +171,12 @@ private:
     }
     bool NextBlock()
     {
-        if (ended) return false;
+        if (ended)
+            return false;
         const size_t n = in.Byte();
         size_t got = 0;
-        if (n != 0 && !in.Overrun()) block = in.Take(n, &got);
+        if (n != 0 && !in.Overrun())
+            block = in.Take(n, &got);
         blockLeft = got;
         ended = got == 0;
         return !ended;
@@ -192,10 +201,12 @@ public:
     // Room for the bytes before end (end <= total); false when memory runs out.
     bool Reserve(size_t end)
     {
-        if (end <= capacity) return true;
+        if (end <= capacity)
+            return true;
         const size_t grown = std::min(total, std::max({end, capacity * 2, expected}));
         auto* moved = static_cast<uint8_t*>(std::realloc(block.get(), grown));
-        if (!moved) return false;
+        if (!moved)
+            return false;
         block.release();
         block.reset(moved);
         capacity = grown;
@@ -248,7 +259,7 @@ bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, DecodedLines& out, size_
     for (uint32_t i = 0; i < clearCode; ++i) length[i] = 1;
     uint32_t codeSize = minCodeSize + 1, nextSlot = clearCode + 2, topSlot = 1u << codeSize;
     uint32_t prev = 0;
-    size_t prevPos = 0;  // where the string of prev was written
+    size_t prevPos = 0;     // where the string of prev was written
     bool havePrev = false;  // the first code after a clear adds no entry
     size_t pos = 0;
     bool corrupt = false;
@@ -262,7 +273,8 @@ bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, DecodedLines& out, size_
             havePrev = false;
             continue;
         }
-        if (code == endCode) break;
+        if (code == endCode)
+            break;
         // A code may name at most the entry that this very step adds.
         if (code > nextSlot || (code == nextSlot && !havePrev)) {
             corrupt = true;
@@ -290,7 +302,8 @@ bool DecodeLzw(CodeReader& codes, uint32_t minCodeSize, DecodedLines& out, size_
             } else {
                 // The earlier string again, then its own first byte.
                 CopyRun(lines, out.Capacity(), start[code], pos, std::min(n, len - 1));
-                if (n == len) lines[pos + len - 1] = lines[start[code]];
+                if (n == len)
+                    lines[pos + len - 1] = lines[start[code]];
             }
             prevPos = pos;
             pos += n;
@@ -341,8 +354,10 @@ bool DecodePixels(ByteReader& in, GifFrame& frame)
     const bool decodable = total != 0 && !in.Overrun() && minCodeSize >= 2 && minCodeSize <= 9;
     const bool ok = !decodable || DecodeLzw(codes, minCodeSize, lines, total, &produced);
     codes.SkipRest();
-    if (!ok) return false;
-    if (total == 0) return true;  // a frame of no pixels has no rows
+    if (!ok)
+        return false;
+    if (total == 0)
+        return true;  // a frame of no pixels has no rows
     // A line that the stream leaves unfinished is dropped, as if never decoded.
     const size_t count = produced / frame.width;
     if (count == frame.height && !frame.interlaced && frame.stride == frame.width) {
@@ -350,7 +365,8 @@ bool DecodePixels(ByteReader& in, GifFrame& frame)
         return true;
     }
     frame.pixels.reset(static_cast<uint8_t*>(std::calloc(size_t(frame.stride) * frame.height, 1)));
-    if (!frame.pixels) return false;
+    if (!frame.pixels)
+        return false;
     PlaceLines(lines.Data(), count, frame);
     return true;
 }
@@ -362,19 +378,24 @@ bool ReadImage(ByteReader& in, GifFrame& frame)
     frame.width = in.Word();
     frame.height = in.Word();
     const uint8_t packed = in.Byte();
-    if (in.Overrun()) return false;
+    if (in.Overrun())
+        return false;
     frame.interlaced = (packed & 0x40) != 0;
     frame.stride = (frame.width + 3) & ~3u;
-    if ((packed & 0x80) && !ReadColourTable(in, packed, frame.localTable)) return false;
-    if (frame.delay == 0) frame.delay = CGifReader::kDefaultDelayMs;
+    if ((packed & 0x80) && !ReadColourTable(in, packed, frame.localTable))
+        return false;
+    if (frame.delay == 0)
+        frame.delay = CGifReader::kDefaultDelayMs;
 
     if (uint64_t(frame.width) * frame.height > CGifReader::kMaxFramePixels) {
         in.Byte();
         in.SkipSubBlocks();
         return false;
     }
-    if (!DecodePixels(in, frame)) return false;
-    if (in.NextIs(0x3B)) in.Skip(1);
+    if (!DecodePixels(in, frame))
+        return false;
+    if (in.NextIs(0x3B))
+        in.Skip(1);
     return true;
 }
 
@@ -386,7 +407,8 @@ bool CGifReader::Open(const uint8_t* data, size_t size, bool withSignature)
     readPos = 0;
     screenWidth = screenHeight = backgroundIndex = 0;
     globalTable.count = 0;
-    if (!data || size == 0) return false;
+    if (!data || size == 0)
+        return false;
 
     ByteReader in(data, size, 0);
     if (withSignature) {
@@ -400,8 +422,10 @@ bool CGifReader::Open(const uint8_t* data, size_t size, bool withSignature)
     const uint8_t packed = in.Byte();
     const uint32_t background = in.Byte();
     in.Byte();  // pixel aspect ratio
-    if (in.Overrun()) return false;
-    if ((packed & 0x80) && !ReadColourTable(in, packed, globalTable)) return false;
+    if (in.Overrun())
+        return false;
+    if ((packed & 0x80) && !ReadColourTable(in, packed, globalTable))
+        return false;
     screenWidth = width;
     screenHeight = height;
     backgroundIndex = background;
@@ -412,14 +436,16 @@ bool CGifReader::Open(const uint8_t* data, size_t size, bool withSignature)
 GifStep CGifReader::ReadFrame(GifFrame& frame)
 {
     frame = GifFrame{};
-    if (AtEnd()) return GifStep::end;
+    if (AtEnd())
+        return GifStep::end;
     ByteReader in(stream.data(), stream.size(), readPos);
     GifStep step = GifStep::error;
     uint8_t introducer = in.Byte();
     bool extensionsOk = true;
     while (introducer == 0x21) {
         extensionsOk = ReadExtension(in, frame);
-        if (!extensionsOk) break;
+        if (!extensionsOk)
+            break;
         introducer = in.Byte();
     }
     if (!extensionsOk || in.Overrun())
@@ -429,6 +455,7 @@ GifStep CGifReader::ReadFrame(GifFrame& frame)
     else
         step = ReadImage(in, frame) ? GifStep::frame : GifStep::error;
     readPos = in.Pos();
-    if (step != GifStep::frame) frame = GifFrame{};
+    if (step != GifStep::frame)
+        frame = GifFrame{};
     return step;
 }

@@ -37,7 +37,7 @@ struct GifFrame {
     uint32_t transparentFlag = 0;
     uint32_t transparentIndex = 0;
     uint32_t disposal = 0;
-    uint32_t delay = 0;  // milliseconds; kDefaultDelayMs when the stream gives none
+    uint32_t delay = 0;     // milliseconds; kDefaultDelayMs when the stream gives none
     GifPalette localTable;  // count 0 without one
     GifPixels pixels;
 };

@@ -6,15 +6,9 @@
 
 namespace {
 
-BYTE AsIs(BYTE b)
-{
-    return b;
-}
+BYTE AsIs(BYTE b) { return b; }
 
-BYTE UpperAscii(BYTE b)
-{
-    return (b >= 'a' && b <= 'z') ? BYTE(b - 'a' + 'A') : b;
-}
+BYTE UpperAscii(BYTE b) { return (b >= 'a' && b <= 'z') ? BYTE(b - 'a' + 'A') : b; }
 
 template <typename Word, int GroupSize, Word Seed, Word Step, bool StepAdds>
 Word GroupHash(const BYTE* bytes, size_t length, BYTE (*fold)(BYTE))
@@ -60,52 +54,25 @@ DWORD HashBytes32(const void* data, int length)
     return (data && length > 0) ? Hash32(data, size_t(length), AsIs) : 0;
 }
 
-DWORD HashString32(const char* text)
-{
-    return text ? Hash32(text, std::strlen(text), AsIs) : 0;
-}
+DWORD HashString32(const char* text) { return text ? Hash32(text, std::strlen(text), AsIs) : 0; }
 
-DWORD HashStringNoCase32(const char* text)
-{
-    return text ? Hash32(text, std::strlen(text), UpperAscii) : 0;
-}
+DWORD HashStringNoCase32(const char* text) { return text ? Hash32(text, std::strlen(text), UpperAscii) : 0; }
 
-WORD HashBytes16(const void* data, int length)
-{
-    return (data && length > 0) ? Hash16(data, size_t(length), AsIs) : 0;
-}
+WORD HashBytes16(const void* data, int length) { return (data && length > 0) ? Hash16(data, size_t(length), AsIs) : 0; }
 
-WORD HashString16(const char* text)
-{
-    return text ? Hash16(text, std::strlen(text), AsIs) : 0;
-}
+WORD HashString16(const char* text) { return text ? Hash16(text, std::strlen(text), AsIs) : 0; }
 
-WORD HashStringNoCase16(const char* text)
-{
-    return text ? Hash16(text, std::strlen(text), UpperAscii) : 0;
-}
+WORD HashStringNoCase16(const char* text) { return text ? Hash16(text, std::strlen(text), UpperAscii) : 0; }
 
 DWORD SumHashBytes(const void* data, int length)
 {
     return (data && length > 0) ? Sum32(data, size_t(length), AsIs) : 0;
 }
 
-DWORD SumHashString(const char* text)
-{
-    return text ? Sum32(text, std::strlen(text), AsIs) : 0;
-}
+DWORD SumHashString(const char* text) { return text ? Sum32(text, std::strlen(text), AsIs) : 0; }
 
-DWORD SumHashStringNoCase(const char* text)
-{
-    return text ? Sum32(text, std::strlen(text), UpperAscii) : 0;
-}
+DWORD SumHashStringNoCase(const char* text) { return text ? Sum32(text, std::strlen(text), UpperAscii) : 0; }
 
-WORD SumHashString16(const char* text)
-{
-    return text ? Sum16(text, std::strlen(text), AsIs) : 0;
-}
+WORD SumHashString16(const char* text) { return text ? Sum16(text, std::strlen(text), AsIs) : 0; }
 
-WORD SumHashStringNoCase16(const char* text)
-{
-    return text ? Sum16(text, std::strlen(text), UpperAscii) : 0;
-}
+WORD SumHashStringNoCase16(const char* text) { return text ? Sum16(text, std::strlen(text), UpperAscii) : 0; }

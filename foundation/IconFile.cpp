@@ -92,9 +92,11 @@ struct Dib {
 
 bool ReadDib(HBITMAP bitmap, Dib& out)
 {
-    if (!bitmap) return false;
+    if (!bitmap)
+        return false;
     HDC display = ::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    if (!display) return false;
+    if (!display)
+        return false;
     // Room for the masks or colours GetDIBits may add after the header.
     std::vector<BYTE> probe(kInfoHeaderSize + 256 * sizeof(RGBQUAD), 0);
     auto* info = reinterpret_cast<BITMAPINFOHEADER*>(probe.data());
@@ -102,16 +104,19 @@ bool ReadDib(HBITMAP bitmap, Dib& out)
     bool ok = ::GetDIBits(display, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS) != 0;
     if (ok) {
         DWORD entries = info->biClrUsed ? info->biClrUsed : (info->biBitCount <= 8 ? 1u << info->biBitCount : 0);
-        if (entries > 256) entries = 256;
+        if (entries > 256)
+            entries = 256;
         out.header.assign(kInfoHeaderSize + entries * sizeof(RGBQUAD), 0);
         auto* h = reinterpret_cast<BITMAPINFOHEADER*>(out.header.data());
         std::memcpy(h, info, kInfoHeaderSize);
-        if (h->biBitCount == 16 || h->biBitCount == 32) h->biCompression = BI_RGB;
+        if (h->biBitCount == 16 || h->biBitCount == 32)
+            h->biCompression = BI_RGB;
         LONG lines = h->biHeight < 0 ? -h->biHeight : h->biHeight;
         DWORD rowBytes = ((DWORD(h->biWidth) * h->biBitCount + 31) / 32) * 4;
         h->biSizeImage = rowBytes * DWORD(lines);
         out.pixels.assign(h->biSizeImage, 0);
-        ok = ::GetDIBits(display, bitmap, 0, UINT(lines), out.pixels.data(), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS) != 0;
+        ok = ::GetDIBits(display, bitmap, 0, UINT(lines), out.pixels.data(), reinterpret_cast<BITMAPINFO*>(h),
+                         DIB_RGB_COLORS) != 0;
     }
     ::DeleteDC(display);
     return ok;
@@ -126,10 +131,12 @@ struct IconImage {
 bool MakeIconImage(HICON icon, IconImage& out)
 {
     ICONINFO info = {};
-    if (!icon || !::GetIconInfo(icon, &info)) return false;
+    if (!icon || !::GetIconInfo(icon, &info))
+        return false;
     GdiObject<HBITMAP> colour(info.hbmColor), mask(info.hbmMask);
     Dib colourDib, maskDib;
-    if (!ReadDib(info.hbmColor, colourDib) || !ReadDib(info.hbmMask, maskDib)) return false;
+    if (!ReadDib(info.hbmColor, colourDib) || !ReadDib(info.hbmMask, maskDib))
+        return false;
 
     const BITMAPINFOHEADER& c = colourDib.Info();
     unsigned product = unsigned(c.biPlanes) * c.biBitCount;
@@ -157,18 +164,23 @@ enum class ReadResult { Missing, Read, Failed };
 
 ReadResult ReadExistingIcons(const char* path, ExistingIcons& out)
 {
-    if (!PathExists(path)) return ReadResult::Missing;
+    if (!PathExists(path))
+        return ReadResult::Missing;
     std::vector<BYTE> data;
-    if (!ReadFileBytes(path, &data)) return ReadResult::Failed;
+    if (!ReadFileBytes(path, &data))
+        return ReadResult::Failed;
     // A file of six bytes or less holds no image and is started afresh.
-    if (data.size() <= sizeof(IconDirHeader)) return ReadResult::Read;
+    if (data.size() <= sizeof(IconDirHeader))
+        return ReadResult::Read;
 
     IconDirHeader header;
     std::memcpy(&header, data.data(), sizeof header);
     size_t directoryEnd = sizeof header + size_t(header.count) * sizeof(IconDirEntry);
-    if (header.reserved != 0 || header.type != kIconType || directoryEnd > data.size()) return ReadResult::Failed;
+    if (header.reserved != 0 || header.type != kIconType || directoryEnd > data.size())
+        return ReadResult::Failed;
     out.entries.resize(header.count);
-    if (header.count) std::memcpy(out.entries.data(), data.data() + sizeof header, header.count * sizeof(IconDirEntry));
+    if (header.count)
+        std::memcpy(out.entries.data(), data.data() + sizeof header, header.count * sizeof(IconDirEntry));
     out.images.assign(data.begin() + std::ptrdiff_t(directoryEnd), data.end());
     return ReadResult::Read;
 }
@@ -191,17 +203,20 @@ std::vector<BYTE> AppendedIconFile(const ExistingIcons& old, IconImage& added)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool FirstIconFileImage(const BYTE* data, DWORD size, WORD type, IconFileImage* image)
 {
-    if (!data || size < sizeof(IconDirHeader) + sizeof(IconDirEntry)) return false;
+    if (!data || size < sizeof(IconDirHeader) + sizeof(IconDirEntry))
+        return false;
     IconDirHeader header;
     std::memcpy(&header, data, sizeof header);
-    if (header.reserved != 0 || header.type != type || header.count == 0) return false;
+    if (header.reserved != 0 || header.type != type || header.count == 0)
+        return false;
     IconDirEntry first;
     std::memcpy(&first, data + sizeof header, sizeof first);
-    if (first.offset > size || first.bytes > size - first.offset || first.bytes < kInfoHeaderSize) return false;
+    if (first.offset > size || first.bytes > size - first.offset || first.bytes < kInfoHeaderSize)
+        return false;
     *image = IconFileImage{data + first.offset, first.bytes, first.width, first.height, first.planes, first.bitCount};
     return true;
 }
@@ -209,7 +224,8 @@ bool FirstIconFileImage(const BYTE* data, DWORD size, WORD type, IconFileImage* 
 HICON CreateIconFromIcoData(const BYTE* data, DWORD size)
 {
     IconFileImage first;
-    if (!FirstIconFileImage(data, size, kIconType, &first)) return nullptr;
+    if (!FirstIconFileImage(data, size, kIconType, &first))
+        return nullptr;
 
     BYTE* image = const_cast<BYTE*>(first.bytes);
     BITMAPINFOHEADER imageHeader;
@@ -219,14 +235,16 @@ HICON CreateIconFromIcoData(const BYTE* data, DWORD size)
     int width = bitmapImage ? imageHeader.biWidth : (first.width ? first.width : 256);
     int height = bitmapImage ? imageHeader.biHeight / 2 : (first.height ? first.height : 256);
     HICON icon = ::CreateIconFromResourceEx(image, first.size, TRUE, kIconVersion, width, height, LR_DEFAULTCOLOR);
-    if (!icon && imageHeader.biBitCount != 16) icon = ::CreateIconFromResource(image, first.size, TRUE, kIconVersion);
+    if (!icon && imageHeader.biBitCount != 16)
+        icon = ::CreateIconFromResource(image, first.size, TRUE, kIconVersion);
     return icon;
 }
 
 BOOL WriteIconFile(HICON icon, const char* path)
 {
     IconImage image;
-    if (!path || !MakeIconImage(icon, image)) return FALSE;
+    if (!path || !MakeIconImage(icon, image))
+        return FALSE;
     IconDirHeader header = {0, kIconType, 1};
     image.entry.offset = sizeof header + sizeof(IconDirEntry);
     std::vector<BYTE> out;
@@ -238,19 +256,24 @@ BOOL WriteIconFile(HICON icon, const char* path)
 
 BOOL SaveIconToFile(HICON icon, const char* path, BOOL append)
 {
-    if (!append) return WriteIconFile(icon, path);
+    if (!append)
+        return WriteIconFile(icon, path);
     IconImage image;
-    if (!path || !MakeIconImage(icon, image)) return FALSE;
+    if (!path || !MakeIconImage(icon, image))
+        return FALSE;
     ExistingIcons old;
-    if (ReadExistingIcons(path, old) == ReadResult::Failed || old.entries.size() >= 0xFFFF) return FALSE;
+    if (ReadExistingIcons(path, old) == ReadResult::Failed || old.entries.size() >= 0xFFFF)
+        return FALSE;
     return WriteWhole(path, AppendedIconFile(old, image));
 }
 
 BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* outPath)
 {
-    if (!modulePath || !outPath) return FALSE;
+    if (!modulePath || !outPath)
+        return FALSE;
     DataModule module(::LoadLibraryExA(modulePath, nullptr, LOAD_LIBRARY_AS_DATAFILE));
-    if (!module) return FALSE;
+    if (!module)
+        return FALSE;
     HMODULE m = module.get();
     auto resourceBytes = [m](LPCSTR resName, LPCSTR type, DWORD* size) -> const BYTE* {
         const ResourceBytes bytes = ResourceBytesOf(m, ::FindResourceA(m, resName, type));
@@ -260,10 +283,12 @@ BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* out
 
     DWORD groupSize = 0;
     const BYTE* group = resourceBytes(name, MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, &groupSize);
-    if (!group || groupSize < sizeof(IconDirHeader)) return FALSE;
+    if (!group || groupSize < sizeof(IconDirHeader))
+        return FALSE;
     IconDirHeader header;
     std::memcpy(&header, group, sizeof header);
-    if (header.count == 0 || sizeof header + size_t(header.count) * sizeof(GroupIconEntry) > groupSize) return FALSE;
+    if (header.count == 0 || sizeof header + size_t(header.count) * sizeof(GroupIconEntry) > groupSize)
+        return FALSE;
 
     // Every image is found before the file is made.
     std::vector<IconDirEntry> entries(header.count);
@@ -274,7 +299,8 @@ BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* out
         std::memcpy(&g, group + sizeof header + i * sizeof g, sizeof g);
         DWORD imageSize = 0;
         images[i] = resourceBytes(MAKEINTRESOURCEA(g.id), MAKEINTRESOURCEA(3) /* RT_ICON */, &imageSize);
-        if (!images[i] || imageSize == 0) return FALSE;
+        if (!images[i] || imageSize == 0)
+            return FALSE;
         std::memcpy(&entries[i], &g, 12);
         entries[i].bytes = imageSize;  // what is written, so the offsets always hold
         entries[i].offset = offset;
@@ -291,17 +317,20 @@ BOOL ExtractIconGroupToFile(const char* modulePath, LPCSTR name, const char* out
 BOOL CALLBACK CollectResourceName(HMODULE, LPCSTR, LPSTR name, LONG_PTR param)
 {
     auto* names = reinterpret_cast<CResourceNameList*>(param);
-    if (!names) return TRUE;
+    if (!names)
+        return TRUE;
     LPSTR stored = name;
     if (!IS_INTRESOURCE(name)) {
         stored = static_cast<LPSTR>(std::malloc(std::strlen(name) + 1));
-        if (!stored) return FALSE;
+        if (!stored)
+            return FALSE;
         std::strcpy(stored, name);
     }
     try {
         names->AddTail(stored);
     } catch (const CMemoryException&) {
-        if (!IS_INTRESOURCE(stored)) std::free(stored);
+        if (!IS_INTRESOURCE(stored))
+            std::free(stored);
         return FALSE;  // ends the enumeration, which then reports failure
     }
     return TRUE;
@@ -311,18 +340,21 @@ void FreeResourceNames(CResourceNameList& names)
 {
     while (!names.IsEmpty()) {
         LPSTR name = names.RemoveHead();
-        if (!IS_INTRESOURCE(name)) std::free(name);
+        if (!IS_INTRESOURCE(name))
+            std::free(name);
     }
 }
 
 BOOL ExtractIconToFile(const char* modulePath, int index, const char* outPath)
 {
-    if (!modulePath || !outPath) return FALSE;
+    if (!modulePath || !outPath)
+        return FALSE;
     CResourceNameList names;
     BOOL listed;
     {
         DataModule module(::LoadLibraryExA(modulePath, nullptr, LOAD_LIBRARY_AS_DATAFILE));
-        if (!module) return FALSE;
+        if (!module)
+            return FALSE;
         listed = ::EnumResourceNamesA(module.get(), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, CollectResourceName,
                                       LONG_PTR(&names));
     }

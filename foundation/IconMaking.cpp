@@ -31,27 +31,33 @@ HBITMAP CreateIconSection(int width, int height, int bitCount, void** bits)
     return ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-} // namespace
+}  // namespace
 
 HICON CreateGrayIcon(HICON icon)
 {
     ICONINFO info = {};
-    if (!icon || !::GetIconInfo(icon, &info)) return nullptr;
+    if (!icon || !::GetIconInfo(icon, &info))
+        return nullptr;
     GdiObject<HBITMAP> colour(info.hbmColor), mask(info.hbmMask);
     BITMAP bm = {};
     // A monochrome icon has no colour bitmap to turn grey.
-    if (!info.hbmColor || !::GetObjectA(info.hbmColor, sizeof bm, &bm)) return nullptr;
+    if (!info.hbmColor || !::GetObjectA(info.hbmColor, sizeof bm, &bm))
+        return nullptr;
     int width = int(info.xHotspot) * 2, height = int(info.yHotspot) * 2;
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0)
+        return nullptr;
     GdiObject<HBITMAP> grey(::CreateBitmap(width, height, bm.bmPlanes, bm.bmBitsPixel, nullptr));
-    if (!grey.Get()) return nullptr;
+    if (!grey.Get())
+        return nullptr;
     {
         MemoryDC from(nullptr, info.hbmColor), to(nullptr, grey.Get());
-        if (!from.Ready() || !to.Ready()) return nullptr;
+        if (!from.Ready() || !to.Ready())
+            return nullptr;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 COLORREF c = ::GetPixel(from, x, y);
-                if (c == CLR_INVALID) c = 0;
+                if (c == CLR_INVALID)
+                    c = 0;
                 int g = c == 0 ? 0 : int(0.587 * GetGValue(c) + 0.114 * GetBValue(c) + 0.299 * GetRValue(c));
                 ::SetPixel(to, x, y, RGB(g, g, g));  // black too: a new bitmap's pixels are undefined
             }
@@ -64,16 +70,19 @@ HICON CreateGrayIcon(HICON icon)
 HICON CreateIconFromBitmap16(HBITMAP bitmap)
 {
     BITMAP bm = {};
-    if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm) || bm.bmBitsPixel != 16) return nullptr;
+    if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm) || bm.bmBitsPixel != 16)
+        return nullptr;
     int width = bm.bmWidth, height = bm.bmHeight;
     void* colourBits = nullptr;
     void* maskBits = nullptr;
     GdiObject<HBITMAP> colour(CreateIconSection(width, height, 16, &colourBits));
     GdiObject<HBITMAP> mask(CreateIconSection(width, height, 1, &maskBits));
-    if (!colour.Get() || !mask.Get()) return nullptr;
+    if (!colour.Get() || !mask.Get())
+        return nullptr;
     {
         MemoryDC from(nullptr, bitmap), to(nullptr, colour.Get());
-        if (!from.Ready() || !to.Ready() || !::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY)) return nullptr;
+        if (!from.Ready() || !to.Ready() || !::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY))
+            return nullptr;
     }
     ::GdiFlush();
     const size_t colourRow = size_t(width * 2 + 3) & ~size_t(3);
@@ -87,7 +96,8 @@ HICON CreateIconFromBitmap16(HBITMAP bitmap)
         auto* row = reinterpret_cast<uint16_t*>(pixels + size_t(y) * colourRow);
         BYTE* maskLine = maskBytes + size_t(y) * maskRow;
         for (int x = 0; x < width; ++x) {
-            if (row[x] != key) continue;
+            if (row[x] != key)
+                continue;
             row[x] = 0;
             maskLine[x / 8] |= BYTE(0x80 >> (x % 8));
         }

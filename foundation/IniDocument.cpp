@@ -193,8 +193,7 @@ int IniDocument::ListKeyNames(const char* sectionName, char* buffer, int size) c
 {
     std::vector<const std::string*> names;
     if (const IniSection* section = FindSection(sectionName))
-        for (const IniKey& key : section->keys)
-            names.push_back(&key.key);
+        for (const IniKey& key : section->keys) names.push_back(&key.key);
     return WriteNameList(names, buffer, size);
 }
 

@@ -5,10 +5,8 @@
 
 std::string_view IniLineScanner::Trim(std::string_view text) const
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -27,8 +25,7 @@ bool IniLineScanner::GetLine(std::string_view* line)
         return false;
     const bool crOnly = options.lineEnd == IniLineOptions::LineEnd::kCrThenLf;
     const char* stop = at;
-    while (stop < end && *stop != '\r' && (crOnly || *stop != '\n'))
-        ++stop;
+    while (stop < end && *stop != '\r' && (crOnly || *stop != '\n')) ++stop;
     std::string_view whole(at, size_t(stop - at));
     if (stop == end) {
         at = end;
@@ -49,8 +46,7 @@ IniLine IniLineScanner::SplitLine(std::string_view whole) const
         line.kind = IniLine::Kind::kTooLong;
         return line;
     }
-    while (!whole.empty() && IsBlank(whole.front()))
-        whole.remove_prefix(1);
+    while (!whole.empty() && IsBlank(whole.front())) whole.remove_prefix(1);
     line.text = whole;
     if (whole.empty())
         return line;

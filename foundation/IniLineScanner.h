@@ -18,7 +18,7 @@ struct IniLineOptions {
 
 struct IniLine {
     enum class Kind {
-        kEmpty,    // nothing but blanks
+        kEmpty,  // nothing but blanks
         kComment,
         kHeader,   // "[" first and a "]" after it: name is between them, trimmed
         kText,     // anything else; key and value are set when it holds "="

@@ -28,9 +28,11 @@ constexpr int kHimetricPerInch = 2540;
 // picture loader refuses the bytes or the bitmap cannot be made.
 HBITMAP PictureToBitmap(const void* data, size_t size)
 {
-    if (!data || size == 0 || size > 0x7FFFFFFF) return nullptr;
+    if (!data || size == 0 || size > 0x7FFFFFFF)
+        return nullptr;
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     void* to = ::GlobalLock(block);
     if (!to) {
         ::GlobalFree(block);
@@ -45,7 +47,8 @@ HBITMAP PictureToBitmap(const void* data, size_t size)
         return nullptr;
     }
     IPicture* picture = nullptr;
-    const HRESULT loaded = ::OleLoadPicture(stream, LONG(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
+    const HRESULT loaded =
+        ::OleLoadPicture(stream, LONG(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
     HBITMAP result = nullptr;
     if (SUCCEEDED(loaded) && picture) {
         OLE_XSIZE_HIMETRIC hmWidth = 0;
@@ -60,10 +63,11 @@ HBITMAP PictureToBitmap(const void* data, size_t size)
         if (bitmap.Get()) {
             MemoryDC dc(screen, bitmap.Get());
             // Picture objects count their source rectangle from the bottom.
-            rendered = dc.Ready() &&
-                       SUCCEEDED(picture->Render(dc, 0, 0, w, h, 0, hmHeight, hmWidth, -hmHeight, nullptr));
+            rendered =
+                dc.Ready() && SUCCEEDED(picture->Render(dc, 0, 0, w, h, 0, hmHeight, hmWidth, -hmHeight, nullptr));
         }
-        if (rendered) result = bitmap.Release();
+        if (rendered)
+            result = bitmap.Release();
         picture->Release();
     }
     stream->Release();
@@ -83,7 +87,8 @@ const void* ResourceBytes(HMODULE module, const char* name, const char* type, DW
 HINSTANCE FindBitmapModule(const char* name)
 {
     HINSTANCE resources = AfxGetResourceHandle();
-    if (::FindResourceA(resources, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */)) return resources;
+    if (::FindResourceA(resources, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */))
+        return resources;
     return AfxGetInstanceHandle();
 }
 
@@ -101,7 +106,8 @@ CKOBitmap::~CKOBitmap()
 
 void CKOBitmap::DeletePalette()
 {
-    if (palette) ::DeleteObject(palette);
+    if (palette)
+        ::DeleteObject(palette);
     palette = nullptr;
 }
 
@@ -109,7 +115,8 @@ BOOL CKOBitmap::LoadBitmap(const char* name, BOOL withPalette)
 {
     if (!withPalette) {
         HBITMAP loaded = ::LoadBitmapA(FindBitmapModule(name), name);
-        if (!loaded) return FALSE;
+        if (!loaded)
+            return FALSE;
         DeleteObject();
         return Attach(loaded);
     }
@@ -120,31 +127,38 @@ BOOL CKOBitmap::LoadBitmap(HINSTANCE module, const char* name, BOOL withPalette)
 {
     if (!withPalette) {
         HBITMAP loaded = ::LoadBitmapA(module, name);
-        if (!loaded) return FALSE;
+        if (!loaded)
+            return FALSE;
         DeleteObject();
         return Attach(loaded);
     }
     DWORD size = 0;
     const void* dib = ResourceBytes(module, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */, &size);
-    if (!dib) return FALSE;
+    if (!dib)
+        return FALSE;
     return CreateFromDIB(static_cast<const BITMAPINFO*>(dib), 0, size);
 }
 
 BOOL CKOBitmap::LoadFromFile(const char* path, BOOL /*withPalette*/, DWORD offset, DWORD length)
 {
-    if (!path) return FALSE;
-    if (!PathIsBmp(path)) return LoadPicture(path);
+    if (!path)
+        return FALSE;
+    if (!PathIsBmp(path))
+        return LoadPicture(path);
     DWORD got = 0;
     std::unique_ptr<BYTE, decltype(&std::free)> data(ReadFileToBuffer(path, &got, 0, 0, offset, length), &std::free);
-    if (!data || (length && got != length)) return FALSE;
-    if (got < kFileHeader || data.get()[0] != 'B' || data.get()[1] != 'M') return FALSE;
+    if (!data || (length && got != length))
+        return FALSE;
+    if (got < kFileHeader || data.get()[0] != 'B' || data.get()[1] != 'M')
+        return FALSE;
     return CreateFromDIB(reinterpret_cast<const BITMAPINFO*>(data.get() + kFileHeader), 0, got - kFileHeader);
 }
 
 BOOL CKOBitmap::LoadPicture(const char* path)
 {
     std::vector<BYTE> bytes;
-    if (!path || !ReadFileBytes(path, &bytes)) return FALSE;
+    if (!path || !ReadFileBytes(path, &bytes))
+        return FALSE;
     DeleteObject();
     HBITMAP picture = PictureToBitmap(bytes.data(), bytes.size());
     return picture ? Attach(picture) : FALSE;
@@ -152,19 +166,23 @@ BOOL CKOBitmap::LoadPicture(const char* path)
 
 void CKOBitmap::CreatePaletteFromDIB(const BITMAPINFOHEADER* header)
 {
-    if (!header) return;
+    if (!header)
+        return;
     colourCount = int(header->biClrUsed);
     if (colourCount == 0) {
-        if (header->biBitCount > 8) return;
+        if (header->biBitCount > 8)
+            return;
         colourCount = 1 << header->biBitCount;
     }
     ScreenDC screen;
-    if (::GetDeviceCaps(screen, BITSPIXEL) > 8 || colourCount > 256) return;
+    if (::GetDeviceCaps(screen, BITSPIXEL) > 8 || colourCount > 256)
+        return;
     struct {
         WORD version, entries;
         PALETTEENTRY colours[256];
     } logical = {0x300, WORD(colourCount), {}};
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(header) + sizeof(BITMAPINFOHEADER));
+    const auto* table =
+        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(header) + sizeof(BITMAPINFOHEADER));
     for (int i = 0; i < colourCount; ++i)
         logical.colours[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     palette = ::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical));
@@ -175,14 +193,18 @@ BOOL CKOBitmap::CreateFromDIB(const BITMAPINFO* dib, int /*flag*/, size_t size)
     DeleteObject();
     DeletePalette();
     PackedDibLayout layout;
-    if (!CheckPackedDib(reinterpret_cast<const uint8_t*>(dib), size, 0, &layout)) return FALSE;
+    if (!CheckPackedDib(reinterpret_cast<const uint8_t*>(dib), size, 0, &layout))
+        return FALSE;
     // A copy on whole words: resource and file data need not be aligned for GDI.
     std::unique_ptr<DWORD[]> aligned(new (std::nothrow) DWORD[(layout.bitsOffset + layout.imageBytes + 3) / 4]);
-    if (!aligned) return FALSE;
+    if (!aligned)
+        return FALSE;
     std::memcpy(aligned.get(), dib, layout.bitsOffset + layout.imageBytes);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(aligned.get());
-    if (layout.headerSize == sizeof(BITMAPINFOHEADER) && layout.bitCount <= 8) CreatePaletteFromDIB(&info->bmiHeader);
-    else colourCount = int(layout.colours);
+    if (layout.headerSize == sizeof(BITMAPINFOHEADER) && layout.bitCount <= 8)
+        CreatePaletteFromDIB(&info->bmiHeader);
+    else
+        colourCount = int(layout.colours);
     ScreenDC screen;
     HPALETTE old = nullptr;
     if (palette) {
@@ -190,17 +212,19 @@ BOOL CKOBitmap::CreateFromDIB(const BITMAPINFO* dib, int /*flag*/, size_t size)
         ::RealizePalette(screen);
     }
     // The rows lie behind the masks (after a 40-byte header) and the colour table.
-    HBITMAP made = ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
-                                    reinterpret_cast<const BYTE*>(aligned.get()) + layout.bitsOffset, info,
-                                    DIB_RGB_COLORS);
-    if (old) ::SelectPalette(screen, old, FALSE);
+    HBITMAP made =
+        ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
+                         reinterpret_cast<const BYTE*>(aligned.get()) + layout.bitsOffset, info, DIB_RGB_COLORS);
+    if (old)
+        ::SelectPalette(screen, old, FALSE);
     return made ? Attach(made) : FALSE;
 }
 
 BOOL CKOBitmap::GetSize(SIZE* size) const
 {
     BITMAP bm;
-    if (!m_hObject || !size || !GetBitmap(&bm)) return FALSE;
+    if (!m_hObject || !size || !GetBitmap(&bm))
+        return FALSE;
     size->cx = bm.bmWidth;
     size->cy = bm.bmHeight;
     return TRUE;
@@ -208,21 +232,25 @@ BOOL CKOBitmap::GetSize(SIZE* size) const
 
 void CKOBitmap::SelectPalette(CDC* dc, BOOL background)
 {
-    if (!palette || !dc) return;
+    if (!palette || !dc)
+        return;
     ::SelectPalette(dc->GetSafeHdc(), palette, background);
     ::RealizePalette(dc->GetSafeHdc());
 }
 
 void CKOBitmap::RealizePalette(CWnd* wnd, CDC* dc, BOOL background)
 {
-    if (!palette) return;
+    if (!palette)
+        return;
     if (dc) {
         SelectPalette(dc, background);
         return;
     }
-    if (!wnd) return;
+    if (!wnd)
+        return;
     HDC own = ::GetDC(wnd->GetSafeHwnd());
-    if (!own) return;
+    if (!own)
+        return;
     ::SelectPalette(own, palette, background);
     ::RealizePalette(own);
     ::ReleaseDC(wnd->GetSafeHwnd(), own);
@@ -245,11 +273,14 @@ void CKOBitmap::DrawPlain(HDC hdc, HDC mem, int x, int y, POINT src, POINT mask,
 BOOL CKOBitmap::Draw(CDC* dc, int x, int y, int width, int height, int mode, const POINT* srcOrigin,
                      const POINT* maskOrigin, const SIZE* srcSize)
 {
-    if (!m_hObject) return FALSE;
-    if (!dc || !dc->GetSafeHdc()) return TRUE;
+    if (!m_hObject)
+        return FALSE;
+    if (!dc || !dc->GetSafeHdc())
+        return TRUE;
     const HDC hdc = dc->GetSafeHdc();
     MemoryDC mem(hdc, m_hObject);
-    if (!mem.Ready()) return TRUE;
+    if (!mem.Ready())
+        return TRUE;
     HPALETTE oldDevice = nullptr, oldMem = nullptr;
     if (palette) {
         oldDevice = ::SelectPalette(hdc, palette, paletteBackground);
@@ -263,7 +294,8 @@ BOOL CKOBitmap::Draw(CDC* dc, int x, int y, int width, int height, int mode, con
     if (srcOrigin) {
         src = *srcOrigin;
         size = srcSize ? *srcSize : SIZE{0, 0};
-        if (masked && maskOrigin) mask = *maskOrigin;
+        if (masked && maskOrigin)
+            mask = *maskOrigin;
     } else {
         GetSize(&size);
         if (masked) {
@@ -273,7 +305,8 @@ BOOL CKOBitmap::Draw(CDC* dc, int x, int y, int width, int height, int mode, con
     }
     const bool clipped = width != 0 && height != 0;
     const int saved = clipped ? ::SaveDC(hdc) : 0;
-    if (clipped) ::IntersectClipRect(hdc, x, y, x + width, y + height);
+    if (clipped)
+        ::IntersectClipRect(hdc, x, y, x + width, y + height);
 
     std::unique_ptr<BitmapDC> work;
     if (masked)
@@ -298,8 +331,10 @@ BOOL CKOBitmap::Draw(CDC* dc, int x, int y, int width, int height, int mode, con
             ::StretchBlt(hdc, x, y, width, height, mem, src.x, src.y, size.cx, size.cy, rasterOp);
         }
     } else {
-        if (mode & CenterX) x += (width - size.cx) / 2;
-        if (mode & CenterY) y += (height - size.cy) / 2;
+        if (mode & CenterX)
+            x += (width - size.cx) / 2;
+        if (mode & CenterY)
+            y += (height - size.cy) / 2;
         DrawPlain(hdc, mem, x, y, src, mask, size, masked, work ? HDC(*work) : nullptr);
     }
 
@@ -310,7 +345,8 @@ BOOL CKOBitmap::Draw(CDC* dc, int x, int y, int width, int height, int mode, con
         ::RealizePalette(hdc);
         ::RealizePalette(mem);
     }
-    if (clipped) ::RestoreDC(hdc, saved);
+    if (clipped)
+        ::RestoreDC(hdc, saved);
     return TRUE;
 }
 
@@ -328,7 +364,8 @@ BOOL CKOBitmap::DrawInRect(CDC* dc, const RECT* rect, int mode, const POINT* src
         r = *rect;
     } else {
         HWND owner = dc ? ::WindowFromDC(dc->GetSafeHdc()) : nullptr;
-        if (!owner) return FALSE;
+        if (!owner)
+            return FALSE;
         ::GetClientRect(owner, &r);
     }
     return Draw(dc, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, mode, srcOrigin, maskOrigin, srcSize);
@@ -337,7 +374,8 @@ BOOL CKOBitmap::DrawInRect(CDC* dc, const RECT* rect, int mode, const POINT* src
 BOOL CKOBitmap::DrawFrame(CDC* dc, const RECT* rect, int inflate, BOOL drawCentre)
 {
     SIZE whole;
-    if (!rect || !GetSize(&whole)) return TRUE;
+    if (!rect || !GetSize(&whole))
+        return TRUE;
     const RECT r = {rect->left - inflate, rect->top - inflate, rect->right + inflate, rect->bottom + inflate};
     const int w = r.right - r.left, h = r.bottom - r.top;
     const SIZE cell = {whole.cx / 3, whole.cy / 3};
@@ -359,7 +397,8 @@ BOOL CKOBitmap::DrawFrame(CDC* dc, const RECT* rect, int inflate, BOOL drawCentr
         {r.left + w - cw, r.top + h - ch, cw, ch, 0, {2 * cw, 2 * ch}, false},
     };
     for (const Part& p : parts)
-        if (!p.centre || drawCentre) Draw(dc, p.x, p.y, p.width, p.height, p.mode, &p.origin, nullptr, &cell);
+        if (!p.centre || drawCentre)
+            Draw(dc, p.x, p.y, p.width, p.height, p.mode, &p.origin, nullptr, &cell);
     return TRUE;
 }
 
@@ -381,4 +420,7 @@ HBITMAP LoadImageResource(HMODULE module, const char* name, int kind)
     }
 }
 
-HBITMAP LoadImageResource(HMODULE module, UINT id, int kind) { return LoadImageResource(module, MAKEINTRESOURCEA(id), kind); }
+HBITMAP LoadImageResource(HMODULE module, UINT id, int kind)
+{
+    return LoadImageResource(module, MAKEINTRESOURCEA(id), kind);
+}

@@ -23,10 +23,7 @@ CDllBinding& CompressLibrary()
 
 }  // namespace
 
-BOOL LoadCompressDll()
-{
-    return CompressLibrary().Bind();
-}
+BOOL LoadCompressDll() { return CompressLibrary().Bind(); }
 
 int ZipCompress(BYTE* dst, int dstCapacity, const BYTE* src, int srcLength, int level)
 {

@@ -28,7 +28,8 @@ public:
     // keyed copy between DCs is DrawTransparent; KeyAt forms take the key from a source pixel.
     static void DrawTransparent(CDC* dst, const RECT* dstRect, CDC* src, const POINT* srcPt, const COLORREF* key);
     static void DrawTransparent(CDC* dst, const RECT* dstRect, CDC* src, const COLORREF* key);
-    static void DrawTransparentKeyAt(CDC* dst, const RECT* dstRect, CDC* src, const POINT* srcPt, const POINT* keyPixel);
+    static void DrawTransparentKeyAt(CDC* dst, const RECT* dstRect, CDC* src, const POINT* srcPt,
+                                     const POINT* keyPixel);
     static void DrawTransparentKeyAt(CDC* dst, const RECT* dstRect, CDC* src, const POINT* keyPixel);
     static void DrawBitmapTransparent(CDC* dst, const RECT* dstRect, CBitmap* bitmap, const POINT* srcPt,
                                       const COLORREF* key);

@@ -23,10 +23,7 @@ int CopyBounded(const char* text, char* buffer, int size)
 
 CKOIniFile::CKOIniFile() = default;
 
-CKOIniFile::~CKOIniFile()
-{
-    Clear();
-}
+CKOIniFile::~CKOIniFile() { Clear(); }
 
 void CKOIniFile::ResetLocked()
 {
@@ -53,7 +50,8 @@ BOOL CKOIniFile::LoadFromMemory(const void* data, int size, BOOL saveEncryptedFo
         stored = DecodeIniStoredForm(static_cast<const BYTE*>(data), size_t(size), usedKey);
     const bool hasZero = stored.text.find('\0') != std::string::npos;
     IniDocument parsed;
-    const bool parsedWhole = !hasZero && parsed.Parse(stored.text.data(), stored.text.size()) == IniDocument::ParseResult::kOk;
+    const bool parsedWhole =
+        !hasZero && parsed.Parse(stored.text.data(), stored.text.size()) == IniDocument::ParseResult::kOk;
 
     Guard guard(lock);
     // Pending changes of a file go to that file before its contents are replaced.

@@ -39,12 +39,15 @@ CKOMemBitmap::DibHeader CKOMemBitmap::MakeHeader(int w, int h)
 BOOL CKOMemBitmap::Create(int w, int h)
 {
     Destroy();
-    if (w <= 0 || h <= 0) return FALSE;
+    if (w <= 0 || h <= 0)
+        return FALSE;
     const DWORD rowBytes = (static_cast<DWORD>(w) * 2 + 3) & ~3u;
-    if (static_cast<int64_t>(rowBytes) * h > kMaxImageBytes) return FALSE;
+    if (static_cast<int64_t>(rowBytes) * h > kMaxImageBytes)
+        return FALSE;
     std::unique_ptr<DibHeader> hdr(new (std::nothrow) DibHeader(MakeHeader(w, h)));
     std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[static_cast<size_t>(rowBytes) * h]);
-    if (!hdr || !bits) return FALSE;
+    if (!hdr || !bits)
+        return FALSE;
     width = w;
     height = h;
     stride = rowBytes;
@@ -88,14 +91,17 @@ void CKOMemBitmap::SetColorKeyFromFirstPixel() { keyMode = 2; }
 
 void CKOMemBitmap::SetColorKeyFromPixel(int x, int y)
 {
-    if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return;
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height)
+        return;
     SetColorKey(RGB565ToRGB(Row(y)[x]));
 }
 
 BOOL CKOMemBitmap::GetColorKey(COLORREF* out) const
 {
-    if (keyMode == 0) return FALSE;
-    if (out) *out = keyMode == 1 ? keyColour : GetPixel(0, 0);
+    if (keyMode == 0)
+        return FALSE;
+    if (out)
+        *out = keyMode == 1 ? keyColour : GetPixel(0, 0);
     return TRUE;
 }
 
@@ -103,22 +109,26 @@ WORD CKOMemBitmap::Key565() const { return keyMode == 2 ? GetPixel565(0, 0) : RG
 
 COLORREF CKOMemBitmap::GetPixel(int x, int y) const
 {
-    if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
     return RGB565ToRGB(Row(y)[x]);
 }
 
 WORD CKOMemBitmap::GetPixel565(int x, int y) const
 {
-    if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
     return Row(y)[x];
 }
 
 void CKOMemBitmap::SetClipRect(const RECT* r)
 {
     clipRect = {0, 0, 0, 0};
-    if (!r) return;
+    if (!r)
+        return;
     const RECT clamped = IntersectRects(*r, {0, 0, width, height});
-    if (!IsEmptyRect(clamped)) clipRect = clamped;
+    if (!IsEmptyRect(clamped))
+        clipRect = clamped;
 }
 
 BOOL CKOMemBitmap::ClipBlt(RECT* srcRect, int srcWidth, int srcHeight, int* x, int* y) const
@@ -138,20 +148,24 @@ BOOL CKOMemBitmap::ClipToBounds(RECT* srcRect, int srcWidth, int srcHeight, int*
     const RECT srcBounds = {0, 0, srcWidth, srcHeight};
 
     const RECT srcCut = IntersectRects(src, srcBounds);
-    if (IsEmptyRect(srcCut) || IsEmptyRect(IntersectRects(dst, dstBounds))) return FALSE;
+    if (IsEmptyRect(srcCut) || IsEmptyRect(IntersectRects(dst, dstBounds)))
+        return FALSE;
     const RECT dstMoved = {dst.left + (srcCut.left - src.left), dst.top + (srcCut.top - src.top),
                            dst.right + (srcCut.right - src.right), dst.bottom + (srcCut.bottom - src.bottom)};
     RECT dstCut = IntersectRects(dstMoved, dstBounds);
-    if (IsEmptyRect(dstCut)) return FALSE;
+    if (IsEmptyRect(dstCut))
+        return FALSE;
     if (!IsEmptyRect(clipRect)) {
         dstCut = IntersectRects(dstCut, clipRect);
-        if (IsEmptyRect(dstCut)) return FALSE;
+        if (IsEmptyRect(dstCut))
+            return FALSE;
     }
-    const RECT srcFinal = IntersectRects({srcCut.left + (dstCut.left - dstMoved.left), srcCut.top + (dstCut.top - dstMoved.top),
-                                     srcCut.right + (dstCut.right - dstMoved.right),
-                                     srcCut.bottom + (dstCut.bottom - dstMoved.bottom)},
-                                    srcBounds);
-    if (IsEmptyRect(srcFinal)) return FALSE;
+    const RECT srcFinal = IntersectRects(
+        {srcCut.left + (dstCut.left - dstMoved.left), srcCut.top + (dstCut.top - dstMoved.top),
+         srcCut.right + (dstCut.right - dstMoved.right), srcCut.bottom + (dstCut.bottom - dstMoved.bottom)},
+        srcBounds);
+    if (IsEmptyRect(srcFinal))
+        return FALSE;
     *srcRect = srcFinal;
     *x = dstCut.left;
     *y = dstCut.top;
@@ -161,14 +175,18 @@ BOOL CKOMemBitmap::ClipToBounds(RECT* srcRect, int srcWidth, int srcHeight, int*
 BOOL CKOMemBitmap::CreateFromBitmap(HBITMAP bitmap)
 {
     BITMAP info;
-    if (!bitmap || !::GetObject(bitmap, sizeof(info), &info)) return FALSE;
-    if (!Create(info.bmWidth, info.bmHeight)) return FALSE;
+    if (!bitmap || !::GetObject(bitmap, sizeof(info), &info))
+        return FALSE;
+    if (!Create(info.bmWidth, info.bmHeight))
+        return FALSE;
     ScreenDC screen;
-    if (!screen) return FALSE;
+    if (!screen)
+        return FALSE;
     void* bits = nullptr;
     HBITMAP section = ::CreateDIBSection(screen, GetHeader(), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section || !bits) {
-        if (section) ::DeleteObject(section);
+        if (section)
+            ::DeleteObject(section);
         return FALSE;
     }
     BOOL ok = FALSE;
@@ -179,7 +197,8 @@ BOOL CKOMemBitmap::CreateFromBitmap(HBITMAP bitmap)
             ok = ::BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
             ::GdiFlush();
             // GDI has converted the bitmap's format into the section's RGB565 rows.
-            if (ok) std::memcpy(pixels.get(), bits, static_cast<size_t>(stride) * height);
+            if (ok)
+                std::memcpy(pixels.get(), bits, static_cast<size_t>(stride) * height);
         }
     }
     return ok;
@@ -187,11 +206,14 @@ BOOL CKOMemBitmap::CreateFromBitmap(HBITMAP bitmap)
 
 HBITMAP CKOMemBitmap::CreateBitmap()
 {
-    if (!pixels) return nullptr;
+    if (!pixels)
+        return nullptr;
     ScreenDC screen;
-    if (!screen) return nullptr;
+    if (!screen)
+        return nullptr;
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    if (!bitmap) return nullptr;
+    if (!bitmap)
+        return nullptr;
     MemoryDC mem(screen, bitmap);
     if (!mem.Ready()) {
         ::DeleteObject(bitmap);
@@ -203,9 +225,11 @@ HBITMAP CKOMemBitmap::CreateBitmap()
 
 BOOL CKOMemBitmap::Draw(HDC hdc, const RECT* src, int x, int y)
 {
-    if (!pixels) return FALSE;
+    if (!pixels)
+        return FALSE;
     RECT r = src ? *src : RECT{0, 0, width, height};
-    if (!ClipToBounds(&r, width, height, &x, &y, 65535, 65535)) return TRUE;
+    if (!ClipToBounds(&r, width, height, &x, &y, 65535, 65535))
+        return TRUE;
     const int w = r.right - r.left, h = r.bottom - r.top;
     // A top-down DIB counts its source rows from the bottom, hence height - bottom.
     const int lines = ::SetDIBitsToDevice(hdc, x, y, w, h, r.left, height - r.bottom, 0, height, pixels.get(),
@@ -215,15 +239,17 @@ BOOL CKOMemBitmap::Draw(HDC hdc, const RECT* src, int x, int y)
 
 BOOL CKOMemBitmap::StretchDraw(HDC hdc, const RECT* src, const RECT* dst)
 {
-    if (!pixels || !src || !dst) return FALSE;
+    if (!pixels || !src || !dst)
+        return FALSE;
     BitmapDC mem(hdc, ::CreateCompatibleBitmap(hdc, width, height));
-    if (!mem.Ready()) return FALSE;
+    if (!mem.Ready())
+        return FALSE;
     const BOOL drawn = Draw(mem, nullptr, 0, 0);
     if (drawn) {
         ::SetStretchBltMode(hdc, COLORONCOLOR);
         ::SetStretchBltMode(mem, COLORONCOLOR);
-        ::StretchBlt(hdc, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, mem, src->left,
-                     src->top, src->right - src->left, src->bottom - src->top, SRCCOPY);
+        ::StretchBlt(hdc, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, mem, src->left, src->top,
+                     src->right - src->left, src->bottom - src->top, SRCCOPY);
     }
     return drawn;
 }
@@ -235,7 +261,9 @@ struct SavedColours {
     HDC hdc;
     COLORREF bk, text;
     SavedColours(HDC h, COLORREF newBk, COLORREF newText)
-        : hdc(h), bk(::SetBkColor(h, newBk)), text(::SetTextColor(h, newText)) {}
+        : hdc(h), bk(::SetBkColor(h, newBk)), text(::SetTextColor(h, newText))
+    {
+    }
     ~SavedColours()
     {
         ::SetBkColor(hdc, bk);
@@ -247,10 +275,13 @@ struct SavedColours {
 
 BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
 {
-    if (keyMode == 0) return Draw(hdc, src, x, y);
-    if (!pixels) return FALSE;
+    if (keyMode == 0)
+        return Draw(hdc, src, x, y);
+    if (!pixels)
+        return FALSE;
     RECT r = src ? *src : RECT{0, 0, width, height};
-    if (!ClipToBounds(&r, width, height, &x, &y, 65535, 65535)) return TRUE;
+    if (!ClipToBounds(&r, width, height, &x, &y, 65535, 65535))
+        return TRUE;
     const int w = r.right - r.left, h = r.bottom - r.top;
 
     if (::GetDeviceCaps(hdc, BITSPIXEL) == 16) {
@@ -260,7 +291,8 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
         HBITMAP section = ::CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO*>(&areaHeader), DIB_RGB_COLORS,
                                              &bits, nullptr, 0);
         BitmapDC area(hdc, section);
-        if (!area.Ready() || !bits) return FALSE;
+        if (!area.Ready() || !bits)
+            return FALSE;
         ::BitBlt(area, 0, 0, w, h, hdc, x, y, SRCCOPY);
         ::GdiFlush();
         const WORD key = Key565();
@@ -269,7 +301,8 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
             const WORD* from = Row(r.top + row) + r.left;
             WORD* to = reinterpret_cast<WORD*>(static_cast<BYTE*>(bits) + row * areaStride);
             for (int col = 0; col < w; ++col)
-                if (from[col] != key) to[col] = from[col];
+                if (from[col] != key)
+                    to[col] = from[col];
         }
         ::BitBlt(hdc, x, y, w, h, area, 0, 0, SRCCOPY);
         return TRUE;
@@ -278,7 +311,8 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
     // Any other depth: a monochrome mask of the key colour as the device shows it.
     SavedColours deviceColours(hdc, RGB(255, 255, 255), RGB(0, 0, 0));
     BitmapDC image(hdc, ::CreateCompatibleBitmap(hdc, width, height));
-    if (!image.Ready() || !Draw(image, nullptr, 0, 0)) return FALSE;
+    if (!image.Ready() || !Draw(image, nullptr, 0, 0))
+        return FALSE;
     COLORREF maskColour = keyColour;
     if (keyMode == 2) {
         maskColour = ::GetPixel(image, 0, 0);
@@ -292,13 +326,15 @@ BOOL CKOMemBitmap::DrawTransparent(HDC hdc, const RECT* src, int x, int y)
                 if (best < 0 || distance < best) {
                     best = distance;
                     maskColour = c;
-                    if (distance == 0) break;
+                    if (distance == 0)
+                        break;
                 }
             }
         }
     }
     BitmapDC mask(hdc, ::CreateBitmap(width, height, 1, 1, nullptr));
-    if (!mask.Ready()) return FALSE;
+    if (!mask.Ready())
+        return FALSE;
     ::SetMapMode(image, MM_TEXT);
     ::SetMapMode(mask, MM_TEXT);
     ::SetBkColor(image, maskColour);
@@ -318,15 +354,18 @@ HDC CKOMemBitmap::GetDC()
         ::OutputDebugStringA("\r\nError:在没有释放先前GetDC得到的句柄情况下又调用了CKOMemBitmap的GetDC()\r\n");
         return nullptr;
     }
-    if (!pixels) return nullptr;
+    if (!pixels)
+        return nullptr;
     {
         ScreenDC screen;
         dc = ::CreateCompatibleDC(screen);
     }
-    if (!dc) return nullptr;
+    if (!dc)
+        return nullptr;
     HBITMAP section = ::CreateDIBSection(dc, GetHeader(), DIB_RGB_COLORS, &dcBits, nullptr, 0);
     if (!section || !dcBits) {
-        if (section) ::DeleteObject(section);
+        if (section)
+            ::DeleteObject(section);
         ::DeleteDC(dc);
         dc = nullptr;
         dcBits = nullptr;
@@ -343,7 +382,8 @@ BOOL CKOMemBitmap::ReleaseDC(HDC hdc)
         ::OutputDebugStringA("\r\nError:在CKOMemBitmap的ReleaseDC中释放的HDC与开始分配的句柄不同\r\n");
         return FALSE;
     }
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     ReleaseLentDC(true);
     return TRUE;
 }
@@ -351,11 +391,13 @@ BOOL CKOMemBitmap::ReleaseDC(HDC hdc)
 // Ends the loan of the DC; with copyBack what GDI drew into it lands in the pixels.
 void CKOMemBitmap::ReleaseLentDC(bool copyBack)
 {
-    if (!dc) return;
+    if (!dc)
+        return;
     ::GdiFlush();
     HGDIOBJ section = ::SelectObject(dc, oldBitmap);
     if (section && dcBits) {
-        if (copyBack && pixels) std::memcpy(pixels.get(), dcBits, static_cast<size_t>(stride) * height);
+        if (copyBack && pixels)
+            std::memcpy(pixels.get(), dcBits, static_cast<size_t>(stride) * height);
         ::DeleteObject(section);
     }
     ::DeleteDC(dc);

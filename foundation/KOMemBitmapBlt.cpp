@@ -66,7 +66,7 @@ struct PixelRun {
     [[gnu::always_inline]] static U Blended(U s, U d, uint16_t a, U bias)
     {
         return Combine(Channel(s >> 11, d >> 11, a, bias), Channel((s >> 5) & 63, (d >> 5) & 63, a, bias),
-            Channel(s & 31, d & 31, a, bias));
+                       Channel(s & 31, d & 31, a, bias));
     }
 
     // Blends whole runs from the start of a row (runs start at even pixels, so pairs never
@@ -108,8 +108,8 @@ __attribute__((target("avx2"))) int BlendRunsAvx2(WORD* dst, const WORD* src, co
     return PixelRun<Lanes16>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
 }
 template <bool Keyed, bool ConstantSource>
-__attribute__((target("sse2"))) int BlendRunsSse2(
-    WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WORD key)
+__attribute__((target("sse2"))) int BlendRunsSse2(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a,
+                                                  WORD key)
 {
     return PixelRun<Lanes8>::Blend<Keyed, ConstantSource>(dst, src, keyTest, w, a, key);
 }
@@ -166,15 +166,18 @@ void BlendRow(WORD* dst, const WORD* src, const WORD* keyTest, int w, int a, WOR
         if constexpr (Keyed) {
             const bool k0 = keyTest[j] == key, k1 = keyTest[j + 1] == key;
             if (k0 || k1) {
-                if (!k0) dst[j] = BlendSingle(s0, dst[j], a);
-                if (!k1) dst[j + 1] = BlendSingle(s1, dst[j + 1], a);
+                if (!k0)
+                    dst[j] = BlendSingle(s0, dst[j], a);
+                if (!k1)
+                    dst[j + 1] = BlendSingle(s1, dst[j + 1], a);
                 continue;
             }
         }
         dst[j] = BlendPair(s0, dst[j], a);
         dst[j + 1] = BlendPair(s1, dst[j + 1], a);
     }
-    if (j < w && (!Keyed || keyTest[j] != key)) dst[j] = BlendSingle(source(j), dst[j], a);
+    if (j < w && (!Keyed || keyTest[j] != key))
+        dst[j] = BlendSingle(source(j), dst[j], a);
 }
 
 inline WORD AddPixel(unsigned s, unsigned d)
@@ -190,7 +193,6 @@ inline WORD AddScaledPixel(unsigned s, unsigned d, int a)
 // Alpha of one channel from an alpha-map channel: white gives 255, black 0.
 inline int MapAlpha5(int m) { return 8 * m + (m >= 16 ? 7 : 0); }
 inline int MapAlpha6(int m) { return 4 * m + (m >= 32 ? 3 : 0); }
-
 
 }  // namespace
 
@@ -219,13 +221,13 @@ bool ForceBlendPath(BlendPath path)
 void ChooseBlendPath() { activePath.store(int(BestBlendPath()), std::memory_order_relaxed); }
 
 template <class RowOp>
-BOOL CKOMemBitmap::BlitRows(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int limitWidth,
-                            int limitHeight, RowOp rowOp)
+BOOL CKOMemBitmap::BlitRows(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int limitWidth, int limitHeight,
+                            RowOp rowOp)
 {
-    if (!src || !src->pixels || !pixels) return FALSE;
+    if (!src || !src->pixels || !pixels)
+        return FALSE;
     RECT r = srcRect ? *srcRect : RECT{0, 0, src->width, src->height};
-    if (!ClipToBounds(&r, std::min(src->width, limitWidth), std::min(src->height, limitHeight), &x, &y, width,
-                      height))
+    if (!ClipToBounds(&r, std::min(src->width, limitWidth), std::min(src->height, limitHeight), &x, &y, width, height))
         return TRUE;
     const int w = r.right - r.left;
     for (int row = 0; row < r.bottom - r.top; ++row)
@@ -242,7 +244,8 @@ BOOL CKOMemBitmap::Blt(const CKOMemBitmap* src, const RECT* srcRect, int x, int 
 
 BOOL CKOMemBitmap::BltKeyed(const CKOMemBitmap* src, const RECT* srcRect, int x, int y)
 {
-    if (!src || src->keyMode == 0) return Blt(src, srcRect, x, y);
+    if (!src || src->keyMode == 0)
+        return Blt(src, srcRect, x, y);
     const WORD key = src->Key565();
     return BlitRows(src, srcRect, x, y, INT_MAX, INT_MAX, [key](WORD* d, const WORD* s, int w, int, int) {
         for (int j = 0; j < w; ++j) d[j] = s[j] == key ? d[j] : s[j];
@@ -258,7 +261,8 @@ BOOL CKOMemBitmap::AlphaBlt(const CKOMemBitmap* src, const RECT* srcRect, int x,
 
 BOOL CKOMemBitmap::AlphaBltKeyed(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int alpha)
 {
-    if (!src || src->keyMode == 0) return AlphaBlt(src, srcRect, x, y, alpha);
+    if (!src || src->keyMode == 0)
+        return AlphaBlt(src, srcRect, x, y, alpha);
     const int a = alpha & 255;
     const WORD key = src->Key565();
     return BlitRows(src, srcRect, x, y, INT_MAX, INT_MAX,
@@ -268,7 +272,8 @@ BOOL CKOMemBitmap::AlphaBltKeyed(const CKOMemBitmap* src, const RECT* srcRect, i
 BOOL CKOMemBitmap::AlphaBltMasked(const CKOMemBitmap* alphaMap, const CKOMemBitmap* src, const RECT* srcRect, int x,
                                   int y)
 {
-    if (!alphaMap || !alphaMap->pixels) return FALSE;
+    if (!alphaMap || !alphaMap->pixels)
+        return FALSE;
     // The map is read at the source's coordinates, so the source is limited to the map.
     return BlitRows(src, srcRect, x, y, alphaMap->width, alphaMap->height,
                     [alphaMap](WORD* d, const WORD* s, int w, int srcY, int srcX) {
@@ -290,11 +295,13 @@ BOOL CKOMemBitmap::AddBlt(const CKOMemBitmap* src, const RECT* srcRect, int x, i
 
 BOOL CKOMemBitmap::AddBltKeyed(const CKOMemBitmap* src, const RECT* srcRect, int x, int y)
 {
-    if (!src || src->keyMode == 0) return AddBlt(src, srcRect, x, y);
+    if (!src || src->keyMode == 0)
+        return AddBlt(src, srcRect, x, y);
     const WORD key = src->Key565();
     return BlitRows(src, srcRect, x, y, INT_MAX, INT_MAX, [key](WORD* d, const WORD* s, int w, int, int) {
         for (int j = 0; j < w; ++j)
-            if (s[j] != key) d[j] = AddPixel(s[j], d[j]);
+            if (s[j] != key)
+                d[j] = AddPixel(s[j], d[j]);
     });
 }
 
@@ -308,12 +315,14 @@ BOOL CKOMemBitmap::AddBltScaled(const CKOMemBitmap* src, const RECT* srcRect, in
 
 BOOL CKOMemBitmap::AddBltScaledKeyed(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, int alpha)
 {
-    if (!src || src->keyMode == 0) return AddBltScaled(src, srcRect, x, y, alpha);
+    if (!src || src->keyMode == 0)
+        return AddBltScaled(src, srcRect, x, y, alpha);
     const int a = alpha & 255;
     const WORD key = src->Key565();
     return BlitRows(src, srcRect, x, y, INT_MAX, INT_MAX, [a, key](WORD* d, const WORD* s, int w, int, int) {
         for (int j = 0; j < w; ++j)
-            if (s[j] != key) d[j] = AddScaledPixel(s[j], d[j], a);
+            if (s[j] != key)
+                d[j] = AddScaledPixel(s[j], d[j], a);
     });
 }
 
@@ -323,10 +332,12 @@ template <class Mapping>
 BOOL CKOMemBitmap::TransformedBlt(const CKOMemBitmap* src, const RECT* srcRect, int x, int y, bool swapAxes,
                                   bool useOriginAndClip, Mapping map)
 {
-    if (!src || !src->pixels || !pixels) return FALSE;
+    if (!src || !src->pixels || !pixels)
+        return FALSE;
     const RECT r = srcRect ? *srcRect : RECT{0, 0, src->width, src->height};
     const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (w <= 0 || h <= 0)
+        return TRUE;
     if (useOriginAndClip) {
         x += originX;
         y += originY;
@@ -337,7 +348,8 @@ BOOL CKOMemBitmap::TransformedBlt(const CKOMemBitmap* src, const RECT* srcRect, 
     if (useOriginAndClip) {
         from = IntersectRects(r, {0, 0, src->width, src->height});
         drawn = IntersectRects(placed, {0, 0, width, height});
-        if (!IsEmptyRect(clipRect)) drawn = IntersectRects(drawn, clipRect);
+        if (!IsEmptyRect(clipRect))
+            drawn = IntersectRects(drawn, clipRect);
     } else if (!ClipRotatedBlt(src, &from, &drawn)) {
         return TRUE;
     }
@@ -346,7 +358,8 @@ BOOL CKOMemBitmap::TransformedBlt(const CKOMemBitmap* src, const RECT* srcRect, 
         const int i = dy - placed.top;
         for (int dx = drawn.left; dx < drawn.right; ++dx) {
             const POINT s = map(r, w, h, i, dx - placed.left);
-            if (s.x >= from.left && s.y >= from.top && s.x < from.right && s.y < from.bottom) d[dx] = src->Row(s.y)[s.x];
+            if (s.x >= from.left && s.y >= from.top && s.x < from.right && s.y < from.bottom)
+                d[dx] = src->Row(s.y)[s.x];
         }
     }
     return TRUE;
@@ -389,7 +402,8 @@ BOOL CKOMemBitmap::BltFlip(const CKOMemBitmap* src, const RECT* srcRect, int x, 
 
 void CKOMemBitmap::FillRect(int x, int y, int w, int h, WORD colour565)
 {
-    if (!pixels) return;
+    if (!pixels)
+        return;
     x += originX;
     y += originY;
     if (y < 0) {
@@ -402,13 +416,15 @@ void CKOMemBitmap::FillRect(int x, int y, int w, int h, WORD colour565)
     }
     h = std::min(h, height - y);
     w = std::min(w, width - x);
-    if (h < 1 || w < 1) return;
+    if (h < 1 || w < 1)
+        return;
     for (int row = y; row < y + h; ++row) std::fill_n(Row(row) + x, w, colour565);
 }
 
 void CKOMemBitmap::ReplaceColor(WORD from565, WORD to565)
 {
-    if (!pixels) return;
+    if (!pixels)
+        return;
     for (int row = 0; row < height; ++row) std::replace(Row(row), Row(row) + width, from565, to565);
 }
 
@@ -420,9 +436,11 @@ BOOL CKOMemBitmap::CutToSurface(const RECT* rect, RECT* out) const
 
 BOOL CKOMemBitmap::BlendColor(COLORREF colour, const RECT* rect, int alpha, BOOL skipKey)
 {
-    if (!pixels) return FALSE;
+    if (!pixels)
+        return FALSE;
     RECT r;
-    if (!CutToSurface(rect, &r)) return TRUE;
+    if (!CutToSurface(rect, &r))
+        return TRUE;
     const int a = alpha & 255;
     const WORD source = RGBTo565(colour);
     const bool keyed = skipKey && keyMode != 0;
@@ -440,9 +458,11 @@ BOOL CKOMemBitmap::BlendColor(COLORREF colour, const RECT* rect, int alpha, BOOL
 
 BOOL CKOMemBitmap::Grayscale(const RECT* rect)
 {
-    if (!pixels) return FALSE;
+    if (!pixels)
+        return FALSE;
     RECT r;
-    if (!CutToSurface(rect, &r)) return TRUE;
+    if (!CutToSurface(rect, &r))
+        return TRUE;
     for (int row = r.top; row < r.bottom; ++row) {
         WORD* d = Row(row);
         for (int col = r.left; col < r.right; ++col) {
@@ -459,23 +479,26 @@ BOOL CKOMemBitmap::ClipScaledBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* d
     const RECT s = *srcRect;
     const RECT d = {dstRect->left + originX, dstRect->top + originY, dstRect->right + originX,
                     dstRect->bottom + originY};
-    if (s.right == s.left || s.bottom == s.top || d.right == d.left || d.bottom == d.top) return FALSE;
+    if (s.right == s.left || s.bottom == s.top || d.right == d.left || d.bottom == d.top)
+        return FALSE;
     const double rx = double(d.right - d.left) / (s.right - s.left);
     const double ry = double(d.bottom - d.top) / (s.bottom - s.top);
     const RECT srcBounds = {0, 0, src->width, src->height}, dstBounds = {0, 0, width, height};
     const RECT sCut = IntersectRects(s, srcBounds);
     const RECT dCut = IntersectRects(d, dstBounds);
-    if (IsEmptyRect(sCut) || IsEmptyRect(dCut)) return FALSE;
+    if (IsEmptyRect(sCut) || IsEmptyRect(dCut))
+        return FALSE;
     const RECT dMoved = {d.left + int((sCut.left - s.left) * rx), d.top + int((sCut.top - s.top) * ry),
                          d.right + int((sCut.right - s.right) * rx), d.bottom + int((sCut.bottom - s.bottom) * ry)};
     const RECT dFinal = IntersectRects(dMoved, dstBounds);
-    if (IsEmptyRect(dFinal)) return FALSE;
-    const RECT sFinal = IntersectRects({sCut.left + int((dFinal.left - dMoved.left) / rx),
-                                   sCut.top + int((dFinal.top - dMoved.top) / ry),
-                                   sCut.right + int((dFinal.right - dMoved.right) / rx),
-                                   sCut.bottom + int((dFinal.bottom - dMoved.bottom) / ry)},
-                                  srcBounds);
-    if (IsEmptyRect(sFinal)) return FALSE;
+    if (IsEmptyRect(dFinal))
+        return FALSE;
+    const RECT sFinal = IntersectRects(
+        {sCut.left + int((dFinal.left - dMoved.left) / rx), sCut.top + int((dFinal.top - dMoved.top) / ry),
+         sCut.right + int((dFinal.right - dMoved.right) / rx), sCut.bottom + int((dFinal.bottom - dMoved.bottom) / ry)},
+        srcBounds);
+    if (IsEmptyRect(sFinal))
+        return FALSE;
     *srcRect = sFinal;
     *dstRect = dFinal;
     return TRUE;
@@ -485,7 +508,8 @@ BOOL CKOMemBitmap::ClipRotatedBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* 
 {
     const RECT from = IntersectRects(*srcRect, {0, 0, src->width, src->height});
     const RECT to = IntersectRects(*dstRect, {0, 0, width, height});
-    if (IsEmptyRect(from) || IsEmptyRect(to)) return FALSE;
+    if (IsEmptyRect(from) || IsEmptyRect(to))
+        return FALSE;
     *srcRect = from;
     *dstRect = to;
     return TRUE;
@@ -493,15 +517,19 @@ BOOL CKOMemBitmap::ClipRotatedBlt(const CKOMemBitmap* src, RECT* srcRect, RECT* 
 
 BOOL CKOMemBitmap::StretchBltFrom(const CKOMemBitmap* src, const RECT* srcRect, const RECT* dstRect)
 {
-    if (!src || !src->pixels || !pixels) return FALSE;
+    if (!src || !src->pixels || !pixels)
+        return FALSE;
     RECT s = srcRect ? *srcRect : RECT{0, 0, src->width, src->height};
     RECT d = dstRect ? *dstRect : RECT{0, 0, width, height};
-    if (!ClipScaledBlt(src, &s, &d)) return FALSE;
+    if (!ClipScaledBlt(src, &s, &d))
+        return FALSE;
     const int sw = s.right - s.left, sh = s.bottom - s.top, dw = d.right - d.left, dh = d.bottom - d.top;
     // The clipped destination already includes the origin offset, which Blt adds again.
-    if (sw == dw && sh == dh) return Blt(src, &s, d.left - originX, d.top - originY);
+    if (sw == dw && sh == dh)
+        return Blt(src, &s, d.left - originX, d.top - originY);
     HDC hdc = GetDC();
-    if (!hdc) return FALSE;
+    if (!hdc)
+        return FALSE;
     const int oldMode = ::SetStretchBltMode(hdc, COLORONCOLOR);
     const int lines = ::StretchDIBits(hdc, d.left, d.top, dw, dh, s.left, src->height - s.bottom, sw, sh,
                                       src->pixels.get(), src->GetHeader(), DIB_RGB_COLORS, SRCCOPY);

@@ -22,15 +22,20 @@ bool SourceArea(const CKOMemBitmap* src, const RECT* srcRect, RECT* out)
 BOOL CKOMemBitmap::ShearRotateBlt(double angle, const CKOMemBitmap* src, const RECT* srcRect, int x, int y,
                                   COLORREF background)
 {
-    if (angle == 0) return Blt(src, srcRect, x, y);
-    if (!src || !src->GetBits() || !pixels || !std::isfinite(angle)) return FALSE;
+    if (angle == 0)
+        return Blt(src, srcRect, x, y);
+    if (!src || !src->GetBits() || !pixels || !std::isfinite(angle))
+        return FALSE;
     RECT area;
-    if (!SourceArea(src, srcRect, &area)) return TRUE;
+    if (!SourceArea(src, srcRect, &area))
+        return TRUE;
     const RotatedSize size = ShearedSize(angle, area.right - area.left, area.bottom - area.top);
-    if (size.width > kMaxRotatedSide || size.height > kMaxRotatedSide) return FALSE;
+    if (size.width > kMaxRotatedSide || size.height > kMaxRotatedSide)
+        return FALSE;
     RECT drawn = {x, y, int(std::min<int64_t>(int64_t(x) + size.width, INT_MAX)),
                   int(std::min<int64_t>(int64_t(y) + size.height, INT_MAX))};
-    if (!ClipRotatedBlt(src, &area, &drawn)) return TRUE;
+    if (!ClipRotatedBlt(src, &area, &drawn))
+        return TRUE;
     const ptrdiff_t srcStride = src->GetStride() / 2;
     const Pixels565 from = {const_cast<WORD*>(src->Row(area.top)) + area.left, srcStride, int(area.right - area.left),
                             int(area.bottom - area.top)};
@@ -44,22 +49,31 @@ BOOL CKOMemBitmap::RotateBlt(double angle, const CKOMemBitmap* src, const RECT* 
                              COLORREF background)
 {
     RotationPlan plan;
-    if (!src || !src->GetBits() || !PlanRotation(angle, &plan)) return FALSE;
-    if (plan.quarters == 0) return ShearRotateBlt(plan.rest, src, srcRect, x, y, background);
+    if (!src || !src->GetBits() || !PlanRotation(angle, &plan))
+        return FALSE;
+    if (plan.quarters == 0)
+        return ShearRotateBlt(plan.rest, src, srcRect, x, y, background);
     RECT area;
-    if (!SourceArea(src, srcRect, &area)) return TRUE;
+    if (!SourceArea(src, srcRect, &area))
+        return TRUE;
     const int w = area.right - area.left, h = area.bottom - area.top;
     CKOMemBitmap turned;
-    if (!(plan.quarters == 2 ? turned.Create(w, h) : turned.Create(h, w))) return FALSE;
-    if (plan.quarters == 1) turned.BltRotateLeft(src, &area, 0, 0);
-    if (plan.quarters == 2) turned.BltRotate180(src, &area, 0, 0);
-    if (plan.quarters == 3) turned.BltRotateRight(src, &area, 0, 0);
+    if (!(plan.quarters == 2 ? turned.Create(w, h) : turned.Create(h, w)))
+        return FALSE;
+    if (plan.quarters == 1)
+        turned.BltRotateLeft(src, &area, 0, 0);
+    if (plan.quarters == 2)
+        turned.BltRotate180(src, &area, 0, 0);
+    if (plan.quarters == 3)
+        turned.BltRotateRight(src, &area, 0, 0);
     return ShearRotateBlt(plan.rest, &turned, nullptr, x, y, background);
 }
 
 void GetRotatedPoint(double angle, const RECT* srcRect, POINT* pt)
 {
-    if (!srcRect || !pt) return;
+    if (!srcRect || !pt)
+        return;
     int x = pt->x - srcRect->left, y = pt->y - srcRect->top;
-    if (RotatePoint(angle, srcRect->right - srcRect->left, srcRect->bottom - srcRect->top, &x, &y)) *pt = {x, y};
+    if (RotatePoint(angle, srcRect->right - srcRect->left, srcRect->bottom - srcRect->top, &x, &y))
+        *pt = {x, y};
 }

@@ -25,13 +25,15 @@ LinkOpener SetLinkOpener(LinkOpener opener)
 BOOL OpenWebAddress(LPCSTR address)
 {
     std::string target;
-    if (!address || !WebAddressToOpen(address, target)) return FALSE;
+    if (!address || !WebAddressToOpen(address, target))
+        return FALSE;
     return currentOpener(target.c_str()) > kLinkOpenedAbove;
 }
 
 void OpenProgramLink(LPCSTR link)
 {
-    if (!link || !*link) return;
+    if (!link || !*link)
+        return;
     if (currentOpener != ShellOpen) {
         currentOpener(link);
         return;
@@ -51,9 +53,11 @@ bool WebAddressToOpen(const std::string& address, std::string& out)
     const int n = int(address.size());
     // Nothing that a shell would read as more than one address.
     for (unsigned char c : address)
-        if (c <= ' ' || c == '"') return false;
+        if (c <= ' ' || c == '"')
+            return false;
     if (StartsNoCase(a, "http://") || StartsNoCase(a, "https://")) {
-        if (n <= (a[4] == ':' ? 7 : 8)) return false;
+        if (n <= (a[4] == ':' ? 7 : 8))
+            return false;
         out = address;
         return true;
     }

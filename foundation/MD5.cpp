@@ -22,10 +22,7 @@ const DWORD kSine[64] = {
 // Left rotations, four per round.
 const int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
-DWORD Rotate(DWORD x, int n)
-{
-    return DWORD(x << n | x >> (32 - n));
-}
+DWORD Rotate(DWORD x, int n) { return DWORD(x << n | x >> (32 - n)); }
 
 }  // namespace
 
@@ -42,8 +39,7 @@ void CMD5::Init()
 void CMD5::Transform(const BYTE block[64])
 {
     DWORD x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = LoadU32(block + 4 * i);
+    for (int i = 0; i < 16; ++i) x[i] = LoadU32(block + 4 * i);
     DWORD a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
         const int round = i / 16;
@@ -95,8 +91,7 @@ void CMD5::Update(const BYTE* data, DWORD length)
         held = 0;
     }
     if (held == 0)
-        for (; used + 64 <= length; used += 64)
-            Transform(data + used);
+        for (; used + 64 <= length; used += 64) Transform(data + used);
     if (used < length)
         std::memcpy(buffer + held, data + used, length - used);
 }
@@ -110,8 +105,7 @@ void CMD5::Final(BYTE digest[16])
     const DWORD held = (count[0] >> 3) & 63;
     Update(kPadding, held < 56 ? 56 - held : 120 - held);
     Update(bitCount, 8);
-    for (int i = 0; i < 4; ++i)
-        StoreU32(digest + 4 * i, state[i]);
+    for (int i = 0; i < 4; ++i) StoreU32(digest + 4 * i, state[i]);
 }
 
 void MD5Buffer(BYTE digest[16], const BYTE* data, DWORD length)
@@ -121,7 +115,4 @@ void MD5Buffer(BYTE digest[16], const BYTE* data, DWORD length)
     md5.Final(digest);
 }
 
-void MD5Digest(BYTE digest[16], const BYTE* data, DWORD length)
-{
-    MD5Buffer(digest, data, length);
-}
+void MD5Digest(BYTE digest[16], const BYTE* data, DWORD length) { MD5Buffer(digest, data, length); }

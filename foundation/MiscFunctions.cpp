@@ -3,10 +3,7 @@
 
 #include <windows.h>
 
-DWORD GetVersionWord()
-{
-    return 0x04000001;
-}
+DWORD GetVersionWord() { return 0x04000001; }
 
 const char* GetCommandInterpreter()
 {
@@ -25,12 +22,6 @@ int CompareU32Desc(const void* a, const void* b)
     return (right > left) - (right < left);
 }
 
-int PassValue(int x)
-{
-    return x;
-}
+int PassValue(int x) { return x; }
 
-int PassValue2(int x)
-{
-    return x;
-}
+int PassValue2(int x) { return x; }

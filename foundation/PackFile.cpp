@@ -77,15 +77,9 @@ BOOL CPackFile::WriteBlock(CFileHandle& handle, const void* data, DWORD size, lo
     return offset >= 0 && handle.WriteAt(offset, data, size);
 }
 
-CPackFile::CPackFile() : mark(0), readOnly(TRUE), openedWritable(FALSE)
-{
-    ResetHeader();
-}
+CPackFile::CPackFile() : mark(0), readOnly(TRUE), openedWritable(FALSE) { ResetHeader(); }
 
-CPackFile::~CPackFile()
-{
-    Close();
-}
+CPackFile::~CPackFile() { Close(); }
 
 void CPackFile::ResetHeader()
 {
@@ -182,7 +176,8 @@ BOOL CPackFile::ScanIndex()
         const PackEntrySpan span = MeasurePackEntry(entry, at, length);
         if (!span.ok || at > kPackMaxFileLength)
             break;
-        index.push_back(PackIndexNode{std::string(entry.name, PackNameLength(entry)), DWORD(at), entry.state, index.size()});
+        index.push_back(
+            PackIndexNode{std::string(entry.name, PackNameLength(entry)), DWORD(at), entry.state, index.size()});
         at += span.total;
     }
     // Cut what an interrupted change left behind: a partial header, a header of no size, an
@@ -262,33 +257,25 @@ BOOL CPackFile::ReadEntry(const char* name, BYTE** data, DWORD* size, BYTE** ext
     return TRUE;
 }
 
-BOOL CPackFile::FindEntry(const char* name) const
-{
-    return FindNode(name, true) != nullptr;
-}
+BOOL CPackFile::FindEntry(const char* name) const { return FindNode(name, true) != nullptr; }
 
 int CPackFile::GetEntryCount() const
 {
     if (!IsOpen())
         return -1;
     int count = 0;
-    for (const PackIndexNode& node : index)
-        count += node.state != kPackEntryDeleted;
+    for (const PackIndexNode& node : index) count += node.state != kPackEntryDeleted;
     return count;
 }
 
-PackPosition CPackFile::GetFirstEntryPosition()
-{
-    return index.empty() ? nullptr : &index.front();
-}
+PackPosition CPackFile::GetFirstEntryPosition() { return index.empty() ? nullptr : &index.front(); }
 
 PackEntryInfo* CPackFile::GetNextEntry(PackPosition* position)
 {
     if (!position)
         return nullptr;
     PackIndexNode* node = *position;
-    while (node && node->state == kPackEntryDeleted)
-        node = NextNode(node);
+    while (node && node->state == kPackEntryDeleted) node = NextNode(node);
     if (!node) {
         *position = nullptr;
         return nullptr;
@@ -385,7 +372,8 @@ BOOL CPackFile::AppendEntry(const PackEntryHeader& entry, const void* data, cons
         return FALSE;
     index.push_back(PackIndexNode{entry.name, DWORD(end), kPackEntryLive, index.size()});
     if (WriteBlock(file, &entry, sizeof entry, end) && WriteBlock(file, data, entry.storedSize, dataAt) &&
-        (!entry.extraSize || WriteBlock(file, extra, entry.extraSize, dataAt + entry.storedSize)) && file.Truncate(entryEnd))
+        (!entry.extraSize || WriteBlock(file, extra, entry.extraSize, dataAt + entry.storedSize)) &&
+        file.Truncate(entryEnd))
         return TRUE;
     // Leave no half entry behind for the index to describe.
     index.pop_back();
@@ -460,7 +448,8 @@ BOOL CPackFile::ReplaceWithRebuilt(const std::string& rebuilt)
 {
     const std::string packagePath = path;
     Close();
-    const BOOL replaced = MoveFileExA(rebuilt.c_str(), packagePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const BOOL replaced =
+        MoveFileExA(rebuilt.c_str(), packagePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced && PathExists(packagePath.c_str()))
         DeleteFileA(rebuilt.c_str());
     const BOOL reopened = Open(packagePath.c_str(), TRUE);
@@ -472,8 +461,7 @@ BOOL CPackFile::Compact()
     if (!IsOpen() || readOnly)
         return FALSE;
     bool anyDeleted = false;
-    for (const PackIndexNode& node : index)
-        anyDeleted = anyDeleted || node.state == kPackEntryDeleted;
+    for (const PackIndexNode& node : index) anyDeleted = anyDeleted || node.state == kPackEntryDeleted;
     if (!anyDeleted)
         return FALSE;
     // The temporary is the name Open recovers from, so a crash at any step leaves a package.

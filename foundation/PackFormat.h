@@ -55,10 +55,7 @@ inline std::uint32_t PackMarkOffset(std::uint32_t version)
     return version == kPackOldVersion ? kPackOldHeaderSize : kPackHeaderSize;
 }
 
-inline std::uint32_t PackFirstEntryOffset(std::uint32_t version)
-{
-    return PackMarkOffset(version) + 1;
-}
+inline std::uint32_t PackFirstEntryOffset(std::uint32_t version) { return PackMarkOffset(version) + 1; }
 
 // What an entry header says about the bytes that follow it, or ok false when the scan must
 // stop there: a stored size of 0 or less, or data and extra block running past fileLength.
@@ -82,7 +79,6 @@ inline PackEntrySpan MeasurePackEntry(const PackEntryHeader& entry, long long of
 inline std::size_t PackNameLength(const PackEntryHeader& entry)
 {
     std::size_t n = 0;
-    while (n < sizeof entry.name && entry.name[n])
-        ++n;
+    while (n < sizeof entry.name && entry.name[n]) ++n;
     return n;
 }

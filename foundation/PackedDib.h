@@ -10,13 +10,13 @@
 struct PackedDibLayout {
     uint32_t headerSize = 0;  // biSize: 40, or a later header's size
     int32_t width = 0;
-    int32_t height = 0;  // negative: rows top-down
-    uint16_t bitCount = 0;  // 1, 4, 8, 16, 24 or 32
+    int32_t height = 0;        // negative: rows top-down
+    uint16_t bitCount = 0;     // 1, 4, 8, 16, 24 or 32
     uint32_t compression = 0;  // 0 (BI_RGB) or 3 (BI_BITFIELDS, 16 and 32 bits only)
-    uint32_t colours = 0;  // entries of the colour table (RGBQUADs)
-    uint32_t maskBytes = 0;  // 12 when the masks follow a 40-byte header, else 0
-    size_t tableOffset = 0;  // headerSize + maskBytes
-    size_t bitsOffset = 0;  // the first row
+    uint32_t colours = 0;      // entries of the colour table (RGBQUADs)
+    uint32_t maskBytes = 0;    // 12 when the masks follow a 40-byte header, else 0
+    size_t tableOffset = 0;    // headerSize + maskBytes
+    size_t bitsOffset = 0;     // the first row
     size_t rowBytes = 0;
     size_t imageBytes = 0;  // rowBytes * rows
 };

@@ -5,12 +5,6 @@
 
 #include <x86intrin.h>
 
-DWORD PlatformTickCount()
-{
-    return GetTickCount();
-}
+DWORD PlatformTickCount() { return GetTickCount(); }
 
-DWORD PlatformCycleCounter()
-{
-    return DWORD(__rdtsc());
-}
+DWORD PlatformCycleCounter() { return DWORD(__rdtsc()); }

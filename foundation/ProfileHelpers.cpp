@@ -14,10 +14,7 @@ constexpr DWORD kNumberText = 32;
 constexpr DWORD kHostPortText = 80;
 constexpr size_t kHostLength = sizeof(HostPort::host) - 1;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -32,18 +29,15 @@ BOOL ParseHostPort(char* text, HostPort* out)
     if (!text || !*text)
         return FALSE;
     char* host = text;
-    while (*host == ' ')
-        ++host;
+    while (*host == ' ') ++host;
     char* separator = host;
-    while (*separator && *separator != ' ' && *separator != ':')
-        ++separator;
+    while (*separator && *separator != ' ' && *separator != ':') ++separator;
     if (!*separator)
         return FALSE;
     const char kept = *separator;
     *separator = 0;
     const char* digits = separator + 1;
-    while (*digits && !IsDigit(*digits))
-        ++digits;
+    while (*digits && !IsDigit(*digits)) ++digits;
     if (*digits) {
         std::strncpy(out->host, host, kHostLength);
         out->host[kHostLength] = 0;

@@ -8,6 +8,5 @@ inline bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.
 
 inline RECT IntersectRects(const RECT& a, const RECT& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }

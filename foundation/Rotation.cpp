@@ -72,51 +72,65 @@ double ThirdStart(const Shears& k, int w)
 
 bool PlanRotation(double angle, RotationPlan* plan)
 {
-    if (!plan || !std::isfinite(angle)) return false;
+    if (!plan || !std::isfinite(angle))
+        return false;
     double a = std::fmod(angle, 360.0);
-    if (a < 0) a += 360.0;
-    if (a >= 360.0) a -= 360.0;  // fmod of a tiny negative angle, plus 360, may round to 360
-    if (a <= 45 || a > 315) *plan = {0, a > 315 ? a - 360 : a};
-    else if (a <= 135) *plan = {1, a - 90};
-    else if (a <= 225) *plan = {2, a - 180};
-    else *plan = {3, a - 270};
+    if (a < 0)
+        a += 360.0;
+    if (a >= 360.0)
+        a -= 360.0;  // fmod of a tiny negative angle, plus 360, may round to 360
+    if (a <= 45 || a > 315)
+        *plan = {0, a > 315 ? a - 360 : a};
+    else if (a <= 135)
+        *plan = {1, a - 90};
+    else if (a <= 225)
+        *plan = {2, a - 180};
+    else
+        *plan = {3, a - 270};
     return true;
 }
 
 RotatedSize ShearedSize(double angle, int width, int height)
 {
-    if (angle == 0) return {width, height};
+    if (angle == 0)
+        return {width, height};
     const Shears k = Parameters(angle, width, height);
     return {k.width, k.height};
 }
 
 void SkewRow(WORD* dst, const WORD* src, int dstWidth, int srcWidth, int offset, double weight, WORD background565)
 {
-    if (dst && src) Skew(dst, src, dstWidth, srcWidth, offset, weight, background565, 1, 1);
+    if (dst && src)
+        Skew(dst, src, dstWidth, srcWidth, offset, weight, background565, 1, 1);
 }
 
-void SkewColumn(WORD* dst, const WORD* src, int dstHeight, int srcHeight, int offset, double weight,
-                WORD background565, ptrdiff_t dstStep, ptrdiff_t srcStep)
+void SkewColumn(WORD* dst, const WORD* src, int dstHeight, int srcHeight, int offset, double weight, WORD background565,
+                ptrdiff_t dstStep, ptrdiff_t srcStep)
 {
-    if (dst && src) Skew(dst, src, dstHeight, srcHeight, offset, weight, background565, dstStep, srcStep);
+    if (dst && src)
+        Skew(dst, src, dstHeight, srcHeight, offset, weight, background565, dstStep, srcStep);
 }
 
 bool ShearRotate(double angle, const Pixels565& src, const Pixels565& dst, int x, int y, WORD bg)
 {
-    if (!std::isfinite(angle) || !src.bits || !dst.bits || src.width <= 0 || src.height <= 0) return false;
+    if (!std::isfinite(angle) || !src.bits || !dst.bits || src.width <= 0 || src.height <= 0)
+        return false;
     const int w = src.width, h = src.height;
     const Shears k = Parameters(angle, w, h);
-    if (k.width > kMaxRotatedSide || k.height > kMaxRotatedSide || k.w1 > 2 * kMaxRotatedSide) return false;
+    if (k.width > kMaxRotatedSide || k.height > kMaxRotatedSide || k.w1 > 2 * kMaxRotatedSide)
+        return false;
     const int w1 = int(k.w1), width = int(k.width), height = int(k.height);
     std::unique_ptr<WORD[]> first(new (std::nothrow) WORD[size_t(w1) * h]);
     std::unique_ptr<WORD[]> second(new (std::nothrow) WORD[size_t(w1) * height]);
     std::unique_ptr<WORD[]> row(new (std::nothrow) WORD[size_t(width)]);
-    if (!first || !second || !row) return false;
+    if (!first || !second || !row)
+        return false;
 
     for (int i = 0; i < h; ++i) {
         const double shift = (k.t >= 0 ? i + 0.5 : i - h + 0.5) * k.t;
         const int offset = FloorOffset(shift);
-        Skew(first.get() + size_t(i) * w1, src.bits + i * src.stride, w1, w, offset, shift - std::floor(shift), bg, 1, 1);
+        Skew(first.get() + size_t(i) * w1, src.bits + i * src.stride, w1, w, offset, shift - std::floor(shift), bg, 1,
+             1);
     }
     double start = SecondStart(k, w);
     for (int j = 0; j < w1; ++j, start -= k.s) {
@@ -126,7 +140,8 @@ bool ShearRotate(double angle, const Pixels565& src, const Pixels565& dst, int x
     start = ThirdStart(k, w);
     for (int i = 0; i < height; ++i, start += k.t) {
         const int64_t dy = int64_t(y) + i;
-        if (dy < 0 || dy >= dst.height) continue;
+        if (dy < 0 || dy >= dst.height)
+            continue;
         const int offset = FloorOffset(start);
         Skew(row.get(), second.get() + size_t(i) * w1, width, w1, offset, start - std::floor(start), bg, 1, 1);
         const int64_t from = std::max<int64_t>(0, -int64_t(x)), to = std::min<int64_t>(width, int64_t(dst.width) - x);
@@ -138,10 +153,13 @@ bool ShearRotate(double angle, const Pixels565& src, const Pixels565& dst, int x
 DWORD GetRotatedSize(double angle, int width, int height)
 {
     RotationPlan plan;
-    if (!PlanRotation(angle, &plan)) return 0;
-    if (plan.quarters % 2) std::swap(width, height);
+    if (!PlanRotation(angle, &plan))
+        return 0;
+    if (plan.quarters % 2)
+        std::swap(width, height);
     const RotatedSize size = ShearedSize(plan.rest, width, height);
-    if (size.width < 0 || size.height < 0 || size.width > 0xFFFF || size.height > 0xFFFF) return 0;
+    if (size.width < 0 || size.height < 0 || size.width > 0xFFFF || size.height > 0xFFFF)
+        return 0;
     return DWORD(size.width) << 16 | DWORD(size.height);
 }
 
@@ -155,7 +173,8 @@ DWORD GetMaxRotatedSize(int width, int height)
 bool RotatePoint(double angle, int w, int h, int* px, int* py)
 {
     RotationPlan plan;
-    if (!px || !py || !PlanRotation(angle, &plan)) return false;
+    if (!px || !py || !PlanRotation(angle, &plan))
+        return false;
     int x = *px, y = *py;
     switch (plan.quarters) {
     case 1: std::swap(w, h), x = *py, y = h - *px; break;
@@ -166,11 +185,14 @@ bool RotatePoint(double angle, int w, int h, int* px, int* py)
     if (plan.rest != 0) {
         const Shears k = Parameters(plan.rest, w, h);
         const int64_t x1 = x + FloorOffset(((k.t >= 0 ? y : y - h) + 0.5) * k.t);
-        if (x1 >= 0 && x1 < k.w1) x = int(x1);
+        if (x1 >= 0 && x1 < k.w1)
+            x = int(x1);
         const int64_t y2 = y + FloorOffset(SecondStart(k, w) - x * k.s);
-        if (y2 >= 0 && y2 < k.height) y = int(y2);
+        if (y2 >= 0 && y2 < k.height)
+            y = int(y2);
         const int64_t x3 = x + FloorOffset(y * k.t + ThirdStart(k, w));
-        if (x3 >= 0 && x3 < k.w1) x = int(x3);
+        if (x3 >= 0 && x3 < k.w1)
+            x = int(x3);
     }
     *px = x;
     *py = y;

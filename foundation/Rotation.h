@@ -30,8 +30,8 @@ constexpr int64_t kMaxRotatedSide = 16384;
 // takes trunc(background x weight) from the left, the trailing pixel the rest of the background.
 void SkewRow(WORD* dst, const WORD* src, int dstWidth, int srcWidth, int offset, double weight, WORD background565);
 // The same down a column: consecutive pixels dstStep and srcStep pixels apart.
-void SkewColumn(WORD* dst, const WORD* src, int dstHeight, int srcHeight, int offset, double weight,
-                WORD background565, ptrdiff_t dstStep, ptrdiff_t srcStep);
+void SkewColumn(WORD* dst, const WORD* src, int dstHeight, int srcHeight, int offset, double weight, WORD background565,
+                ptrdiff_t dstStep, ptrdiff_t srcStep);
 
 // 16-bit pixels with rows stride pixels apart.
 struct Pixels565 {

@@ -30,8 +30,7 @@ void EncodeText(BYTE buffer[kTokenSize])
     const int n = 3 * kAlphabetPartLength;
     CRandom random;
     BYTE w[kTokenSize];
-    for (int i = 0; i < kTokenSize; ++i)
-        w[i] = BYTE(alphabet[random.Random(n - i)]);
+    for (int i = 0; i < kTokenSize; ++i) w[i] = BYTE(alphabet[random.Random(n - i)]);
     const int p = random.Random(kPositionChoices) + kLowestPosition;
     w[0] = BYTE(p);
     std::memcpy(w + p, buffer, kPayloadSize);
@@ -41,8 +40,7 @@ void EncodeText(BYTE buffer[kTokenSize])
         std::swap(w[p + a], w[kNoiseStart + b]);
         w[1 + k] = BYTE(b * 16 + a);
     }
-    for (int i = 0; i < kTokenSize - 1; ++i)
-        buffer[i] = BYTE(w[i] ^ w[i + 1]);
+    for (int i = 0; i < kTokenSize - 1; ++i) buffer[i] = BYTE(w[i] ^ w[i + 1]);
     buffer[kTokenSize - 1] = w[kTokenSize - 1];
 }
 
@@ -50,8 +48,7 @@ BOOL DecodeText(BYTE buffer[kTokenSize])
 {
     BYTE w[kTokenSize];
     w[kTokenSize - 1] = buffer[kTokenSize - 1];
-    for (int i = kTokenSize - 2; i >= 0; --i)
-        w[i] = BYTE(buffer[i] ^ w[i + 1]);
+    for (int i = kTokenSize - 2; i >= 0; --i) w[i] = BYTE(buffer[i] ^ w[i + 1]);
     const int p = static_cast<signed char>(w[0]);
     // Any other position would reach outside the token.
     if (p < kLowestPosition || p >= kLowestPosition + kPositionChoices)
@@ -86,10 +83,8 @@ void ScrambleBlock(BYTE block[16], int encode)
     using namespace scramble;
     BYTE moved[kBlockData];
     if (encode) {
-        for (int i = 0; i < kBlockData; ++i)
-            moved[kBlockMoves[i]] = block[i];
-        for (int i = 0; i < kBlockData - 1; ++i)
-            moved[i] = BYTE(moved[i] ^ moved[i + 1]);
+        for (int i = 0; i < kBlockData; ++i) moved[kBlockMoves[i]] = block[i];
+        for (int i = 0; i < kBlockData - 1; ++i) moved[i] = BYTE(moved[i] ^ moved[i + 1]);
         std::memcpy(block + 1, moved, kBlockData);
         block[0] = kBlockMarker;
         return;
@@ -97,9 +92,7 @@ void ScrambleBlock(BYTE block[16], int encode)
     if (block[0] != kBlockMarker)
         return;
     std::memmove(block, block + 1, kBlockData);
-    for (int i = kBlockData - 2; i >= 0; --i)
-        block[i] = BYTE(block[i] ^ block[i + 1]);
-    for (int i = 0; i < kBlockData; ++i)
-        moved[i] = block[kBlockMoves[i]];
+    for (int i = kBlockData - 2; i >= 0; --i) block[i] = BYTE(block[i] ^ block[i + 1]);
+    for (int i = 0; i < kBlockData; ++i) moved[i] = block[kBlockMoves[i]];
     std::memcpy(block, moved, kBlockData);
 }

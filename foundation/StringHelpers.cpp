@@ -6,15 +6,9 @@
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigitValue(char c)
 {
@@ -27,15 +21,11 @@ int HexDigitValue(char c)
 int DecimalAt(const char* p)
 {
     DWORD value = 0;
-    for (; IsDigit(*p); ++p)
-        value = value * 10 + DWORD(*p - '0');
+    for (; IsDigit(*p); ++p) value = value * 10 + DWORD(*p - '0');
     return int(value);
 }
 
-const char* FindExact(const char* text, const char* pattern)
-{
-    return std::strstr(text, pattern);
-}
+const char* FindExact(const char* text, const char* pattern) { return std::strstr(text, pattern); }
 
 // Overwrites length bytes at at with replacement, moving the rest of the text.
 void Splice(char* at, size_t length, const char* replacement, size_t replacementLength)
@@ -99,8 +89,7 @@ BOOL StrEqualNoCase(const char* a, const char* b)
 {
     if (!a || !b)
         return a == b;
-    for (; *a && FoldAscii(*a) == FoldAscii(*b); ++a, ++b) {
-    }
+    for (; *a && FoldAscii(*a) == FoldAscii(*b); ++a, ++b) {}
     return FoldAscii(*a) == FoldAscii(*b);
 }
 
@@ -174,37 +163,30 @@ std::string StrLowerAscii(std::string text)
 
 const char* StrSkipChar(const char* text, char c)
 {
-    while (*text && *text == c)
-        ++text;
+    while (*text && *text == c) ++text;
     return text;
 }
 
 char* StrTrimRightChar(char* text, char c)
 {
     size_t length = std::strlen(text);
-    while (length && text[length - 1] == c)
-        --length;
+    while (length && text[length - 1] == c) --length;
     text[length] = '\0';
     return text;
 }
 
-BOOL StrCharInSet(const char* set, char c)
-{
-    return set && c && std::strchr(set, c) != nullptr;
-}
+BOOL StrCharInSet(const char* set, char c) { return set && c && std::strchr(set, c) != nullptr; }
 
 const char* StrSkipSet(const char* text, const char* set)
 {
-    while (StrCharInSet(set, *text))
-        ++text;
+    while (StrCharInSet(set, *text)) ++text;
     return text;
 }
 
 char* StrTrimRightSet(char* text, const char* set)
 {
     size_t length = std::strlen(text);
-    while (length && StrCharInSet(set, text[length - 1]))
-        --length;
+    while (length && StrCharInSet(set, text[length - 1])) --length;
     text[length] = '\0';
     return text;
 }
@@ -254,8 +236,7 @@ char* StrExtractBetween(char* text, char open, char close)
 
 int ParseAtoi(const char* text)
 {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;
@@ -271,8 +252,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 DecimalValue ParseDecimal(const char* begin, const char* end)
 {
     const char* p = begin;
-    while (p < end && IsSpace(*p))
-        ++p;
+    while (p < end && IsSpace(*p)) ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
@@ -307,26 +287,20 @@ int ParseIntAuto(const char* text)
     if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return ParseAtoi(text);
     uint32_t value = 0;
-    for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p)
-        value = value * 16 + uint32_t(HexDigitValue(*p));
+    for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p) value = value * 16 + uint32_t(HexDigitValue(*p));
     return int(value);
 }
 
-int ParseIntSaturating(const char* text)
-{
-    return text ? SaturateToInt(ParseDecimal(text).value) : 0;
-}
+int ParseIntSaturating(const char* text) { return text ? SaturateToInt(ParseDecimal(text).value) : 0; }
 
 int ParseIntSkip(const char* text)
 {
-    while (*text && !IsDigit(*text))
-        ++text;
+    while (*text && !IsDigit(*text)) ++text;
     if (!*text)
         return 0;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         DWORD value = 0;
-        for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p)
-            value = value * 16 + DWORD(HexDigitValue(*p));
+        for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p) value = value * 16 + DWORD(HexDigitValue(*p));
         return int(value);
     }
     return DecimalAt(text);

@@ -108,8 +108,7 @@ BOOL OpenMailClient()
     // The program: the quoted text at the start, or the text up to the first blank; the
     // parameters: what follows it, as the command gives them.
     const char* p = expanded;
-    while (*p == ' ')
-        ++p;
+    while (*p == ' ') ++p;
     std::string program;
     if (*p == '"') {
         const char* close = std::strchr(p + 1, '"');
@@ -123,12 +122,12 @@ BOOL OpenMailClient()
         program.assign(p, length);
         p += length;
     }
-    while (*p == ' ')
-        ++p;
+    while (*p == ' ') ++p;
     if (program.empty())
         return FALSE;
     const std::string parameters = p;
-    const HINSTANCE started = ShellExecuteA(nullptr, "open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    const HINSTANCE started =
+        ShellExecuteA(nullptr, "open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
     return INT_PTR(started) > 32;
 }
 
@@ -144,7 +143,8 @@ BOOL RegSetDword(HKEY root, LPCSTR subkey, LPCSTR valueName, DWORD value)
     HKEY key;
     if (RegCreateKeyExA(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return FALSE;
-    const LONG stored = RegSetValueExA(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    const LONG stored =
+        RegSetValueExA(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
     return stored == ERROR_SUCCESS;
 }

@@ -25,9 +25,11 @@ Line NextLine(const char* text, size_t left, int fit)
     size_t i = 0;
     while (i < limit) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') return {i, true};
+        if (c == '\n')
+            return {i, true};
         const size_t size = c >= 0x80 && i + 1 < left ? 2 : 1;
-        if (i + size > limit) break;
+        if (i + size > limit)
+            break;
         i += size;
     }
     // Not even one character fitted: take the first whole, so that every line moves on.
@@ -42,11 +44,13 @@ bool Measure(HDC hdc, const char* text, size_t length, int maxWidth, int* fit, i
 {
     SIZE size = {0, 0};
     const int n = int(std::min<size_t>(length, 0x7FFFFFFF));
-    if (!::GetTextExtentExPointA(hdc, text, n, maxWidth, fit, nullptr, &size)) return false;
+    if (!::GetTextExtentExPointA(hdc, text, n, maxWidth, fit, nullptr, &size))
+        return false;
     if (size.cy == 0) {
         // An empty rest still has the font's line height.
         TEXTMETRICA tm;
-        if (::GetTextMetricsA(hdc, &tm)) size.cy = tm.tmHeight;
+        if (::GetTextMetricsA(hdc, &tm))
+            size.cy = tm.tmHeight;
     }
     *height = size.cy;
     return true;
@@ -56,12 +60,15 @@ bool Measure(HDC hdc, const char* text, size_t length, int maxWidth, int* fit, i
 
 BOOL DrawTextWrapped(CDC* dc, const char* text, int maxWidth, RECT* rect, BOOL measureOnly)
 {
-    if (!text) return TRUE;
-    if (!dc || !rect) return FALSE;
+    if (!text)
+        return TRUE;
+    if (!dc || !rect)
+        return FALSE;
     const HDC hdc = dc->GetSafeHdc();
     size_t left = std::strlen(text);
     int fit = 0, height = 0;
-    if (!Measure(hdc, text, left, maxWidth, &fit, &height)) return FALSE;
+    if (!Measure(hdc, text, left, maxWidth, &fit, &height))
+        return FALSE;
     LONG y = rect->top;
     while (left > 0) {
         const Line line = NextLine(text, left, fit);
@@ -77,7 +84,8 @@ BOOL DrawTextWrapped(CDC* dc, const char* text, int maxWidth, RECT* rect, BOOL m
         const size_t used = line.length + (line.lineFeed ? 1 : 0);
         text += used;
         left -= used;
-        if (left > 0 && !Measure(hdc, text, left, maxWidth, &fit, &height)) return FALSE;
+        if (left > 0 && !Measure(hdc, text, left, maxWidth, &fit, &height))
+            return FALSE;
     }
     if (measureOnly) {
         rect->right = rect->left + maxWidth;
@@ -88,7 +96,8 @@ BOOL DrawTextWrapped(CDC* dc, const char* text, int maxWidth, RECT* rect, BOOL m
 
 BOOL DrawEtchedText(CDC* dc, const RECT* rect, const char* text, BOOL grey)
 {
-    if (!dc || !rect || !text) return TRUE;
+    if (!dc || !rect || !text)
+        return TRUE;
     const HDC hdc = dc->GetSafeHdc();
     const UINT format = DT_SINGLELINE | DT_LEFT | DT_VCENTER;
     const COLORREF old = ::SetTextColor(hdc, ::GetSysColor(COLOR_3DHILIGHT));
@@ -104,21 +113,25 @@ BOOL DrawEtchedText(CDC* dc, const RECT* rect, const char* text, BOOL grey)
 
 void Draw3DText(CDC* dc, const char* text, const RECT* rect, COLORREF faceColour, const LOGFONTA* font)
 {
-    if (!dc || !text || !*text || !rect) return;
+    if (!dc || !text || !*text || !rect)
+        return;
     const int rw = rect->right - rect->left, rh = rect->bottom - rect->top;
-    if (rw <= 0 || rh <= 0) return;
+    if (rw <= 0 || rh <= 0)
+        return;
     const HDC hdc = dc->GetSafeHdc();
     LOGFONTA lf;
     if (font)
         lf = *font;
     else if (!::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf))
         return;
-    if (lf.lfHeight == 0) lf.lfHeight = 20;
+    if (lf.lfHeight == 0)
+        lf.lfHeight = 20;
     lf.lfWidth = lf.lfEscapement = lf.lfOrientation = 0;
     lf.lfWeight = 1000;
     const int n = int(std::strlen(text));
     HFONT first = ::CreateFontIndirectA(&lf);
-    if (!first) return;
+    if (!first)
+        return;
     const HGDIOBJ oldFont = ::SelectObject(hdc, first);
     SIZE size = {0, 0};
     ::GetTextExtentPoint32A(hdc, text, n, &size);
@@ -127,10 +140,11 @@ void Draw3DText(CDC* dc, const char* text, const RECT* rect, COLORREF faceColour
         // The height scaled to the rectangle by its tighter side, one less to stay inside.
         const int magnitude = std::abs(lf.lfHeight);
         const int scaled = int64_t(rw) * size.cy > int64_t(rh) * size.cx ? ::MulDiv(rh, magnitude, size.cy)
-                                                                        : ::MulDiv(rw, magnitude, size.cx);
+                                                                         : ::MulDiv(rw, magnitude, size.cx);
         lf.lfHeight = (lf.lfHeight < 0 ? -1 : 1) * std::max(scaled - 1, 1);
         fitted = ::CreateFontIndirectA(&lf);
-        if (fitted) ::SelectObject(hdc, fitted);
+        if (fitted)
+            ::SelectObject(hdc, fitted);
         ::GetTextExtentPoint32A(hdc, text, n, &size);
     }
     const int x = rect->left + (rw - size.cx) / 2 + 3, y = rect->top + (rh - size.cy) / 2 + 3;
@@ -156,7 +170,8 @@ void Draw3DText(CDC* dc, const char* text, const RECT* rect, COLORREF faceColour
     ::SetBkMode(hdc, oldMode);
     ::SelectObject(hdc, oldFont);
     ::DeleteObject(first);
-    if (fitted) ::DeleteObject(fitted);
+    if (fitted)
+        ::DeleteObject(fitted);
 }
 
 namespace {
@@ -171,8 +186,8 @@ void MoveAndPaint(HWND hwnd, int x, int y)
 
 BOOL PlaceAndPaint(HWND hwnd, const RECT& r)
 {
-    const BOOL placed = ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                       SWP_NOZORDER | SWP_NOACTIVATE);
+    const BOOL placed =
+        ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ::UpdateWindow(hwnd);
     ::RedrawWindow(::GetDesktopWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return placed;
@@ -187,7 +202,8 @@ void Slide(HWND hwnd, int duration, Position position)
         const int64_t e = std::min<int64_t>(DWORD(Clock().tickCount() - start), duration);
         const POINT p = position(e);
         MoveAndPaint(hwnd, p.x, p.y);
-        if (e >= duration) return;
+        if (e >= duration)
+            return;
     }
 }
 
@@ -198,7 +214,8 @@ int64_t Share(int64_t e, int64_t span, int duration) { return e * span / duratio
 BOOL SlideWindowOut(CWnd* window, int direction, const RECT* finalRect, int duration)
 {
     HWND hwnd = window ? window->GetSafeHwnd() : nullptr;
-    if (!hwnd || !finalRect) return FALSE;
+    if (!hwnd || !finalRect)
+        return FALSE;
     duration = std::max(duration, 1);
     RECT r;
     ::GetWindowRect(hwnd, &r);
@@ -217,7 +234,8 @@ BOOL SlideWindowOut(CWnd* window, int direction, const RECT* finalRect, int dura
 BOOL SlideWindowIn(CWnd* window, int direction, const RECT* finalRect, int duration)
 {
     HWND hwnd = window ? window->GetSafeHwnd() : nullptr;
-    if (!hwnd || !finalRect) return FALSE;
+    if (!hwnd || !finalRect)
+        return FALSE;
     duration = std::max(duration, 1);
     const RECT f = *finalRect;
     const LONG w = f.right - f.left, h = f.bottom - f.top;

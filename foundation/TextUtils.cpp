@@ -20,45 +20,29 @@ constexpr int kShortAsciiMax = 15;
 // caller's buffer holds more replacements than this.
 constexpr int kMaxRepeats = 65536;
 
-bool IsLead(BYTE c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
+bool IsLead(BYTE c) { return c >= 0x81 && c <= 0xFE; }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // At most kSearchWindow bytes of text, lower-cased, into a buffer of kSearchWindow + 1.
 void LowerWindow(char* out, const char* text)
 {
     size_t i = 0;
-    for (; i < kSearchWindow && text[i]; ++i)
-        out[i] = LowerAscii(text[i]);
+    for (; i < kSearchWindow && text[i]; ++i) out[i] = LowerAscii(text[i]);
     out[i] = 0;
 }
 
-const char* FindNoCaseWindow(const char* text, const char* pattern)
-{
-    return StrFindNoCase(text, pattern);
-}
+const char* FindNoCaseWindow(const char* text, const char* pattern) { return StrFindNoCase(text, pattern); }
 
-const char* FindExact(const char* text, const char* pattern)
-{
-    return std::strstr(text, pattern);
-}
+const char* FindExact(const char* text, const char* pattern) { return std::strstr(text, pattern); }
 
-BOOL ReplaceRepeatedly(char* text, const char* pattern, const char* replacement, BOOL (*pass)(char*, const char*, const char*))
+BOOL ReplaceRepeatedly(char* text, const char* pattern, const char* replacement,
+                       BOOL (*pass)(char*, const char*, const char*))
 {
     BOOL first = pass(text, pattern, replacement);
-    for (int i = 0; first && i < kMaxRepeats && pass(text, pattern, replacement); ++i) {
-    }
+    for (int i = 0; first && i < kMaxRepeats && pass(text, pattern, replacement); ++i) {}
     return first;
 }
 
@@ -68,22 +52,15 @@ bool IsNameByte(BYTE c)
            std::strchr("_~*!%#^.-@", c) != nullptr;
 }
 
-bool IsListSeparator(char c)
-{
-    return c == ' ' || c == ',';
-}
+bool IsListSeparator(char c) { return c == ' ' || c == ','; }
 
 const char* SkipListSeparators(const char* p)
 {
-    while (IsListSeparator(*p))
-        ++p;
+    while (IsListSeparator(*p)) ++p;
     return p;
 }
 
-bool IsTokenSeparator(char c)
-{
-    return (BYTE(c) >= 0x01 && BYTE(c) <= 0x20) || c == ',';
-}
+bool IsTokenSeparator(char c) { return (BYTE(c) >= 0x01 && BYTE(c) <= 0x20) || c == ','; }
 
 char* LastPathSeparator(char* path)
 {
@@ -196,10 +173,7 @@ int TextWidth(const char* text)
     return width;
 }
 
-BOOL IsHighByte(BYTE c)
-{
-    return (c & 0x80) != 0;
-}
+BOOL IsHighByte(BYTE c) { return (c & 0x80) != 0; }
 
 BOOL IsValidName(const char* text)
 {
@@ -263,15 +237,9 @@ BOOL IsShortAscii(const char* text)
     return TRUE;
 }
 
-BOOL IsShortAsciiOrWide(const char* text)
-{
-    return IsHighByte(BYTE(text[0])) || IsShortAscii(text);
-}
+BOOL IsShortAsciiOrWide(const char* text) { return IsHighByte(BYTE(text[0])) || IsShortAscii(text); }
 
-int ParseIntLoose(const char* text)
-{
-    return ParseIntSkip(text);
-}
+int ParseIntLoose(const char* text) { return ParseIntSkip(text); }
 
 const char* ParseNextInt(const char* text, int* value)
 {
@@ -289,23 +257,20 @@ const char* ParseIntToken(const char* text, int* value)
     if (!*p)
         return p;
     *value = ParseAtoi(p);
-    while (*p && !IsListSeparator(*p))
-        ++p;
+    while (*p && !IsListSeparator(*p)) ++p;
     return p;
 }
 
 const char* CopyNextToken(const char* text, char* out, int size)
 {
     const char* p = text;
-    while (IsTokenSeparator(*p))
-        ++p;
+    while (IsTokenSeparator(*p)) ++p;
     int n = 0;
     for (; *p && !IsTokenSeparator(*p); ++p)
         if (size == 0 || n < size - 1)
             out[n++] = *p;
     out[n] = 0;
-    while (IsTokenSeparator(*p))
-        ++p;
+    while (IsTokenSeparator(*p)) ++p;
     return p;
 }
 
@@ -319,10 +284,7 @@ DWORD RoundToU32(const double* value)
     return DWORD(v + 0.5);
 }
 
-int CompareU32(const DWORD* a, const DWORD* b)
-{
-    return int(DWORD(*a - *b));
-}
+int CompareU32(const DWORD* a, const DWORD* b) { return int(DWORD(*a - *b)); }
 
 void HexEncode(char* out, const void* data, int n)
 {
@@ -358,8 +320,7 @@ BOOL HexDecode(void* out, const char* hex, int n)
             return FALSE;
     }
     BYTE* bytes = static_cast<BYTE*>(out);
-    for (int i = 0; i < n / 2; ++i)
-        bytes[i] = BYTE(HexDigitValue(hex[2 * i]) << 4 | HexDigitValue(hex[2 * i + 1]));
+    for (int i = 0; i < n / 2; ++i) bytes[i] = BYTE(HexDigitValue(hex[2 * i]) << 4 | HexDigitValue(hex[2 * i + 1]));
     return TRUE;
 }
 
@@ -380,15 +341,13 @@ char* FormatIpHost(DWORD address, char* buffer)
 DWORD ParseIpHost(const char* text)
 {
     const char* p = text;
-    while (*p && !IsDigit(*p) && *p != ',')
-        ++p;
+    while (*p && !IsDigit(*p) && *p != ',') ++p;
     if (*p == ',')
         return 0;
     DWORD result = 0;
     for (int part = 0; part < 4; ++part) {
         BYTE value = 0;
-        for (; IsDigit(*p); ++p)
-            value = BYTE(value * 10 + (*p - '0'));
+        for (; IsDigit(*p); ++p) value = BYTE(value * 10 + (*p - '0'));
         result |= DWORD(value) << (24 - 8 * part);
         if (*p != '.')
             break;
@@ -423,36 +382,26 @@ void SetHooks(Hook2 a2, Hook2 b2, Hook3 a3, Hook3 b3)
     hook3B = b3;
 }
 
-BOOL HookCall2A(DWORD a, DWORD b)
-{
-    return hook2A ? BYTE(hook2A(a, b)) : FALSE;
-}
+BOOL HookCall2A(DWORD a, DWORD b) { return hook2A ? BYTE(hook2A(a, b)) : FALSE; }
 
-BOOL HookCall2B(DWORD a, DWORD b)
-{
-    return hook2B ? BYTE(hook2B(a, b)) : FALSE;
-}
+BOOL HookCall2B(DWORD a, DWORD b) { return hook2B ? BYTE(hook2B(a, b)) : FALSE; }
 
-BOOL HookCall3A(DWORD a, DWORD b, DWORD c)
-{
-    return hook3A ? BYTE(hook3A(a, b, c)) : FALSE;
-}
+BOOL HookCall3A(DWORD a, DWORD b, DWORD c) { return hook3A ? BYTE(hook3A(a, b, c)) : FALSE; }
 
-BOOL HookCall3B(DWORD a, DWORD b, DWORD c)
-{
-    return hook3B ? BYTE(hook3B(a, b, c)) : FALSE;
-}
+BOOL HookCall3B(DWORD a, DWORD b, DWORD c) { return hook3B ? BYTE(hook3B(a, b, c)) : FALSE; }
 
 void NoOperation() {}
 
 size_t CopyWholeCharacters(char* dest, size_t destSize, const char* source)
 {
-    if (!dest || !destSize) return 0;
+    if (!dest || !destSize)
+        return 0;
     size_t n = 0;
     const BYTE* p = reinterpret_cast<const BYTE*>(source ? source : "");
     while (p[n]) {
         const size_t width = (IsLead(p[n]) && p[n + 1]) ? 2 : 1;
-        if (n + width > destSize - 1 || (width == 1 && IsLead(p[n]))) break;  // a cut pair ends the text
+        if (n + width > destSize - 1 || (width == 1 && IsLead(p[n])))
+            break;  // a cut pair ends the text
         n += width;
     }
     for (size_t i = 0; i < n; ++i) dest[i] = char(p[i]);

@@ -57,7 +57,7 @@ const char* ParseIntToken(const char* text, int* value);
 // The next token (bytes other than 0x01..0x20 and ',') into out, at most size - 1 bytes
 // (size 0: no limit); returns the position of the token after it.
 const char* CopyNextToken(const char* text, char* out, int size);
-DWORD RoundToU32(const double* value);  // rounded, 0 below 0.5 and for NaN, saturated
+DWORD RoundToU32(const double* value);           // rounded, 0 below 0.5 and for NaN, saturated
 int CompareU32(const DWORD* a, const DWORD* b);  // *a - *b in 32 bits
 
 void HexEncode(char* out, const void* data, int n);  // "%02X" per byte

@@ -8,7 +8,7 @@ namespace {
 // The pause between CloseAll's looks at the list.
 constexpr DWORD kCloseAllPauseMs = 10;
 
-} // namespace
+}  // namespace
 
 CMusicManager::CMusicManager()
 {

@@ -9,8 +9,8 @@
 #include "Synchronization.h"
 
 struct MusicEntry {
-    CMusicStream* stream; // frees itself; not owned by the entry
-    CString name;         // the path as the caller gave it
+    CMusicStream* stream;  // frees itself; not owned by the entry
+    CString name;          // the path as the caller gave it
     int id;
 };
 typedef CArray<MusicEntry*, MusicEntry*> CMusicEntryArray;

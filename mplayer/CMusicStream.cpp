@@ -10,14 +10,15 @@ namespace {
 HMODULE ThisModule(bool addReference)
 {
     HMODULE module = nullptr;
-    DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | (addReference ? 0 : GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT);
+    DWORD flags =
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | (addReference ? 0 : GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT);
     ::GetModuleHandleExA(flags, reinterpret_cast<LPCSTR>(&ThisModule), &module);
     return module;
 }
 
 std::atomic<MusicThreadStartFn> threadStart{&::CreateThread};
 
-} // namespace
+}  // namespace
 
 void SetMusicThreadStart(MusicThreadStartFn start) { threadStart.store(start ? start : &::CreateThread); }
 
@@ -31,8 +32,8 @@ CMusicStream::~CMusicStream()
 
 int CMusicStream::Open(const char* path, int loop, MusicDoneFn done, void* context, int id, int volume)
 {
-    file_ = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS,
-        nullptr);
+    file_ =
+        ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
     LARGE_INTEGER size{};
     if (file_ == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file_, &size) || size.QuadPart <= 0 ||
         uint64_t(size.QuadPart) > SIZE_MAX) {

@@ -20,8 +20,8 @@ typedef void (*MusicDoneFn)(void* context, int id);
 
 // How the sounds start their threads: ::CreateThread by default, so that a test can put a
 // failing start in its place (null puts the system's back). Only while no sound starts.
-typedef HANDLE(WINAPI* MusicThreadStartFn)(
-    LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);
+typedef HANDLE(WINAPI* MusicThreadStartFn)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
+                                           LPDWORD);
 void SetMusicThreadStart(MusicThreadStartFn start);
 
 class CMusicStream {
@@ -57,7 +57,7 @@ private:
     CMp3Decoder decoder_;
     Mp3FrameWalk walk_;
     CWaveOutput* output_ = nullptr;
-    CCriticalSection outputLock_; // guards output_ between the volume setters and Finish
+    CCriticalSection outputLock_;  // guards output_ between the volume setters and Finish
     uint8_t* pcm_ = nullptr;
     HANDLE file_ = INVALID_HANDLE_VALUE;
     HANDLE mapping_ = nullptr;

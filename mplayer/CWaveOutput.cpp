@@ -25,7 +25,7 @@ constexpr int kCloseTries = 50;
 
 INT_PTR UserOf(const WAVEHDR& h) { return INT_PTR(h.dwUser); }
 
-} // namespace
+}  // namespace
 
 CWaveOutput::CWaveOutput() = default;
 
@@ -80,9 +80,9 @@ int CWaveOutput::Open(int channels, int samplesPerSec, int bitsPerSample, int bu
     bufferBytes_ = bufferBytes;
     readIndex_ = writeIndex_ = 0;
     HWAVEOUT device = nullptr;
-    MMRESULT opened = CurrentWaveOutCalls().open(&device, WAVE_MAPPER, &format_,
-        reinterpret_cast<DWORD_PTR>(&WaveOutDoneProc), reinterpret_cast<DWORD_PTR>(this),
-        CALLBACK_FUNCTION | WAVE_ALLOWSYNC);
+    MMRESULT opened =
+        CurrentWaveOutCalls().open(&device, WAVE_MAPPER, &format_, reinterpret_cast<DWORD_PTR>(&WaveOutDoneProc),
+                                   reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION | WAVE_ALLOWSYNC);
     if (opened == MMSYSERR_NOERROR)
         device_ = device;
     open_ = true;
@@ -166,8 +166,7 @@ void CWaveOutput::PlayLoop()
 {
     end_ = false;
     if (open_ && device_) {
-        while (PlayNext()) {
-        }
+        while (PlayNext()) {}
         end_ = true;
     }
     const WaveOutCalls& calls = CurrentWaveOutCalls();

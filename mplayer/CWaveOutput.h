@@ -44,7 +44,7 @@ public:
     void PlayLoop();
 
     static void CALLBACK WaveOutDoneProc(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR param1,
-        DWORD_PTR param2);
+                                         DWORD_PTR param2);
 
     const WAVEFORMATEX& Format() const { return format_; }
 
@@ -59,7 +59,7 @@ private:
     HWAVEOUT device_ = nullptr;
     int channels_ = 0;
     int bufferBytes_ = 0;
-    bool open_ = false; // the buffers exist
+    bool open_ = false;  // the buffers exist
     std::atomic<bool> end_{false};
     int readIndex_ = 0;
     int writeIndex_ = 0;

@@ -90,8 +90,8 @@ private:
 
     const uint8_t* next_ = nullptr;
     const uint8_t* end_ = nullptr;
-    uint64_t cache_ = 0; // the bits ahead, first in the top bit; zero past the data
-    int bits_ = 0;       // how many of them are the data's (negative once past its end)
+    uint64_t cache_ = 0;  // the bits ahead, first in the top bit; zero past the data
+    int bits_ = 0;        // how many of them are the data's (negative once past its end)
     size_t pos_ = 0;
     size_t limit_ = 0;
 };

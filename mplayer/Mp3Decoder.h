@@ -10,20 +10,20 @@
 enum Mp3Error : int32_t {
     kMp3NoError = 0,
     kMp3NoSync = 3,
-    kMp3BadHeader = 4, // also a Xing tag without frame or byte count
+    kMp3BadHeader = 4,  // also a Xing tag without frame or byte count
     kMp3TooFewBytes = 5,
 };
 
 // The twelve fields of a frame header, as they stand in the header.
 struct MpegHeaderFields {
-    int32_t version; // 1 MPEG-1, 2 MPEG-2, 3 MPEG 2.5
-    int32_t layer;   // 1, 2 or 3
-    int32_t crc;     // 1 when a CRC word follows the header
+    int32_t version;  // 1 MPEG-1, 2 MPEG-2, 3 MPEG 2.5
+    int32_t layer;    // 1, 2 or 3
+    int32_t crc;      // 1 when a CRC word follows the header
     int32_t bitrateIndex;
     int32_t sampleRateIndex;
     int32_t padding;
     int32_t privateBit;
-    int32_t mode; // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel
+    int32_t mode;  // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel
     int32_t modeExtension;
     int32_t copyright;
     int32_t original;
@@ -31,26 +31,26 @@ struct MpegHeaderFields {
 };
 
 struct MpegFrameInfo : MpegHeaderFields {
-    int32_t channels;   // of the output
-    int32_t bits;       // 16 or 8
-    int32_t sampleRate; // of the output, Hz
-    int32_t bitrate;    // bit/s; 0 for a frame that carries a Xing or VBRI tag
+    int32_t channels;    // of the output
+    int32_t bits;        // 16 or 8
+    int32_t sampleRate;  // of the output, Hz
+    int32_t bitrate;     // bit/s; 0 for a frame that carries a Xing or VBRI tag
     int32_t tagFrames;
     int32_t tagBytes;
-    int32_t frameLength; // without the padding byte
+    int32_t frameLength;  // without the padding byte
     int32_t paddedFrameLength;
-    int32_t pcmBytes; // per frame
+    int32_t pcmBytes;  // per frame
 };
 static_assert(sizeof(MpegHeaderFields) == 12 * 4, "the header fields are 12 32-bit fields");
 static_assert(sizeof(MpegFrameInfo) == 21 * 4, "MpegFrameInfo is 21 32-bit fields");
 
 struct MpegDecodeRequest : MpegHeaderFields {
-    int32_t bitrate; // out, bit/s
+    int32_t bitrate;  // out, bit/s
     const uint8_t* frame;
-    int32_t bytes;       // in: bytes available at frame; out: bytes the frame takes
-    uint8_t* pcm;        // caller's buffer
-    int32_t pcmCapacity; // in: bytes at pcm
-    int32_t pcmBytes;    // out: bytes written (0 while the reservoir is still filling)
+    int32_t bytes;        // in: bytes available at frame; out: bytes the frame takes
+    uint8_t* pcm;         // caller's buffer
+    int32_t pcmCapacity;  // in: bytes at pcm
+    int32_t pcmBytes;     // out: bytes written (0 while the reservoir is still filling)
 };
 
 // Builds the decoders' shared computed tables, once; they are only read afterwards. The
@@ -81,7 +81,7 @@ public:
         int part23Length, bigValues, globalGain, scalefacCompress;
         int windowSwitching, blockType, mixedBlock;
         int tableSelect[3], subblockGain[3];
-        int region1Start, region2Start; // in lines
+        int region1Start, region2Start;  // in lines
         int preflag, scalefacScale, count1Table;
     };
     struct SideInfo {
@@ -100,7 +100,7 @@ private:
     // What the stages need to know of the frame at hand, from its header.
     struct FrameLayout {
         int version;
-        int channels; // in the stream
+        int channels;  // in the stream
         int granules;
         int sideInfoOffset;
         int sideInfoBytes;
@@ -142,8 +142,8 @@ private:
     int32_t storedVersion_ = 0;
 
     // Set up by Init for the stream's sample rate.
-    const int16_t* longBands_ = nullptr;  // 23 boundaries
-    const int16_t* shortBands_ = nullptr; // 14 boundaries
+    const int16_t* longBands_ = nullptr;   // 23 boundaries
+    const int16_t* shortBands_ = nullptr;  // 14 boundaries
     int subbandLimit_ = 31;
     int longBoundary_ = 576;
     int shortBoundary_ = 576;
@@ -160,14 +160,14 @@ private:
     SideInfo side_;
     int scaleLong_[2][22];
     int scaleShort_[2][13][3];
-    int intensityMaxLong_[22]; // MPEG-2 right channel: the illegal intensity position
+    int intensityMaxLong_[22];  // MPEG-2 right channel: the illegal intensity position
     int intensityMaxShort_[13];
     int intensityScale_ = 0;
-    int nonZero_[2]; // lines decoded up to the last non-zero one, per channel
+    int nonZero_[2];  // lines decoded up to the last non-zero one, per channel
 
     // The Huffman stage writes sign · |value|^(4/3); requantisation scales it in place.
     alignas(32) float spectrum_[2][2][576];
-    float overlap_[2][18][32]; // [value][subband], as the hybrid filter reads it
+    float overlap_[2][18][32];  // [value][subband], as the hybrid filter reads it
     // Per output channel, each subband's 18 time slots, padded for the widest vector of slots.
     alignas(32) float subbandSamples_[2][32][kSlotStride];
     // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18

@@ -39,7 +39,7 @@ const DecoderTables& Tables()
     return tables;
 }
 
-} // namespace mp3
+}  // namespace mp3
 
 void InitDecoderTables() { mp3::Tables(); }
 
@@ -80,14 +80,14 @@ DecoderTables::DecoderTables()
     for (int i = 0; i < 36; ++i) {
         double longWindow = std::sin(pi / 36.0 * (i + 0.5));
         ImdctWindow[0][i] = float(longWindow);
-        ImdctWindow[1][i] = float(i < 18 ? longWindow
-                : i < 24                 ? 1.0
-                : i < 30                 ? std::sin(pi / 12.0 * (i - 18 + 0.5))
-                                         : 0.0);
-        ImdctWindow[3][i] = float(i < 6 ? 0.0
-                : i < 12                ? std::sin(pi / 12.0 * (i - 6 + 0.5))
-                : i < 18                ? 1.0
-                                        : longWindow);
+        ImdctWindow[1][i] = float(i < 18   ? longWindow
+                                  : i < 24 ? 1.0
+                                  : i < 30 ? std::sin(pi / 12.0 * (i - 18 + 0.5))
+                                           : 0.0);
+        ImdctWindow[3][i] = float(i < 6    ? 0.0
+                                  : i < 12 ? std::sin(pi / 12.0 * (i - 6 + 0.5))
+                                  : i < 18 ? 1.0
+                                           : longWindow);
         ImdctWindow[2][i] = float(i < 12 ? std::sin(pi / 12.0 * (i + 0.5)) : 0.0);
     }
     for (int n = 0; n < 18; ++n) ImdctPre[n] = float(1.0 / (2.0 * std::cos((2 * n + 1) * pi / 72.0)));
@@ -124,4 +124,4 @@ DecoderTables::DecoderTables()
                     SynthesisCoefficients4[shift][j][k][lane] = SynthesisCoefficients[shift][j][k];
 }
 
-} // namespace mp3
+}  // namespace mp3

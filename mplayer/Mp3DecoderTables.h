@@ -17,7 +17,7 @@ extern const uint8_t Pretab[22];
 
 // Lookup tables of the Huffman codes: see Mp3Huffman.cpp.
 struct HuffmanLookup {
-    const uint32_t* entries; // null for the tables without codes
+    const uint32_t* entries;  // null for the tables without codes
     int primaryBits;
     int linbits;
 };
@@ -82,4 +82,4 @@ private:
 // The tables, built on the first call (thread-safe) and read-only afterwards.
 const DecoderTables& Tables();
 
-} // namespace mp3
+}  // namespace mp3

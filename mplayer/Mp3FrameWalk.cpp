@@ -42,14 +42,14 @@ size_t Id3v2Bytes(const uint8_t* file, size_t size)
     size_t body = 0;
     for (int i = 6; i < 10; ++i) {
         if (file[i] & 0x80)
-            return 0; // not a syncsafe size: not a tag
+            return 0;  // not a syncsafe size: not a tag
         body = body << 7 | file[i];
     }
     size_t footer = (file[5] & 0x10) ? 10 : 0;
     return kId3v2HeaderBytes + body + footer;
 }
 
-} // namespace
+}  // namespace
 
 int MeasureFrame(CMp3Decoder& decoder, const uint8_t* header)
 {

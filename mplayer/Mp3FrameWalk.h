@@ -17,8 +17,8 @@
 #include "Mp3Decoder.h"
 
 struct Mp3AudioSpan {
-    size_t start = 0;  // first byte of audio
-    size_t length = 0; // bytes of audio from start
+    size_t start = 0;   // first byte of audio
+    size_t length = 0;  // bytes of audio from start
 };
 
 // False for a RIFF file of none of the layouts above and for a file too short to hold

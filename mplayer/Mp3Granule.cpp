@@ -10,18 +10,15 @@ using namespace mp3;
 
 namespace {
 
-const uint8_t kSlen[2][16] = {
-    {0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4}, {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3}};
+const uint8_t kSlen[2][16] = {{0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4},
+                              {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3}};
 
 // MPEG-2 scale factors per partition: [slen form][long, short, mixed][partition]; forms
 // 3 to 5 are those of the right channel under intensity stereo.
 const uint8_t kPartitions[6][3][4] = {
-    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},
-    {{6, 5, 7, 3}, {9, 9, 12, 6}, {6, 9, 12, 6}},
-    {{11, 10, 0, 0}, {18, 18, 0, 0}, {15, 18, 0, 0}},
-    {{7, 7, 7, 0}, {12, 12, 12, 0}, {6, 15, 12, 0}},
-    {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},
-    {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
+    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},       {{6, 5, 7, 3}, {9, 9, 12, 6}, {6, 9, 12, 6}},
+    {{11, 10, 0, 0}, {18, 18, 0, 0}, {15, 18, 0, 0}}, {{7, 7, 7, 0}, {12, 12, 12, 0}, {6, 15, 12, 0}},
+    {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},     {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
 };
 
 constexpr float kSqrt2 = 1.41421356237f;
@@ -34,7 +31,7 @@ void ScaleRun(float* xr, int from, int to, float factor)
     for (int i = from; i < to; ++i) xr[i] *= factor;
 }
 
-} // namespace
+}  // namespace
 
 void CMp3Decoder::ReadScaleFactors(Mp3BitReader& reader, int gr, int ch, const FrameLayout& layout)
 {
@@ -63,7 +60,7 @@ void CMp3Decoder::ReadScaleFactorsMpeg1(Mp3BitReader& reader, int gr, int ch)
     static const int kGroupStart[5] = {0, 6, 11, 16, 21};
     for (int group = 0; group < 4; ++group) {
         if (gr == 1 && side_.scfsi[ch][group])
-            continue; // granule 0's values stay
+            continue;  // granule 0's values stay
         for (int sfb = kGroupStart[group]; sfb < kGroupStart[group + 1]; ++sfb)
             scaleLong_[ch][sfb] = int(reader.Read(group < 2 ? slen1 : slen2));
     }

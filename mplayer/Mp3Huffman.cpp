@@ -46,14 +46,14 @@ void FillLeaves(uint32_t* at, int bits, int length, int x, int y, bool escapes)
             at[j] = uint32_t(length) | uint32_t(x) << 8 | uint32_t(y) << 16;
             continue;
         }
-        int next = pad - 1; // j's bit just after the code
+        int next = pad - 1;  // j's bit just after the code
         int sx = x, sy = y;
         if (x && ((j >> next--) & 1))
             sx = -x;
         if (y && ((j >> next) & 1))
             sy = -y;
         at[j] = uint32_t(length + signs) | kResolved | uint32_t(sx + kResolvedBias) << 8 |
-            uint32_t(sy + kResolvedBias) << 16;
+                uint32_t(sy + kResolvedBias) << 16;
     }
 }
 
@@ -130,7 +130,8 @@ int BuildPairLookup(uint32_t* pool, int& poolUsed, int poolSize, const HuffmanCo
 }
 
 // One value's linbits and sign bit after its code.
-template <bool Linbits> [[gnu::always_inline]] inline int FinishValue(Mp3BitReader& reader, int value, int linbits)
+template <bool Linbits>
+[[gnu::always_inline]] inline int FinishValue(Mp3BitReader& reader, int value, int linbits)
 {
     if (Linbits && value == 15) {
         value += int(reader.PeekBuffered(linbits));
@@ -179,7 +180,8 @@ int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, in
     return line;
 }
 
-template <class Out> int DecodePairsWith(Mp3BitReader& reader, int table, Out* lines, int line, int end)
+template <class Out>
+int DecodePairsWith(Mp3BitReader& reader, int table, Out* lines, int line, int end)
 {
     const HuffmanLookup& lookup = Tables().huffman[table & 31];
     if (!lookup.entries) {
@@ -206,7 +208,8 @@ template <class Out> int DecodePairsWith(Mp3BitReader& reader, int table, Out* l
     for (int i = 0; i < count; ++i) lines[i] = values[i];
 }
 
-template <class Out> int DecodeQuadruples(Mp3BitReader& source, int table, Out* lines, int line, int limit)
+template <class Out>
+int DecodeQuadruples(Mp3BitReader& source, int table, Out* lines, int line, int limit)
 {
     const DecoderTables& tables = Tables();
     const uint32_t* quadruples = tables.count1[table & 1];
@@ -226,7 +229,7 @@ template <class Out> int DecodeQuadruples(Mp3BitReader& source, int table, Out* 
     return line < limit ? line : limit;
 }
 
-} // namespace
+}  // namespace
 
 int DecodeBigValuePairs(Mp3BitReader& reader, int table, int32_t* values, int line, int end)
 {
@@ -305,7 +308,7 @@ void DecoderTables::BuildHuffmanLookups()
         for (int i = 0; i < 4; ++i) Count1Values[packed][i] = float(int32_t(uint32_t(packed) << (30 - 2 * i)) >> 30);
 }
 
-} // namespace mp3
+}  // namespace mp3
 
 using namespace mp3;
 

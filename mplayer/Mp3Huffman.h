@@ -22,4 +22,4 @@ int DecodeBigValuePairs(Mp3BitReader& reader, int table, float* powers, int line
 int DecodeCount1Quadruples(Mp3BitReader& reader, int table, int32_t* values, int line, int limit);
 int DecodeCount1Quadruples(Mp3BitReader& reader, int table, float* powers, int line, int limit);
 
-} // namespace mp3
+}  // namespace mp3

@@ -18,7 +18,7 @@ using namespace mp3;
 namespace {
 
 void HybridScalar(const DecoderTables& tables, const float* xr, const HybridPlan& plan, float (*overlap)[32],
-    float (*samples)[kSlotStride])
+                  float (*samples)[kSlotStride])
 {
     HybridGroups<float>(tables, xr, plan, overlap, samples);
 }
@@ -61,7 +61,7 @@ const FilterBankRoutines& FilterBanks()
     }
 }
 
-} // namespace
+}  // namespace
 
 void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, int extent)
 {
@@ -91,7 +91,7 @@ int CMp3Decoder::Antialias(const GranuleChannel& gc, float* xr, int extent)
     int nonZero = extent;
     while (nonZero > 0 && xr[nonZero - 1] == 0.0f) --nonZero;
     int boundaries = gc.windowSwitching && gc.blockType == 2 ? (gc.mixedBlock ? 1 : 0) : 31;
-    int reached = (nonZero + 8 + 17) / 18 - 1; // the last boundary with 18 sb - 8 < nonZero
+    int reached = (nonZero + 8 + 17) / 18 - 1;  // the last boundary with 18 sb - 8 < nonZero
     if (boundaries > reached)
         boundaries = reached;
     if (boundaries <= 0)

@@ -6,7 +6,7 @@ namespace mp3 {
 namespace {
 
 [[gnu::target("avx2")]] void HybridAvx2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
-    float (*overlap)[32], float (*samples)[kSlotStride])
+                                        float (*overlap)[32], float (*samples)[kSlotStride])
 {
     HybridGroups<F8>(tables, xr, plan, overlap, samples);
 }
@@ -16,9 +16,9 @@ namespace {
     AntialiasBoundaries<F8>(tables, xr, boundaries);
 }
 
-} // namespace
+}  // namespace
 
 const FilterBankRoutines kAvx2FilterBanks = {HybridAvx2, AntialiasAvx2, {kAvx2Pcm16Synthesis, kAvx2Pcm8Synthesis}};
 
-} // namespace mp3
+}  // namespace mp3
 #endif

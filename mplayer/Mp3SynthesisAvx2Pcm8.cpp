@@ -7,14 +7,14 @@ namespace {
 
 template <int Shift, bool Stereo>
 [[gnu::target("avx2")]] void SynthesizeAvx2Pcm8(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
-    float (*histories)[32][kHistorySlots], uint8_t* out)
+                                                float (*histories)[32][kHistorySlots], uint8_t* out)
 {
     SynthesizeGranule<F8, Shift, true, Stereo>(tables, subbands, histories, out);
 }
 
-} // namespace
+}  // namespace
 
 const SynthesisRoutine kAvx2Pcm8Synthesis[6] = MP3_SYNTHESIS_ROUTINES(SynthesizeAvx2Pcm8);
 
-} // namespace mp3
+}  // namespace mp3
 #endif

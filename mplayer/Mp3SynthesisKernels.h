@@ -29,16 +29,22 @@ typedef float F8 __attribute__((vector_size(32)));
 // target, so no vector crosses a call and the ABI note does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-template <class T> constexpr int kLanes = int(sizeof(T) / sizeof(float));
+template <class T>
+constexpr int kLanes = int(sizeof(T) / sizeof(float));
 
-template <class T> [[gnu::always_inline]] inline T Load(const float* p)
+template <class T>
+[[gnu::always_inline]] inline T Load(const float* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <class T> [[gnu::always_inline]] inline void Store(float* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T>
+[[gnu::always_inline]] inline void Store(float* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 inline int Clip16(float v)
 {
@@ -51,10 +57,12 @@ inline int Clip16(float v)
 }
 
 // The int32 vector of T's lanes (int32_t for float).
-template <class T> using IntLanes = std::conditional_t<kLanes<T> == 1, int32_t, decltype(T{} < T{})>;
+template <class T>
+using IntLanes = std::conditional_t<kLanes<T> == 1, int32_t, decltype(T{} < T{})>;
 
 // Clip16 of each lane.
-template <class T> [[gnu::always_inline]] inline auto Clip16Lanes(T v)
+template <class T>
+[[gnu::always_inline]] inline auto Clip16Lanes(T v)
 {
     if constexpr (kLanes<T> == 1) {
         return Clip16(v);
@@ -77,7 +85,8 @@ typedef int16_t S8 __attribute__((vector_size(16)));
 typedef uint8_t B4 __attribute__((vector_size(4)));
 typedef uint8_t B8 __attribute__((vector_size(8)));
 
-template <bool EightBit, class I> [[gnu::always_inline]] inline auto Narrow(I v)
+template <bool EightBit, class I>
+[[gnu::always_inline]] inline auto Narrow(I v)
 {
     if constexpr (EightBit) {
         I high = ((v >> 8) ^ 0x80) & 0xff;
@@ -93,7 +102,8 @@ template <bool EightBit, class I> [[gnu::always_inline]] inline auto Narrow(I v)
     }
 }
 
-template <class V> [[gnu::always_inline]] inline auto Interleave(V a, V b)
+template <class V>
+[[gnu::always_inline]] inline auto Interleave(V a, V b)
 {
     if constexpr (sizeof(V) / sizeof(a[0]) == 4)
         return __builtin_shufflevector(a, b, 0, 4, 1, 5, 2, 6, 3, 7);
@@ -103,7 +113,8 @@ template <class V> [[gnu::always_inline]] inline auto Interleave(V a, V b)
 
 // Three 6-line IMDCTs, each windowed and placed 6 samples after the one before; the
 // lines of window w are x[3k + w], as the reordering leaves them.
-template <class T> [[gnu::always_inline]] inline void Imdct12x3(const T* x, T* z, const DecoderTables& tables)
+template <class T>
+[[gnu::always_inline]] inline void Imdct12x3(const T* x, T* z, const DecoderTables& tables)
 {
     for (int i = 0; i < 36; ++i) z[i] = T{};
     for (int w = 0; w < 3; ++w) {
@@ -116,7 +127,8 @@ template <class T> [[gnu::always_inline]] inline void Imdct12x3(const T* x, T* z
 }
 
 // The rows r[0..L) of an L × L block of floats become its columns, in place.
-template <class T> [[gnu::always_inline]] inline void Transpose(T* r)
+template <class T>
+[[gnu::always_inline]] inline void Transpose(T* r)
 {
     if constexpr (kLanes<T> == 4) {
         T t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
@@ -147,7 +159,8 @@ template <class T> [[gnu::always_inline]] inline void Transpose(T* r)
 }
 
 // The lanes in reverse order.
-template <class T> [[gnu::always_inline]] inline T Reverse(T v)
+template <class T>
+[[gnu::always_inline]] inline T Reverse(T v)
 {
     if constexpr (kLanes<T> == 4)
         return __builtin_shufflevector(v, v, 3, 2, 1, 0);
@@ -159,7 +172,8 @@ template <class T> [[gnu::always_inline]] inline T Reverse(T v)
 
 // The 9-point DCT, out[k] = sum of x[n] cos((2n + 1) k pi / 18), from the sums and
 // differences of x[n] and x[8 - n]: even outputs take the sums, odd ones the differences.
-template <class T> [[gnu::always_inline]] inline void Dct9(const T* x, T* out, const DecoderTables& tables)
+template <class T>
+[[gnu::always_inline]] inline void Dct9(const T* x, T* out, const DecoderTables& tables)
 {
     const float(*c)[4] = tables.Dct9Cos;
     T p[4], q[4];
@@ -210,7 +224,8 @@ template <class T>
 
 // z[i] becomes below[i] in the lanes of the subbands under `count` (sb0 is the first
 // lane's subband); the other lanes keep their z[i].
-template <class T> [[gnu::always_inline]] inline void TakeLanesBelow(int sb0, int count, const T* below, T* z)
+template <class T>
+[[gnu::always_inline]] inline void TakeLanesBelow(int sb0, int count, const T* below, T* z)
 {
     constexpr int L = kLanes<T>;
     if constexpr (L == 1) {
@@ -227,8 +242,8 @@ template <class T> [[gnu::always_inline]] inline void TakeLanesBelow(int sb0, in
 
 // The long IMDCT of a group whose subbands take `window`, or below lowCount `lowWindow`.
 template <class T>
-[[gnu::always_inline]] inline void LongGroup(
-    const T* x, int sb0, const HybridPlan& plan, T* z, const DecoderTables& tables)
+[[gnu::always_inline]] inline void LongGroup(const T* x, int sb0, const HybridPlan& plan, T* z,
+                                             const DecoderTables& tables)
 {
     constexpr int L = kLanes<T>;
     if (sb0 >= plan.lowCount) {
@@ -252,7 +267,7 @@ template <class T>
 // at line 18.
 template <class T>
 [[gnu::always_inline]] inline void HybridGroups(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
-    float (*overlap)[32], float (*samples)[kSlotStride])
+                                                float (*overlap)[32], float (*samples)[kSlotStride])
 {
     constexpr int L = kLanes<T>;
     constexpr int kPadded = (18 + L - 1) / L * L;
@@ -317,7 +332,7 @@ template <class T>
     constexpr int L = kLanes<T>;
     constexpr int n = 8 / L;
     for (int sb = 1; sb <= boundaries; ++sb) {
-        float* lower = xr + 18 * sb - 8; // lines 17 - 7 .. 17 of the subband below
+        float* lower = xr + 18 * sb - 8;  // lines 17 - 7 .. 17 of the subband below
         float* upper = xr + 18 * sb;
         T a[n], b[n];
         for (int c = 0; c < n; ++c) {
@@ -328,10 +343,10 @@ template <class T>
             // Upper line i = L c + lane pairs with lower line 7 - i.
             T pairedLower = Reverse(a[n - 1 - c]);
             T pairedUpper = Reverse(b[n - 1 - c]);
-            Store(
-                upper + L * c, b[c] * Load<T>(tables.AliasCs + L * c) + pairedLower * Load<T>(tables.AliasCa + L * c));
-            Store(lower + L * c,
-                a[c] * Load<T>(tables.AliasCsReversed + L * c) - pairedUpper * Load<T>(tables.AliasCaReversed + L * c));
+            Store(upper + L * c,
+                  b[c] * Load<T>(tables.AliasCs + L * c) + pairedLower * Load<T>(tables.AliasCa + L * c));
+            Store(lower + L * c, a[c] * Load<T>(tables.AliasCsReversed + L * c) -
+                                     pairedUpper * Load<T>(tables.AliasCaReversed + L * c));
         }
     }
 }
@@ -339,7 +354,8 @@ template <class T>
 // The synthesis DCT of 32 points (16 or 8 at the reduced rates): out[k] = sum of in[n]
 // cos((2n + 1) k pi / 2N), by halving (even outputs from the folded sums, odd ones from the
 // scaled differences).
-template <int N, class T> [[gnu::always_inline]] inline void Fdct32(const T* in, T* out, const DecoderTables& tables)
+template <int N, class T>
+[[gnu::always_inline]] inline void Fdct32(const T* in, T* out, const DecoderTables& tables)
 {
     if constexpr (N == 1) {
         out[0] = in[0];
@@ -364,14 +380,14 @@ template <int N, class T> [[gnu::always_inline]] inline void Fdct32(const T* in,
 // before (see SynthesizeGranule), each output clipped to 16 bits (or its high byte), then
 // the history moved on by the granule's 18 slots.
 template <class T, int Shift, bool EightBit, bool Stereo>
-[[gnu::always_inline]] inline void SynthesisWindow16(
-    const DecoderTables& tables, float (*histories)[32][kHistorySlots], uint8_t* out)
+[[gnu::always_inline]] inline void SynthesisWindow16(const DecoderTables& tables, float (*histories)[32][kHistorySlots],
+                                                     uint8_t* out)
 {
     constexpr int N = 32 >> Shift;
     constexpr int H = N / 2;
     constexpr int L = kLanes<T>;
     constexpr int C = Stereo ? 2 : 1;
-    constexpr int kFirst = 15; // this granule's first slot
+    constexpr int kFirst = 15;  // this granule's first slot
     constexpr int kBytes = EightBit ? 1 : 2;
     // Coefficient k of output j, as a float or (for four lanes) a vector of four.
     auto tap = [&tables](int j, int k) {
@@ -475,12 +491,13 @@ template <class T, int Shift, bool EightBit, bool Stereo>
 // stored together.
 template <class T, int Shift, bool EightBit, bool Stereo>
 [[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
-    const float (*subbands)[32][kSlotStride], float (*histories)[32][kHistorySlots], uint8_t* out)
+                                                     const float (*subbands)[32][kSlotStride],
+                                                     float (*histories)[32][kHistorySlots], uint8_t* out)
 {
     constexpr int N = 32 >> Shift;
     constexpr int L = kLanes<T>;
     constexpr int C = Stereo ? 2 : 1;
-    constexpr int kFirst = 15; // this granule's first slot
+    constexpr int kFirst = 15;  // this granule's first slot
     static_assert(kFirst + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
     static_assert(N % L == 0, "whole blocks of outputs");
     for (int c = 0; c < C; ++c)
@@ -495,10 +512,10 @@ template <class T, int Shift, bool EightBit, bool Stereo>
 
 // The six variants of a synthesis routine template <Shift, Stereo> for one sample width, in
 // the order of FilterBankRoutines::synthesis.
-#define MP3_SYNTHESIS_ROUTINES(Name)                                                                                   \
-    {                                                                                                                  \
-        Name<0, false>, Name<0, true>, Name<1, false>, Name<1, true>, Name<2, false>, Name<2, true>,                   \
+#define MP3_SYNTHESIS_ROUTINES(Name)                                                                 \
+    {                                                                                                \
+        Name<0, false>, Name<0, true>, Name<1, false>, Name<1, true>, Name<2, false>, Name<2, true>, \
     }
 
-} // namespace
-} // namespace mp3
+}  // namespace
+}  // namespace mp3

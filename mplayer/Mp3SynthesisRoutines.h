@@ -36,11 +36,11 @@ struct HybridPlan {
     const float* lowWindow;
 };
 
-using HybridRoutine = void (*)(
-    const DecoderTables&, const float*, const HybridPlan&, float (*)[32], float (*)[CMp3Decoder::kSlotStride]);
+using HybridRoutine = void (*)(const DecoderTables&, const float*, const HybridPlan&, float (*)[32],
+                               float (*)[CMp3Decoder::kSlotStride]);
 using AntialiasRoutine = void (*)(const DecoderTables&, float*, int);
 using SynthesisRoutine = void (*)(const DecoderTables&, const float (*)[32][CMp3Decoder::kSlotStride],
-    float (*)[32][CMp3Decoder::kHistorySlots], uint8_t*);
+                                  float (*)[32][CMp3Decoder::kHistorySlots], uint8_t*);
 
 struct FilterBankRoutines {
     HybridRoutine hybrid;
@@ -63,4 +63,4 @@ extern const SynthesisRoutine kAvx2Pcm16Synthesis[6];
 extern const SynthesisRoutine kAvx2Pcm8Synthesis[6];
 #endif
 
-} // namespace mp3
+}  // namespace mp3

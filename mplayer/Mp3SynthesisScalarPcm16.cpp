@@ -6,13 +6,13 @@ namespace {
 
 template <int Shift, bool Stereo>
 void SynthesizeScalarPcm16(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
-    float (*histories)[32][kHistorySlots], uint8_t* out)
+                           float (*histories)[32][kHistorySlots], uint8_t* out)
 {
     SynthesizeGranule<float, Shift, false, Stereo>(tables, subbands, histories, out);
 }
 
-} // namespace
+}  // namespace
 
 const SynthesisRoutine kScalarPcm16Synthesis[6] = MP3_SYNTHESIS_ROUTINES(SynthesizeScalarPcm16);
 
-} // namespace mp3
+}  // namespace mp3

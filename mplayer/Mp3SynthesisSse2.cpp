@@ -6,7 +6,7 @@ namespace mp3 {
 namespace {
 
 [[gnu::target("sse2")]] void HybridSse2(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
-    float (*overlap)[32], float (*samples)[kSlotStride])
+                                        float (*overlap)[32], float (*samples)[kSlotStride])
 {
     HybridGroups<F4>(tables, xr, plan, overlap, samples);
 }
@@ -16,9 +16,9 @@ namespace {
     AntialiasBoundaries<F4>(tables, xr, boundaries);
 }
 
-} // namespace
+}  // namespace
 
 const FilterBankRoutines kSse2FilterBanks = {HybridSse2, AntialiasSse2, {kSse2Pcm16Synthesis, kSse2Pcm8Synthesis}};
 
-} // namespace mp3
+}  // namespace mp3
 #endif

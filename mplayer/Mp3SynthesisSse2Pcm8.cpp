@@ -7,14 +7,14 @@ namespace {
 
 template <int Shift, bool Stereo>
 [[gnu::target("sse2")]] void SynthesizeSse2Pcm8(const DecoderTables& tables, const float (*subbands)[32][kSlotStride],
-    float (*histories)[32][kHistorySlots], uint8_t* out)
+                                                float (*histories)[32][kHistorySlots], uint8_t* out)
 {
     SynthesizeGranule<F4, Shift, true, Stereo>(tables, subbands, histories, out);
 }
 
-} // namespace
+}  // namespace
 
 const SynthesisRoutine kSse2Pcm8Synthesis[6] = MP3_SYNTHESIS_ROUTINES(SynthesizeSse2Pcm8);
 
-} // namespace mp3
+}  // namespace mp3
 #endif

@@ -24,4 +24,4 @@ extern const HuffmanTableSpec HuffmanTableSet[34];
 // D[i] of the polyphase synthesis in units of 1/65536.
 extern const int32_t SynthesisWindow[512];
 
-} // namespace mp3
+}  // namespace mp3

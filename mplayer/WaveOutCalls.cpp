@@ -6,13 +6,13 @@
 namespace {
 
 const WaveOutCalls kSystemCalls = {
-    ::waveOutOpen, ::waveOutClose, ::waveOutReset, ::waveOutPrepareHeader, ::waveOutUnprepareHeader, ::waveOutWrite,
-    ::waveOutSetVolume,
+    ::waveOutOpen,  ::waveOutClose,     ::waveOutReset, ::waveOutPrepareHeader, ::waveOutUnprepareHeader,
+    ::waveOutWrite, ::waveOutSetVolume,
 };
 
 std::atomic<const WaveOutCalls*> current{&kSystemCalls};
 
-} // namespace
+}  // namespace
 
 const WaveOutCalls& CurrentWaveOutCalls() { return *current.load(); }
 

@@ -76,19 +76,20 @@ double PlayingSeconds(const char* path)
 }
 
 // The library's exports, bound by name: all twelve or none.
-const char* const kExportNames[12] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile", "KOMPStopPlayName",
-    "KOMPStopPlayID", "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute", "KOMPGetMute",
-    "KOMPSetVolumeF", "KOMPSetVolumeD"};
+const char* const kExportNames[12] = {"KOMPInit",       "KOMPIsValid",  "KOMPPlayFile",    "KOMPStopPlayName",
+                                      "KOMPStopPlayID", "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume",
+                                      "KOMPSetMute",    "KOMPGetMute",  "KOMPSetVolumeF",  "KOMPSetVolumeD"};
 
 enum { kInit = 0, kPlayFile = 2, kCloseAll = 5, kSetVolume = 7, kSetMute = 8 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr,
+        std::fprintf(
+            stderr,
             "usage: kompplay FILE [--loop] [--volume N] [--mute] [--seconds S] [--free-early] [--exit-early]\n");
         return 1;
     }
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     if (options.mute)
         library.Export<KOMPSetMuteFn>(kSetMute)(1);
     if (options.exitEarly)
-        return 0; // the sound is still playing
+        return 0;  // the sound is still playing
     if (options.freeEarly) {
         library.Unload();
         // The sound's threads hold the library until they end.

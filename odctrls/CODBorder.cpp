@@ -53,8 +53,7 @@ void CODBorder::Draw(CDC* dc, LPCRECT rect, int /*flags*/)
                             {r.right - widths.right, r.top, r.right, r.bottom},
                             {r.left, r.top, r.right, r.top + widths.top},
                             {r.left, r.bottom - widths.bottom, r.right, r.bottom}};
-    for (const RECT& strip : strips)
-        dc->FillSolidRect(&strip, colours[0]);
+    for (const RECT& strip : strips) dc->FillSolidRect(&strip, colours[0]);
 
     auto size = [this](int piece) { return images[piece].GetSize(); };
     const RECT edges[4] = {{r.left, r.top, r.left + size(kLeft).cx, r.bottom},

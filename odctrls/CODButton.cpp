@@ -38,11 +38,11 @@ BEGIN_MESSAGE_MAP(CODButton, CButton)
 END_MESSAGE_MAP()
 
 CODButtonValues::CODButtonValues()
-    : colours{GetSysColor(COLOR_BTNFACE),      GetSysColor(COLOR_BTNTEXT),   GetSysColor(COLOR_BTNFACE),
-              GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNFACE),   GetSysColor(COLOR_BTNTEXT),
-              GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW),
-              GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNTEXT),   GetSysColor(COLOR_BTNTEXT),
-              GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNTEXT),   GetSysColor(COLOR_BTNTEXT)}
+    : colours{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNFACE),
+              GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE),      GetSysColor(COLOR_BTNTEXT),
+              GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW),
+              GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNTEXT),
+              GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNTEXT),      GetSysColor(COLOR_BTNTEXT)}
 {
 }
 
@@ -51,9 +51,9 @@ CODButtonValues CODButton::classValues;
 namespace {
 
 const char* const kColourKeys[CODButtonValues::kColourCount] = {
-    "ColorBkIn",       "ColorFgIn",          "ColorBkOut",     "ColorFgOut",       "ColorBkFocus",
-    "ColorFgFocus",    "ColorSolidBorder",   "Color3DTopLeft", "Color3DBottomRight", "ColorCheckFgIn",
-    "ColorCheckFgOut", "ColorCheckFgFocus",  "ColorRadioFgIn", "ColorRadioFgOut",  "ColorRadioFgFocus"};
+    "ColorBkIn",       "ColorFgIn",         "ColorBkOut",     "ColorFgOut",         "ColorBkFocus",
+    "ColorFgFocus",    "ColorSolidBorder",  "Color3DTopLeft", "Color3DBottomRight", "ColorCheckFgIn",
+    "ColorCheckFgOut", "ColorCheckFgFocus", "ColorRadioFgIn", "ColorRadioFgOut",    "ColorRadioFgFocus"};
 
 constexpr COLORREF kNoColour = COLORREF(-1);
 
@@ -146,8 +146,7 @@ HICON TransformIcon(HICON icon, Change change)
 CODButton::CODButton()
 {
     std::memcpy(colours, classValues.colours, sizeof colours);
-    for (BitmapSlot& slot : bitmaps)
-        slot = {new CKOMemBitmap, 0, 0, kNoColour};
+    for (BitmapSlot& slot : bitmaps) slot = {new CKOMemBitmap, 0, 0, kNoColour};
 }
 
 CODButton::~CODButton()
@@ -155,8 +154,7 @@ CODButton::~CODButton()
     if (m_hWnd)
         DestroyWindow();
     ReleaseImages();
-    for (BitmapSlot& slot : bitmaps)
-        delete slot.surface;
+    for (BitmapSlot& slot : bitmaps) delete slot.surface;
     delete background;
     if (cursor)
         DestroyCursor(cursor);
@@ -201,9 +199,11 @@ void CODButton::ApplyKindSkin()
     const CODButtonValues& v = classValues;
     if (checkKind || radioKind) {
         if (checkKind)
-            SetBitmaps(TRUE, SkinBitmap(v.imageChecked), v.transChecked, SkinBitmap(v.imageUnchecked), v.transUnchecked);
+            SetBitmaps(TRUE, SkinBitmap(v.imageChecked), v.transChecked, SkinBitmap(v.imageUnchecked),
+                       v.transUnchecked);
         else
-            SetBitmaps(TRUE, SkinBitmap(v.imageRadioed), v.transRadioed, SkinBitmap(v.imageUnradioed), v.transUnradioed);
+            SetBitmaps(TRUE, SkinBitmap(v.imageRadioed), v.transRadioed, SkinBitmap(v.imageUnradioed),
+                       v.transUnradioed);
         SetTextCentred(FALSE, FALSE);
         SetTextOffset(2, 0);
         SetDrawBorder(FALSE, FALSE);
@@ -252,7 +252,8 @@ void CODButton::SetUp()
     ApplyKindSkin();
     isDefault = type == BS_DEFPUSHBUTTON;
     ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, LONG_PTR((style & ~DWORD(0x1F)) | BS_OWNERDRAW));
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     InitFont();
     ODMarkControlWindow(m_hWnd, "ODButton", kODButtonCode);
 }
@@ -604,8 +605,7 @@ DWORD CODButton::ShiftColor(BYTE index, short offset, BOOL repaint)
 DWORD CODButton::ResetColors(BOOL repaint, BOOL markSet)
 {
     std::memcpy(colours, classValues.colours, sizeof colours);
-    for (BOOL& set : colourSet)
-        set = markSet;
+    for (BOOL& set : colourSet) set = markSet;
     Repaint(repaint);
     return kOk;
 }
@@ -993,8 +993,7 @@ RECT CODButton::LayoutImage(BOOL hasTitle, const RECT& item, RECT* captionRect, 
             centreAcross();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     image.right = image.left + width;
     image.bottom = image.top + height;
@@ -1034,8 +1033,9 @@ void CODButton::DrawText(CDC* dc, LPCSTR text, const RECT&, RECT* captionRect, B
     const RECT centre = *captionRect;
     dc->DrawText(text, -1, captionRect, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
     const int dy = ((centre.bottom - centre.top) - (captionRect->bottom - captionRect->top)) / 2 + textOffsetY;
-    const int dx = centreText ? ((centre.right - centre.left) - (captionRect->right - captionRect->left)) / 2 + textOffsetX
-                              : textOffsetX;
+    const int dx = centreText
+                       ? ((centre.right - centre.left) - (captionRect->right - captionRect->left)) / 2 + textOffsetX
+                       : textOffsetX;
     OffsetRect(captionRect, dx, dy);
     if (isDisabled) {
         dc->SetTextColor(RGB(128, 128, 128));
@@ -1182,9 +1182,10 @@ void CODButton::OpenMenu()
         ::SendMessageA(menuCallback.window, menuCallback.message, WPARAM(popup), menuCallback.lParam);
     RECT r;
     GetWindowRect(&r);
-    const UINT command = popup ? UINT(::TrackPopupMenu(popup->GetSafeHmenu(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                       r.left, r.bottom, 0, m_hWnd, nullptr))
-                               : 0;
+    const UINT command =
+        popup ? UINT(::TrackPopupMenu(popup->GetSafeHmenu(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, r.left,
+                                      r.bottom, 0, m_hWnd, nullptr))
+              : 0;
     menuShown = FALSE;
     Repaint();
     if (command && menuOwner)

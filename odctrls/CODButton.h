@@ -1,10 +1,9 @@
 // CODButton: the owner-drawn button. It subclasses (or creates) a button window and paints it
 // itself: flat or 3D look, fifteen state colours, an in-image and an out-image (bitmaps or
 // icons), the caption in its own font, a focus rectangle, hover with an optional sound, a link
-// opened on click, an owner-drawn drop-down menu (MzMenu) and a tooltip. The kind (check box, radio, push button) comes from the
-// button style; each kind takes its images and colours from the skin section "ODButton" unless
-// the program sets its own. User-interface thread only. Rests on CKOMemBitmap, CODMemDC,
-// CODTooltip and the skin values.
+// opened on click, an owner-drawn drop-down menu (MzMenu) and a tooltip. The kind (check box, radio, push button) comes
+// from the button style; each kind takes its images and colours from the skin section "ODButton" unless the program
+// sets its own. User-interface thread only. Rests on CKOMemBitmap, CODMemDC, CODTooltip and the skin values.
 #pragma once
 #include <windows.h>
 
@@ -31,8 +30,21 @@ class CODButton : public CButton {
 public:
     // Colour indexes.
     enum {
-        kBkIn, kFgIn, kBkOut, kFgOut, kBkFocus, kFgFocus, kSolidBorder, k3DTopLeft, k3DBottomRight,
-        kCheckFgIn, kCheckFgOut, kCheckFgFocus, kRadioFgIn, kRadioFgOut, kRadioFgFocus
+        kBkIn,
+        kFgIn,
+        kBkOut,
+        kFgOut,
+        kBkFocus,
+        kFgFocus,
+        kSolidBorder,
+        k3DTopLeft,
+        k3DBottomRight,
+        kCheckFgIn,
+        kCheckFgOut,
+        kCheckFgFocus,
+        kRadioFgIn,
+        kRadioFgOut,
+        kRadioFgFocus
     };
     // Result codes of the setters.
     enum { kOk = 0, kLoadFailed = 1, kBadColourIndex = 3, kBadAlign = 4, kBadParameter = 5, kBadPreset = 6 };
@@ -105,8 +117,8 @@ public:
     // The drop-down menu: the first sub-menu of a menu resource, opened on click; the chosen
     // command is posted to owner. It sets the draw style of every MzMenu (xpLook). Menu id 0
     // only removes the menu. With a toolbar id its images go on the items.
-    DWORD SetPopupMenu(UINT menuId, HWND owner, BOOL xpLook = TRUE, UINT toolbarId = 0, int iconCx = 16, int iconCy = 15,
-                       COLORREF toolbarBackground = RGB(192, 192, 192), BOOL repaint = TRUE);
+    DWORD SetPopupMenu(UINT menuId, HWND owner, BOOL xpLook = TRUE, UINT toolbarId = 0, int iconCx = 16,
+                       int iconCy = 15, COLORREF toolbarBackground = RGB(192, 192, 192), BOOL repaint = TRUE);
     // Sent (the sub-menu's CMenu* as wParam, lParam) just before the menu opens.
     DWORD SetPopupMenuCallback(HWND window, UINT message, LPARAM lParam);
     MzMenu& GetMenu() { return menu; }
@@ -139,7 +151,8 @@ protected:
     virtual DWORD DrawBackground(CDC* dc, RECT* rect);
     virtual DWORD DrawBorder(CDC* dc, RECT* rect);
     virtual void DrawIcon(CDC* dc, BOOL hasTitle, const RECT& item, RECT* captionRect, BOOL isPressed, BOOL isDisabled);
-    virtual void DrawBitmap(CDC* dc, BOOL hasTitle, const RECT& item, RECT* captionRect, BOOL isPressed, BOOL isDisabled);
+    virtual void DrawBitmap(CDC* dc, BOOL hasTitle, const RECT& item, RECT* captionRect, BOOL isPressed,
+                            BOOL isDisabled);
     virtual void DrawText(CDC* dc, LPCSTR text, const RECT& item, RECT* captionRect, BOOL isPressed, BOOL isDisabled);
     // Places an image of width x height in item (and moves the caption beside it).
     RECT LayoutImage(BOOL hasTitle, const RECT& item, RECT* captionRect, BOOL isPressed, int width, int height) const;

@@ -169,7 +169,10 @@ void CODComboBox::DrawSelection(CDC* dc, RECT rect)
 
 int CODComboBox::AddString(LPCSTR text) { return List() ? List()->AddString(text, 0) : -1; }
 int CODComboBox::InsertString(int index, LPCSTR text) { return List() ? List()->InsertString(index, text) : -1; }
-int CODComboBox::InsertItem(int index, const ODListBoxItem* item) { return List() ? List()->InsertItem(index, item) : -1; }
+int CODComboBox::InsertItem(int index, const ODListBoxItem* item)
+{
+    return List() ? List()->InsertItem(index, item) : -1;
+}
 BOOL CODComboBox::GetItem(int index, ODListBoxItem* out) const { return List() ? List()->GetItem(index, out) : FALSE; }
 int CODComboBox::DeleteString(int index) { return List() ? List()->DeleteString(index) : -1; }
 
@@ -179,7 +182,10 @@ void CODComboBox::ResetContent()
         List()->ResetContent();
 }
 
-int CODComboBox::FindStringExact(int start, LPCSTR text) const { return List() ? List()->FindStringExact(start, text) : -1; }
+int CODComboBox::FindStringExact(int start, LPCSTR text) const
+{
+    return List() ? List()->FindStringExact(start, text) : -1;
+}
 
 int CODComboBox::SelectString(int start, LPCSTR text)
 {

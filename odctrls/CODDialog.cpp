@@ -36,8 +36,8 @@ namespace {
 using DV = CODDialogValues;
 using TV = CODTitleBarValues;
 
-const char* const kFramePieces[CODBorder::kPieceCount] = {"LeftImg",    "RightImg",    "TopImg",        "BottomImg",
-                                                          "LeftTopImg", "RightTopImg", "LeftBottomImg", "RightBottomImg"};
+const char* const kFramePieces[CODBorder::kPieceCount] = {
+    "LeftImg", "RightImg", "TopImg", "BottomImg", "LeftTopImg", "RightTopImg", "LeftBottomImg", "RightBottomImg"};
 
 // The key of image specification i.
 CString ImageKey(int i)
@@ -57,14 +57,10 @@ constexpr int kButtonImages[5] = {TV::kSysMenuImg, TV::kMinImg, TV::kMaxImg, TV:
 int ButtonOfPart(int part)
 {
     switch (part) {
-    case CODTitleBar::kHitClose:
-        return CODTitleBar::kButtonClose;
-    case CODTitleBar::kHitMaximize:
-        return CODTitleBar::kButtonMaximize;
-    case CODTitleBar::kHitMinimize:
-        return CODTitleBar::kButtonMinimize;
-    default:
-        return -1;
+    case CODTitleBar::kHitClose: return CODTitleBar::kButtonClose;
+    case CODTitleBar::kHitMaximize: return CODTitleBar::kButtonMaximize;
+    case CODTitleBar::kHitMinimize: return CODTitleBar::kButtonMinimize;
+    default: return -1;
     }
 }
 
@@ -161,13 +157,11 @@ BOOL CODDialog::OnInitDialog()
         return FALSE;
     ODMarkControlWindow(m_hWnd, "ODDialog", kODDialogCode);
 
-    for (int i = 0; i < 3; ++i)
-        CODTitleBar::images[kCaptionImages[i]].SetOwner(this, kCaptionStartTimer + UINT(i), 0);
+    for (int i = 0; i < 3; ++i) CODTitleBar::images[kCaptionImages[i]].SetOwner(this, kCaptionStartTimer + UINT(i), 0);
     CODTitleBar::text.SetOwner(this, kCaptionTextTimer, FALSE);
     CODTitleBar::text.SetVAlign(1);
     clientImage.SetOwner(this, kClientImageTimer, 1);
-    for (int i = 0; i < 5; ++i)
-        CODTitleBar::images[kButtonImages[i]].SetOwner(this, kSysMenuTimer + UINT(i), 0);
+    for (int i = 0; i < 5; ++i) CODTitleBar::images[kButtonImages[i]].SetOwner(this, kSysMenuTimer + UINT(i), 0);
     for (int piece = 0; piece < CODBorder::kPieceCount; ++piece)
         CODBorder::images[piece].SetOwner(this, kFrameFirstTimer + UINT(piece), 1);
 
@@ -436,9 +430,7 @@ void CODDialog::OnNcLButtonUp(UINT hitTest, CPoint point)
         SetButtonState(kButtonMinimize, 0);
         break;
     }
-    default:
-        CDialog::OnNcLButtonUp(hitTest, point);
-        break;
+    default: CDialog::OnNcLButtonUp(hitTest, point); break;
     }
     OnNcPaint();
 }
@@ -592,10 +584,12 @@ DWORD CODDialog::SetUserData(DWORD value)
 
 BOOL CALLBACK CODDialog::BroadcastMessage(HWND hwnd, LPARAM record)
 {
-    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODDialog", kODDialogCode, TRUE);
+    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODDialog", kODDialogCode,
+                               TRUE);
 }
 
 BOOL CALLBACK CODDialog::BroadcastChildMessage(HWND hwnd, LPARAM record)
 {
-    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODDialog", kODDialogCode, FALSE);
+    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODDialog", kODDialogCode,
+                               FALSE);
 }

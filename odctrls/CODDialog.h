@@ -16,8 +16,12 @@
 struct CODDialogValues {
     // The image specifications: the client background, the caption dialog's frame ("Edge...")
     // and the caption-less dialog's frame ("Border..."), each frame in CODBorder's piece order.
-    enum { kClientBkImg, kEdgeFirst, kBorderFirst = kEdgeFirst + CODBorder::kPieceCount,
-           kImageCount = kBorderFirst + CODBorder::kPieceCount };
+    enum {
+        kClientBkImg,
+        kEdgeFirst,
+        kBorderFirst = kEdgeFirst + CODBorder::kPieceCount,
+        kImageCount = kBorderFirst + CODBorder::kPieceCount
+    };
     COLORREF borderColor = 0x00FF0000;
     COLORREF clientStartColor = GetSysColor(COLOR_3DFACE);
     COLORREF clientEndColor = GetSysColor(COLOR_3DFACE);
@@ -30,8 +34,12 @@ class CODDialog : public CDialog, public CODBorder, public CODTitleBar {
 public:
     // Timers: the caption's images and text, the client image, the caption buttons, the frame.
     enum : UINT {
-        kCaptionStartTimer = 60001, kCaptionTextTimer = 60004, kClientImageTimer = 60005, kSysMenuTimer = 60006,
-        kFrameFirstTimer = 60011, kLastTimer = 60018
+        kCaptionStartTimer = 60001,
+        kCaptionTextTimer = 60004,
+        kClientImageTimer = 60005,
+        kSysMenuTimer = 60006,
+        kFrameFirstTimer = 60011,
+        kLastTimer = 60018
     };
 
     CODDialog(UINT templateId, CWnd* parent = nullptr);

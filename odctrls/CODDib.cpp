@@ -100,13 +100,15 @@ void CODDib::MakeGreyPalette()
 {
     if (!block || paletteEntries == 0)
         return;
-    for (int i = 0; i < paletteEntries; ++i)
-        SetPaletteEntry(BYTE(i), BYTE(i), BYTE(i), BYTE(i));
+    for (int i = 0; i < paletteEntries; ++i) SetPaletteEntry(BYTE(i), BYTE(i), BYTE(i), BYTE(i));
     SetPaletteEntry(0, 0, 0, 0);
     SetPaletteEntry(BYTE(paletteEntries - 1), 255, 255, 255);
 }
 
-RGBQUAD CODDib::RGBToQuad(COLORREF colour) { return RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0}; }
+RGBQUAD CODDib::RGBToQuad(COLORREF colour)
+{
+    return RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+}
 
 void CODDib::Fill(BYTE value)
 {

@@ -19,15 +19,17 @@ CODEditValues CODEdit::classValues;
 namespace {
 
 constexpr DWORD kAlwaysStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP;  // 0x52010000
-constexpr DWORD kCreatedStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;             // 0x52000000
+constexpr DWORD kCreatedStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;              // 0x52000000
 
 int InsetFor(int borderWidth) { return (borderWidth < 1 ? 0 : borderWidth / 2) + 2; }
-
 
 }  // namespace
 
 CODEdit::CODEdit()
-    : maxLength(core.maxLength), values(classValues), font(ODControlFont(-12)), textInset(InsetFor(classValues.borderWidth))
+    : maxLength(core.maxLength),
+      values(classValues),
+      font(ODControlFont(-12)),
+      textInset(InsetFor(classValues.borderWidth))
 {
     RegisterWindowClass();
 }
@@ -36,17 +38,21 @@ CODEdit::~CODEdit()
 {
     backgroundImage.Release();
     passwordImage.Release();
-    if (menu.GetSafeHwnd()) menu.DestroyWindow();
-    if (tooltip.GetSafeHwnd()) tooltip.DestroyWindow();
+    if (menu.GetSafeHwnd())
+        menu.DestroyWindow();
+    if (tooltip.GetSafeHwnd())
+        tooltip.DestroyWindow();
     snapshot.Clear();
-    if (m_hWnd) DestroyWindow();
+    if (m_hWnd)
+        DestroyWindow();
 }
 
 BOOL CODEdit::RegisterWindowClass()
 {
     WNDCLASSA wc = {};
     const HINSTANCE instance = AfxGetInstanceHandle();
-    if (::GetClassInfoA(instance, "ODEDIT", &wc)) return TRUE;
+    if (::GetClassInfoA(instance, "ODEDIT", &wc))
+        return TRUE;
     wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;  // no CS_DBLCLKS: a double click comes as two presses
     wc.lpfnWndProc = ::DefWindowProcA;
@@ -54,7 +60,8 @@ BOOL CODEdit::RegisterWindowClass()
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     wc.lpszClassName = "ODEDIT";
-    if (!::RegisterClassA(&wc)) AfxThrowResourceException();
+    if (!::RegisterClassA(&wc))
+        AfxThrowResourceException();
     return TRUE;
 }
 
@@ -91,29 +98,51 @@ void CODEdit::ApplySkin()
     CODEditValues& v = values;
     const Flags& f = flags;
     auto copy = [](char* to, const char* from, size_t size) { std::memcpy(to, from, size); };
-    if (!f.disableTextColor) v.disableTextColor = c.disableTextColor;
-    if (!f.textColor) v.textColor = c.textColor;
-    if (!f.disableBkgndColor) v.disableBkgndColor = c.disableBkgndColor;
-    if (!f.bkgndColor) v.bkgndColor = c.bkgndColor;
-    if (!f.selTextColor) v.selTextColor = c.selTextColor;
-    if (!f.selBkgndColor) v.selBkgndColor = c.selBkgndColor;
-    if (!f.caretColor) v.caretColor = c.caretColor;
-    if (!f.borderColor) v.borderColor = c.borderColor;
-    if (!f.caretWidth) v.caretWidth = c.caretWidth;
-    if (!f.borderWidth) v.borderWidth = c.borderWidth;
-    if (!f.usePwdImg) v.usePwdImg = c.usePwdImg;
-    if (!f.bkMode) v.bkMode = c.bkMode;
-    if (!f.pwdChar) copy(v.pwdChar, c.pwdChar, sizeof v.pwdChar);
-    if (!f.textFont) copy(v.textFont, c.textFont, sizeof v.textFont);
-    if (!f.bkImg) copy(v.bkImg, c.bkImg, sizeof v.bkImg);
-    if (!f.pwdImg) copy(v.pwdImg, c.pwdImg, sizeof v.pwdImg);
-    if (!f.menuCut) copy(v.menuCut, c.menuCut, sizeof v.menuCut);
-    if (!f.menuCopy) copy(v.menuCopy, c.menuCopy, sizeof v.menuCopy);
-    if (!f.menuPaste) copy(v.menuPaste, c.menuPaste, sizeof v.menuPaste);
-    if (!f.menuClear) copy(v.menuClear, c.menuClear, sizeof v.menuClear);
-    if (!f.menuSelAll) copy(v.menuSelAll, c.menuSelAll, sizeof v.menuSelAll);
+    if (!f.disableTextColor)
+        v.disableTextColor = c.disableTextColor;
+    if (!f.textColor)
+        v.textColor = c.textColor;
+    if (!f.disableBkgndColor)
+        v.disableBkgndColor = c.disableBkgndColor;
+    if (!f.bkgndColor)
+        v.bkgndColor = c.bkgndColor;
+    if (!f.selTextColor)
+        v.selTextColor = c.selTextColor;
+    if (!f.selBkgndColor)
+        v.selBkgndColor = c.selBkgndColor;
+    if (!f.caretColor)
+        v.caretColor = c.caretColor;
+    if (!f.borderColor)
+        v.borderColor = c.borderColor;
+    if (!f.caretWidth)
+        v.caretWidth = c.caretWidth;
+    if (!f.borderWidth)
+        v.borderWidth = c.borderWidth;
+    if (!f.usePwdImg)
+        v.usePwdImg = c.usePwdImg;
+    if (!f.bkMode)
+        v.bkMode = c.bkMode;
+    if (!f.pwdChar)
+        copy(v.pwdChar, c.pwdChar, sizeof v.pwdChar);
+    if (!f.textFont)
+        copy(v.textFont, c.textFont, sizeof v.textFont);
+    if (!f.bkImg)
+        copy(v.bkImg, c.bkImg, sizeof v.bkImg);
+    if (!f.pwdImg)
+        copy(v.pwdImg, c.pwdImg, sizeof v.pwdImg);
+    if (!f.menuCut)
+        copy(v.menuCut, c.menuCut, sizeof v.menuCut);
+    if (!f.menuCopy)
+        copy(v.menuCopy, c.menuCopy, sizeof v.menuCopy);
+    if (!f.menuPaste)
+        copy(v.menuPaste, c.menuPaste, sizeof v.menuPaste);
+    if (!f.menuClear)
+        copy(v.menuClear, c.menuClear, sizeof v.menuClear);
+    if (!f.menuSelAll)
+        copy(v.menuSelAll, c.menuSelAll, sizeof v.menuSelAll);
     CODBorder::SetColor(v.borderColor, 0);
-    if (!f.borderWidth) SetBorderWidth(nullptr, v.borderWidth, v.borderWidth, v.borderWidth, v.borderWidth);
+    if (!f.borderWidth)
+        SetBorderWidth(nullptr, v.borderWidth, v.borderWidth, v.borderWidth, v.borderWidth);
     if (IsPassword() && v.usePwdImg)
         LoadPasswordImage();
     else
@@ -129,7 +158,8 @@ void CODEdit::ApplySkin()
 
 void CODEdit::LoadPasswordImage()
 {
-    if (flags.pwdImg) return;  // the program's own image stays
+    if (flags.pwdImg)
+        return;  // the program's own image stays
     passwordImage.Release();
     ODLoadSkinImage(values.pwdImg, &passwordImage);
 }
@@ -140,7 +170,8 @@ void CODEdit::LoadBackgroundImage()
         backgroundImage.Release();
         return;
     }
-    if (flags.bkImg) return;
+    if (flags.bkImg)
+        return;
     backgroundImage.Release();
     ODLoadSkinImage(values.bkImg, &backgroundImage);
     backgroundImage.SetDrawMode(1);
@@ -151,7 +182,8 @@ BOOL CODEdit::Create(LPCSTR className, LPCSTR windowName, DWORD style, const REC
 {
     ApplySkin();
     storedStyle = style | kAlwaysStyle;
-    if (!CWnd::Create(className ? className : "ODEDIT", windowName, storedStyle, rect, parent, id, context)) return FALSE;
+    if (!CWnd::Create(className ? className : "ODEDIT", windowName, storedStyle, rect, parent, id, context))
+        return FALSE;
     InitFont();
     SetUpWindow();
     return TRUE;
@@ -162,7 +194,8 @@ int CODEdit::OnCreate(LPCREATESTRUCTA cs)
     storedStyle = DWORD(cs->style) | kCreatedStyle;
     ApplySkin();
     cs->style = LONG(storedStyle);
-    if (CWnd::OnCreate(cs) == -1) return -1;
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
     SetUpWindow();
     return 0;
 }
@@ -178,13 +211,16 @@ void CODEdit::SetUpWindow()
 
 BOOL CODEdit::CreateFromDlgItem(DWORD style, UINT id, CWnd* parent)
 {
-    if (!parent || !parent->GetSafeHwnd()) return FALSE;
+    if (!parent || !parent->GetSafeHwnd())
+        return FALSE;
     const HWND item = ::GetDlgItem(parent->GetSafeHwnd(), int(id));
-    if (!item) return FALSE;
+    if (!item)
+        return FALSE;
     RECT r;
     ::GetWindowRect(item, &r);
     ::MapWindowPoints(nullptr, parent->GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
-    if (!Create("ODEDIT", "", style, r, parent, id)) return FALSE;
+    if (!Create("ODEDIT", "", style, r, parent, id))
+        return FALSE;
     ::SetWindowPos(m_hWnd, item, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     ::DestroyWindow(item);
     return TRUE;
@@ -192,7 +228,8 @@ BOOL CODEdit::CreateFromDlgItem(DWORD style, UINT id, CWnd* parent)
 
 BOOL CODEdit::ReplaceDlgItem(HWND placeholder)
 {
-    if (!::IsWindow(placeholder)) return FALSE;
+    if (!::IsWindow(placeholder))
+        return FALSE;
     const HWND parent = ::GetParent(placeholder);
     return CreateFromDlgItem(DWORD(::GetWindowLongPtrA(placeholder, GWL_STYLE)), UINT(::GetDlgCtrlID(placeholder)),
                              CWnd::FromHandle(parent));
@@ -212,7 +249,8 @@ void CODEdit::InitFont()
     }
     if (!found) {
         const HWND source = parent ? parent : m_hWnd;
-        if (::IsWindow(source)) found = HFONT(::SendMessageA(source, WM_GETFONT, 0, 0));
+        if (::IsWindow(source))
+            found = HFONT(::SendMessageA(source, WM_GETFONT, 0, 0));
     }
     LOGFONTA logical;
     if (found && ::GetObjectA(found, sizeof logical, &logical))
@@ -225,7 +263,8 @@ LRESULT CODEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == ODRegisterThemeMsg()) {
         ApplySkin();
-        if (m_hWnd) Invalidate(TRUE);
+        if (m_hWnd)
+            Invalidate(TRUE);
     }
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
@@ -241,7 +280,8 @@ BOOL CODEdit::PreTranslateMessage(MSG* msg)
 
 void CODEdit::Repaint()
 {
-    if (m_hWnd) Invalidate(TRUE);
+    if (m_hWnd)
+        Invalidate(TRUE);
 }
 
 BOOL CODEdit::SetUsePwdImg(BOOL use)
@@ -265,20 +305,23 @@ int CODEdit::SetBkMode(int mode)
     values.bkMode = mode;
     flags.bkMode = TRUE;
     LoadBackgroundImage();
-    if (previous != mode) Repaint();
+    if (previous != mode)
+        Repaint();
     return previous;
 }
 
 void CODEdit::SetBorder(int width, COLORREF colour)
 {
     if (colour != 0xFFFFFFFF) {
-        if (values.borderColor != colour) Repaint();
+        if (values.borderColor != colour)
+            Repaint();
         values.borderColor = colour;
         flags.borderColor = TRUE;
         CODBorder::SetColor(colour, 0);
     }
     if (width >= 0) {
-        if (values.borderWidth != width) Repaint();
+        if (values.borderWidth != width)
+            Repaint();
         values.borderWidth = width;
         flags.borderWidth = TRUE;
         SetBorderWidth(nullptr, width, width, width, width);
@@ -288,10 +331,12 @@ void CODEdit::SetBorder(int width, COLORREF colour)
 
 void CODEdit::SetLogFont(const LOGFONTA* value, BOOL redraw)
 {
-    if (!value) return;
+    if (!value)
+        return;
     font = *value;
     flags.textFont = TRUE;
-    if (redraw) Repaint();
+    if (redraw)
+        Repaint();
 }
 
 void CODEdit::SetReadOnly(BOOL readOnly)
@@ -312,7 +357,8 @@ BOOL CODEdit::SetNotify(BOOL value)
 void CODEdit::NotifyChange()
 {
     const HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-    if (parent) ::PostMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_CHANGE), LPARAM(m_hWnd));
+    if (parent)
+        ::PostMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_CHANGE), LPARAM(m_hWnd));
 }
 
 CString CODEdit::SetTooltipText(LPCSTR text)
@@ -332,7 +378,8 @@ CString CODEdit::SetTooltipText(LPCSTR text)
 RECT CODEdit::InnerRect() const
 {
     RECT r = {0, 0, 0, 0};
-    if (m_hWnd) GetClientRect(&r);
+    if (m_hWnd)
+        GetClientRect(&r);
     const RECT w = GetBorderWidth();
     return {r.left + w.left, r.top + w.top, r.right - w.right, r.bottom - w.bottom};
 }
@@ -340,7 +387,8 @@ RECT CODEdit::InnerRect() const
 BOOL CODEdit::CaptureBackground(CDC* parentDC)
 {
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
-    if (!parent || !parent->GetSafeHwnd()) return FALSE;
+    if (!parent || !parent->GetSafeHwnd())
+        return FALSE;
     const RECT inner = InnerRect();
     POINT at = {inner.left, inner.top};
     ::MapWindowPoints(m_hWnd, parent->GetSafeHwnd(), &at, 1);
@@ -349,7 +397,8 @@ BOOL CODEdit::CaptureBackground(CDC* parentDC)
 
 void CODEdit::StopTimers()
 {
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     KillTimer(kCaretTimer);
     KillTimer(kPasswordImageTimer);
     KillTimer(kBackgroundImageTimer);
@@ -393,8 +442,7 @@ void CODEdit::OnTimer(UINT_PTR id)
         backgroundImage.Tick();
         Repaint();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -441,7 +489,8 @@ void CODEdit::DrawContent(CDC* dc, LPCRECT inner)
 
 std::string CODEdit::ShownText() const
 {
-    if (!IsPassword()) return core.Text();
+    if (!IsPassword())
+        return core.Text();
     return std::string(core.Text().size(), values.pwdChar[0] ? values.pwdChar[0] : '*');
 }
 
@@ -449,8 +498,10 @@ int CODEdit::PasswordCellWidth() const { return values.caretWidth + 2 * imageSpa
 
 int CODEdit::PrefixWidth(HDC dc, int n) const
 {
-    if (n <= 0) return 0;
-    if (UsesPasswordImage()) return n * PasswordCellWidth();
+    if (n <= 0)
+        return 0;
+    if (UsesPasswordImage())
+        return n * PasswordCellWidth();
     const std::string shown = ShownText();
     SIZE extent = {0, 0};
     ::GetTextExtentPoint32A(dc, shown.data(), n < int(shown.size()) ? n : int(shown.size()), &extent);
@@ -459,7 +510,8 @@ int CODEdit::PrefixWidth(HDC dc, int n) const
 
 void CODEdit::DrawText(CDC* dc, LPCRECT inner)
 {
-    if (!dc) return;
+    if (!dc)
+        return;
     const bool enabled = IsWindowEnabled();
     const COLORREF textColour = enabled ? values.textColor : values.disableTextColor;
     CFont textFont;
@@ -476,7 +528,8 @@ void CODEdit::DrawText(CDC* dc, LPCRECT inner)
     if (core.HasSelection() && core.SelStart() < length) {
         const int start = core.SelStart();
         int count = core.SelLength() < 0 ? -core.SelLength() : core.SelLength();
-        if (start + count > length) count = length - start;
+        if (start + count > length)
+            count = length - start;
         SIZE a = {0, 0}, b = {0, 0};
         ::GetTextExtentPoint32A(*dc, shown.data(), start, &a);
         ::TextOutA(*dc, x0, y, shown.data(), start);
@@ -511,7 +564,8 @@ void CODEdit::DrawText(CDC* dc, LPCRECT inner)
 
 void CODEdit::DrawPasswordImage(CDC* dc, LPCRECT inner)
 {
-    if (!dc) return;
+    if (!dc)
+        return;
     const CSize cell = passwordImage.GetSize();
     const int p = imageSpacing, c = values.caretWidth, W = PasswordCellWidth();
     const int x0 = inner->left + textInset - core.GetScroll();

@@ -167,7 +167,8 @@ private:
         BOOL disableTextColor = FALSE, textColor = FALSE, disableBkgndColor = FALSE, bkgndColor = FALSE,
              selTextColor = FALSE, selBkgndColor = FALSE, caretColor = FALSE, borderColor = FALSE, caretWidth = FALSE,
              borderWidth = FALSE, usePwdImg = FALSE, bkMode = FALSE, pwdChar = FALSE, textFont = FALSE, bkImg = FALSE,
-             pwdImg = FALSE, menuCut = FALSE, menuCopy = FALSE, menuPaste = FALSE, menuClear = FALSE, menuSelAll = FALSE;
+             pwdImg = FALSE, menuCut = FALSE, menuCopy = FALSE, menuPaste = FALSE, menuClear = FALSE,
+             menuSelAll = FALSE;
     };
     bool IsPassword() const { return (storedStyle & ES_PASSWORD) != 0; }
     bool IsReadOnly() const { return (storedStyle & ES_READONLY) != 0; }

@@ -57,14 +57,12 @@ private:
 
 }  // namespace
 
-BOOL CODEdit::IsTrailByte(LPCSTR s, int index)
-{
-    return s && ODEditCore::IsTrailByte(s, int(std::strlen(s)), index);
-}
+BOOL CODEdit::IsTrailByte(LPCSTR s, int index) { return s && ODEditCore::IsTrailByte(s, int(std::strlen(s)), index); }
 
 int CODEdit::GetCaretX()
 {
-    if (!m_hWnd) return 0;
+    if (!m_hWnd)
+        return 0;
     MeasuringDC dc(this, font);
     return PrefixWidth(dc, core.Caret()) + textInset + values.caretWidth + 1;
 }
@@ -91,14 +89,16 @@ void CODEdit::ApplyScroll(ODEditCore::Scroll scroll)
 
 int CODEdit::IndexFromX(int x)
 {
-    if (!m_hWnd || core.Length() == 0) return 0;
+    if (!m_hWnd || core.Length() == 0)
+        return 0;
     MeasuringDC dc(this, font);
     return core.IndexFromX(x, [&](int n) { return PrefixWidth(dc, n); });
 }
 
 void CODEdit::SetText(LPCSTR text)
 {
-    if (!text || !m_hWnd) return;
+    if (!text || !m_hWnd)
+        return;
     core.SetText(text);
     const int x = core.Length() ? GetCaretX() : 0;
     RECT client;
@@ -120,11 +120,15 @@ int CODEdit::GetSelText(CString& out) const
     return out.GetLength();
 }
 
-int CODEdit::InsertText(const CString& s, int pos) { return core.InsertText(std::string(s, size_t(s.GetLength())), pos); }
+int CODEdit::InsertText(const CString& s, int pos)
+{
+    return core.InsertText(std::string(s, size_t(s.GetLength())), pos);
+}
 
 void CODEdit::Clear()
 {
-    if (!core.Clear(IsReadOnly())) return;
+    if (!core.Clear(IsReadOnly()))
+        return;
     ScrollToCaretLeft();
     Repaint();
 }
@@ -132,18 +136,22 @@ void CODEdit::Clear()
 void CODEdit::Copy()
 {
     CString selected;
-    if (GetSelText(selected) > 0 && !IsPassword()) SetClipboardText(selected);
+    if (GetSelText(selected) > 0 && !IsPassword())
+        SetClipboardText(selected);
 }
 
 void CODEdit::CutSelection(bool notifyAfter)
 {
-    if (IsReadOnly() || IsPassword()) return;
+    if (IsReadOnly() || IsPassword())
+        return;
     CString selected;
-    if (GetSelText(selected) == 0) return;
+    if (GetSelText(selected) == 0)
+        return;
     SetClipboardText(selected);
     Clear();
     Repaint();
-    if (notifyAfter && notify) NotifyChange();
+    if (notifyAfter && notify)
+        NotifyChange();
 }
 
 void CODEdit::Cut() { CutSelection(true); }
@@ -151,27 +159,31 @@ void CODEdit::Cut() { CutSelection(true); }
 void CODEdit::PasteClipboard(bool notifyAfter)
 {
     CString clip;
-    if (!GetClipboardText(clip) || IsPassword() || IsReadOnly()) return;
+    if (!GetClipboardText(clip) || IsPassword() || IsReadOnly())
+        return;
     Clear();
     const std::string before = core.Text();
     core.Paste(clip, size_t(clip.GetLength()));
     ScrollToCaretRight();
     Repaint();
-    if (notifyAfter && notify && core.Text() != before) NotifyChange();
+    if (notifyAfter && notify && core.Text() != before)
+        NotifyChange();
 }
 
 void CODEdit::Paste() { PasteClipboard(true); }
 
 void CODEdit::SetClipboardText(const CString& s)
 {
-    if (s.IsEmpty() || !::OpenClipboard(m_hWnd)) return;
+    if (s.IsEmpty() || !::OpenClipboard(m_hWnd))
+        return;
     const size_t size = size_t(s.GetLength()) + 1;
     if (HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size)) {
         if (void* bytes = ::GlobalLock(block)) {
             std::memcpy(bytes, static_cast<LPCSTR>(s), size);
             ::GlobalUnlock(block);
             ::EmptyClipboard();
-            if (!::SetClipboardData(CF_TEXT, block)) ::GlobalFree(block);
+            if (!::SetClipboardData(CF_TEXT, block))
+                ::GlobalFree(block);
         } else {
             ::GlobalFree(block);
         }
@@ -181,7 +193,8 @@ void CODEdit::SetClipboardText(const CString& s)
 
 BOOL CODEdit::GetClipboardText(CString& out)
 {
-    if (!::IsClipboardFormatAvailable(CF_TEXT) || !::OpenClipboard(nullptr)) return FALSE;
+    if (!::IsClipboardFormatAvailable(CF_TEXT) || !::OpenClipboard(nullptr))
+        return FALSE;
     BOOL got = FALSE;
     if (HANDLE block = ::GetClipboardData(CF_TEXT)) {
         const SIZE_T size = ::GlobalSize(block);
@@ -206,7 +219,8 @@ void CODEdit::OnSetFocus(CWnd* old)
 
 void CODEdit::OnKillFocus(CWnd* next)
 {
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
     focused = FALSE;
     KillTimer(kCaretTimer);
     Repaint();
@@ -226,7 +240,8 @@ void CODEdit::OnChar(UINT ch, UINT repeat, UINT flagsIn)
         caretVisible = TRUE;
         ScrollToCaretRight();
         Repaint();
-        if (typed.notify && notify) NotifyChange();
+        if (typed.notify && notify)
+            NotifyChange();
     }
     CWnd::OnChar(ch, repeat, flagsIn);
 }
@@ -244,13 +259,15 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
-        if (key == VK_BACK && readOnly) break;
+        if (key == VK_BACK && readOnly)
+            break;
         ApplyScroll(core.Key(key, shift, readOnly));
         caretVisible = TRUE;
         Repaint();
         break;
     case VK_DELETE:
-        if (readOnly) break;
+        if (readOnly)
+            break;
         if (shift)
             CutSelection(false);
         else
@@ -258,29 +275,34 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
         Repaint();
         break;
     case VK_INSERT:
-        if (readOnly || shift == ctrl) break;
+        if (readOnly || shift == ctrl)
+            break;
         if (shift)
             PasteClipboard(false);
         else
             Copy();
         break;
     case 'A':
-        if (ctrl) SelectAll();
+        if (ctrl)
+            SelectAll();
         break;
     case 'C':
-        if (ctrl) Copy();
+        if (ctrl)
+            Copy();
         break;
     case 'V':
-        if (ctrl && !readOnly) PasteClipboard(false);
+        if (ctrl && !readOnly)
+            PasteClipboard(false);
         break;
     case 'X':
-        if (ctrl && !readOnly) CutSelection(false);
+        if (ctrl && !readOnly)
+            CutSelection(false);
         break;
-    default:
-        break;
+    default: break;
     }
     // One notification for whatever the key changed, cut and paste included.
-    if (core.Text() != before && notify) NotifyChange();
+    if (core.Text() != before && notify)
+        NotifyChange();
     CWnd::OnKeyDown(key, repeat, flagsIn);
 }
 
@@ -291,7 +313,8 @@ void CODEdit::OnLButtonDown(UINT flagsIn, CPoint point)
     SetCapture();
     const bool changed = core.BeginDrag(IndexFromX(point.x - inner.left));
     caretVisible = TRUE;
-    if (changed) Repaint();
+    if (changed)
+        Repaint();
     CWnd::OnLButtonDown(flagsIn, point);
 }
 
@@ -311,7 +334,8 @@ void CODEdit::OnMouseMove(UINT flagsIn, CPoint point)
             ScrollToCaretRight();
         else if (x < inner.left)
             ScrollToCaretLeft();
-        if (changed || scroll != core.GetScroll()) Repaint();
+        if (changed || scroll != core.GetScroll())
+            Repaint();
     }
     CWnd::OnMouseMove(flagsIn, point);
 }
@@ -319,7 +343,8 @@ void CODEdit::OnMouseMove(UINT flagsIn, CPoint point)
 void CODEdit::OnLButtonUp(UINT flagsIn, CPoint point)
 {
     core.EndDrag();
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
     CWnd::OnLButtonUp(flagsIn, point);
 }
 
@@ -334,7 +359,8 @@ void CODEdit::OnCaptureChanged(CWnd* wnd)
 
 void CODEdit::OnContextMenu(CWnd*, CPoint point)
 {
-    if (!menu.Create(this, 1, FALSE)) return;
+    if (!menu.Create(this, 1, FALSE))
+        return;
     const CString none;
     menu.AppendItem(values.menuCut, kCut, none, FALSE, 0);
     menu.AppendItem(values.menuCopy, kCopy, none, FALSE, 0);
@@ -361,7 +387,8 @@ BOOL CODEdit::OnCommand(WPARAM wParam, LPARAM)
 
 LRESULT CODEdit::OnGetText(WPARAM size, LPARAM buffer)
 {
-    if (IsPassword() || !buffer || size == 0) return 0;
+    if (IsPassword() || !buffer || size == 0)
+        return 0;
     ::lstrcpynA(reinterpret_cast<LPSTR>(buffer), core.Text().c_str(), int(size));
     const size_t length = core.Text().size();
     return LRESULT(length < size - 1 ? length : size - 1);
@@ -371,7 +398,8 @@ LRESULT CODEdit::OnGetTextLength(WPARAM, LPARAM) { return IsPassword() ? 0 : LRE
 
 LRESULT CODEdit::OnSetText(WPARAM, LPARAM text)
 {
-    if (IsPassword()) return FALSE;
+    if (IsPassword())
+        return FALSE;
     try {
         SetText(text ? reinterpret_cast<LPCSTR>(text) : "");
     } catch (const CException&) {

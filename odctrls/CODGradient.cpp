@@ -29,10 +29,8 @@ void CODGradient::SetColorList(int count, const COLORREF* list)
         return;
     colours.RemoveAll();
     widths.RemoveAll();
-    for (int i = 0; i < count; ++i)
-        colours.Add(list[i]);
-    for (int i = 0; i < count - 1; ++i)
-        widths.Add(100.0f / float(count - 1));
+    for (int i = 0; i < count; ++i) colours.Add(list[i]);
+    for (int i = 0; i < count - 1; ++i) widths.Add(100.0f / float(count - 1));
 }
 
 void CODGradient::AddColor(COLORREF colour)
@@ -51,18 +49,17 @@ void CODGradient::SetWidths(int count, const float* values)
     if (segments < 1 || !values || count < segments)
         return;
     widths.RemoveAll();
-    for (INT_PTR i = 0; i < segments; ++i)
-        widths.Add(values[i]);
+    for (INT_PTR i = 0; i < segments; ++i) widths.Add(values[i]);
     NormalizeWidths();
 }
 
 void CODGradient::NormalizeWidths()
 {
     float sum = 0.0f;
+    for (INT_PTR i = 0; i < widths.GetSize(); ++i) sum += widths[i];
     for (INT_PTR i = 0; i < widths.GetSize(); ++i)
-        sum += widths[i];
-    for (INT_PTR i = 0; i < widths.GetSize(); ++i)
-        widths[i] = sum != 0.0f ? widths[i] * 100.0f / sum : 100.0f / float(widths.GetSize());  // nothing to divide by: equal
+        widths[i] =
+            sum != 0.0f ? widths[i] * 100.0f / sum : 100.0f / float(widths.GetSize());  // nothing to divide by: equal
 }
 
 void CODGradient::GetColors(COLORREF* first, COLORREF* second) const
@@ -150,8 +147,7 @@ void CODGradient::ComputeShiftedBands(ODGradientRun* run, int shift, int length,
             break;
         }
     }
-    for (INT_PTR i = 0; i < all.GetSize(); ++i)
-        moved.push_back(all[i]);
+    for (INT_PTR i = 0; i < all.GetSize(); ++i) moved.push_back(all[i]);
     int pos = 0;
     for (const ODGradientBand& band : moved) {
         const int next = pos + band.width;

@@ -62,8 +62,11 @@ COLORREF CODHeaderCtrl::colorText = 0x00AFC8D4, CODHeaderCtrl::colorDividerLight
 int CODHeaderCtrl::headerImageID = 0, CODHeaderCtrl::leftShadowImageID = 0;
 
 CODHeaderCtrl::CODHeaderCtrl()
-    : backgroundColor(::GetSysColor(COLOR_BTNFACE)), textColor(colorText), dividerLight(colorDividerLight),
-      dividerDark(colorDividerDark), headerImage(std::make_unique<CKOMemBitmap>()),
+    : backgroundColor(::GetSysColor(COLOR_BTNFACE)),
+      textColor(colorText),
+      dividerLight(colorDividerLight),
+      dividerDark(colorDividerDark),
+      headerImage(std::make_unique<CKOMemBitmap>()),
       leftShadowImage(std::make_unique<CKOMemBitmap>())
 {
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
@@ -425,8 +428,7 @@ void CODHeaderCtrl::FitColumns(int fixedItem)
             break;
     }
     fitting = TRUE;
-    for (const Column& c : columns)
-        SetWidth(c.item, c.width);
+    for (const Column& c : columns) SetWidth(c.item, c.width);
     fitting = FALSE;
 }
 
@@ -763,9 +765,8 @@ void CODHeaderCtrl::OnMouseMove(UINT, CPoint point)
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         dropAction = kDroppedOnTarget;
     } else {
-        HCURSOR off = dragOffCursorId
-                          ? ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(dragOffCursorId))
-                          : nullptr;
+        HCURSOR off =
+            dragOffCursorId ? ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(dragOffCursorId)) : nullptr;
         ::SetCursor(off ? off : ::LoadCursor(nullptr, IDC_NO));
         dropAction = kDroppedOff;
     }

@@ -21,10 +21,10 @@ class CODFHDropWnd;
 
 // A header item's own rules, kept in item order.
 struct ODHeaderItemEx {
-    UINT flags = 0;     // CODHeaderCtrl::kSizeToContent ...; bits 16 to 23 belong to the list control
-    int minWidth = 0;   // 0 none
-    int maxWidth = 0;   // 0 or less none
-    CString text;       // the item's tooltip text
+    UINT flags = 0;    // CODHeaderCtrl::kSizeToContent ...; bits 16 to 23 belong to the list control
+    int minWidth = 0;  // 0 none
+    int maxWidth = 0;  // 0 or less none
+    CString text;      // the item's tooltip text
     int itemData = 0;
     int ownerValue = 0;
 };
@@ -33,8 +33,15 @@ class CODHeaderCtrl : public CHeaderCtrl {
     DECLARE_DYNCREATE(CODHeaderCtrl)
 public:
     enum : UINT { kSizeToContent = 0x01, kSortArrowRoom = 0x02, kFixedWidth = 0x04, kNoDragOff = 0x10 };
-    enum { kOptionMargin = 1, kOptionSortArrowSize, kOptionWidenLayout, kOptionDragOffCursor, kOptionDropTarget,
-           kOptionToolTips, kOptionAutoFit };
+    enum {
+        kOptionMargin = 1,
+        kOptionSortArrowSize,
+        kOptionWidenLayout,
+        kOptionDragOffCursor,
+        kOptionDropTarget,
+        kOptionToolTips,
+        kOptionAutoFit
+    };
     // Drop actions of the last drag.
     enum { kDroppedOff = -1, kDroppedOnHeader = 0, kDroppedOnTarget = 1, kNotDraggedOff = 2 };
     static constexpr UINT kPropertyCode = 0x100C;
@@ -119,7 +126,11 @@ protected:
 private:
     BOOL ValidRecord(int item) const { return item >= 0 && item < int(records.size()); }
     BOOL OnDivider() const { return (hitTest.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0; }
-    void Repaint() { if (m_hWnd) Invalidate(TRUE); }
+    void Repaint()
+    {
+        if (m_hWnd)
+            Invalidate(TRUE);
+    }
     int ReadWidth(int item) const;
     void SetWidth(int item, int width);
     int DropPositionAt(POINT client) const;

@@ -51,8 +51,8 @@ void CODImage::SetOwner(CWnd* ownerWindow, UINT ownerTimerId, int ownerRedrawMod
 BOOL CODImage::SetBitmap(CBitmap* bitmap, int trans, int cellsAcross, int states, int frames, int newInterval,
                          BOOL verticalLayout)
 {
-    if (!bitmap || !HBITMAP(*bitmap) || states < 1 || newInterval < 0 || frames < 1 || (!verticalLayout && cellsAcross < 1) ||
-        animating)
+    if (!bitmap || !HBITMAP(*bitmap) || states < 1 || newInterval < 0 || frames < 1 ||
+        (!verticalLayout && cellsAcross < 1) || animating)
         return FALSE;
     Release();
     const HBITMAP source = *bitmap;
@@ -114,10 +114,8 @@ BOOL CODImage::LoadGIF(LPCSTR path)
     gif = new CGifFile;
     const char* begin = path;
     const char* end = path + strlen(path);
-    while (begin < end && IsSpace(*begin))
-        ++begin;
-    while (end > begin && IsSpace(end[-1]))
-        --end;
+    while (begin < end && IsSpace(*begin)) ++begin;
+    while (end > begin && IsSpace(end[-1])) --end;
     const std::string trimmed(begin, end);
     if (gif->OpenFile(trimmed.c_str()) != 0) {
         delete gif;
@@ -256,8 +254,7 @@ void CODImage::Draw(CDC* dc, const RECT* rect, int state)
                 cache->Draw(hdc, &part, rect->left, rect->top);
         } else if (cellWidth > 0 && cellHeight > 0) {
             for (int y = rect->top; y < rect->bottom; y += cellHeight)
-                for (int x = rect->left; x < rect->right; x += cellWidth)
-                    DrawGifFrame(hdc, atFrame, x, y);
+                for (int x = rect->left; x < rect->right; x += cellWidth) DrawGifFrame(hdc, atFrame, x, y);
         }
     } else {
         const int w = std::max(width, cellWidth), h = std::max(height, cellHeight);
@@ -345,8 +342,7 @@ CKOMemBitmap* CODImage::GetTileCache(int state, int atFrame, int width, int heig
     if (cellWidth <= 0 || cellHeight <= 0)
         return cache;
     for (int y = 0; y < cache->GetHeight(); y += cellHeight)
-        for (int x = 0; x < cache->GetWidth(); x += cellWidth)
-            cache->Blt(surface, &cell, x, y);
+        for (int x = 0; x < cache->GetWidth(); x += cellWidth) cache->Blt(surface, &cell, x, y);
     return cache;
 }
 

@@ -49,7 +49,10 @@ COLORREF CODListBox::colorSelText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
 COLORREF CODListBox::colorHotText = 0xFF0000;
 
 CODListBox::CODListBox()
-    : normalBk(colorNormalBk), highlightBk(colorSelBk), normalText(colorNormalText), highlightText(colorSelText),
+    : normalBk(colorNormalBk),
+      highlightBk(colorSelBk),
+      normalText(colorNormalText),
+      highlightText(colorSelText),
       hotText(colorHotText)
 {
     RegisterScrollClass(CODListBox::GetClassName());
@@ -137,17 +140,13 @@ int CODListBox::ItemTop(int index) const
     if (!OwnerDrawVariable())
         return index * itemHeight;
     int y = 0;
-    for (int i = 0; i < index && i < GetCount(); ++i)
-        y += items[size_t(i)]->record.height;
+    for (int i = 0; i < index && i < GetCount(); ++i) y += items[size_t(i)]->record.height;
     return y;
 }
 
 int CODListBox::TotalHeight() const { return ItemTop(GetCount()); }
 
-void CODListBox::UpdateSizes()
-{
-    SetScrollSizes(MM_TEXT, {GetTotalSize().cx, TotalHeight()}, pageSize, lineSize);
-}
+void CODListBox::UpdateSizes() { SetScrollSizes(MM_TEXT, {GetTotalSize().cx, TotalHeight()}, pageSize, lineSize); }
 
 int CODListBox::Measure(int index, DWORD_PTR itemData)
 {
@@ -379,8 +378,7 @@ int CODListBox::GetCurSel() const
 
 void CODListBox::ClearSelection()
 {
-    for (auto& s : items)
-        s->record.state &= ~kSelected;
+    for (auto& s : items) s->record.state &= ~kSelected;
 }
 
 void CODListBox::Notify(UINT code)
@@ -420,8 +418,7 @@ BOOL CODListBox::SetSel(int index, BOOL select)
 int CODListBox::GetSelCount() const
 {
     int n = 0;
-    for (const auto& s : items)
-        n += (s->record.state & kSelected) ? 1 : 0;
+    for (const auto& s : items) n += (s->record.state & kSelected) ? 1 : 0;
     return n;
 }
 
@@ -460,8 +457,7 @@ void CODListBox::Sort(int (*compare)(const void*, const void*))
         return;
     // The records are sorted as pointers; the stored items follow their records.
     std::vector<ODListBoxItem*> records;
-    for (auto& s : items)
-        records.push_back(&s->record);
+    for (auto& s : items) records.push_back(&s->record);
     std::qsort(records.data(), records.size(), sizeof(ODListBoxItem*), compare ? compare : CompareTexts);
     std::vector<std::unique_ptr<Stored>> sorted;
     sorted.reserve(items.capacity());
@@ -597,8 +593,8 @@ void CODListBox::DrawOwnerDrawn(CDC* dc)
         one.itemID = UINT(i);
         one.rcItem = r;
         one.itemData = items[size_t(i)]->record.itemData;
-        one.itemState = ((items[size_t(i)]->record.state & kSelected) ? ODS_SELECTED : 0) |
-                        (i == hotItem ? ODS_HOTLIGHT : 0);
+        one.itemState =
+            ((items[size_t(i)]->record.state & kSelected) ? ODS_SELECTED : 0) | (i == hotItem ? ODS_HOTLIGHT : 0);
         DrawItem(&one);
     }
 }
@@ -677,8 +673,7 @@ void CODListBox::OnLButtonDown(UINT, CPoint point)
             ClearSelection();
             const int anchor = anchorItem < 0 ? 0 : (anchorItem >= GetCount() ? GetCount() - 1 : anchorItem);
             const int from = anchor < hit ? anchor : hit, to = anchor < hit ? hit : anchor;
-            for (int i = from; i <= to; ++i)
-                items[size_t(i)]->record.state |= kSelected;
+            for (int i = from; i <= to; ++i) items[size_t(i)]->record.state |= kSelected;
         } else {
             ClearSelection();
             state = kSelected;

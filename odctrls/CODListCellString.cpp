@@ -85,8 +85,7 @@ int CODListCellString::CellCount() const
 {
     int count = 0;
     Span span;
-    for (size_t at = 0; ParseAt(at, &span); at = span.end)
-        ++count;
+    for (size_t at = 0; ParseAt(at, &span); at = span.end) ++count;
     return count;
 }
 
@@ -173,6 +172,5 @@ bool CODListCellString::DeleteCell(int n)
 void CODListCellString::ResetCells(int count)
 {
     text.clear();
-    for (int i = 0; i < count; ++i)
-        text += emptyCell;
+    for (int i = 0; i < count; ++i) text += emptyCell;
 }

@@ -52,12 +52,19 @@ END_MESSAGE_MAP()
 
 // The system's colours need no window, so they can be the start values; the 13th (tree lines)
 // has no skin key and stays black.
-COLORREF CODListCtrl::classColors[13] = {
-    ::GetSysColor(COLOR_WINDOW),    ::GetSysColor(COLOR_HIGHLIGHT),     ::GetSysColor(COLOR_BTNFACE),
-    ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_HIGHLIGHTTEXT), ::GetSysColor(COLOR_WINDOWTEXT),
-    ::GetSysColor(COLOR_BTNFACE),   ::GetSysColor(COLOR_BTNFACE),       ::GetSysColor(COLOR_3DLIGHT),
-    ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT),  ::GetSysColor(COLOR_3DDKSHADOW),
-    0};
+COLORREF CODListCtrl::classColors[13] = {::GetSysColor(COLOR_WINDOW),
+                                         ::GetSysColor(COLOR_HIGHLIGHT),
+                                         ::GetSysColor(COLOR_BTNFACE),
+                                         ::GetSysColor(COLOR_WINDOWTEXT),
+                                         ::GetSysColor(COLOR_HIGHLIGHTTEXT),
+                                         ::GetSysColor(COLOR_WINDOWTEXT),
+                                         ::GetSysColor(COLOR_BTNFACE),
+                                         ::GetSysColor(COLOR_BTNFACE),
+                                         ::GetSysColor(COLOR_3DLIGHT),
+                                         ::GetSysColor(COLOR_BTNSHADOW),
+                                         ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                                         ::GetSysColor(COLOR_3DDKSHADOW),
+                                         0};
 int CODListCtrl::bkImageID = 0, CODListCtrl::topLeftImageID = 0, CODListCtrl::topImageID = 0,
     CODListCtrl::leftImageID = 0;
 char CODListCtrl::exportSeparator = '\t';
@@ -65,9 +72,10 @@ std::string CODListCtrl::exportIndent = "  ";
 
 namespace {
 
-const char* const kColorKeys[12] = {"ColorBackground", "ColorBkSelected", "ColorBkSelectedNoFocus", "ColorText",
-                                    "ColorTextSelected", "ColorTextSelectedNoFocus", "ColorGrid", "Color3DFace",
-                                    "Color3DLight", "Color3DShadow", "Color3DHilight", "Color3DDarkShadow"};
+const char* const kColorKeys[12] = {"ColorBackground", "ColorBkSelected",   "ColorBkSelectedNoFocus",
+                                    "ColorText",       "ColorTextSelected", "ColorTextSelectedNoFocus",
+                                    "ColorGrid",       "Color3DFace",       "Color3DLight",
+                                    "Color3DShadow",   "Color3DHilight",    "Color3DDarkShadow"};
 
 void RegisterListClass()
 {
@@ -317,8 +325,8 @@ BOOL CODListCtrl::GetItem(ODListItem* item)
         return FALSE;
     int size = wantText ? item->textSize : 0;
     int image, overlay, check, colour;
-    if (rec->cells.ParseCell(item->column, &image, &overlay, &check, &colour, wantText ? item->text : nullptr,
-                             &size) < 0)
+    if (rec->cells.ParseCell(item->column, &image, &overlay, &check, &colour, wantText ? item->text : nullptr, &size) <
+        0)
         return FALSE;
     UINT mask = rec->rowColor >= 0 ? ODLIF_ROWCOLOR : 0;
     if (rec->extraHeight != 0)
@@ -612,8 +620,7 @@ void CODListCtrl::FollowAllRowsRemoved()
 {
     if (editRow >= 0)
         editRow = -2;
-    for (int& r : rowsLeaving)
-        r = -2;
+    for (int& r : rowsLeaving) r = -2;
 }
 
 void CODListCtrl::AfterRowsGone(int position)
@@ -773,8 +780,7 @@ int CODListCtrl::GetFocus(int* column) const
 
 BOOL CODListCtrl::SetFocusCell(int position, int columnPosition)
 {
-    if (position < -2 || position >= displayCount || columnPosition < -1 ||
-        columnPosition >= GetShownColumnCount())
+    if (position < -2 || position >= displayCount || columnPosition < -1 || columnPosition >= GetShownColumnCount())
         return FALSE;
     if (columnPosition >= 0) {
         const int def = DefOfPosition(columnPosition);
@@ -849,7 +855,7 @@ int CODListCtrl::FindItem(const ODListFindInfo* info, int column, int start)
             if (!(cell.mask & ODLIF_TEXT) || !info->text)
                 continue;
             const BOOL same = (info->flags & ODLFI_PARTIAL) ? strncmp(text, info->text, patternLength) == 0
-                                                             : strcmp(text, info->text) == 0;
+                                                            : strcmp(text, info->text) == 0;
             if (!same)
                 continue;
         }
@@ -1017,10 +1023,8 @@ BOOL CODListCtrl::BuildPalette()
     lp->palVersion = 0x300;
     lp->palNumEntries = WORD(count);
     size_t i = 0;
-    for (COLORREF c : colorTable)
-        lp->palPalEntry[i++] = {GetRValue(c), GetGValue(c), GetBValue(c), 0};
-    for (const RGBQUAD& q : bkColourTable)
-        lp->palPalEntry[i++] = {q.rgbRed, q.rgbGreen, q.rgbBlue, 0};
+    for (COLORREF c : colorTable) lp->palPalEntry[i++] = {GetRValue(c), GetGValue(c), GetBValue(c), 0};
+    for (const RGBQUAD& q : bkColourTable) lp->palPalEntry[i++] = {q.rgbRed, q.rgbGreen, q.rgbBlue, 0};
     palette = ::CreatePalette(lp);
     return palette != nullptr;
 }
@@ -1087,8 +1091,8 @@ BOOL CODListCtrl::SetBkImage(HBITMAP bitmap)
 
 BOOL CODListCtrl::SetBkImage(LPCSTR resourceName)
 {
-    return SetBkImage(HBITMAP(::LoadImageA(ODGetResourceInstance(), resourceName, IMAGE_BITMAP, 0, 0,
-                                           LR_CREATEDIBSECTION)));
+    return SetBkImage(
+        HBITMAP(::LoadImageA(ODGetResourceInstance(), resourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 void CODListCtrl::SetFocusRectStyle(COLORREF colour, int penStyle)
@@ -1239,15 +1243,13 @@ bool ParseColumnState(const char* text, std::vector<int>* widths, std::vector<in
     for (long i = 0; i < count + shownCount; ++i) {
         if (*p != ' ')
             return false;
-        while (*p == ' ')
-            ++p;
+        while (*p == ' ') ++p;
         long v = 0;
         if (!number(&v))
             return false;
         (i < count ? widths : shown)->push_back(int(v));
     }
-    while (*p == ' ')
-        ++p;
+    while (*p == ' ') ++p;
     return *p == '\0';
 }
 
@@ -1267,10 +1269,8 @@ BOOL CODListCtrl::ApplyColumnState(LPCSTR text)
         used[size_t(d)] = true;
     }
     BeginColumnUpdate();
-    for (size_t d = 0; d < columns.size(); ++d)
-        SetColumnWidth(int(d), widths[d]);
-    for (size_t k = 0; k < shown.size(); ++k)
-        ShowColumn(shown[k], int(k));
+    for (size_t d = 0; d < columns.size(); ++d) SetColumnWidth(int(d), widths[d]);
+    for (size_t k = 0; k < shown.size(); ++k) ShowColumn(shown[k], int(k));
     UpdateHeaderOrder();
     EndColumnUpdate();
     return TRUE;
@@ -1304,8 +1304,7 @@ BOOL CODListCtrl::LoadColumnState(LPCSTR section, LPCSTR entry)
 
 void CODListCtrl::LoadSkin()
 {
-    for (int i = 0; i < 12; ++i)
-        classColors[i] = ODGetSkinColor("ODListCtrl", kColorKeys[i], classColors[i]);
+    for (int i = 0; i < 12; ++i) classColors[i] = ODGetSkinColor("ODListCtrl", kColorKeys[i], classColors[i]);
     bkImageID = ODGetSkinInt("ODListCtrl", "BkImageID", bkImageID);
     topLeftImageID = ODGetSkinInt("ODListCtrl", "TopLeftImageID", topLeftImageID);
     topImageID = ODGetSkinInt("ODListCtrl", "TopImageID", topImageID);
@@ -1425,4 +1424,3 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CODListCtrl::OnHoverCell(const ODListItem&) {}
-

@@ -233,8 +233,16 @@ public:
     static constexpr int kCacheSize = 128;
     static constexpr UINT kHeaderId = 0;
     // Colour ids of SetColor / GetColor.
-    enum { kColorBackground = 1, kColorBkSelected, kColorBkSelectedNoFocus, kColorText, kColorTextSelected,
-           kColorTextSelectedNoFocus, kColorGrid, kColorTreeLines };
+    enum {
+        kColorBackground = 1,
+        kColorBkSelected,
+        kColorBkSelectedNoFocus,
+        kColorText,
+        kColorTextSelected,
+        kColorTextSelectedNoFocus,
+        kColorGrid,
+        kColorTreeLines
+    };
 
     CODListCtrl();
     ~CODListCtrl() override;
@@ -492,8 +500,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // Colours in the order of classColors.
-    enum { cBackground, cBkSelected, cBkSelectedNoFocus, cText, cTextSelected, cTextSelectedNoFocus, cGrid,
-           c3DFace, c3DLight, c3DShadow, c3DHilight, c3DDarkShadow, cTreeLines, kColorCount };
+    enum {
+        cBackground,
+        cBkSelected,
+        cBkSelectedNoFocus,
+        cText,
+        cTextSelected,
+        cTextSelectedNoFocus,
+        cGrid,
+        c3DFace,
+        c3DLight,
+        c3DShadow,
+        c3DHilight,
+        c3DDarkShadow,
+        cTreeLines,
+        kColorCount
+    };
     COLORREF colors[kColorCount];
 
 private:

@@ -58,8 +58,7 @@ void CODListCtrl::SetHeaderItemWidth(int headerItem, int width)
 void CODListCtrl::RecalcTotalWidth()
 {
     totalWidth = 0;
-    for (int i = 0; i < GetShownColumnCount(); ++i)
-        totalWidth += std::max(HeaderItemWidth(i), 0);
+    for (int i = 0; i < GetShownColumnCount(); ++i) totalWidth += std::max(HeaderItemWidth(i), 0);
 }
 
 int CODListCtrl::GetShownColumnCount() const { return header.m_hWnd ? header.GetItemCount() : 0; }
@@ -111,8 +110,7 @@ int CODListCtrl::InsertColumnDef(int index, const ODListColumn* column, BOOL ref
     ShiftDefsInHeader(index, 1);
     entryRow.cells.WriteCell(index, -1, -1, -1, -1, nullptr);
     if (!(style & ODLS_OWNERDATA))
-        for (ODListRow& row : rows)
-            row.cells.WriteCell(index, -1, -1, -1, -1, nullptr);
+        for (ODListRow& row : rows) row.cells.WriteCell(index, -1, -1, -1, -1, nullptr);
     UncacheRow(-2);
     if (refreshChooser)
         RefreshChooser();
@@ -143,8 +141,7 @@ BOOL CODListCtrl::DeleteColumnDef(int index)
     ShiftDefsInHeader(index + 1, -1);
     entryRow.cells.DeleteCell(index);
     if (!(style & ODLS_OWNERDATA))
-        for (ODListRow& row : rows)
-            row.cells.DeleteCell(index);
+        for (ODListRow& row : rows) row.cells.DeleteCell(index);
     UncacheRow(-2);
     RefreshChooser();
     return TRUE;
@@ -152,8 +149,7 @@ BOOL CODListCtrl::DeleteColumnDef(int index)
 
 BOOL CODListCtrl::DeleteAllColumnDefs()
 {
-    while (!columns.empty())
-        DeleteColumnDef(0);
+    while (!columns.empty()) DeleteColumnDef(0);
     return FALSE;
 }
 
@@ -615,10 +611,8 @@ void CODListCtrl::SortRange(int column, int first, int last, BOOL ascending)
     };
     int i = first, j = last;
     while (i <= j) {
-        while (i < last && before(displayOrder[size_t(i)]))
-            ++i;
-        while (j > first && after(displayOrder[size_t(j)]))
-            --j;
+        while (i < last && before(displayOrder[size_t(i)])) ++i;
+        while (j > first && after(displayOrder[size_t(j)])) --j;
         if (i <= j) {
             std::swap(displayOrder[size_t(i)], displayOrder[size_t(j)]);
             ++i;
@@ -682,8 +676,7 @@ CString CODListCtrl::GetRowText(int row, char separator)
             }
             if (p == 0 && (style & (ODLS_TREE | ODLS_TREEROWS)) && cell.indent >= 0) {
                 std::string prefix;
-                for (int k = 1; k < cell.indent; ++k)
-                    prefix += exportIndent;
+                for (int k = 1; k < cell.indent; ++k) prefix += exportIndent;
                 const ODListTreeNode* node = row >= 0 && row < CountRows() ? rows[size_t(row)].treeItem : nullptr;
                 prefix += node && node->firstChild ? (node->expanded ? '-' : '+') : ' ';
                 value = prefix + value;

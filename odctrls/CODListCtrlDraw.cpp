@@ -119,8 +119,7 @@ void CODListCtrl::TileSurface(CDC* dc, CKOMemBitmap& surface, const RECT& area, 
     ::IntersectClipRect(dc->m_hDC, area.left, area.top, area.right, area.bottom);
     const RECT source = {0, 0, w, h};
     for (int y = originY; y < area.bottom; y += h)
-        for (int x = originX; x < area.right; x += w)
-            surface.Draw(dc->m_hDC, &source, x, y);
+        for (int x = originX; x < area.right; x += w) surface.Draw(dc->m_hDC, &source, x, y);
     ::RestoreDC(dc->m_hDC, saved);
 }
 
@@ -133,7 +132,8 @@ BOOL CODListCtrl::DrawBackground(CDC* dc, const RECT* rect, COLORREF colour)
     RECT area;
     if (::IntersectRect(&area, rect, &rowsRect)) {
         const int h = GetScrollPos(SB_HORZ);
-        const int top = area.top >= 0 ? area.top - area.top % bkHeight : area.top - (bkHeight + area.top % bkHeight) % bkHeight;
+        const int top =
+            area.top >= 0 ? area.top - area.top % bkHeight : area.top - (bkHeight + area.top % bkHeight) % bkHeight;
         const int shift = ((h + area.left) % bkWidth + bkWidth) % bkWidth;
         TileSurface(dc, bkImage, area, area.left - shift, top);
     }
@@ -180,7 +180,8 @@ void CODListCtrl::DrawRows(CDC* dc)
         dc->FillSolidRect(&band, colors[c3DFace]);
         dc->Draw3dRect(&band, colors[c3DHilight], colors[c3DDarkShadow]);
         const int frame = ::GetSystemMetrics(SM_CYFIXEDFRAME);
-        RECT row = {rowsRect.left - h, band.top + frame, std::max<LONG>(columnsEnd, rowsRect.left - h), band.bottom - frame};
+        RECT row = {rowsRect.left - h, band.top + frame, std::max<LONG>(columnsEnd, rowsRect.left - h),
+                    band.bottom - frame};
         ODListItem item = {};
         item.row = -1;
         item.state = entryRow.state;
@@ -233,7 +234,8 @@ void CODListCtrl::DrawRows(CDC* dc)
                     ::MoveToEx(hdc, rowsRect.left - h, r.bottom - 1, nullptr);
                     ::LineTo(hdc, r.right, r.bottom - 1);
                 }
-                if (hasFocus && !editWindow && position == focusPos && !((style & ODLS_CELLFOCUS) && focusColumn >= 0)) {
+                if (hasFocus && !editWindow && position == focusPos &&
+                    !((style & ODLS_CELLFOCUS) && focusColumn >= 0)) {
                     ::SetBkColor(hdc, enabled ? colors[cBackground] : colors[c3DFace]);
                     ::SetTextColor(hdc, colors[cText]);
                     DrawFocusRect(dc, grid ? RECT{r.left + 1, r.top, r.right - 1, r.bottom - 1} : r);
@@ -307,7 +309,8 @@ void CODListCtrl::DrawRow(CDC* dc, const RECT& rowRect, const RECT& clip, int po
         COLORREF textColour = ownColour ? colorTable[size_t(cell.textColor)] : colors[cText];
         if (selectedLook && !((style & ODLS_KEEPCELLCOLORS) && ownColour))
             textColour = hasFocus ? colors[cTextSelected] : colors[cTextSelectedNoFocus];
-        const BOOL focusedCell = position == focusPos && p == focusColumn && (item->row == -1 || (style & ODLS_CELLFOCUS));
+        const BOOL focusedCell =
+            position == focusPos && p == focusColumn && (item->row == -1 || (style & ODLS_CELLFOCUS));
         if (focusedCell) {
             dc->FillSolidRect(&cellRect, plain);
             textColour = colors[cText];
@@ -361,14 +364,10 @@ int CODListCtrl::DrawCellImage(CDC* dc, RECT* rect, ODListItem* item)
     constexpr UINT kLight = CKOImageList::kHighlightLight, kStrong = CKOImageList::kHighlight;
     UINT tint = 0;
     switch (imageDrawMode) {
-    case 0:
-        tint = (item->state & ODLIS_IMAGETINT1) ? kLight : (item->state & ODLIS_IMAGETINT2) ? kStrong : 0;
-        break;
+    case 0: tint = (item->state & ODLIS_IMAGETINT1) ? kLight : (item->state & ODLIS_IMAGETINT2) ? kStrong : 0; break;
     case 1: tint = selected ? kStrong : 0; break;
     case 2: tint = focused ? kLight : 0; break;
-    case 3:
-        tint = focused ? kLight : selected ? kStrong : 0;
-        break;
+    case 3: tint = focused ? kLight : selected ? kStrong : 0; break;
     default: break;
     }
     const int y = (rect->top + rect->bottom) / 2 - imageHeight / 2 + 1;

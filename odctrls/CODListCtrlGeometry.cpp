@@ -233,8 +233,7 @@ BOOL CODListCtrl::GetCellRect(int position, int columnPosition, RECT* out, int p
         if (position < first || position > last)
             return FALSE;
         r = rowsRect;
-        for (int p = first; p < position; ++p)
-            r.top += RowDrawnHeightAt(p);
+        for (int p = first; p < position; ++p) r.top += RowDrawnHeightAt(p);
     }
     r.bottom = r.top + rowHeight;
     const int h = GetScrollPos(SB_HORZ);
@@ -251,8 +250,7 @@ BOOL CODListCtrl::GetCellRect(int position, int columnPosition, RECT* out, int p
     }
     if (columnPosition < 0 || columnPosition >= GetShownColumnCount())
         return FALSE;
-    for (int p = 0; p < columnPosition; ++p)
-        r.left += std::max(HeaderItemWidth(HeaderItemOfPosition(p)), 0);
+    for (int p = 0; p < columnPosition; ++p) r.left += std::max(HeaderItemWidth(HeaderItemOfPosition(p)), 0);
     r.right = r.left + std::max(HeaderItemWidth(HeaderItemOfPosition(columnPosition)), 0);
     *out = r;
     return TRUE;
@@ -265,8 +263,7 @@ BOOL CODListCtrl::GetCellRectAbs(int position, int columnPosition, RECT* out, in
     if (position == -1)
         return GetCellRect(position, columnPosition, out, part);
     RECT r = rowsRect;
-    for (int p = 0; p < position; ++p)
-        r.top += RowDrawnHeightAt(p);
+    for (int p = 0; p < position; ++p) r.top += RowDrawnHeightAt(p);
     r.bottom = r.top + rowHeight;
     const int h = GetScrollPos(SB_HORZ);
     r.left -= h;
@@ -277,8 +274,7 @@ BOOL CODListCtrl::GetCellRectAbs(int position, int columnPosition, RECT* out, in
         } else {
             if (columnPosition < 0 || columnPosition >= GetShownColumnCount())
                 return FALSE;
-            for (int p = 0; p < columnPosition; ++p)
-                r.left += std::max(HeaderItemWidth(HeaderItemOfPosition(p)), 0);
+            for (int p = 0; p < columnPosition; ++p) r.left += std::max(HeaderItemWidth(HeaderItemOfPosition(p)), 0);
             r.right = r.left + std::max(HeaderItemWidth(HeaderItemOfPosition(columnPosition)), 0);
         }
     }
@@ -517,8 +513,7 @@ void CODListCtrl::EnsureColumnVisible(int columnPosition)
     if (columnPosition < 0 || columnPosition >= GetShownColumnCount())
         return;
     int left = 0;
-    for (int p = 0; p < columnPosition; ++p)
-        left += std::max(HeaderItemWidth(HeaderItemOfPosition(p)), 0);
+    for (int p = 0; p < columnPosition; ++p) left += std::max(HeaderItemWidth(HeaderItemOfPosition(p)), 0);
     const int right = left + std::max(HeaderItemWidth(HeaderItemOfPosition(columnPosition)), 0);
     const int h = GetScrollPos(SB_HORZ);
     if (left < h || right > h + Width(rowsRect))

@@ -165,15 +165,13 @@ BOOL CODListCtrl::OnMouseWheel(UINT, short delta, CPoint)
 {
     if (wheelScrollLines == -1) {
         const int notches = delta / WHEEL_DELTA;
-        for (int i = 0; i < std::abs(notches); ++i)
-            SendMessage(WM_VSCROLL, notches > 0 ? SB_PAGEUP : SB_PAGEDOWN);
+        for (int i = 0; i < std::abs(notches); ++i) SendMessage(WM_VSCROLL, notches > 0 ? SB_PAGEUP : SB_PAGEDOWN);
         return TRUE;
     }
     // A huge setting scrolls no further than the rows go.
     const int64_t lines = int64_t(delta) * wheelScrollLines / WHEEL_DELTA;
     const int64_t steps = std::min<int64_t>(lines < 0 ? -lines : lines, int64_t(displayCount) + 1);
-    for (int64_t i = 0; i < steps; ++i)
-        SendMessage(WM_VSCROLL, lines > 0 ? SB_LINEUP : SB_LINEDOWN);
+    for (int64_t i = 0; i < steps; ++i) SendMessage(WM_VSCROLL, lines > 0 ? SB_LINEUP : SB_LINEDOWN);
     return TRUE;
 }
 
@@ -197,14 +195,12 @@ void CODListCtrl::StepFocusColumn(int step)
     const int count = GetShownColumnCount();
     int c = focusColumn;
     if (step < 0) {
-        do
-            --c;
+        do --c;
         while (c >= 0 && !MayTakeFocus(c));
         c = std::max(c, -1);
     } else {
         int next = c + 1;
-        while (next < count && !MayTakeFocus(next))
-            ++next;
+        while (next < count && !MayTakeFocus(next)) ++next;
         if (next < count)
             c = next;
     }

@@ -180,8 +180,7 @@ void CODListCtrl::SelectRange(int a, int b, BOOL select, BOOL add, BOOL toggle, 
         b = a;
         add = FALSE;
         if (select) {
-            for (int row : selectedRows)
-                StoreRowState(row, RowState(row) & ~ODLIS_SELECTED);
+            for (int row : selectedRows) StoreRowState(row, RowState(row) & ~ODLIS_SELECTED);
             selectedRows.clear();
             if (m_hWnd)
                 Invalidate(FALSE);
@@ -202,8 +201,7 @@ void CODListCtrl::SelectRange(int a, int b, BOOL select, BOOL add, BOOL toggle, 
             const DWORD old = RowState(row);
             ChangeSelection(row, toggle ? old ^ ODLIS_SELECTED : old | ODLIS_SELECTED, notify);
         }
-        for (int position = low; position <= high; ++position)
-            InvalidateRow(RowAtPosition(position));
+        for (int position = low; position <= high; ++position) InvalidateRow(RowAtPosition(position));
         if (!add) {
             // A copy: a vetoed row stays listed where it was, the others go.
             const std::vector<int> listed = selectedRows;
@@ -230,8 +228,7 @@ void CODListCtrl::SelectItem(int row, BOOL add)
 
 void CODListCtrl::SelectItems(const int* rowList, int count, BOOL add)
 {
-    for (int i = 0; rowList && i < count; ++i)
-        SelectItem(rowList[i], i == 0 ? add : TRUE);
+    for (int i = 0; rowList && i < count; ++i) SelectItem(rowList[i], i == 0 ? add : TRUE);
 }
 
 void CODListCtrl::SelectTreeItem(const ODListTreeNode* item, BOOL add)
@@ -242,8 +239,7 @@ void CODListCtrl::SelectTreeItem(const ODListTreeNode* item, BOOL add)
 
 void CODListCtrl::SelectTreeItems(ODListTreeNode* const* items, int count, BOOL add)
 {
-    for (int i = 0; items && i < count; ++i)
-        SelectTreeItem(items[i], i == 0 ? add : TRUE);
+    for (int i = 0; items && i < count; ++i) SelectTreeItem(items[i], i == 0 ? add : TRUE);
 }
 
 void CODListCtrl::DeselectAll()
@@ -324,8 +320,7 @@ int CODListCtrl::GetSelectedRows(int* out, int capacity)
 std::vector<int> CODListCtrl::GetSelectedPositions()
 {
     std::vector<int> positions;
-    for (int row : selectedRows)
-        positions.push_back(PositionOfRow(row));
+    for (int row : selectedRows) positions.push_back(PositionOfRow(row));
     std::sort(positions.begin(), positions.end());
     return positions;
 }

@@ -26,8 +26,8 @@ public:
         const int from = vertical ? y0 : x0, to = vertical ? y1 : x1;
         const int fixed = vertical ? x0 : y0;
         const int count = std::abs(to - from), step = to > from ? 1 : -1;
-        const BOOL fixedInside = vertical ? fixed >= clip.left && fixed < clip.right
-                                          : fixed >= clip.top && fixed < clip.bottom;
+        const BOOL fixedInside =
+            vertical ? fixed >= clip.left && fixed < clip.right : fixed >= clip.top && fixed < clip.bottom;
         const int low = vertical ? clip.top : clip.left, high = vertical ? clip.bottom : clip.right;
         for (int i = 0; fixedInside && i < count; ++i) {
             const int at = from + i * step;
@@ -110,16 +110,14 @@ ODListTreeNode* CODListCtrl::GetNextItem(ODListTreeNode* item, int code)
         return nullptr;
     switch (code) {
     case ODLGN_TOP:
-        while (node->parent && node->parent != &treeRoot)
-            node = node->parent;
+        while (node->parent && node->parent != &treeRoot) node = node->parent;
         return node;
     case ODLGN_NEXT: return node->nextSibling;
     case ODLGN_PREVIOUS: {
         ODListTreeNode* before = node->parent ? node->parent->firstChild : nullptr;
         if (before == node)
             return nullptr;
-        while (before && before->nextSibling != node)
-            before = before->nextSibling;
+        while (before && before->nextSibling != node) before = before->nextSibling;
         return before;
     }
     case ODLGN_PARENT: return node->parent == &treeRoot ? nullptr : node->parent;
@@ -153,8 +151,7 @@ void CODListCtrl::LinkChild(int column, ODListTreeNode* parent, ODListTreeNode* 
         while (before->nextSibling && !ComesBefore(column, item, before->nextSibling, ascending))
             before = before->nextSibling;
     } else {
-        while (before != after && before->nextSibling)
-            before = before->nextSibling;
+        while (before != after && before->nextSibling) before = before->nextSibling;
     }
     item->nextSibling = before->nextSibling;
     before->nextSibling = item;
@@ -268,8 +265,8 @@ ODListTreeNode* CODListCtrl::InsertTreeItem(const ODListItem* item, ODListTreeNo
     return node;
 }
 
-ODListTreeNode* CODListCtrl::InsertTreeItem(LPCSTR text, int image, int check, int textColor,
-                                            ODListTreeNode* parent, ODListTreeNode* after, int ownColumn)
+ODListTreeNode* CODListCtrl::InsertTreeItem(LPCSTR text, int image, int check, int textColor, ODListTreeNode* parent,
+                                            ODListTreeNode* after, int ownColumn)
 {
     ODListItem item = {};
     item.mask = ODLIF_TEXT | (textColor >= 0 ? ODLIF_COLOR : 0) | (image >= 0 ? ODLIF_IMAGE : 0) |
@@ -296,8 +293,7 @@ void CODListCtrl::DeleteSubtree(ODListTreeNode* item)
 
 BOOL CODListCtrl::DeleteTreeItem(ODListTreeNode* item)
 {
-    if (!item || item == ODLTI_ROOT || item == &treeRoot || !(style & ODLS_TREE) || treeDeleting ||
-        !IsOwnItem(item))
+    if (!item || item == ODLTI_ROOT || item == &treeRoot || !(style & ODLS_TREE) || treeDeleting || !IsOwnItem(item))
         return FALSE;
     TreeFocus focus = TakeTreeFocus();
     if (focus.item && (focus.item == item || IsAncestorOf(item, focus.item))) {
@@ -311,8 +307,7 @@ BOOL CODListCtrl::DeleteTreeItem(ODListTreeNode* item)
         parent->firstChild = item->nextSibling;
     } else {
         ODListTreeNode* before = parent->firstChild;
-        while (before && before->nextSibling != item)
-            before = before->nextSibling;
+        while (before && before->nextSibling != item) before = before->nextSibling;
         if (before)
             before->nextSibling = item->nextSibling;
     }
@@ -479,10 +474,8 @@ void CODListCtrl::DrawTreeLines(CDC* dc)
     std::vector<int> tops(size_t(displayCount) + 1);
     const int first = GetTopPosition();
     tops[0] = rowsRect.top;
-    for (int p = 0; p < first && p < displayCount; ++p)
-        tops[0] -= RowDrawnHeightAt(p);
-    for (int p = 0; p < displayCount; ++p)
-        tops[size_t(p) + 1] = tops[size_t(p)] + RowDrawnHeightAt(p);
+    for (int p = 0; p < first && p < displayCount; ++p) tops[0] -= RowDrawnHeightAt(p);
+    for (int p = 0; p < displayCount; ++p) tops[size_t(p) + 1] = tops[size_t(p)] + RowDrawnHeightAt(p);
     RECT client;
     GetClientRect(&client);
     const int h = GetScrollPos(SB_HORZ), half = rowHeight / 2;

@@ -22,7 +22,7 @@ CDllBinding& LayeredApi()
 
 SetLayeredWindowAttributesFn SetLayeredAttributes() { return LayeredApi().Export<SetLayeredWindowAttributesFn>(1); }
 
-} // namespace
+}  // namespace
 
 BOOL ODLoadLayeredApi() { return LayeredApi().Bind(); }
 
@@ -191,7 +191,7 @@ BOOL CODListTipCtrl::PreTranslateMessage(MSG* msg)
             if (doubleClick)
                 message = WM_LBUTTONDBLCLK;
         } else {
-            message = message == WM_LBUTTONDOWN ? (doubleClick ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN)
+            message = message == WM_LBUTTONDOWN   ? (doubleClick ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN)
                       : message == WM_RBUTTONDOWN ? WM_NCRBUTTONDOWN
                                                   : WM_NCMBUTTONDOWN;
             wParam = WPARAM(hit);

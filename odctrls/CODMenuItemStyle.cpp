@@ -38,17 +38,20 @@ CString CODMenuItemStyle::SetTipText(const CString& value)
 
 void CODMenuItemStyle::SetFont(const LOGFONTA* value)
 {
-    if (value) font = *value;
+    if (value)
+        font = *value;
 }
 
 void CODMenuItemStyle::GetFont(LOGFONTA* out) const
 {
-    if (out) *out = font;
+    if (out)
+        *out = font;
 }
 
 COLORREF CODMenuItemStyle::SetColor(COLORREF colour, int row, int lookIndex)
 {
-    if (row < 0 || row >= kRowCount || lookIndex < 0 || lookIndex >= kLookCount) return COLORREF(-1);
+    if (row < 0 || row >= kRowCount || lookIndex < 0 || lookIndex >= kLookCount)
+        return COLORREF(-1);
     const COLORREF previous = colours[row][lookIndex];
     colours[row][lookIndex] = colour;
     return previous;
@@ -56,13 +59,15 @@ COLORREF CODMenuItemStyle::SetColor(COLORREF colour, int row, int lookIndex)
 
 COLORREF CODMenuItemStyle::GetColor(int row, int lookIndex) const
 {
-    if (row < 0 || row >= kRowCount || lookIndex < 0 || lookIndex >= kLookCount) return COLORREF(-1);
+    if (row < 0 || row >= kRowCount || lookIndex < 0 || lookIndex >= kLookCount)
+        return COLORREF(-1);
     return colours[row][lookIndex];
 }
 
 CODImage* CODMenuItemStyle::SetImage(int slot, CODImage* image)
 {
-    if (!ValidSlot(slot)) return nullptr;
+    if (!ValidSlot(slot))
+        return nullptr;
     CODImage* previous = images[slot];
     images[slot] = image;
     return previous;
@@ -72,7 +77,8 @@ CODImage* CODMenuItemStyle::GetImage(int slot) const { return ValidSlot(slot) ? 
 
 WORD CODMenuItemStyle::SetCell(int slot, WORD cell)
 {
-    if (!ValidSlot(slot)) return kNoCell;
+    if (!ValidSlot(slot))
+        return kNoCell;
     const WORD previous = cells[slot];
     cells[slot] = cell;
     return previous;
@@ -96,7 +102,8 @@ UINT CODMenuItemStyle::SetCommandId(UINT id)
 
 int CODMenuItemStyle::SetLook(int value)
 {
-    if (value < 0 || value >= kLookCount) return -1;
+    if (value < 0 || value >= kLookCount)
+        return -1;
     const int previous = look;
     look = value;
     return previous;
@@ -128,12 +135,14 @@ BOOL CODMenuItemStyle::SetAlwaysCommand(BOOL value)
 void CODMenuItemStyle::DrawListCell(CDC* dc, int slot, int x, int y)
 {
     // A cell of kNoCell lies beyond every list and draws nothing.
-    if (imageList) imageList->Draw(dc, cells[slot], x, y, CKOImageList::kTransparent);
+    if (imageList)
+        imageList->Draw(dc, cells[slot], x, y, CKOImageList::kTransparent);
 }
 
 void CODMenuItemStyle::Draw(CDC* dc, LPRECT item, int leftColumn, int gap, int rightColumn)
 {
-    if (!dc || !item) return;
+    if (!dc || !item)
+        return;
     const RECT r = *item;
     const int height = r.bottom - r.top;
     const int s = look;
@@ -148,7 +157,8 @@ void CODMenuItemStyle::Draw(CDC* dc, LPRECT item, int leftColumn, int gap, int r
     if (colours[kRowFrame][s] != COLORREF(-1)) {
         CPen pen(PS_SOLID, 1, colours[kRowFrame][s]);
         CPen* old = dc->SelectObject(&pen);
-        const POINT frame[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+        const POINT frame[5] = {
+            {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
         ::Polyline(*dc, frame, 5);
         dc->SelectObject(old);
     }
@@ -175,7 +185,8 @@ void CODMenuItemStyle::Draw(CDC* dc, LPRECT item, int leftColumn, int gap, int r
         const int oldMode = ::SetBkMode(*dc, TRANSPARENT);
         ::DrawTextA(*dc, text, text.GetLength(), &area, DT_SINGLELINE | DT_VCENTER);
         ::SetBkMode(*dc, oldMode);
-        if (colour != COLORREF(-1)) ::SetTextColor(*dc, oldColour);
+        if (colour != COLORREF(-1))
+            ::SetTextColor(*dc, oldColour);
         dc->SelectObject(oldFont);
     }
     if (CODImage* right = images[kSlotRight]) {

@@ -25,11 +25,14 @@ void CODMenuStateLayers::AddOverlay(CODImage* overlayImage, const RECT& rect)
 
 void CODMenuStateLayers::Draw(CDC* dc, LPCRECT band)
 {
-    if (!dc || !band) return;
+    if (!dc || !band)
+        return;
     gradient.Draw(dc, *band, 0, -1, 0);
-    if (!image.IsEmpty()) image.Draw(dc, band, 0);
+    if (!image.IsEmpty())
+        image.Draw(dc, band, 0);
     for (const Overlay& o : overlays) {
-        if (!o.image || !o.rect || o.image->IsEmpty()) continue;
+        if (!o.image || !o.rect || o.image->IsEmpty())
+            continue;
         RECT at = *o.rect;
         OffsetRect(&at, band->left, band->top);
         o.image->Draw(dc, &at, 0);

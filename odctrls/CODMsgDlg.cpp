@@ -22,7 +22,7 @@ namespace {
 using MV = CODMsgDlgValues;
 
 const char* const kStringKeys[MV::kStringCount] = {
-    "MB_ICONWARNING", "MB_ICONINFORMATION", "MB_ICONQUESTION", "MB_ICONSTOP", "MB_ABORTRETRYIGNORE",
+    "MB_ICONWARNING", "MB_ICONINFORMATION", "MB_ICONQUESTION", "MB_ICONSTOP",    "MB_ABORTRETRYIGNORE",
     "MB_OKCANCEL",    "MB_RETRYCANCEL",     "MB_YESNO",        "MB_YESNOCANCEL", "MB_OK"};
 
 struct ButtonSet {
@@ -51,14 +51,10 @@ const ButtonSet& SetOfType(UINT type)
 int PictureOfType(UINT type)
 {
     switch (type & 0xF0) {
-    case MB_ICONINFORMATION:
-        return MV::kIconInformation;
-    case MB_ICONQUESTION:
-        return MV::kIconQuestion;
-    case MB_ICONSTOP:
-        return MV::kIconStop;
-    default:
-        return MV::kIconWarning;
+    case MB_ICONINFORMATION: return MV::kIconInformation;
+    case MB_ICONQUESTION: return MV::kIconQuestion;
+    case MB_ICONSTOP: return MV::kIconStop;
+    default: return MV::kIconWarning;
     }
 }
 
@@ -88,10 +84,14 @@ SIZE ClientSize(CWnd& wnd)
 
 }  // namespace
 
-CODMsgDlg::CODMsgDlg(LPCSTR messageText, LPCSTR captionText, UINT messageType, int countdown, BOOL move,
-                     CWnd* parent)
-    : values(classValues), caption(captionText ? captionText : ""), text(messageText ? messageText : ""),
-      type(messageType), seconds(countdown), remaining(countdown), moving(move)
+CODMsgDlg::CODMsgDlg(LPCSTR messageText, LPCSTR captionText, UINT messageType, int countdown, BOOL move, CWnd* parent)
+    : values(classValues),
+      caption(captionText ? captionText : ""),
+      text(messageText ? messageText : ""),
+      type(messageType),
+      seconds(countdown),
+      remaining(countdown),
+      moving(move)
 {
     m_pParentWnd = parent;
     SetButtonSet();
@@ -117,8 +117,7 @@ void CODMsgDlg::LoadSkin()
     v.textId = ODGetSkinInt(s, "TextID", v.textId);
     v.dialogId = ODGetSkinInt(s, "DialogID", v.dialogId);
     const char* const buttonKeys[kMaxButtons] = {"Btn1ID", "Btn2ID", "Btn3ID", "Btn4ID"};
-    for (int i = 0; i < kMaxButtons; ++i)
-        v.buttonIds[i] = ODGetSkinInt(s, buttonKeys[i], v.buttonIds[i]);
+    for (int i = 0; i < kMaxButtons; ++i) v.buttonIds[i] = ODGetSkinInt(s, buttonKeys[i], v.buttonIds[i]);
     for (int i = 0; i < MV::kStringCount; ++i)
         ODGetSkinString(s, kStringKeys[i], v.strings[i], v.strings[i], sizeof v.strings[i]);
 }
@@ -141,8 +140,7 @@ void CODMsgDlg::ApplyCaptionList()
     // Each caption goes into a field of its own size; a cut never splits a character.
     char parts[kMaxButtons][kCaptionBytes] = {};
     ODSplitField fields[kMaxButtons];
-    for (int i = 0; i < kMaxButtons; ++i)
-        fields[i] = {parts[i], kCaptionBytes};
+    for (int i = 0; i < kMaxButtons; ++i) fields[i] = {parts[i], kCaptionBytes};
     const int n = ODSplitString(',', list, kMaxButtons, fields);
     if (n < 1)
         return;
@@ -183,8 +181,7 @@ void CODMsgDlg::DoDataExchange(CDataExchange* dx)
     CODDialog::DoDataExchange(dx);
     DDX_Control(dx, values.imageId, picture);
     DDX_Control(dx, values.textId, message);
-    for (int i = 0; i < kMaxButtons; ++i)
-        DDX_Control(dx, values.buttonIds[i], buttons[i]);
+    for (int i = 0; i < kMaxButtons; ++i) DDX_Control(dx, values.buttonIds[i], buttons[i]);
 }
 
 CString CODMsgDlg::TitleWithCountdown() const
@@ -259,7 +256,8 @@ void CODMsgDlg::LayOut()
     RECT window, client;
     GetWindowRect(&window);
     GetClientRect(&client);
-    const int frameW = (window.right - window.left) - client.right, frameH = (window.bottom - window.top) - client.bottom;
+    const int frameW = (window.right - window.left) - client.right,
+              frameH = (window.bottom - window.top) - client.bottom;
     SetWindowPos(nullptr, 0, 0, width + frameW, height + frameH, SWP_NOMOVE | SWP_NOZORDER);
 }
 

@@ -11,8 +11,19 @@
 
 struct CODMsgDlgValues {
     // The strings: the four pictures, then the caption lists of the button sets.
-    enum { kIconWarning, kIconInformation, kIconQuestion, kIconStop, kAbortRetryIgnore, kOkCancel, kRetryCancel, kYesNo,
-           kYesNoCancel, kOk, kStringCount };
+    enum {
+        kIconWarning,
+        kIconInformation,
+        kIconQuestion,
+        kIconStop,
+        kAbortRetryIgnore,
+        kOkCancel,
+        kRetryCancel,
+        kYesNo,
+        kYesNoCancel,
+        kOk,
+        kStringCount
+    };
     int imageId = 0, textId = 0, dialogId = 0;
     int buttonIds[4] = {1, 2, 6, 7};
     char strings[kStringCount][128] = {};

@@ -16,24 +16,23 @@ CODPopupMenuSkin CODPopupMenu::classSkin;
 
 namespace {
 
-const char* const kImageKeys[CODBorder::kPieceCount] = {"EdgeLeftImg",    "EdgeRightImg",    "EdgeTopImg",
-                                                        "EdgeBottomImg",  "EdgeLeftTopImg",  "EdgeRightTopImg",
+const char* const kImageKeys[CODBorder::kPieceCount] = {"EdgeLeftImg",       "EdgeRightImg",      "EdgeTopImg",
+                                                        "EdgeBottomImg",     "EdgeLeftTopImg",    "EdgeRightTopImg",
                                                         "EdgeLeftBottomImg", "EdgeRightBottomImg"};
 // In the order of CODPopupMenuSkin::Colour.
 const char* const kColourKeys[CODPopupMenuSkin::kColourCount] = {
-    "TextBkColor",      "ImageBkColor",     "SepHiLightColor",  "SepShadowColor",      "ColumnColor",
+    "TextBkColor",       "ImageBkColor",    "SepHiLightColor",   "SepShadowColor",      "ColumnColor",
     "ItemBkNormalColor", "ItemBkMoveColor", "ItemEdgeMoveColor", "ItemTextNormalColor", "ItemTextDisableColor"};
 // The order in which the skin is read.
 const int kColourReadOrder[CODPopupMenuSkin::kColourCount] = {
-    CODPopupMenuSkin::kColumn,       CODPopupMenuSkin::kTextBk,       CODPopupMenuSkin::kImageBk,
-    CODPopupMenuSkin::kSepHiLight,   CODPopupMenuSkin::kSepShadow,    CODPopupMenuSkin::kItemBkNormal,
-    CODPopupMenuSkin::kItemBkMove,   CODPopupMenuSkin::kItemEdgeMove, CODPopupMenuSkin::kItemTextNormal,
+    CODPopupMenuSkin::kColumn,         CODPopupMenuSkin::kTextBk,       CODPopupMenuSkin::kImageBk,
+    CODPopupMenuSkin::kSepHiLight,     CODPopupMenuSkin::kSepShadow,    CODPopupMenuSkin::kItemBkNormal,
+    CODPopupMenuSkin::kItemBkMove,     CODPopupMenuSkin::kItemEdgeMove, CODPopupMenuSkin::kItemTextNormal,
     CODPopupMenuSkin::kItemTextDisable};
 
 // With both bits the window is still a top-level one at screen positions, owned by the window it
 // is created for (the tests check it).
 constexpr DWORD kMenuStyle = WS_POPUP | WS_CHILD;
-
 
 }  // namespace
 
@@ -52,7 +51,8 @@ CODPopupMenu::CODPopupMenu(BOOL autoDeleteMenu) : menuFont(ODControlFont(-12)), 
 
 CODPopupMenu::~CODPopupMenu()
 {
-    if (m_hWnd) DestroyWindow();
+    if (m_hWnd)
+        DestroyWindow();
 }
 
 void CODPopupMenu::LoadSkin()
@@ -67,9 +67,11 @@ void CODPopupMenu::LoadSkin()
 void CODPopupMenu::ApplySkin()
 {
     for (int i = 0; i < CODBorder::kPieceCount; ++i)
-        if (!imageSet[i]) std::memcpy(images[i], classSkin.images[i], sizeof images[i]);
+        if (!imageSet[i])
+            std::memcpy(images[i], classSkin.images[i], sizeof images[i]);
     for (int i = 0; i < CODPopupMenuSkin::kColourCount; ++i)
-        if (!colourSet[i]) colours[i] = classSkin.colours[i];
+        if (!colourSet[i])
+            colours[i] = classSkin.colours[i];
     // The hot item's background takes "ItemEdgeMoveColor" and its frame "ItemBkMoveColor",
     // as skins are drawn for.
     itemColours[0][0] = colours[CODPopupMenuSkin::kItemBkNormal];
@@ -87,24 +89,29 @@ void CODPopupMenu::ApplySkin()
 
 void CODPopupMenu::InheritParentFont()
 {
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     HWND source = ::GetParent(m_hWnd);
-    if (!source) source = m_hWnd;
+    if (!source)
+        source = m_hWnd;
     const HFONT font = HFONT(::SendMessageA(source, WM_GETFONT, 0, 0));
     LOGFONTA logical;
-    if (font && ::GetObjectA(font, sizeof logical, &logical)) menuFont = logical;
+    if (font && ::GetObjectA(font, sizeof logical, &logical))
+        menuFont = logical;
 }
 
 BOOL CODPopupMenu::Create(CWnd* parent, int columnCount, BOOL topmost)
 {
-    if (columnCount < 0) return FALSE;
-    if (m_hWnd) DestroyWindow();
-    LPCSTR windowClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
-    if (!windowClass ||
-        !CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass, "ODMenu", kMenuStyle, 0, 0, 10, 10, CWnd::SafeHwnd(parent),
-                  nullptr))
+    if (columnCount < 0)
         return FALSE;
-    if (!topmost) ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_hWnd)
+        DestroyWindow();
+    LPCSTR windowClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    if (!windowClass || !CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass, "ODMenu", kMenuStyle, 0, 0, 10, 10,
+                                  CWnd::SafeHwnd(parent), nullptr))
+        return FALSE;
+    if (!topmost)
+        ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     currentTip = defaultTip;
     if (!tooltip.GetSafeHwnd()) {
         if (tooltip.Create(this, FALSE) && tooltip.AddTool(this, currentTip, nullptr, 0)) {
@@ -122,7 +129,8 @@ BOOL CODPopupMenu::Create(CWnd* parent, int columnCount, BOOL topmost)
         bands[b].GetImage().SetOwner(this, kBandImageTimer + UINT(b), 1);
         bands[b].GetText().SetOwner(this, kBandTextTimer + UINT(b), TRUE);
     }
-    for (int i = 0; i < CODBorder::kPieceCount; ++i) CODBorder::images[i].SetOwner(this, kBorderImageTimer + UINT(i), 1);
+    for (int i = 0; i < CODBorder::kPieceCount; ++i)
+        CODBorder::images[i].SetOwner(this, kBorderImageTimer + UINT(i), 1);
     ApplySkin();
     InheritParentFont();
     destroying = FALSE;
@@ -157,7 +165,8 @@ CODPopupMenu* CODPopupMenu::GetSubMenu(int index, int column) const
 
 int CODPopupMenu::AppendItem(const CString& text, UINT id, const CString& tip, BOOL alwaysCommand, int column)
 {
-    if (column < 0 || column >= GetColumnCount()) return 0;
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
     CODMenuItemStyle* item = nullptr;
     if (!text.IsEmpty()) {
         item = new CODMenuItemStyle;
@@ -165,7 +174,8 @@ int CODPopupMenu::AppendItem(const CString& text, UINT id, const CString& tip, B
         item->SetCommandId(id);
         item->SetTipText(tip);
         for (int row = 0; row < CODMenuItemStyle::kRowCount; ++row)
-            for (int look = 0; look < CODMenuItemStyle::kLookCount; ++look) item->SetColor(itemColours[row][look], row, look);
+            for (int look = 0; look < CODMenuItemStyle::kLookCount; ++look)
+                item->SetColor(itemColours[row][look], row, look);
         item->SetFont(&menuFont);
         item->SetAlwaysCommand(alwaysCommand);
         item->SetImageList(imageList);
@@ -177,7 +187,8 @@ int CODPopupMenu::AppendItem(const CString& text, UINT id, const CString& tip, B
 
 void CODPopupMenu::LoadMenu(CMenu* menu, int column)
 {
-    if (!menu || !menu->GetSafeHmenu() || column < 0 || column >= GetColumnCount()) return;
+    if (!menu || !menu->GetSafeHmenu() || column < 0 || column >= GetColumnCount())
+        return;
     const HMENU handle = menu->GetSafeHmenu();
     const int count = ::GetMenuItemCount(handle);
     for (int i = 0; i < count; ++i) {
@@ -213,10 +224,12 @@ void CODPopupMenu::LoadMenu(CMenu* menu, int column)
 
 BOOL CODPopupMenu::SetSubMenu(int index, CODPopupMenu* child, int column)
 {
-    if (!child || column < 0 || column >= GetColumnCount() || index < 0 || index > GetEntryCount(column)) return FALSE;
+    if (!child || column < 0 || column >= GetColumnCount() || index < 0 || index > GetEntryCount(column))
+        return FALSE;
     child->parentMenu = this;
     child->topLevel = FALSE;
-    if (index < GetEntryCount(column)) subMenus[size_t(column)][size_t(index)] = child;
+    if (index < GetEntryCount(column))
+        subMenus[size_t(column)][size_t(index)] = child;
     return TRUE;
 }
 
@@ -230,7 +243,8 @@ int CODPopupMenu::EntryTop(int index, int column) const
 
 void CODPopupMenu::InvalidateRow(int index, int column)
 {
-    if (!m_hWnd || !IsWindowVisible()) return;
+    if (!m_hWnd || !IsWindowVisible())
+        return;
     RECT client;
     GetClientRect(&client);
     const int top = EntryTop(index, column);
@@ -241,7 +255,8 @@ void CODPopupMenu::InvalidateRow(int index, int column)
 BOOL CODPopupMenu::EnableItem(int index, BOOL enabled, int column)
 {
     CODMenuItemStyle* item = GetItem(index, column);
-    if (!item) return FALSE;
+    if (!item)
+        return FALSE;
     if (item->IsEnabled() != enabled) {
         item->SetEnabled(enabled);
         InvalidateRow(index, column);
@@ -252,7 +267,8 @@ BOOL CODPopupMenu::EnableItem(int index, BOOL enabled, int column)
 BOOL CODPopupMenu::CheckItem(int index, BOOL checked, int column)
 {
     CODMenuItemStyle* item = GetItem(index, column);
-    if (!item) return FALSE;
+    if (!item)
+        return FALSE;
     if (item->IsChecked() != checked) {
         item->SetChecked(checked);
         InvalidateRow(index, column);
@@ -264,7 +280,8 @@ BOOL CODPopupMenu::SetItemBitmap(int index, int slot, CBitmap* bitmap, int trans
                                  int frames, int interval, int column)
 {
     CODMenuItemStyle* item = GetItem(index, column);
-    if (!item || slot < 0 || slot >= CODMenuItemStyle::kSlotCount) return FALSE;
+    if (!item || slot < 0 || slot >= CODMenuItemStyle::kSlotCount)
+        return FALSE;
     auto image = new CODImage;
     if (!image->SetBitmap(bitmap, transparentMode, cellsAcross, rows, frames, interval, FALSE)) {
         delete image;
@@ -279,7 +296,8 @@ BOOL CODPopupMenu::SetItemBitmap(int index, int slot, CBitmap* bitmap, int trans
 BOOL CODPopupMenu::SetItemGIF(int index, int slot, LPCSTR file, int column)
 {
     CODMenuItemStyle* item = GetItem(index, column);
-    if (!item || slot < 0 || slot >= CODMenuItemStyle::kSlotCount) return FALSE;
+    if (!item || slot < 0 || slot >= CODMenuItemStyle::kSlotCount)
+        return FALSE;
     auto image = new CODImage;
     if (!image->LoadGIF(file)) {
         delete image;
@@ -294,7 +312,8 @@ BOOL CODPopupMenu::SetItemGIF(int index, int slot, LPCSTR file, int column)
 BOOL CODPopupMenu::SetItemImageIndex(int index, int slot, WORD cell, int column)
 {
     CODMenuItemStyle* item = GetItem(index, column);
-    if (!item || slot < 0 || slot >= CODMenuItemStyle::kSlotCount) return FALSE;
+    if (!item || slot < 0 || slot >= CODMenuItemStyle::kSlotCount)
+        return FALSE;
     item->SetCell(slot, cell);
     return TRUE;
 }
@@ -344,12 +363,14 @@ CKOImageList* CODPopupMenu::SetImageList(CKOImageList* list)
 
 void CODPopupMenu::SetMenuFont(const LOGFONTA* font)
 {
-    if (font) menuFont = *font;
+    if (font)
+        menuFont = *font;
 }
 
 void CODPopupMenu::GetMenuFont(LOGFONTA* out) const
 {
-    if (out) *out = menuFont;
+    if (out)
+        *out = menuFont;
 }
 
 BOOL CODPopupMenu::SetSeparatorIndent(BOOL indent)
@@ -375,7 +396,8 @@ CString CODPopupMenu::SetDefaultTipText(const CString& tip)
 
 BOOL CODPopupMenu::EnableBand(BOOL enable, int band)
 {
-    if (band < 0 || band >= kBandCount) return 0;
+    if (band < 0 || band >= kBandCount)
+        return 0;
     const BOOL previous = bandEnabled[band];
     bandEnabled[band] = enable;
     return previous;
@@ -385,7 +407,8 @@ BOOL CODPopupMenu::IsBandEnabled(int band) const { return band >= 0 && band < kB
 
 void CODPopupMenu::CalcLayout()
 {
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     CClientDC dc(this);
     textWidth = 0;
     for (const Column& column : columns) {
@@ -410,9 +433,12 @@ void CODPopupMenu::CalcLayout()
                 } else {
                     return;
                 }
-                if (size.cx + 1 > *columnWidthOut) *columnWidthOut = size.cx + 1;
-                if (extraItemHeight + size.cy + 2 > itemHeight) itemHeight = extraItemHeight + size.cy + 2;
-                if (!own || ownCounts) withImage = true;
+                if (size.cx + 1 > *columnWidthOut)
+                    *columnWidthOut = size.cx + 1;
+                if (extraItemHeight + size.cy + 2 > itemHeight)
+                    itemHeight = extraItemHeight + size.cy + 2;
+                if (!own || ownCounts)
+                    withImage = true;
             };
             measureSlot(CODMenuItemStyle::kSlotLeft, &leftImageWidth, true);
             measureSlot(CODMenuItemStyle::kSlotRight, &rightImageWidth, false);
@@ -426,72 +452,97 @@ void CODPopupMenu::CalcLayout()
                 SIZE extent = {0, 0};
                 ::GetTextExtentPoint32A(dc, text, text.GetLength(), &extent);
                 dc.SelectObject(old);
-                if (extent.cx > textWidth) textWidth = extent.cx;
-                if (extraItemHeight + extent.cy + 2 > itemHeight) itemHeight = extraItemHeight + extent.cy + 2;
+                if (extent.cx > textWidth)
+                    textWidth = extent.cx;
+                if (extraItemHeight + extent.cy + 2 > itemHeight)
+                    itemHeight = extraItemHeight + extent.cy + 2;
             }
         }
-        if (!withImage) leftImageWidth = 8;
+        if (!withImage)
+            leftImageWidth = 8;
         const int wanted = rightImageWidth + leftImageWidth + rightMargin + leftMargin + imageGap + textWidth;
-        if (wanted > columnWidth) columnWidth = wanted;
-        const int height = itemSpacing + (itemHeight + itemSpacing) * items + (separatorHeight + itemSpacing) * separators;
-        if (height > contentHeight) contentHeight = height;
+        if (wanted > columnWidth)
+            columnWidth = wanted;
+        const int height =
+            itemSpacing + (itemHeight + itemSpacing) * items + (separatorHeight + itemSpacing) * separators;
+        if (height > contentHeight)
+            contentHeight = height;
     }
 }
 
 RECT CODPopupMenu::ItemArea() const
 {
     RECT area = {0, 0, 0, 0};
-    if (m_hWnd) GetClientRect(&area);
+    if (m_hWnd)
+        GetClientRect(&area);
     const RECT w = GetBorderWidth();
     area.left += w.left;
     area.top += w.top;
     area.right -= w.right;
     area.bottom -= w.bottom;
-    if (bandEnabled[kBandTop]) area.top += bands[kBandTop].GetThickness();
-    if (bandEnabled[kBandBottom]) area.bottom -= bands[kBandBottom].GetThickness();
-    if (bandEnabled[kBandLeft]) area.left += bands[kBandLeft].GetThickness();
-    if (bandEnabled[kBandRight]) area.right -= bands[kBandRight].GetThickness();
+    if (bandEnabled[kBandTop])
+        area.top += bands[kBandTop].GetThickness();
+    if (bandEnabled[kBandBottom])
+        area.bottom -= bands[kBandBottom].GetThickness();
+    if (bandEnabled[kBandLeft])
+        area.left += bands[kBandLeft].GetThickness();
+    if (bandEnabled[kBandRight])
+        area.right -= bands[kBandRight].GetThickness();
     return area;
 }
 
-int CODPopupMenu::ColumnLeft(int column, const RECT& area) const { return area.left + column * (columnWidth + columnGap); }
+int CODPopupMenu::ColumnLeft(int column, const RECT& area) const
+{
+    return area.left + column * (columnWidth + columnGap);
+}
 
 void CODPopupMenu::TrackPopup(UINT flags, int x, int y, CWnd* ownerWindow)
 {
     owner = ownerWindow;
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     RECT widths = GetBorderWidth();
     if (widths.left || widths.top || widths.right || widths.bottom) {
         LONG* sides[4] = {&widths.left, &widths.right, &widths.top, &widths.bottom};
         for (int i = 0; i < 4; ++i) {
             CODImage& edge = CODBorder::images[i];
-            if (edge.IsEmpty()) continue;
+            if (edge.IsEmpty())
+                continue;
             *sides[i] = i < 2 ? edge.GetSize().cx : edge.GetSize().cy;
-            if (edge.GetDrawMode() == 0) edge.SetDrawMode(1);
+            if (edge.GetDrawMode() == 0)
+                edge.SetDrawMode(1);
         }
         SetBorderWidth(&widths);
     }
     for (int b = 0; b < kBandCount; ++b) {
         CODImage& image = bands[b].GetImage();
-        if (!bandEnabled[b] || image.IsEmpty()) continue;
+        if (!bandEnabled[b] || image.IsEmpty())
+            continue;
         bands[b].SetThickness(b < kBandLeft ? image.GetSize().cy : image.GetSize().cx);
     }
     CalcLayout();
     const int n = GetColumnCount();
     int w = n * columnWidth + (n > 0 ? (n - 1) * columnGap : 0) + widths.left + widths.right;
     int h = contentHeight + widths.top + widths.bottom;
-    if (bandEnabled[kBandLeft]) w += bands[kBandLeft].GetThickness();
-    if (bandEnabled[kBandRight]) w += bands[kBandRight].GetThickness();
-    if (bandEnabled[kBandTop]) h += bands[kBandTop].GetThickness();
-    if (bandEnabled[kBandBottom]) h += bands[kBandBottom].GetThickness();
+    if (bandEnabled[kBandLeft])
+        w += bands[kBandLeft].GetThickness();
+    if (bandEnabled[kBandRight])
+        w += bands[kBandRight].GetThickness();
+    if (bandEnabled[kBandTop])
+        h += bands[kBandTop].GetThickness();
+    if (bandEnabled[kBandBottom])
+        h += bands[kBandBottom].GetThickness();
     for (Column& column : columns)
         for (CODMenuItemStyle* item : column)
-            if (item && item->GetLook() == CODMenuItemStyle::kLookHot) item->SetLook(CODMenuItemStyle::kLookNormal);
+            if (item && item->GetLook() == CODMenuItemStyle::kLookHot)
+                item->SetLook(CODMenuItemStyle::kLookNormal);
     hotItem = hotColumn = -1;
-    if (background.GetDrawMode() == 0) background.SetDrawMode(1);
+    if (background.GetDrawMode() == 0)
+        background.SetDrawMode(1);
     for (int b = 0; b < kBandCount; ++b) {
         CODImage& image = bands[b].GetImage();
-        if (bandEnabled[b] && !image.IsEmpty() && image.GetDrawMode() == 0) image.SetDrawMode(1);
+        if (bandEnabled[b] && !image.IsEmpty() && image.GetDrawMode() == 0)
+            image.SetDrawMode(1);
     }
     PlaceAndShow(flags, x, y, w, h);
 }
@@ -520,15 +571,19 @@ void CODPopupMenu::PlaceAndShow(UINT flags, int x, int y, int w, int h)
         else if (flags & TPM_BOTTOMALIGN)
             py -= h;
         const bool keep = (flags & (kKeepOnScreen | kKeepOnScreenToo)) != 0;
-        if (px < work.left) px = keep ? work.left : x;
+        if (px < work.left)
+            px = keep ? work.left : x;
         if (px + w > work.right) {
             px = keep ? work.right - w : x - w;
-            if (!keep && px < work.left) px = work.left;
+            if (!keep && px < work.left)
+                px = work.left;
         }
-        if (py < work.top) py = keep ? work.top : y;
+        if (py < work.top)
+            py = keep ? work.top : y;
         if (py + h > work.bottom) {
             py = keep ? work.bottom - h : y - h;
-            if (!keep && py < work.top) py = work.top;
+            if (!keep && py < work.top)
+                py = work.top;
         }
     } else {
         if (px + w > work.right && parentMenu && parentMenu->GetSafeHwnd()) {
@@ -536,7 +591,8 @@ void CODPopupMenu::PlaceAndShow(UINT flags, int x, int y, int w, int h)
             parentMenu->GetWindowRect(&parentRect);
             px = parentRect.left + GetBorderWidth().right - w;
         }
-        if (py + h > work.bottom) py = work.bottom - h;
+        if (py + h > work.bottom)
+            py = work.bottom - h;
     }
     ::SetActiveWindow(m_hWnd);
     ::SetWindowPos(m_hWnd, nullptr, px, py, w, h, SWP_NOZORDER | SWP_SHOWWINDOW);

@@ -25,8 +25,17 @@ class CKOImageList;
 // CODBorder's pieces, and the ten colours.
 struct CODPopupMenuSkin {
     enum Colour {
-        kTextBk, kImageBk, kSepHiLight, kSepShadow, kColumn, kItemBkNormal, kItemBkMove, kItemEdgeMove,
-        kItemTextNormal, kItemTextDisable, kColourCount
+        kTextBk,
+        kImageBk,
+        kSepHiLight,
+        kSepShadow,
+        kColumn,
+        kItemBkNormal,
+        kItemBkMove,
+        kItemEdgeMove,
+        kItemTextNormal,
+        kItemTextDisable,
+        kColourCount
     };
     char images[CODBorder::kPieceCount][128] = {};
     COLORREF colours[kColourCount] = {0xAFD0E1, 0xAFD0E1, 0xECFFFF, 0x3B5279, 0x0000FF,
@@ -39,9 +48,9 @@ public:
     // Window timers. Owned item images use 1 .. n (image i has id i + 1).
     enum : UINT {
         kBackgroundTimer = 60001,
-        kBandImageTimer = 60010,   // + band
-        kBandTextTimer = 60020,    // + band
-        kBorderImageTimer = 60030, // + border piece
+        kBandImageTimer = 60010,    // + band
+        kBandTextTimer = 60020,     // + band
+        kBorderImageTimer = 60030,  // + border piece
         kOpenSubMenuTimer = 60099,
         kCloseSubMenuTimer = 60999,
     };

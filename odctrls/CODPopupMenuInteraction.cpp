@@ -37,7 +37,8 @@ BOOL CODPopupMenu::PreTranslateMessage(MSG* msg)
 LRESULT CODPopupMenu::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
-    if (message == WM_ACTIVATEAPP && !wParam && m_hWnd) DestroyWindow();
+    if (message == WM_ACTIVATEAPP && !wParam && m_hWnd)
+        DestroyWindow();
     return result;
 }
 
@@ -51,18 +52,21 @@ CODPopupMenu* CODPopupMenu::TopLevel()
 void CODPopupMenu::SetRestingLook(CODMenuItemStyle* item)
 {
     item->SetLook(item->IsChecked() ? CODMenuItemStyle::kLookChecked : CODMenuItemStyle::kLookNormal);
-    if (CODImage* image = item->GetImage(CODMenuItemStyle::kSlotLeft)) image->StopAnimation(TRUE);
+    if (CODImage* image = item->GetImage(CODMenuItemStyle::kSlotLeft))
+        image->StopAnimation(TRUE);
 }
 
 void CODPopupMenu::SetHotLook(CODMenuItemStyle* item)
 {
     item->SetLook(CODMenuItemStyle::kLookHot);
-    if (CODImage* image = item->GetImage(CODMenuItemStyle::kSlotLeft)) image->StartAnimation();
+    if (CODImage* image = item->GetImage(CODMenuItemStyle::kSlotLeft))
+        image->StartAnimation();
 }
 
 void CODPopupMenu::OnMouseMove(UINT flags, CPoint point)
 {
-    if (point.x == lastPointer.x && point.y == lastPointer.y) return;
+    if (point.x == lastPointer.x && point.y == lastPointer.y)
+        return;
     lastPointer = point;
     if (!tracking) {
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_hWnd, 0};
@@ -86,17 +90,21 @@ void CODPopupMenu::OnMouseMove(UINT flags, CPoint point)
             }
             const int top = y;
             y += itemHeight + itemSpacing;
-            if (!item->IsEnabled()) continue;
+            if (!item->IsEnabled())
+                continue;
             RECT hit = {x, top, x + columnWidth, top + itemHeight};
-            if (c == 0) hit.left -= widths.left;
-            if (c == n - 1) hit.right += widths.right;
+            if (c == 0)
+                hit.left -= widths.left;
+            if (c == n - 1)
+                hit.right += widths.right;
             RECT repaint = {x - 1, top - 1, x + columnWidth + 1, top + itemHeight + 1};
             CODPopupMenu* sub = subMenus[size_t(c)][size_t(i)];
             if (PointIn(hit, point)) {
                 hotColumn = c;
                 hotItem = i;
                 currentTip = item->GetTipText();
-                if (item->GetLook() == CODMenuItemStyle::kLookHot) continue;
+                if (item->GetLook() == CODMenuItemStyle::kLookHot)
+                    continue;
                 SetHotLook(item);
                 InvalidateRect(&repaint, TRUE);
                 if (sub) {
@@ -118,8 +126,10 @@ void CODPopupMenu::OnMouseMove(UINT flags, CPoint point)
             }
         }
     }
-    if (currentTip.IsEmpty()) currentTip = defaultTip;
-    if (hotItem < 0) KillTimer(kOpenSubMenuTimer);
+    if (currentTip.IsEmpty())
+        currentTip = defaultTip;
+    if (hotItem < 0)
+        KillTimer(kOpenSubMenuTimer);
     CWnd::OnMouseMove(flags, point);
 }
 
@@ -128,16 +138,19 @@ void CODPopupMenu::OnMouseLeave()
     tracking = FALSE;
     for (Column& column : columns)
         for (CODMenuItemStyle* item : column)
-            if (item) SetRestingLook(item);
+            if (item)
+                SetRestingLook(item);
     hotItem = hotColumn = -1;
 }
 
 void CODPopupMenu::Choose(CODMenuItemStyle* item)
 {
     CODPopupMenu* top = TopLevel();
-    if (owner && owner->GetSafeHwnd()) owner->PostMessage(WM_COMMAND, WPARAM(item->GetCommandId()), 0);
+    if (owner && owner->GetSafeHwnd())
+        owner->PostMessage(WM_COMMAND, WPARAM(item->GetCommandId()), 0);
     // The destruction may delete this sub-menu: nothing of it is touched afterwards.
-    if (top->GetSafeHwnd()) top->DestroyWindow();
+    if (top->GetSafeHwnd())
+        top->DestroyWindow();
 }
 
 void CODPopupMenu::OnLButtonUp(UINT flags, CPoint point)
@@ -171,7 +184,8 @@ void CODPopupMenu::ChooseItemAt(int x, int y, int)
 
 void CODPopupMenu::SkipSeparators(BOOL upward)
 {
-    if (hotColumn < 0 || hotColumn >= GetColumnCount()) return;
+    if (hotColumn < 0 || hotColumn >= GetColumnCount())
+        return;
     const Column& column = columns[size_t(hotColumn)];
     const int last = int(column.size()) - 1;
     if (upward)
@@ -185,9 +199,11 @@ void CODPopupMenu::OnKeyDown(UINT key, UINT repeat, UINT flags)
     CWnd::OnKeyDown(key, repeat, flags);
     const int c0 = hotColumn, i0 = hotItem;
     const int n = GetColumnCount();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     auto fixColumn = [&] {
-        if (hotColumn < 0 || hotColumn >= n) hotColumn = 0;
+        if (hotColumn < 0 || hotColumn >= n)
+            hotColumn = 0;
     };
     switch (key) {
     case VK_UP:
@@ -229,14 +245,11 @@ void CODPopupMenu::OnKeyDown(UINT key, UINT repeat, UINT flags)
             OpenSubMenu(hotItem, hotColumn);
         return;
     case VK_ESCAPE:
-        if (CODPopupMenu* top = TopLevel(); top->GetSafeHwnd()) top->DestroyWindow();
+        if (CODPopupMenu* top = TopLevel(); top->GetSafeHwnd())
+            top->DestroyWindow();
         return;
-    case VK_LEFT:
-        ReturnToParent();
-        return;
-    case VK_RIGHT:
-        OpenSubMenu(hotItem, hotColumn);
-        return;
+    case VK_LEFT: ReturnToParent(); return;
+    case VK_RIGHT: OpenSubMenu(hotItem, hotColumn); return;
     default:
         if (key >= '0' && key <= '9') {
             SelectByDigit(key, 0, 0);
@@ -245,20 +258,24 @@ void CODPopupMenu::OnKeyDown(UINT key, UINT repeat, UINT flags)
         break;
     }
     CODMenuItemStyle* before = IsEnabledItem(i0, c0) ? GetItem(i0, c0) : nullptr;
-    if (before) SetRestingLook(before);
-    if (IsEnabledItem(hotItem, hotColumn)) SetHotLook(GetItem(hotItem, hotColumn));
+    if (before)
+        SetRestingLook(before);
+    if (IsEnabledItem(hotItem, hotColumn))
+        SetHotLook(GetItem(hotItem, hotColumn));
     Invalidate(TRUE);
 }
 
 void CODPopupMenu::SelectByDigit(UINT key, UINT, UINT)
 {
-    if (key < '0' || key > '9' || GetColumnCount() == 0) return;
+    if (key < '0' || key > '9' || GetColumnCount() == 0)
+        return;
     const int c0 = hotColumn, i0 = hotItem;
     const int column = hotColumn >= 0 && hotColumn < GetColumnCount() ? hotColumn : 0;
     const int wanted = key == '0' ? 10 : int(key - '0');
     int seen = 0, found = -1;
     for (int i = 0; i < GetEntryCount(column) && found < 0; ++i)
-        if (columns[size_t(column)][size_t(i)] && ++seen == wanted) found = i;
+        if (columns[size_t(column)][size_t(i)] && ++seen == wanted)
+            found = i;
     if (found >= 0) {
         hotColumn = column;
         hotItem = found;
@@ -274,35 +291,43 @@ void CODPopupMenu::SelectByDigit(UINT key, UINT, UINT)
         }
     }
     CODMenuItemStyle* before = IsEnabledItem(i0, c0) ? GetItem(i0, c0) : nullptr;
-    if (before) SetRestingLook(before);
-    if (IsEnabledItem(hotItem, hotColumn)) SetHotLook(GetItem(hotItem, hotColumn));
-    if (m_hWnd) Invalidate(TRUE);
+    if (before)
+        SetRestingLook(before);
+    if (IsEnabledItem(hotItem, hotColumn))
+        SetHotLook(GetItem(hotItem, hotColumn));
+    if (m_hWnd)
+        Invalidate(TRUE);
 }
 
 void CODPopupMenu::OpenSubMenu(int index, int column)
 {
     CODPopupMenu* sub = GetSubMenu(index, column);
-    if (!IsEnabledItem(index, column) || !sub) return;
+    if (!IsEnabledItem(index, column) || !sub)
+        return;
     RECT window;
     GetWindowRect(&window);
     const RECT widths = GetBorderWidth();
     int x = window.left + widths.left + (bandEnabled[kBandLeft] ? bands[kBandLeft].GetThickness() : 0) +
             columnWidth * (column + 1);
-    if (column == 0) x -= widths.left;
+    if (column == 0)
+        x -= widths.left;
     const int y = window.top + widths.top + (bandEnabled[kBandTop] ? bands[kBandTop].GetThickness() : 0) +
                   EntryTop(index, column) - itemSpacing;
     sub->TrackPopup(0, x, y, owner);
     if (sub->GetColumnCount() > 0 && sub->GetEntryCount(0) > 0) {
         sub->hotColumn = 0;
         sub->hotItem = 0;
-        if (CODMenuItemStyle* first = sub->GetItem(0, 0)) first->SetLook(CODMenuItemStyle::kLookHot);
+        if (CODMenuItemStyle* first = sub->GetItem(0, 0))
+            first->SetLook(CODMenuItemStyle::kLookHot);
     }
 }
 
 void CODPopupMenu::ReturnToParent()
 {
-    if (topLevel || !parentMenu) return;
-    if (parentMenu->GetSafeHwnd()) parentMenu->SetFocus();
+    if (topLevel || !parentMenu)
+        return;
+    if (parentMenu->GetSafeHwnd())
+        parentMenu->SetFocus();
     ShowWindow(SW_HIDE);
 }
 
@@ -310,18 +335,23 @@ void CODPopupMenu::HideAll()
 {
     for (SubMenus& list : subMenus)
         for (CODPopupMenu* sub : list)
-            if (sub && sub->GetSafeHwnd() && sub->IsWindowVisible()) sub->HideAll();
-    if (m_hWnd && IsWindowVisible()) ShowWindow(SW_HIDE);
+            if (sub && sub->GetSafeHwnd() && sub->IsWindowVisible())
+                sub->HideAll();
+    if (m_hWnd && IsWindowVisible())
+        ShowWindow(SW_HIDE);
 }
 
 BOOL CODPopupMenu::IsMenuWindow(CWnd* window) const
 {
     const HWND hwnd = CWnd::SafeHwnd(window);
-    if (!hwnd) return FALSE;
-    if (hwnd == m_hWnd || hwnd == tooltip.GetSafeHwnd()) return TRUE;
+    if (!hwnd)
+        return FALSE;
+    if (hwnd == m_hWnd || hwnd == tooltip.GetSafeHwnd())
+        return TRUE;
     for (const SubMenus& list : subMenus)
         for (const CODPopupMenu* sub : list)
-            if (sub && sub->IsMenuWindow(window)) return TRUE;
+            if (sub && sub->IsMenuWindow(window))
+                return TRUE;
     return FALSE;
 }
 
@@ -334,8 +364,10 @@ void CODPopupMenu::OnTimer(UINT_PTR id)
     }
     for (int b = 0; b < kBandCount; ++b) {
         const bool live = bandEnabled[b] && !bands[b].GetImage().IsEmpty();
-        if (id == kBandImageTimer + UINT(b) && live) bands[b].GetImage().Tick();
-        if (id == kBandTextTimer + UINT(b) && live) bands[b].GetText().OnTimer();
+        if (id == kBandImageTimer + UINT(b) && live)
+            bands[b].GetImage().Tick();
+        if (id == kBandTextTimer + UINT(b) && live)
+            bands[b].GetText().OnTimer();
     }
     if (id >= kBorderImageTimer && id < kBorderImageTimer + UINT(CODBorder::kPieceCount)) {
         CODBorder::images[id - kBorderImageTimer].Tick();
@@ -345,12 +377,15 @@ void CODPopupMenu::OnTimer(UINT_PTR id)
         KillTimer(kOpenSubMenuTimer);
         for (SubMenus& list : subMenus)
             for (CODPopupMenu* sub : list)
-                if (sub && sub->GetSafeHwnd()) sub->HideAll();
+                if (sub && sub->GetSafeHwnd())
+                    sub->HideAll();
         CODPopupMenu* sub = GetSubMenu(hotItem, hotColumn);
-        if (sub && IsWindowVisible()) sub->TrackPopup(0, subMenuOpen.x, subMenuOpen.y, owner);
+        if (sub && IsWindowVisible())
+            sub->TrackPopup(0, subMenuOpen.x, subMenuOpen.y, owner);
     } else if (id == kCloseSubMenuTimer) {
         KillTimer(kCloseSubMenuTimer);
-        if (CODPopupMenu* sub = GetSubMenu(pendingCloseItem, pendingCloseColumn); sub && sub->GetSafeHwnd()) sub->HideAll();
+        if (CODPopupMenu* sub = GetSubMenu(pendingCloseItem, pendingCloseColumn); sub && sub->GetSafeHwnd())
+            sub->HideAll();
         SetFocus();
     }
 }
@@ -358,24 +393,30 @@ void CODPopupMenu::OnTimer(UINT_PTR id)
 void CODPopupMenu::OnKillFocus(CWnd* next)
 {
     CWnd::OnKillFocus(next);
-    if (!IsWindowVisible()) return;
+    if (!IsWindowVisible())
+        return;
     CODPopupMenu* top = TopLevel();
-    if (!top->IsMenuWindow(next) && !top->destroying && top->GetSafeHwnd()) top->DestroyWindow();
+    if (!top->IsMenuWindow(next) && !top->destroying && top->GetSafeHwnd())
+        top->DestroyWindow();
 }
 
 void CODPopupMenu::OnDestroy()
 {
     destroying = TRUE;
-    if (cleanedUp) return;
+    if (cleanedUp)
+        return;
     cleanedUp = TRUE;
     KillTimer(kOpenSubMenuTimer);
     KillTimer(kCloseSubMenuTimer);
     background.StopAnimation(FALSE);
     if (topLevel)
-        if (HWND up = ::GetParent(m_hWnd)) ::SetFocus(up);
+        if (HWND up = ::GetParent(m_hWnd))
+            ::SetFocus(up);
     for (int b = 0; b < kBandCount; ++b) {
-        if (!bandEnabled[b]) continue;
-        if (!bands[b].GetImage().IsEmpty()) bands[b].GetImage().StopAnimation(FALSE);
+        if (!bandEnabled[b])
+            continue;
+        if (!bands[b].GetImage().IsEmpty())
+            bands[b].GetImage().StopAnimation(FALSE);
         bands[b].GetText().Run(FALSE);
     }
     for (CODImage* image : ownedImages) delete image;
@@ -387,11 +428,15 @@ void CODPopupMenu::OnDestroy()
     children.swap(subMenus);
     for (SubMenus& list : children)
         for (CODPopupMenu* sub : list) {
-            if (!sub) continue;
-            if (sub->GetSafeHwnd()) sub->DestroyWindow();
-            if (sub->autoDelete) delete sub;
+            if (!sub)
+                continue;
+            if (sub->GetSafeHwnd())
+                sub->DestroyWindow();
+            if (sub->autoDelete)
+                delete sub;
         }
-    if (tooltip.GetSafeHwnd()) tooltip.DestroyWindow();
+    if (tooltip.GetSafeHwnd())
+        tooltip.DestroyWindow();
     CWnd::OnDestroy();
     cleanedUp = FALSE;
     if (topLevel && autoDelete)
@@ -402,7 +447,8 @@ void CODPopupMenu::OnDestroy()
 
 void CODPopupMenu::PostNcDestroy()
 {
-    if (deleteAfterDestroy) delete this;
+    if (deleteAfterDestroy)
+        delete this;
 }
 
 void CODPopupMenu::ResetToDefaults()

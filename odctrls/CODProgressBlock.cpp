@@ -27,9 +27,9 @@ T Exchange(T& field, BOOL& flag, T value)
 void CODProgressBlock::LoadSkin(LPCSTR section)
 {
     CODProgressBlockValues& v = classValues;
-    static const char* const kColourKeys[4] = {"BlockEdgeColor", "BlockFaceColor", "BlockEdgeHIColor", "BlockFaceHIColor"};
-    for (int i = 0; i < 4; ++i)
-        v.colours[i] = ODGetSkinColor(section, kColourKeys[i], v.colours[i]);
+    static const char* const kColourKeys[4] = {"BlockEdgeColor", "BlockFaceColor", "BlockEdgeHIColor",
+                                               "BlockFaceHIColor"};
+    for (int i = 0; i < 4; ++i) v.colours[i] = ODGetSkinColor(section, kColourKeys[i], v.colours[i]);
     v.fill = ODGetSkinInt(section, "BlockFill", v.fill);
     v.count = ODGetSkinInt(section, "BlockCount", v.count);
     v.smooth = ODGetSkinInt(section, "BlockSmooth", v.smooth);
@@ -82,7 +82,10 @@ COLORREF CODProgressBlock::SetColor(COLORREF colour, int index)
     return Exchange(values.colours[index], flags.colours[index], colour);
 }
 
-COLORREF CODProgressBlock::GetColor(int index) const { return index >= 0 && index <= 3 ? values.colours[index] : COLORREF(-1); }
+COLORREF CODProgressBlock::GetColor(int index) const
+{
+    return index >= 0 && index <= 3 ? values.colours[index] : COLORREF(-1);
+}
 
 BOOL CODProgressBlock::SetFill(BOOL value) { return Exchange(values.fill, flags.fill, value); }
 int CODProgressBlock::SetCount(int value) { return Exchange(values.count, flags.count, value); }

@@ -11,7 +11,7 @@ class CDC;
 
 struct CODProgressBlockValues {
     COLORREF colours[4] = {0x875A32, 0xDCBEA0, 0x875A32, 0xFFDCBE};  // edge, face, lit edge, lit face
-    BOOL fill = FALSE;  // TRUE: every block up to the value is lit
+    BOOL fill = FALSE;                                               // TRUE: every block up to the value is lit
     int count = 20;
     int smooth = 5;
     int space = 1;

@@ -49,15 +49,15 @@ void CODProgressCtrl::LoadSkin()
     CODProgressBlock::LoadSkin(kSection);
     CODProgressValues& v = classValues;
     static const char* const kColorKeys[CODProgressValues::kColorCount] = {"BkgndColor", "TextColor", "TextOnBarColor",
-                                                                          "BarStartColor", "BarEndColor"};
+                                                                           "BarStartColor", "BarEndColor"};
     for (int i = 0; i < CODProgressValues::kColorCount; ++i)
         v.colours[i] = ODGetSkinColor(kSection, kColorKeys[i], v.colours[i]);
     v.bkMode = ODGetSkinInt(kSection, "BkMode", v.bkMode);
     v.prgMode = ODGetSkinInt(kSection, "PrgMode", v.prgMode);
     v.borderColor = ODGetSkinColor(kSection, "BorderColor", v.borderColor);
     v.borderWidth = ODGetSkinInt(kSection, "BorderWidth", v.borderWidth);
-    static const char* const kImageKeys[CODProgressValues::kImageCount] = {"BkImg",   "VertBkImg",   "BarImg",
-                                                                          "VertBarImg", "GrowImg", "VertGrowImg"};
+    static const char* const kImageKeys[CODProgressValues::kImageCount] = {"BkImg",      "VertBkImg", "BarImg",
+                                                                           "VertBarImg", "GrowImg",   "VertGrowImg"};
     for (int i = 0; i < CODProgressValues::kImageCount; ++i)
         ODGetSkinString(kSection, kImageKeys[i], v.images[i], v.images[i], sizeof v.images[i]);
 }
@@ -93,7 +93,8 @@ void CODProgressCtrl::LoadBarImage()
 {
     barImage.Release();
     if (values.prgMode == 1)
-        ODLoadSkinImage(values.images[Vertical() ? CODProgressValues::kVertBarImg : CODProgressValues::kBarImg], &barImage);
+        ODLoadSkinImage(values.images[Vertical() ? CODProgressValues::kVertBarImg : CODProgressValues::kBarImg],
+                        &barImage);
 }
 
 void CODProgressCtrl::LoadGrowImage()

@@ -33,9 +33,18 @@ class CODProgressCtrl : public CProgressCtrl, public CODGradient, public CODProg
 public:
     // The control's own style bits beside the window's PBS_VERTICAL (0x4).
     enum : DWORD {
-        kVertical = 0x4, kTextLeft = 0x10, kTextRight = 0x20, kTextTop = 0x40, kTextBottom = 0x80,
-        kShowPercent = 0x100, kShowPosition = 0x200, kNumberMask = 0x300, kTextOnBarOnly = 0x1000,
-        kGradientOnBar = 0x2000, kReverse = 0x4000, kWrap = 0x8000
+        kVertical = 0x4,
+        kTextLeft = 0x10,
+        kTextRight = 0x20,
+        kTextTop = 0x40,
+        kTextBottom = 0x80,
+        kShowPercent = 0x100,
+        kShowPosition = 0x200,
+        kNumberMask = 0x300,
+        kTextOnBarOnly = 0x1000,
+        kGradientOnBar = 0x2000,
+        kReverse = 0x4000,
+        kWrap = 0x8000
     };
     enum : UINT { kBlockTimer = 1, kBkImageTimer = 3, kBarImageTimer = 4, kGrowImageTimer = 5 };
 

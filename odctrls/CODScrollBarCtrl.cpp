@@ -37,8 +37,7 @@ void FillCheckered(HDC dc, const RECT& r, COLORREF trackColour)
     {
         const MemoryDC mem(screen, pattern.Get());
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                ::SetPixelV(mem, x, y, (x + y) % 2 == 0 ? RGB(127, 127, 127) : trackColour);
+            for (int x = 0; x < 8; ++x) ::SetPixelV(mem, x, y, (x + y) % 2 == 0 ? RGB(127, 127, 127) : trackColour);
     }
     ::FillRect(dc, &r, GdiObject<HBRUSH>(::CreatePatternBrush(pattern.Get())).Get());
 }
@@ -274,7 +273,8 @@ BOOL CODScrollBarCtrl::LoadSkinBitmap(UINT id)
 BOOL CODScrollBarCtrl::LoadSkinImage(UINT id, LPCSTR typeName, int typeIndex, WORD language)
 {
     LPCSTR type = typeName ? typeName : ODGetImageResType(typeIndex);
-    HBITMAP bitmap = type ? LoadImageBitmap(ODGetResourceInstance(), MAKEINTRESOURCEA(LOWORD(id)), type, language) : nullptr;
+    HBITMAP bitmap =
+        type ? LoadImageBitmap(ODGetResourceInstance(), MAKEINTRESOURCEA(LOWORD(id)), type, language) : nullptr;
     return SetSkinBitmap(TRUE, bitmap);
 }
 
@@ -389,7 +389,8 @@ void CODScrollBarCtrl::DrawSkinPart(const ODScrollDrawRequest& r)
     const bool across = horizontal != 0;
     const int row = SkinRowForState(r.state);
     auto blit = [&](const RECT& d, const SkinCell& s) {
-        ::StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, mem, s.x, s.y, s.width, s.height, SRCCOPY);
+        ::StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, mem, s.x, s.y, s.width, s.height,
+                     SRCCOPY);
     };
     if (r.part == kPartThumb) {
         const int lead = across ? r.rect.left : r.rect.top;
@@ -719,10 +720,7 @@ BOOL CODScrollBarCtrl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
     return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
-UINT CODScrollBarCtrl::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS | ((GetStyle() & WS_TABSTOP) ? DLGC_WANTTAB : 0);
-}
+UINT CODScrollBarCtrl::OnGetDlgCode() { return DLGC_WANTARROWS | ((GetStyle() & WS_TABSTOP) ? DLGC_WANTTAB : 0); }
 
 void CODScrollBarCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {

@@ -55,7 +55,10 @@ BEGIN_MESSAGE_MAP(CODScrollCtrl, CODNcMgrWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-void CODScrollCtrl::RegisterScrollClass(LPCSTR name) { ODRegisterControlClass(name, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW); }
+void CODScrollCtrl::RegisterScrollClass(LPCSTR name)
+{
+    ODRegisterControlClass(name, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+}
 
 CODScrollCtrl::CODScrollCtrl() { RegisterScrollClass(CODScrollCtrl::GetClassName()); }
 

@@ -33,7 +33,10 @@ public:
     BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask) { return GetScrollCtrl()->GetScrollInfo(bar, info, mask); }
     int GetScrollPos(int bar) { return GetScrollCtrl()->GetScrollPos(bar); }
     BOOL GetScrollRange(int bar, int* min, int* max) { return GetScrollCtrl()->GetScrollRange(bar, min, max); }
-    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE) { return GetScrollCtrl()->SetScrollInfo(bar, info, redraw); }
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE)
+    {
+        return GetScrollCtrl()->SetScrollInfo(bar, info, redraw);
+    }
     int SetScrollPos(int bar, int pos, BOOL redraw = TRUE) { return GetScrollCtrl()->SetScrollPos(bar, pos, redraw); }
     BOOL SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE)
     {

@@ -62,7 +62,8 @@ HCURSOR CreateCursorFromCurData(const BYTE* data, DWORD size)
     StoreU16(resource.data(), first.word1);  // the hot spot
     StoreU16(resource.data() + 2, first.word2);
     memcpy(resource.data() + 4, first.bytes, first.size);
-    return HCURSOR(CreateIconFromResourceEx(resource.data(), DWORD(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
+    return HCURSOR(
+        CreateIconFromResourceEx(resource.data(), DWORD(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
 }
 
 // Animated cursors cannot be made from memory: they go through a temporary file of a unique
@@ -194,8 +195,7 @@ void CODSkinRes::ApplyImageSpec(LPCSTR spec, CODImage* image)
         return;
     char fields[7][1024] = {};
     ODSplitField out[7];
-    for (int i = 0; i < 7; ++i)
-        out[i] = {fields[i], int(sizeof fields[i])};
+    for (int i = 0; i < 7; ++i) out[i] = {fields[i], int(sizeof fields[i])};
     const int count = ODSplitString(',', spec, 7, out);
     if (count < 2)
         return;
@@ -210,8 +210,8 @@ void CODSkinRes::ApplyImageSpec(LPCSTR spec, CODImage* image)
     const GdiObject<HBITMAP> bitmap(LoadImageById(field(1, 0), "KOImage"));
     if (!bitmap.Get())
         return;
-    image->SetBitmap(CBitmap::FromHandle(bitmap.Get()), field(2, -1), field(3, 1), field(4, 1), field(5, 1), field(6, 0),
-                     FALSE);
+    image->SetBitmap(CBitmap::FromHandle(bitmap.Get()), field(2, -1), field(3, 1), field(4, 1), field(5, 1),
+                     field(6, 0), FALSE);
 }
 
 HBITMAP CODSkinRes::LoadImageById(int id, LPCSTR typeName)

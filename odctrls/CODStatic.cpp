@@ -405,12 +405,14 @@ void CODStatic::SizeToContent(SIZE* out, int basis)
 
 BOOL CALLBACK CODStatic::BroadcastMessage(HWND hwnd, LPARAM record)
 {
-    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODStatic", kODStaticCode, TRUE);
+    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODStatic", kODStaticCode,
+                               TRUE);
 }
 
 BOOL CALLBACK CODStatic::BroadcastChildMessage(HWND hwnd, LPARAM record)
 {
-    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODStatic", kODStaticCode, FALSE);
+    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODStatic", kODStaticCode,
+                               FALSE);
 }
 
 void ODPlacePictureAndMessage(CODStatic& picture, CODStatic& message, LPCSTR markup, SIZE* pictureSize,

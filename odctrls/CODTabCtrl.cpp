@@ -19,15 +19,18 @@ BEGIN_MESSAGE_MAP(CODTabCtrl, CTabCtrl)
 END_MESSAGE_MAP()
 
 COLORREF CODTabCtrl::colorBorder = RGB(87, 48, 20), CODTabCtrl::colorSelTab = RGB(255, 243, 220),
-         CODTabCtrl::colorBackTab = RGB(226, 209, 181), CODTabCtrl::colorTabText = 0,
-         CODTabCtrl::colorBackTabText = 0;
+         CODTabCtrl::colorBackTab = RGB(226, 209, 181), CODTabCtrl::colorTabText = 0, CODTabCtrl::colorBackTabText = 0;
 int CODTabCtrl::defBkImage = 0, CODTabCtrl::flipLeftOutImage = 0, CODTabCtrl::flipLeftInImage = 0,
     CODTabCtrl::flipRightOutImage = 0, CODTabCtrl::flipRightInImage = 0, CODTabCtrl::flipTopOutImage = 0,
     CODTabCtrl::flipTopInImage = 0, CODTabCtrl::flipBottomOutImage = 0, CODTabCtrl::flipBottomInImage = 0;
 
 CODTabCtrl::CODTabCtrl(int mode)
-    : borderColor(colorBorder), selTabColor(colorSelTab), backTabColor(colorBackTab), tabTextColor(colorTabText),
-      backTabTextColor(colorBackTabText), bkImageId(defBkImage)
+    : borderColor(colorBorder),
+      selTabColor(colorSelTab),
+      backTabColor(colorBackTab),
+      tabTextColor(colorTabText),
+      backTabTextColor(colorBackTabText),
+      bkImageId(defBkImage)
 {
     SetOwnerDrawMode(mode);
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
@@ -61,8 +64,7 @@ void CODTabCtrl::LoadSkin()
                 {"FlipTopInImage", flipTopInImage},
                 {"FlipBottomOutImage", flipBottomOutImage},
                 {"FlipBottomInImage", flipBottomInImage}};
-    for (auto& entry : ints)
-        entry.value = ODGetSkinInt(s, entry.key, entry.value);
+    for (auto& entry : ints) entry.value = ODGetSkinInt(s, entry.key, entry.value);
 }
 
 void CODTabCtrl::ApplySkin()

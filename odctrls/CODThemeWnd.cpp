@@ -29,10 +29,12 @@ LRESULT CODThemeWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CALLBACK CODThemeWnd::BroadcastMessage(HWND hwnd, LPARAM record)
 {
-    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODThemeWnd", kODThemeWndCode, TRUE);
+    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODThemeWnd", kODThemeWndCode,
+                               TRUE);
 }
 
 BOOL CALLBACK CODThemeWnd::BroadcastChildMessage(HWND hwnd, LPARAM record)
 {
-    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODThemeWnd", kODThemeWndCode, FALSE);
+    return ODBroadcastToMarked(hwnd, reinterpret_cast<const ODBroadcastRecord*>(record), "ODThemeWnd", kODThemeWndCode,
+                               FALSE);
 }

@@ -16,10 +16,11 @@ CODTitleBarValues CODTitleBar::classValues;
 
 namespace {
 
-const char* const kPointKeys[V::kPointCount] = {"TitleSyeMenuPos", "TitleMinBtnPos", "TitleMaxBtnPos", "TitleExitBtnPos",
-                                                 "TitleTextPos"};
-const char* const kImageKeys[V::kImageCount] = {"TitleStartImg",   "TitleCenterImg", "TitleEndImg",     "TitleSyeMenuImg",
-                                                 "TitleMinBtnImg",  "TitleMaxBtnImg", "TitleExitBtnImg", "TitleZoomBtnImg"};
+const char* const kPointKeys[V::kPointCount] = {"TitleSyeMenuPos", "TitleMinBtnPos", "TitleMaxBtnPos",
+                                                "TitleExitBtnPos", "TitleTextPos"};
+const char* const kImageKeys[V::kImageCount] = {"TitleStartImg",   "TitleCenterImg", "TitleEndImg",
+                                                "TitleSyeMenuImg", "TitleMinBtnImg", "TitleMaxBtnImg",
+                                                "TitleExitBtnImg", "TitleZoomBtnImg"};
 constexpr int kCentred = 65535;
 
 RECT Empty() { return RECT{0, 0, 0, 0}; }
@@ -41,8 +42,7 @@ CODTitleBar::CODTitleBar() : values(classValues) { gradient.SetColors(values.sta
 
 CODTitleBar::~CODTitleBar()
 {
-    for (CODImage& image : images)
-        image.StopAnimation(FALSE);
+    for (CODImage& image : images) image.StopAnimation(FALSE);
 }
 
 void CODTitleBar::LoadSkin(LPCSTR section)
@@ -56,8 +56,7 @@ void CODTitleBar::LoadSkin(LPCSTR section)
     ODGetSkinString(section, "TitleMove", v.move, v.move, sizeof v.move);
     for (int i = 0; i < V::kImageCount; ++i)
         ODGetSkinString(section, kImageKeys[i], v.images[i], v.images[i], sizeof v.images[i]);
-    for (int i = 0; i < V::kPointCount; ++i)
-        ODGetSkinPoint(section, kPointKeys[i], &v.points[i]);
+    for (int i = 0; i < V::kPointCount; ++i) ODGetSkinPoint(section, kPointKeys[i], &v.points[i]);
 }
 
 void CODTitleBar::ApplySkin()
@@ -214,7 +213,8 @@ CODTitleBar::Layout CODTitleBar::Place(const RECT& caption, bool withRestore)
 
 void CODTitleBar::CaptionImagePlaces(const RECT& caption, bool centred, RECT places[3])
 {
-    const CSize s = images[V::kStartImg].GetSize(), c = images[V::kCenterImg].GetSize(), e = images[V::kEndImg].GetSize();
+    const CSize s = images[V::kStartImg].GetSize(), c = images[V::kCenterImg].GetSize(),
+                e = images[V::kEndImg].GetSize();
     const int height = caption.bottom - caption.top;
     auto top = [&](CSize size) { return centred ? caption.top + (height - size.cy) / 2 : caption.top; };
     places[0] = RECT{caption.left, top(s), caption.left + s.cx, top(s) + s.cy};
@@ -231,8 +231,7 @@ void CODTitleBar::Paint(CDC* dc, LPCRECT captionRect)
         RECT places[3];
         CaptionImagePlaces(caption, false, places);
         images[V::kCenterImg].SetDrawMode(1);
-        for (int i = 0; i < 3; ++i)
-            images[V::kStartImg + i].Draw(dc, &places[i], ImageState());
+        for (int i = 0; i < 3; ++i) images[V::kStartImg + i].Draw(dc, &places[i], ImageState());
     } else {
         gradient.Draw(dc, caption, 0, -1, 0);
     }
@@ -296,8 +295,7 @@ HRGN CODTitleBar::GetTransparentRegion(LPCRECT caption)
     CaptionImagePlaces(origin, false, places);
     images[V::kCenterImg].SetDrawMode(1);
     HRGN result = nullptr;
-    for (int i = 0; i < 3; ++i)
-        Union(&result, images[V::kStartImg + i].GetTransparentRegion(&places[i], ImageState()));
+    for (int i = 0; i < 3; ++i) Union(&result, images[V::kStartImg + i].GetTransparentRegion(&places[i], ImageState()));
     if (result)
         OffsetRgn(result, caption->left, caption->top);
     return result;
@@ -314,8 +312,7 @@ HRGN CODTitleBar::GetOpaqueRegion(LPCRECT caption)
     CaptionImagePlaces(origin, true, places);
     images[V::kCenterImg].SetDrawMode(1);
     HRGN result = CreateRectRgn(0, 0, 0, 0);
-    for (int i = 0; i < 3; ++i)
-        Union(&result, images[V::kStartImg + i].GetOpaqueRegion(&places[i], ImageState()));
+    for (int i = 0; i < 3; ++i) Union(&result, images[V::kStartImg + i].GetOpaqueRegion(&places[i], ImageState()));
     OffsetRgn(result, caption->left, caption->top);
     return result;
 }

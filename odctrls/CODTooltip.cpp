@@ -12,15 +12,21 @@
 #include "ODCtrlLib.h"
 #include "ODSkin.h"
 
-COLORREF CODTooltip::classColors[9] = {GetSysColor(COLOR_INFOTEXT), GetSysColor(COLOR_INFOBK), GetSysColor(COLOR_INFOBK),
-                                       GetSysColor(COLOR_INFOBK),   0xEE0000,                    0x8B1A55,
-                                       0x0000FF,                    GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_INFOTEXT)};
+COLORREF CODTooltip::classColors[9] = {GetSysColor(COLOR_INFOTEXT),
+                                       GetSysColor(COLOR_INFOBK),
+                                       GetSysColor(COLOR_INFOBK),
+                                       GetSysColor(COLOR_INFOBK),
+                                       0xEE0000,
+                                       0x8B1A55,
+                                       0x0000FF,
+                                       GetSysColor(COLOR_3DSHADOW),
+                                       GetSysColor(COLOR_INFOTEXT)};
 
 namespace {
 
 const char kClassName[] = "CODTooltip";
-const char* const kColourKeys[9] = {"ColorFg",   "ColorBkBegin", "ColorBkMid",    "ColorBkEnd", "ColorLink",
-                                    "ColorVisited", "ColorHover", "ColorShadow", "ColorBorder"};
+const char* const kColourKeys[9] = {"ColorFg",      "ColorBkBegin", "ColorBkMid",  "ColorBkEnd", "ColorLink",
+                                    "ColorVisited", "ColorHover",   "ColorShadow", "ColorBorder"};
 const COLORREF kFixedColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
                                     0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xC0C0C0, 0xFFFFFF};
 const int kBalloonSizes[CODTooltip::kSizeCount] = {16, 16, 12, 12, 4, 4, 12, 16, 16, 1, 1};
@@ -29,10 +35,20 @@ const int kPlainSizes[CODTooltip::kSizeCount] = {0, 0, 3, 1, 0, 0, 0, 0, 0, 1, 1
 bool IsHideMessage(UINT message)
 {
     switch (message) {
-    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK: case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-        return true;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: return true;
     default: return false;
     }
 }
@@ -109,8 +125,7 @@ BOOL CODTooltip::Create(CWnd* parentWindow, BOOL balloon)
 
 void CODTooltip::LoadSkin()
 {
-    for (int i = 0; i < 9; ++i)
-        classColors[i] = ODGetSkinColor("ODToolTip", kColourKeys[i], classColors[i]);
+    for (int i = 0; i < 9; ++i) classColors[i] = ODGetSkinColor("ODToolTip", kColourKeys[i], classColors[i]);
 }
 
 LRESULT CODTooltip::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -227,7 +242,8 @@ BOOL CODTooltip::AddTool(CWnd* wnd, const CString& text, UINT iconId, int iconCx
 {
     const HINSTANCE module = ODGetResourceInstance();
     HICON icon = iconId ? HICON(LoadImageA(module, MAKEINTRESOURCEA(iconId), IMAGE_ICON, iconCx, iconCy, 0)) : nullptr;
-    HBITMAP bitmap = bitmapId ? HBITMAP(LoadImageA(module, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0)) : nullptr;
+    HBITMAP bitmap =
+        bitmapId ? HBITMAP(LoadImageA(module, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0)) : nullptr;
     return AddTool(wnd, text, icon, rect, id, bitmap);
 }
 
@@ -273,8 +289,7 @@ BOOL CODTooltip::RemoveTool(int index)
 
 void CODTooltip::RemoveAllTools()
 {
-    while (!tools.empty())
-        RemoveTool(GetToolCount() - 1);
+    while (!tools.empty()) RemoveTool(GetToolCount() - 1);
 }
 
 int CODTooltip::FindToolByWnd(CWnd* wnd) const
@@ -447,8 +462,7 @@ COLORREF CODTooltip::GetColor(int index) const { return colours[index >= 0 && in
 
 void CODTooltip::SetDefaultColors(BOOL mark)
 {
-    for (int i = 0; i < 16; ++i)
-        SetColor(i, kFixedColours[i]);
+    for (int i = 0; i < 16; ++i) SetColor(i, kFixedColours[i]);
     for (int i = 16; i < kColourCount; ++i) {
         SetColor(i, classColors[i - 16]);
         colourSet[i] = mark;
@@ -620,8 +634,8 @@ void CODTooltip::ShowHelpTooltip(POINT* point, UINT textId, UINT iconId)
 {
     if (!point || !m_hWnd)
         return;
-    HICON icon = iconId ? HICON(LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON, 0, 0, 0))
-                        : nullptr;
+    HICON icon =
+        iconId ? HICON(LoadImageA(ODGetResourceInstance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON, 0, 0, 0)) : nullptr;
     ShowHelpTooltip(point, LoadText(textId), icon);
     if (helpIcon && helpIcon != icon)
         DestroyIcon(helpIcon);

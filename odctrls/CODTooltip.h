@@ -22,7 +22,8 @@ struct ODToolInfo {
     HICON hIcon = nullptr;     // owned by the tooltip once added (or set), destroyed once
     HBITMAP hBkBitmap = nullptr;
     CString text;
-    DWORD mask = 0;  // groups that override the defaults: 0x01 styles, 0x02 effect, 0x04 colours, 0x08 direction, 0x10 behaviour
+    DWORD mask =
+        0;  // groups that override the defaults: 0x01 styles, 0x02 effect, 0x04 colours, 0x08 direction, 0x10 behaviour
     DWORD styles = 0, direction = 0, effect = 0, behaviour = 0, granularity = 0;
     COLORREF crBegin = 0, crMid = 0, crEnd = 0;
 };
@@ -52,14 +53,33 @@ class CODTooltip : public CWnd {
 public:
     // Style bits.
     enum : DWORD {
-        kAnchor = 0x001, kShadow = 0x002, kRounded = 0x004, kTextVCentre = 0x008, kTextBottom = 0x010,
-        kIconVCentre = 0x020, kIconBottom = 0x040, kShowInactive = 0x100, kDisabledChildren = 0x200
+        kAnchor = 0x001,
+        kShadow = 0x002,
+        kRounded = 0x004,
+        kTextVCentre = 0x008,
+        kTextBottom = 0x010,
+        kIconVCentre = 0x020,
+        kIconBottom = 0x040,
+        kShowInactive = 0x100,
+        kDisabledChildren = 0x200
     };
     // Behaviour bits.
     enum : DWORD { kReshowOnMove = 0x01, kStayOverTip = 0x04, kNoPopOverTip = 0x08, kNoAutopop = 0x10 };
     // Sizes.
-    enum { kCornerW, kCornerH, kMarginX, kMarginY, kShadowX, kShadowY, kAnchorW, kAnchorH, kAnchorMargin, kBorderW,
-           kBorderH, kSizeCount };
+    enum {
+        kCornerW,
+        kCornerH,
+        kMarginX,
+        kMarginY,
+        kShadowX,
+        kShadowY,
+        kAnchorW,
+        kAnchorH,
+        kAnchorMargin,
+        kBorderW,
+        kBorderH,
+        kSizeCount
+    };
     enum { kColourCount = 25, kShowTimer = 256, kAutopopTimer = 257, kFreeTip = -2 };
 
     CODTooltip();
@@ -77,7 +97,8 @@ public:
     BOOL AddTool(CWnd* wnd, LPCSTR text, LPCRECT rect = nullptr, UINT id = 0);
     BOOL AddTool(CWnd* wnd, UINT textId, HICON icon, LPCRECT rect, UINT id, HBITMAP bkBitmap);
     BOOL AddTool(CWnd* wnd, UINT textId, LPCRECT rect, UINT id);
-    BOOL AddTool(CWnd* wnd, const CString& text, UINT iconId, int iconCx, int iconCy, LPCRECT rect, UINT id, UINT bitmapId);
+    BOOL AddTool(CWnd* wnd, const CString& text, UINT iconId, int iconCx, int iconCy, LPCRECT rect, UINT id,
+                 UINT bitmapId);
     BOOL AddTool(CWnd* wnd, UINT textId, UINT iconId, int iconCx, int iconCy, LPCRECT rect, UINT id, UINT bitmapId);
     // By tool id; the window plays no part. Nothing when no tool has the id.
     void UpdateTipText(LPCSTR text, CWnd* wnd, UINT id = 0);

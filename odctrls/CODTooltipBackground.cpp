@@ -19,7 +19,8 @@ int Cubed(int t) { return ((t * t * t) / 128) / 128; }
 void FillEffectPalette(CODDib& image, COLORREF begin, COLORREF mid, COLORREF end, COLORREF tint, BYTE tintPercent)
 {
     auto mixTo = [](COLORREF a, COLORREF b, int i) {
-        return RGB(((128 - i) * GetRValue(a) + i * GetRValue(b)) / 128, ((128 - i) * GetGValue(a) + i * GetGValue(b)) / 128,
+        return RGB(((128 - i) * GetRValue(a) + i * GetRValue(b)) / 128,
+                   ((128 - i) * GetGValue(a) + i * GetGValue(b)) / 128,
                    ((128 - i) * GetBValue(a) + i * GetBValue(b)) / 128);
     };
     for (int i = 0; i <= 128; ++i) {
@@ -53,8 +54,9 @@ void CODTooltip::DrawGradient(CDC* dc, RECT r, COLORREF from, COLORREF to, BOOL 
             band.top = r.top + start;
             band.bottom = r.top + end;
         }
-        const COLORREF colour = RGB(channel(GetRValue(from), GetRValue(to), k), channel(GetGValue(from), GetGValue(to), k),
-                                    channel(GetBValue(from), GetBValue(to), k));
+        const COLORREF colour =
+            RGB(channel(GetRValue(from), GetRValue(to), k), channel(GetGValue(from), GetGValue(to), k),
+                channel(GetBValue(from), GetBValue(to), k));
         CBrush brush(colour);
         dc->FillRect(&band, &brush);
     }
@@ -105,9 +107,15 @@ void CODTooltip::DrawBackground(CDC* dc, LPCRECT rect)
         DrawGradient(dc, first, c17, c18, across);
         DrawGradient(dc, second, c18, c19, across);
         break;
-    case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15:
-        effectImage.Render(*dc, 0, 0);
-        break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: effectImage.Render(*dc, 0, 0); break;
     default: dc->FillSolidRect(&r, c17); break;
     }
 }
@@ -128,13 +136,11 @@ void CODTooltip::RenderEffect(RECT r, int effect, BYTE g, BYTE tintPercent, COLO
     auto noise = [&] { return rand() / D - g; };
     auto rows = [&](auto value) {
         for (int b = 0; b < H; ++b)
-            for (int x = 0; x < W; ++x)
-                px(x, b) = BYTE(value(x, b) + noise());
+            for (int x = 0; x < W; ++x) px(x, b) = BYTE(value(x, b) + noise());
     };
     auto columns = [&](auto value) {
         for (int x = 0; x < W; ++x)
-            for (int b = 0; b < H; ++b)
-                px(x, b) = BYTE(value(x, b) + noise());
+            for (int b = 0; b < H; ++b) px(x, b) = BYTE(value(x, b) + noise());
     };
     switch (effect) {
     case 7: rows([](int, int) { return 128; }); break;
@@ -199,8 +205,7 @@ void CODTooltip::RenderEffect(RECT r, int effect, BYTE g, BYTE tintPercent, COLO
         }
         const int s = (215 - 2 * g) / 2;
         for (int b = 0; b < H; ++b)
-            for (int x = 0; x < W; ++x)
-                px(x, b) = BYTE(px(x, b) + Div(s * (W - x), W) + Div(b * s, H) + rand() / D);
+            for (int x = 0; x < W; ++x) px(x, b) = BYTE(px(x, b) + Div(s * (W - x), W) + Div(b * s, H) + rand() / D);
         break;
     }
     default: break;

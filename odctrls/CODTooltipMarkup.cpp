@@ -34,8 +34,7 @@ Tag ReadTag(const std::string& s, size_t& p)
     const size_t n = s.size();
     Tag tag;
     ++p;
-    while (p < n && (s[p] == ' ' || s[p] == '\r'))
-        ++p;
+    while (p < n && (s[p] == ' ' || s[p] == '\r')) ++p;
     if (p < n && (s[p] == '\t' || s[p] == '\n')) {
         tag.name = s[p] == '\t' ? "t" : "br";
         ++p;
@@ -53,13 +52,11 @@ Tag ReadTag(const std::string& s, size_t& p)
         tag.name.erase(0, 1);
     }
     auto readValue = [&](std::string& out) {
-        while (p < n && (s[p] == ' ' || IsSkipped(s[p])))
-            ++p;
+        while (p < n && (s[p] == ' ' || IsSkipped(s[p]))) ++p;
         if (p >= n || s[p] != '=')
             return false;
         ++p;
-        while (p < n && (s[p] == ' ' || IsSkipped(s[p])))
-            ++p;
+        while (p < n && (s[p] == ' ' || IsSkipped(s[p]))) ++p;
         while (p < n && s[p] != ' ' && s[p] != '>') {
             if (!IsSkipped(s[p]))
                 out += s[p];
@@ -71,13 +68,11 @@ Tag ReadTag(const std::string& s, size_t& p)
     };
     tag.hasValue = readValue(tag.value);
     for (int i = 0; i < 3; ++i) {
-        while (p < n && s[p] == ' ')
-            ++p;
+        while (p < n && s[p] == ' ') ++p;
         if (p >= n || s[p] == '>')
             break;
         std::string name;
-        while (p < n && s[p] != ' ' && s[p] != '=' && s[p] != '>')
-            name += s[p++];
+        while (p < n && s[p] != ' ' && s[p] != '=' && s[p] != '>') name += s[p++];
         tag.attributeNames[i] = name;
         tag.attributeSet[i] = readValue(tag.attributeValues[i]);
     }
@@ -271,9 +266,7 @@ struct InlineImage {
     void Draw(HDC dc, HIMAGELIST list, int x, int top, int bottom) const
     {
         switch (kind) {
-        case kIcon:
-            CDC::FromHandle(dc)->DrawState(CPoint(x, bottom - size.cy), CSize(size), icon, DSS_NORMAL);
-            break;
+        case kIcon: CDC::FromHandle(dc)->DrawState(CPoint(x, bottom - size.cy), CSize(size), icon, DSS_NORMAL); break;
         case kBitmap: DrawBitmap(dc, x, bottom - size.cy); break;
         case kList: ImageList_Draw(list, listIndex, dc, x, top, ILD_TRANSPARENT); break;
         default: break;
@@ -343,7 +336,7 @@ private:
     LOGFONTA working;
     GdiObject<HFONT> current;
     SelectedObject fontSelection;  // declared after current, so the DC's own font is back before current goes
-    int fontHeight = 0;  // of the base font: a line without text or images is this high
+    int fontHeight = 0;            // of the base font: a line without text or images is this high
     int averageWidth = 1;
     int x, y, line = 0, widest = 0, align = 0;
     int lineHeight = 0;
@@ -352,8 +345,16 @@ private:
 };
 
 MarkupLayout::MarkupLayout(CDC& dc, RECT r, bool measure, const MarkupTooltip& tip)
-    : dc(dc), r(r), measure(measure), tip(tip), working(tip.font), current(CreateFontIndirectA(&working)),
-      fontSelection(dc, current.Get()), x(r.left), y(r.top), percents(1, 0)
+    : dc(dc),
+      r(r),
+      measure(measure),
+      tip(tip),
+      working(tip.font),
+      current(CreateFontIndirectA(&working)),
+      fontSelection(dc, current.Get()),
+      x(r.left),
+      y(r.top),
+      percents(1, 0)
 {
     TEXTMETRICA metrics = {};
     dc.GetTextMetrics(&metrics);
@@ -586,8 +587,9 @@ SIZE CODTooltip::DrawMarkup(CDC* dc, RECT r, const CString& markup, BOOL measure
     if (!dc || markup.IsEmpty())
         return SIZE{0, 0};
     const std::string s = markup.str();
-    MarkupLayout layout(*dc, r, measure != FALSE,
-                        MarkupTooltip{*this, namedImages, font, colours, imageList, imageCell, lineWidths, lineHeights});
+    MarkupLayout layout(
+        *dc, r, measure != FALSE,
+        MarkupTooltip{*this, namedImages, font, colours, imageList, imageCell, lineWidths, lineHeights});
     size_t p = 0;
     while (p < s.size()) {
         if (StartsTag(s, p))

@@ -47,8 +47,7 @@ CODTxtMov::CODTxtMov(CWnd* ownerWindow, UINT ownerTimerId, BOOL inClientArea)
 
 void CODTxtMov::InitDefaults()
 {
-    for (int i = 0; i < 5; ++i)
-        colours[i] = classColors[i];
+    for (int i = 0; i < 5; ++i) colours[i] = classColors[i];
 }
 
 CODTxtMov::~CODTxtMov()
@@ -245,8 +244,7 @@ int CODTxtMov::SetInterval(int value)
 int CODTxtMov::SetAlign(int value)
 {
     Guard guard(lock);
-    for (CODTxtMovRow& row : rows)
-        row.Align = value;
+    for (CODTxtMovRow& row : rows) row.Align = value;
     return std::exchange(align, value);
 }
 
@@ -281,8 +279,7 @@ SIZE CODTxtMov::Measure(CDC* dc)
     Guard guard(lock);
     Layout(dc);
     DWORD widest = 0;
-    for (size_t r = 0; r < rows.size(); ++r)
-        widest = std::max(widest, rowWidths[r]);
+    for (size_t r = 0; r < rows.size(); ++r) widest = std::max(widest, rowWidths[r]);
     return SIZE{LONG(widest), totalHeight};
 }
 
@@ -458,8 +455,7 @@ void CODTxtMov::Step()
         Guard guard(lock);
         if (clientArea)
             Draw(nullptr, drawRect);
-        for (size_t r = 0; r < rows.size(); ++r)
-            rowOffsets[r] += rows[r].MovingPos;
+        for (size_t r = 0; r < rows.size(); ++r) rowOffsets[r] += rows[r].MovingPos;
         vOffset += vSpeed;
         if (clientArea)
             Draw(nullptr, drawRect);

@@ -163,6 +163,6 @@ private:
     std::vector<float> rowOffsets;
     std::vector<CODTxtMovRow> rows;
     HANDLE worker = nullptr;
-    HANDLE stopRequest = nullptr;  // manual-reset event, signalled to end the worker
+    HANDLE stopRequest = nullptr;       // manual-reset event, signalled to end the worker
     mutable std::recursive_mutex lock;  // rows, cells and offsets, between the worker and the UI thread
 };

@@ -24,10 +24,7 @@ int ReadAlign(const CString& value)
     return 0;
 }
 
-bool StartsLink(const char* p)
-{
-    return _strnicmp(p, "www.", 4) == 0 || _strnicmp(p, "http", 4) == 0;
-}
+bool StartsLink(const char* p) { return _strnicmp(p, "www.", 4) == 0 || _strnicmp(p, "http", 4) == 0; }
 
 bool EndsLink(char c) { return c == ' ' || c == ',' || c == ')' || IsLead(c); }
 
@@ -160,8 +157,7 @@ void CODTxtMov::ParseMarkup(LPCSTR markup)
     }
     if (rowsRead > 0)
         return;
-    for (const CString& line : SplitLines(text))
-        AddPlainLine(line);
+    for (const CString& line : SplitLines(text)) AddPlainLine(line);
 }
 
 void CODTxtMov::AddPlainLine(const CString& line)
@@ -179,8 +175,7 @@ void CODTxtMov::AddPlainLine(const CString& line)
         if (i > segment)
             AddCell(row, CString(s + segment, i - segment), "", "", 0, none, none, none, nullptr);
         int end = i;
-        while (end < n && !EndsLink(s[end]))
-            ++end;
+        while (end < n && !EndsLink(s[end])) ++end;
         const CString word(s + i, end - i);
         AddCell(row, word, word, "", 0, none, none, none, nullptr);
         segment = i = end;
@@ -196,8 +191,7 @@ void CODTxtMov::GetPlainText(CString& out) const
     for (size_t r = 0; r < rows.size(); ++r) {
         if (r > 0)
             out += '\n';
-        for (const CODTxtMovCell& cell : rows[r].cells)
-            out += cell.text;
+        for (const CODTxtMovCell& cell : rows[r].cells) out += cell.text;
     }
 }
 

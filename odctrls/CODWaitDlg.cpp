@@ -198,7 +198,8 @@ void CODWaitDlg::LayOut(UINT period)
     RECT window, client;
     GetWindowRect(&window);
     GetClientRect(&client);
-    const int frameW = (window.right - window.left) - client.right, frameH = (window.bottom - window.top) - client.bottom;
+    const int frameW = (window.right - window.left) - client.right,
+              frameH = (window.bottom - window.top) - client.bottom;
     SetWindowPos(nullptr, 0, 0, width + frameW, height + frameH, SWP_NOMOVE | SWP_NOZORDER);
     CenterWindow(CWnd::FromHandle(::GetDesktopWindow()));
 }

@@ -83,7 +83,8 @@ void DrawLabels(CDC* dc, RECT r, const std::wstring& label, const std::wstring& 
 HICON MaskedIcon(CBitmap* bitmap, int width, int height, COLORREF mask)
 {
     CImageList temporary;
-    if (!bitmap || !bitmap->GetSafeHandle() || !temporary.Create(width, height, 0xFF, 1, 1) || temporary.Add(bitmap, mask) < 0)
+    if (!bitmap || !bitmap->GetSafeHandle() || !temporary.Create(width, height, 0xFF, 1, 1) ||
+        temporary.Add(bitmap, mask) < 0)
         return nullptr;
     return temporary.ExtractIcon(0);
 }
@@ -162,7 +163,8 @@ BOOL MzMenu::IsClassicThemeName(const char* value)
 BOOL MzMenu::ReadClassicTheme()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Plus!\\Themes\\Current", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Plus!\\Themes\\Current", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return FALSE;
     char value[261] = "";
     DWORD size = 260, type = 0;
@@ -232,7 +234,8 @@ int MzMenu::FindClassImage(UINT_PTR command)
 BOOL MzMenu::HasClassImageTriple(int k)
 {
     const auto& ids = State().ids;
-    return k >= 0 && size_t(k) + 2 < ids.size() && ids[size_t(k) + 1] == ids[size_t(k)] && ids[size_t(k) + 2] == ids[size_t(k)];
+    return k >= 0 && size_t(k) + 2 < ids.size() && ids[size_t(k) + 1] == ids[size_t(k)] &&
+           ids[size_t(k) + 2] == ids[size_t(k)];
 }
 
 // Colours ----------------------------------------------------------------------------------
@@ -316,7 +319,8 @@ void MzMenu::FadeBitmap(CBitmap* bitmap)
 
 void MzMenu::ShadowBitmap(CBitmap* bitmap)
 {
-    const COLORREF shadow = IsXPLook() ? GetSysColor(COLOR_BTNSHADOW) : LightenColour(GetSysColor(COLOR_BTNSHADOW), 0.49);
+    const COLORREF shadow =
+        IsXPLook() ? GetSysColor(COLOR_BTNSHADOW) : LightenColour(GetSysColor(COLOR_BTNSHADOW), 0.49);
     ChangeImagePixels(bitmap, [shadow](COLORREF) { return shadow; });
 }
 
@@ -516,7 +520,8 @@ void MzMenu::DrawDisabledImage(CDC* dc, CImageList* list, int index, POINT at, C
     if (!rendered.GetSafeHandle())
         return;
     if (embossedDisabled)
-        DrawEmbossed(dc->GetSafeHdc(), at.x, at.y, imageWidth, imageHeight, HBITMAP(rendered.GetSafeHandle()), 0, 0, back);
+        DrawEmbossed(dc->GetSafeHdc(), at.x, at.y, imageWidth, imageHeight, HBITMAP(rendered.GetSafeHandle()), 0, 0,
+                     back);
     else
         DrawEtched(dc, at.x, at.y, imageWidth, imageHeight, &rendered, 0, 0, back);
 }
@@ -734,4 +739,3 @@ int MzMenu::AddClassImage(CImageList* list, int index, UINT_PTR command) const
     DestroyIcon(icon);
     return result;
 }
-

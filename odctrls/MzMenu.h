@@ -25,7 +25,7 @@ struct MzMenuItem {
     MzMenuItem(const MzMenuItem&) = delete;
     MzMenuItem& operator=(const MzMenuItem&) = delete;
 
-    std::wstring text;  // a tab separates the label from a right-aligned accelerator
+    std::wstring text;         // a tab separates the label from a right-aligned accelerator
     int imageIndex = -1;       // in ownImages
     int classImageIndex = -1;  // in the class image list
     int imageBitmap = -1;      // >= 0: the item has an own image
@@ -105,20 +105,44 @@ public:
     BOOL AppendItem(LPCWSTR text, UINT flags, UINT_PTR command, CImageList* list, int index);
     BOOL AppendItem(LPCSTR text, UINT flags, UINT_PTR command, int bitmapId = -1);
     BOOL AppendItem(LPCSTR text, UINT flags, UINT_PTR command, CImageList* list, int index);
-    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCWSTR text, int bitmapId = -1) { return AppendItem(text, flags, command, bitmapId); }
-    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCSTR text, int bitmapId = -1) { return AppendItem(text, flags, command, bitmapId); }
-    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCWSTR text, CImageList* list, int index) { return AppendItem(text, flags, command, list, index); }
-    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCSTR text, CImageList* list, int index) { return AppendItem(text, flags, command, list, index); }
+    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCWSTR text, int bitmapId = -1)
+    {
+        return AppendItem(text, flags, command, bitmapId);
+    }
+    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCSTR text, int bitmapId = -1)
+    {
+        return AppendItem(text, flags, command, bitmapId);
+    }
+    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCWSTR text, CImageList* list, int index)
+    {
+        return AppendItem(text, flags, command, list, index);
+    }
+    BOOL AppendMenu(UINT flags, UINT_PTR command, LPCSTR text, CImageList* list, int index)
+    {
+        return AppendItem(text, flags, command, list, index);
+    }
     BOOL AppendMenu(UINT flags, UINT_PTR command, LPCWSTR text, CBitmap* bitmap);
     BOOL AppendMenu(UINT flags, UINT_PTR command, LPCSTR text, CBitmap* bitmap);
     BOOL InsertItem(UINT position, LPCWSTR text, UINT flags, UINT_PTR command, int bitmapId = -1);
     BOOL InsertItem(UINT position, LPCWSTR text, UINT flags, UINT_PTR command, CImageList* list, int index);
     BOOL InsertItem(UINT position, LPCSTR text, UINT flags, UINT_PTR command, int bitmapId = -1);
     BOOL InsertItem(UINT position, LPCSTR text, UINT flags, UINT_PTR command, CImageList* list, int index);
-    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCWSTR text, int bitmapId = -1) { return InsertItem(position, text, flags, command, bitmapId); }
-    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCSTR text, int bitmapId = -1) { return InsertItem(position, text, flags, command, bitmapId); }
-    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCWSTR text, CImageList* list, int index) { return InsertItem(position, text, flags, command, list, index); }
-    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCSTR text, CImageList* list, int index) { return InsertItem(position, text, flags, command, list, index); }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCWSTR text, int bitmapId = -1)
+    {
+        return InsertItem(position, text, flags, command, bitmapId);
+    }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCSTR text, int bitmapId = -1)
+    {
+        return InsertItem(position, text, flags, command, bitmapId);
+    }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCWSTR text, CImageList* list, int index)
+    {
+        return InsertItem(position, text, flags, command, list, index);
+    }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCSTR text, CImageList* list, int index)
+    {
+        return InsertItem(position, text, flags, command, list, index);
+    }
     BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCWSTR text, CBitmap* bitmap);
     BOOL InsertMenu(UINT position, UINT flags, UINT_PTR command, LPCSTR text, CBitmap* bitmap);
     MzMenu* AppendPopup(LPCWSTR text);
@@ -129,7 +153,8 @@ public:
     BOOL SetItemImage(LPCWSTR text, UINT command, CBitmap* bitmap);
     // A colour swatch: width x height (0: the image size) of fill, framed in border, solid for
     // hatch -1, else hatched with that style.
-    BOOL SetItemImage(LPCWSTR text, UINT command, COLORREF fill, COLORREF border, int hatch, int width = 0, int height = 0);
+    BOOL SetItemImage(LPCWSTR text, UINT command, COLORREF fill, COLORREF border, int hatch, int width = 0,
+                      int height = 0);
     BOOL SetItemImage(LPCSTR text, UINT command, int bitmapId);
     BOOL SetItemImage(LPCSTR text, UINT command, CImageList* list, int index);
     BOOL SetItemImage(LPCSTR text, UINT command, CBitmap* bitmap);
@@ -185,7 +210,10 @@ public:
     void PadAccelerators();
 
     int GetItemCount() const { return int(items.size()); }
-    MzMenuItem* GetItem(int index) const { return index >= 0 && index < GetItemCount() ? items[size_t(index)] : nullptr; }
+    MzMenuItem* GetItem(int index) const
+    {
+        return index >= 0 && index < GetItemCount() ? items[size_t(index)] : nullptr;
+    }
     BOOL IsLoadedBar() const { return loadedBar; }
 
 private:

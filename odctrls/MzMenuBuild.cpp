@@ -185,8 +185,7 @@ BOOL MzMenu::DestroyMenu()
         delete dynamic_cast<MzMenu*>(CMenu::FromHandlePermanent(*h));
     }
     subMenus.clear();
-    for (MzMenuItem* record : items)
-        delete record;
+    for (MzMenuItem* record : items) delete record;
     items.clear();
     if (!checkImagesShared)
         delete checkImages;
@@ -397,32 +396,38 @@ BOOL ForEachOccurrence(MzMenu* self, std::vector<MzMenuItem*>& ownRecords, UINT 
 BOOL MzMenu::SetItemImage(LPCWSTR text, UINT command, int bitmapId)
 {
     MzMenuItem* last = nullptr;
-    ForEachOccurrence(this, items, command, [&](MzMenuItem* r) {
-        if (text)
-            r->text = text;
-        r->imageIndex = r->imageBitmap = -1;
-        SetClassImageOf(r, bitmapId, command);
-        r->flags = (r->flags & ~UINT(MF_BYPOSITION)) | MF_OWNERDRAW;
-        r->command = command;
-    }, &last);
+    ForEachOccurrence(
+        this, items, command,
+        [&](MzMenuItem* r) {
+            if (text)
+                r->text = text;
+            r->imageIndex = r->imageBitmap = -1;
+            SetClassImageOf(r, bitmapId, command);
+            r->flags = (r->flags & ~UINT(MF_BYPOSITION)) | MF_OWNERDRAW;
+            r->command = command;
+        },
+        &last);
     return last ? ::ModifyMenuA(m_hMenu, command, last->flags, command, reinterpret_cast<LPCSTR>(last)) : FALSE;
 }
 
 BOOL MzMenu::SetItemImage(LPCWSTR text, UINT command, CImageList* list, int index)
 {
     MzMenuItem* last = nullptr;
-    ForEachOccurrence(this, items, command, [&](MzMenuItem* r) {
-        if (text)
-            r->text = text;
-        r->imageIndex = r->imageBitmap = -1;
-        if (list) {
-            delete r->ownImages;
-            r->ownImages = nullptr;
-            r->classImageIndex = AddClassImage(list, index, command);
-        }
-        r->flags = (r->flags & ~UINT(MF_BYPOSITION)) | MF_OWNERDRAW;
-        r->command = command;
-    }, &last);
+    ForEachOccurrence(
+        this, items, command,
+        [&](MzMenuItem* r) {
+            if (text)
+                r->text = text;
+            r->imageIndex = r->imageBitmap = -1;
+            if (list) {
+                delete r->ownImages;
+                r->ownImages = nullptr;
+                r->classImageIndex = AddClassImage(list, index, command);
+            }
+            r->flags = (r->flags & ~UINT(MF_BYPOSITION)) | MF_OWNERDRAW;
+            r->command = command;
+        },
+        &last);
     return last ? ::ModifyMenuA(m_hMenu, command, last->flags, command, reinterpret_cast<LPCSTR>(last)) : FALSE;
 }
 
@@ -494,7 +499,8 @@ void MzMenu::GiveOwnImages(MzMenuItem* record, int bitmapId) const
 {
     delete record->ownImages;
     record->ownImages = new CImageList;
-    if (!record->ownImages->Create(imageWidth, imageHeight, 0xFF, 1, 1) || !AddBitmapImages(record->ownImages, bitmapId)) {
+    if (!record->ownImages->Create(imageWidth, imageHeight, 0xFF, 1, 1) ||
+        !AddBitmapImages(record->ownImages, bitmapId)) {
         delete record->ownImages;
         record->ownImages = nullptr;
         record->imageBitmap = record->imageIndex = -1;
@@ -575,8 +581,7 @@ int MzMenu::RemoveOrDeleteByText(LPCWSTR text, int neighbours, BOOL deleting)
         return -1;
     RemoveOrDelete(UINT(p), MF_BYPOSITION, deleting);
     const int times = neighbours == 1 || neighbours == 2 ? 1 : neighbours == 3 ? 2 : 0;
-    for (int i = 0; i < times && p > 0; ++i)
-        RemoveOrDelete(UINT(p - 1), MF_BYPOSITION, deleting);
+    for (int i = 0; i < times && p > 0; ++i) RemoveOrDelete(UINT(p - 1), MF_BYPOSITION, deleting);
     return p;
 }
 
@@ -613,7 +618,10 @@ BOOL MzMenu::SetItemText(UINT position, LPCWSTR text, UINT flags)
     return holder ? holder->SetItemText(UINT(at), text, MF_BYPOSITION) : FALSE;
 }
 
-BOOL MzMenu::SetItemText(UINT position, LPCSTR text, UINT flags) { return SetItemText(position, Wide(text).c_str(), flags); }
+BOOL MzMenu::SetItemText(UINT position, LPCSTR text, UINT flags)
+{
+    return SetItemText(position, Wide(text).c_str(), flags);
+}
 
 int MzMenu::GetItemPosition(LPCWSTR text) const
 {
@@ -746,8 +754,7 @@ MzMenu* MzMenu::GetSubMenuByText(LPCSTR text) { return GetSubMenuByText(Wide(tex
 
 void MzMenu::Resync()
 {
-    for (MzMenuItem* record : items)
-        record->syncMark = FALSE;
+    for (MzMenuItem* record : items) record->syncMark = FALSE;
     auto take = [this](auto matches) -> MzMenuItem* {
         for (MzMenuItem* record : items)
             if (!record->syncMark && matches(record)) {
@@ -776,7 +783,8 @@ void MzMenu::Resync()
         } else if (state & MF_SEPARATOR) {
             record = take([](MzMenuItem* r) { return r->command == 0; });
             if (record) {
-                ::ModifyMenuA(m_hMenu, UINT(p), record->flags | MF_BYPOSITION, lastCommand, reinterpret_cast<LPCSTR>(record));
+                ::ModifyMenuA(m_hMenu, UINT(p), record->flags | MF_BYPOSITION, lastCommand,
+                              reinterpret_cast<LPCSTR>(record));
             } else {
                 record = NewRecord(L"", state | 0xD00, 0);
                 record->syncMark = TRUE;
@@ -963,8 +971,7 @@ BOOL MzMenu::LoadToolbarImages(UINT toolbarId)
 BOOL MzMenu::LoadToolbarImages(const UINT* ids, int count)
 {
     BOOL all = TRUE;
-    for (int i = 0; ids && i < count; ++i)
-        all = LoadToolbarImages(ids[i]) && all;
+    for (int i = 0; ids && i < count; ++i) all = LoadToolbarImages(ids[i]) && all;
     return all;
 }
 
@@ -1043,16 +1050,14 @@ void MzMenu::PadAccelerators()
     };
     auto labelOf = [](const std::wstring& t) { return t.substr(0, std::min(t.find(L'\t'), t.size())); };
     int widest = 0;
-    for (const MzMenuItem* record : items)
-        widest = std::max(widest, extent(labelOf(record->text) + L" "));
+    for (const MzMenuItem* record : items) widest = std::max(widest, extent(labelOf(record->text) + L" "));
     for (MzMenuItem* record : items) {
         const size_t tab = record->text.find(L'\t');
         if (tab == std::wstring::npos)
             continue;
         std::wstring label = record->text.substr(0, tab);
         // Bounded: a font whose space has no width would never reach the widest label.
-        for (int i = 0; i < 512 && extent(label) < widest; ++i)
-            label += L' ';
+        for (int i = 0; i < 512 && extent(label) < widest; ++i) label += L' ';
         record->text = label + record->text.substr(tab);
     }
 }

@@ -93,7 +93,8 @@ protected:
     ~IODDlgItemReplacer() = default;
 };
 // For a control without a window of class CODEdit, CODComboBox or CODComboList, or of a class
-// derived from one of them (a key field, say): it replaces the dialog's item nIDC; a failed replacement throws the layer's not-supported exception.
+// derived from one of them (a key field, say): it replaces the dialog's item nIDC; a failed replacement throws the
+// layer's not-supported exception.
 void DDX_ODControl(CDataExchange* pDX, int nIDC, CWnd* control);
 
 // One output of ODSplitString: a buffer and its size in bytes.

@@ -14,14 +14,18 @@ bool IsLead(char c) { return BYTE(c) >= 0x80; }
 
 bool ODEditCore::IsTrailByte(const char* s, int length, int index)
 {
-    if (!s || length <= 0) return false;
+    if (!s || length <= 0)
+        return false;
     for (int i = 0; i < length; ++i) {
-        if (i == index) return false;
+        if (i == index)
+            return false;
         if (IsLead(s[i])) {
             ++i;
             // A lone lead byte at the end has no second byte to be.
-            if (i >= length) return false;
-            if (i == index) return true;
+            if (i >= length)
+                return false;
+            if (i == index)
+                return true;
         }
     }
     return false;
@@ -29,14 +33,16 @@ bool ODEditCore::IsTrailByte(const char* s, int length, int index)
 
 int ODEditCore::SizeBeforeCaret() const
 {
-    if (caret <= 0) return 0;
+    if (caret <= 0)
+        return 0;
     const int size = IsTrailByte(text.data(), Length(), caret - 1) ? 2 : 1;
     return size > caret ? caret : size;
 }
 
 int ODEditCore::SizeAtCaret() const
 {
-    if (caret >= Length()) return 0;
+    if (caret >= Length())
+        return 0;
     return IsLead(text[size_t(caret)]) && caret + 1 < Length() ? 2 : 1;
 }
 
@@ -68,7 +74,8 @@ ODEditCore::Scroll ODEditCore::SetSel(int start, int end)
         else if (selLength > length - start)
             selLength = length - start;
     }
-    if (selStart < 0 || selLength == 0) return kScrollNone;
+    if (selStart < 0 || selLength == 0)
+        return kScrollNone;
     anchor = selStart;
     const int old = caret;
     caret = selStart + (selLength < 0 ? -selLength : selLength);
@@ -77,13 +84,16 @@ ODEditCore::Scroll ODEditCore::SetSel(int start, int end)
 
 void ODEditCore::GetSel(int* start, int* end) const
 {
-    if (start) *start = selStart;
-    if (end) *end = selStart + (selLength < 0 ? -selLength : selLength) - 1;
+    if (start)
+        *start = selStart;
+    if (end)
+        *end = selStart + (selLength < 0 ? -selLength : selLength) - 1;
 }
 
 std::string ODEditCore::SelText() const
 {
-    if (!HasSelection() || selStart >= Length()) return {};
+    if (!HasSelection() || selStart >= Length())
+        return {};
     return text.substr(size_t(selStart), size_t(selLength < 0 ? -selLength : selLength));
 }
 
@@ -110,7 +120,8 @@ int ODEditCore::InsertText(const std::string& s, int pos)
 
 bool ODEditCore::Clear(bool readOnly)
 {
-    if (readOnly || !HasSelection()) return false;
+    if (readOnly || !HasSelection())
+        return false;
     const int count = selLength < 0 ? -selLength : selLength;
     Erase(selStart, selStart + count > Length() ? Length() - selStart : count);
     caret = dragAnchor = selStart;
@@ -131,10 +142,12 @@ void ODEditCore::Paste(const char* data, size_t size)
         const char c = data[i];
         if (IsLead(c)) {
             pair = !pair;
-            if (pair && Length() + 2 > maxLength) return;
+            if (pair && Length() + 2 > maxLength)
+                return;
         } else {
             pair = false;
-            if (Length() >= maxLength) return;
+            if (Length() >= maxLength)
+                return;
         }
         text.insert(size_t(caret), 1, c);
         ++caret;
@@ -144,16 +157,20 @@ void ODEditCore::Paste(const char* data, size_t size)
 ODEditCore::Typed ODEditCore::TypeChar(BYTE c, bool readOnly, bool numberOnly)
 {
     const Typed refused = {false, false};
-    if (c == 13 || readOnly) return refused;
-    if (numberOnly && !(c >= '0' && c <= '9') && c != '-') return refused;
+    if (c == 13 || readOnly)
+        return refused;
+    if (numberOnly && !(c >= '0' && c <= '9') && c != '-')
+        return refused;
     if (maxLength != -1) {
         const int room = Length() - (selLength < 0 ? -selLength : selLength);
-        if (room >= maxLength) return refused;
+        if (room >= maxLength)
+            return refused;
         if (c >= 0x80) {
             pairOpen = !pairOpen;
             if (pairOpen) {
                 pairRejected = room + 2 > maxLength;
-                if (pairRejected) return refused;
+                if (pairRejected)
+                    return refused;
             } else if (pairRejected) {
                 pairRejected = false;
                 return refused;
@@ -162,7 +179,8 @@ ODEditCore::Typed ODEditCore::TypeChar(BYTE c, bool readOnly, bool numberOnly)
             pairOpen = false;
         }
     }
-    if (c < 129 && !(c >= 0x20 && c <= 0x7E)) return refused;
+    if (c < 129 && !(c >= 0x20 && c <= 0x7E))
+        return refused;
     Clear(false);
     text.insert(size_t(caret), 1, char(c));
     ++caret;
@@ -173,7 +191,8 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
 {
     switch (vk) {
     case kBack:
-        if (readOnly) return kScrollNone;
+        if (readOnly)
+            return kScrollNone;
         if (HasSelection()) {
             Clear(false);
             selStart = -1;
@@ -184,7 +203,8 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
         }
         return kScrollLeft;
     case kDelete:
-        if (readOnly) return kScrollNone;
+        if (readOnly)
+            return kScrollNone;
         if (HasSelection()) {
             Clear(false);
             selStart = -1;
@@ -194,7 +214,8 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
         return kScrollNone;
     case kHome:
         if (shift) {
-            if (anchor < 0) anchor = caret;
+            if (anchor < 0)
+                anchor = caret;
             selStart = 0;
             selLength = -anchor;
         } else {
@@ -204,7 +225,8 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
         return kScrollLeft;
     case kEnd:
         if (shift) {
-            if (anchor < 0) anchor = caret;
+            if (anchor < 0)
+                anchor = caret;
             selStart = anchor;
             selLength = Length() - anchor;
         } else {
@@ -226,7 +248,8 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
             return kScrollNone;
         }
         if (shift) {
-            if (anchor < 0) anchor = caret;
+            if (anchor < 0)
+                anchor = caret;
             selLength += back ? -size : size;
         } else {
             anchor = -1;
@@ -236,8 +259,7 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
         caret += back ? -size : size;
         return back ? kScrollLeft : kScrollRight;
     }
-    default:
-        return kScrollNone;
+    default: return kScrollNone;
     }
 }
 
@@ -253,7 +275,8 @@ bool ODEditCore::BeginDrag(int index)
 
 bool ODEditCore::DragTo(int index)
 {
-    if (!dragging || text.empty()) return false;
+    if (!dragging || text.empty())
+        return false;
     const int oldStart = selStart, oldLength = selLength, oldCaret = caret;
     selStart = index < dragAnchor ? index : dragAnchor;
     caret = index;
@@ -264,14 +287,18 @@ bool ODEditCore::DragTo(int index)
 
 void ODEditCore::ScrollToCaretRight(int x, int width)
 {
-    if (x - scroll > width) scroll = x - width;
-    if (x < width) scroll = 0;
+    if (x - scroll > width)
+        scroll = x - width;
+    if (x < width)
+        scroll = 0;
 }
 
 void ODEditCore::ScrollToCaretLeft(int x, int width, int inset)
 {
-    if (x - scroll < inset) scroll = x - inset;
-    if (x < width) scroll = 0;
+    if (x - scroll < inset)
+        scroll = x - inset;
+    if (x < width)
+        scroll = 0;
 }
 
 int ODEditCore::IndexFromX(int x, const std::function<int(int)>& prefixWidth) const
@@ -281,9 +308,11 @@ int ODEditCore::IndexFromX(int x, const std::function<int(int)>& prefixWidth) co
         const int first = i;
         if (IsLead(text[size_t(i)])) {
             ++i;
-            if (i >= length) return length;
+            if (i >= length)
+                return length;
         }
-        if (prefixWidth(i + 1) - scroll > x) return first;
+        if (prefixWidth(i + 1) - scroll > x)
+            return first;
     }
     return length;
 }

@@ -22,7 +22,7 @@ std::vector<std::string> Characters(LPCSTR s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 BOOL ODMatchWildcard(LPCSTR text, LPCSTR pattern)
 {
@@ -46,7 +46,6 @@ BOOL ODMatchWildcard(LPCSTR text, LPCSTR pattern)
             return FALSE;
         }
     }
-    while (pi < p.size() && p[pi] == "*")
-        ++pi;
+    while (pi < p.size() && p[pi] == "*") ++pi;
     return pi == p.size();
 }

@@ -74,8 +74,7 @@ UINT ODParseHex(LPSTR text)
 {
     if (!text)
         return 0;
-    for (char* c = text; *c; ++c)
-        *c = char(toupper(static_cast<unsigned char>(*c)));
+    for (char* c = text; *c; ++c) *c = char(toupper(static_cast<unsigned char>(*c)));
     UINT value = 0, weight = 1;
     for (size_t i = strlen(text); i-- > 0; weight *= 16) {
         const char c = text[i];

@@ -157,8 +157,8 @@ int ScrollBarDragValue(const ScrollBarModel& model, const ScrollBarLayout& l, in
     const int room = l.trackLength - l.thumbLength;
     if (room <= 0)
         return model.minimum;
-    const double v = double(along - int16_t(dragOffset) - l.trackStart) / double(room) *
-                     double(model.largest - model.minimum);
+    const double v =
+        double(along - int16_t(dragOffset) - l.trackStart) / double(room) * double(model.largest - model.minimum);
     return model.Clamp(int(v) + model.minimum);
 }
 

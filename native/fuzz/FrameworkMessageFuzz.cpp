@@ -25,7 +25,8 @@ void ReadBody(uint32_t id, const uint8_t* p, size_t n)
         FUZZ_CHECK(b.ok == (n > kQuestionFixedSize));
         CheckInside(b.text, p, n);
         if (b.ok) {
-            const MsgFrame answer = BuildAnswerMsg(b.questionId, 1, b.textWanted ? std::string(b.text).c_str() : nullptr);
+            const MsgFrame answer =
+                BuildAnswerMsg(b.questionId, 1, b.textWanted ? std::string(b.text).c_str() : nullptr);
             FUZZ_CHECK(!answer.Empty() && answer.BodyLength() == (b.textWanted ? 8 + b.text.size() + 1 : 8));
         }
         break;
@@ -70,12 +71,8 @@ void ReadBody(uint32_t id, const uint8_t* p, size_t n)
             CheckInside(r.name, p, n);
         }
         break;
-    case MSG_SET_CLOSED:
-        FUZZ_CHECK(ReadSetClosedBody(p, n).ok == (n >= 4));
-        break;
-    default:
-        CheckInside(ReadBodyText(p, n), p, n);
-        break;
+    case MSG_SET_CLOSED: FUZZ_CHECK(ReadSetClosedBody(p, n).ok == (n >= 4)); break;
+    default: CheckInside(ReadBodyText(p, n), p, n); break;
     }
 }
 

@@ -16,19 +16,20 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
     std::string folder = argv[1];
-    const Wrapping wrappings[] = {
-        Wrapping::kPlain, Wrapping::kId3v2, Wrapping::kId3v1, Wrapping::kRiffFact, Wrapping::kRiffData, Wrapping::kRmp3};
+    const Wrapping wrappings[] = {Wrapping::kPlain,    Wrapping::kId3v2,    Wrapping::kId3v1,
+                                  Wrapping::kRiffFact, Wrapping::kRiffData, Wrapping::kRmp3};
     const TestStream streams[] = {ToneStream(3), Mpeg25Stream(3), LowRateStream(4), XingVbrStream()};
     int n = 0;
     for (const TestStream& stream : streams)
-        for (Wrapping wrapping : wrappings) Write(folder + "/seed-" + std::to_string(n++), Wrap(wrapping, stream.bytes).bytes);
+        for (Wrapping wrapping : wrappings)
+            Write(folder + "/seed-" + std::to_string(n++), Wrap(wrapping, stream.bytes).bytes);
     Write(folder + "/broken-frame", WithBrokenFrame(ToneStream(4), 2));
     Write(folder + "/pcm-wave", PcmWave(300));
     return 0;

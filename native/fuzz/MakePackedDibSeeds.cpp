@@ -26,8 +26,10 @@ using dibtest::Spec;
 int main(int argc, char** argv)
 {
     SeedWriter seeds(argc, argv);
-    if (!seeds.Usable()) return 2;
-    for (uint16_t bits : {1, 4, 8, 16, 24, 32}) seeds.Write("rgb-" + std::to_string(bits) + ".dib", Seed(Spec(7, 3, bits)));
+    if (!seeds.Usable())
+        return 2;
+    for (uint16_t bits : {1, 4, 8, 16, 24, 32})
+        seeds.Write("rgb-" + std::to_string(bits) + ".dib", Seed(Spec(7, 3, bits)));
     seeds.Write("top-down.dib", Seed(Spec(5, -4, 24)));
     DibSpec few = Spec(9, 2, 8);
     few.clrUsed = 5;

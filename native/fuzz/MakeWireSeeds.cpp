@@ -23,10 +23,12 @@ int ZlibCompress(BYTE* dst, unsigned long* dstLength, const BYTE* src, unsigned 
 void WriteStreams(SeedWriter& seeds)
 {
     const Bytes mapText = TextBytes(std::string(300, 'm'));
-    const MsgFrame packed = CompressMsgFrame(BuildMsgFrame(0x8002E015u, 1, mapText.data(), mapText.size()), ZlibCompress);
+    const MsgFrame packed =
+        CompressMsgFrame(BuildMsgFrame(0x8002E015u, 1, mapText.data(), mapText.size()), ZlibCompress);
     const Bytes compressed(packed.Data(), packed.Data() + packed.Size());
-    const Bytes stream = Concat(Concat(WireMessage(0x2E001, 0, {1, 2, 3, 4}), WireMessage(0x80000200u, 1, Words({0, 0}))),
-                                Concat(WireMessage(0xFFFFFFFFu, 4, TextBytes("bob")), compressed));
+    const Bytes stream =
+        Concat(Concat(WireMessage(0x2E001, 0, {1, 2, 3, 4}), WireMessage(0x80000200u, 1, Words({0, 0}))),
+               Concat(WireMessage(0xFFFFFFFFu, 4, TextBytes("bob")), compressed));
     const struct {
         const char* name;
         Bytes sizes;
@@ -38,8 +40,7 @@ void WriteStreams(SeedWriter& seeds)
         {"empty-reply", {0, 11}, WireMessage(0x8002E007u, 0, {})},
         {"lying-length", {0, 7}, RawMessage(0x2E001, 0, {1}, 0x01000001u)},
     };
-    for (const auto& s : samples)
-        seeds.Write(s.name, Concat(s.sizes, s.stream));
+    for (const auto& s : samples) seeds.Write(s.name, Concat(s.sizes, s.stream));
 }
 
 void WriteLoginReplies(SeedWriter& seeds)
@@ -68,7 +69,8 @@ void WriteFrameworkBodies(SeedWriter& seeds)
         uint32_t id;
         Bytes body;
     } samples[] = {
-        {"notice", MSG_NOTICE, NoticeBytes(0, 4, 6, 0, 0, 0, uint32_t(noticeTexts.size()), Concat(noticeTexts, Words({950})))},
+        {"notice", MSG_NOTICE,
+         NoticeBytes(0, 4, 6, 0, 0, 0, uint32_t(noticeTexts.size()), Concat(noticeTexts, Words({950})))},
         {"notice-link-only", MSG_NOTICE, NoticeBytes(-1, 0, 0, 0, 1, 1, 0, TextBytes("www.example.org"))},
         {"question", MSG_QUESTION, Concat(Words({7, 4, 10, 1}), TextBytes("name?"))},
         {"show-message", MSG_SHOW_MESSAGE, Concat(Words({0, 64, 5}), TextBytes("hi"))},
@@ -81,8 +83,7 @@ void WriteFrameworkBodies(SeedWriter& seeds)
         {"dropped", MSG_PLAYER_DROPPED, TextBytes("carol")},
         {"refused", MSG_REFUSED, TextBytes("carol", false)},
     };
-    for (const auto& s : samples)
-        seeds.Write(s.name, Concat({FrameworkFuzzSelector(s.id)}, s.body));
+    for (const auto& s : samples) seeds.Write(s.name, Concat({FrameworkFuzzSelector(s.id)}, s.body));
 }
 
 }  // namespace

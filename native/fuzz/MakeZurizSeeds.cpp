@@ -18,9 +18,8 @@ int main(int argc, char** argv)
         std::string text;
     } maps[] = {
         {"simple", SimpleMap()},
-        {"props-and-rows", SimpleMap(Lines({"[Props]", "NormBean=4", "WATER=20", "HEADFIRE=5", "[Datas]",
-                                            "Row01=3,3,1", "Row02=19,0,-5,1,200",
-                                            "Row13=2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7,9"}))},
+        {"props-and-rows", SimpleMap(Lines({"[Props]", "NormBean=4", "WATER=20", "HEADFIRE=5", "[Datas]", "Row01=3,3,1",
+                                            "Row02=19,0,-5,1,200", "Row13=2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7,9"}))},
         {"obstacles", SimpleMap(Lines({"[Datas]", "Row01=3,1", "Row04=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,9", "[Balks]",
                                        "Balk001=4,2,4,0,3,8", "Balk002=5,12,2,1,1,1", "Balk003=6,15,10,0,2,4"}))},
         {"long-zuriz-down", SimpleMap("", 4, 11, 2, 9)},

@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!model.ParseMapData(input.empty() ? nullptr : input.data(), input.size()))
         return 0;
     CheckSnapshotRoundTrip(model);
-    for (int i = 0; i < 3; ++i)
-        model.PlaceNextBean();
+    for (int i = 0; i < 3; ++i) model.PlaceNextBean();
     return 0;
 }

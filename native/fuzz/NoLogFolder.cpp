@@ -5,7 +5,4 @@
 
 #include <cstring>
 
-void GetExeFolder(char* folder)
-{
-    strcpy(folder, "/nonexistent-zuriz-fuzz/bin");
-}
+void GetExeFolder(char* folder) { strcpy(folder, "/nonexistent-zuriz-fuzz/bin"); }

@@ -12,7 +12,8 @@ namespace {
 void Check(const std::vector<uint8_t>& block, size_t bitsOffset)
 {
     PackedDibLayout l;
-    if (!CheckPackedDib(block.data(), block.size(), bitsOffset, &l)) return;
+    if (!CheckPackedDib(block.data(), block.size(), bitsOffset, &l))
+        return;
     FUZZ_CHECK(l.headerSize >= 40 && l.tableOffset == l.headerSize + l.maskBytes);
     FUZZ_CHECK(l.width > 0 && l.height != 0);
     FUZZ_CHECK(l.colours <= 256);
@@ -24,8 +25,10 @@ void Check(const std::vector<uint8_t>& block, size_t bitsOffset)
     FUZZ_CHECK(uint64_t(l.rowBytes) * 8 >= uint64_t(l.width) * l.bitCount);
     // Touch the ends of each part, so that the sanitizer sees a part outside the copy.
     volatile uint8_t sink = block[l.headerSize - 1];
-    if (l.colours) sink = block[l.tableOffset + 4 * l.colours - 1];
-    if (l.imageBytes) sink = block[l.bitsOffset + l.imageBytes - 1];
+    if (l.colours)
+        sink = block[l.tableOffset + 4 * l.colours - 1];
+    if (l.imageBytes)
+        sink = block[l.bitsOffset + l.imageBytes - 1];
     (void)sink;
 }
 
@@ -33,7 +36,8 @@ void Check(const std::vector<uint8_t>& block, size_t bitsOffset)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     // An exact-size copy, so that any read past the block is caught.
     const std::vector<uint8_t> block(data + 1, data + size);
     Check(block, 0);

@@ -16,9 +16,9 @@ inline size_t ChunkSize(uint8_t b) { return size_t(b) + 1; }
 
 // framework_message_fuzz: byte 0 picks the id from this table; the rest is the body.
 constexpr uint32_t kFrameworkFuzzIds[] = {
-    MSG_NOTICE,         MSG_QUESTION,       MSG_SHOW_MESSAGE, MSG_PLAYER_DATA, MSG_POPUP,
-    MSG_AUTOPLAY_STATE, MSG_AUTOPLAY_QUIT,  MSG_PLAYER_RECORDS, MSG_SET_CLOSED, MSG_PLAYER_DROPPED,
-    MSG_PLAYER_BACK,    MSG_REFUSED,        MSG_CLOSE_NOTICE,
+    MSG_NOTICE,         MSG_QUESTION,      MSG_SHOW_MESSAGE,   MSG_PLAYER_DATA, MSG_POPUP,
+    MSG_AUTOPLAY_STATE, MSG_AUTOPLAY_QUIT, MSG_PLAYER_RECORDS, MSG_SET_CLOSED,  MSG_PLAYER_DROPPED,
+    MSG_PLAYER_BACK,    MSG_REFUSED,       MSG_CLOSE_NOTICE,
 };
 constexpr size_t kFrameworkFuzzIdCount = sizeof kFrameworkFuzzIds / sizeof kFrameworkFuzzIds[0];
 inline uint8_t FrameworkFuzzSelector(uint32_t id)
@@ -38,8 +38,7 @@ inline void CheckInside(std::string_view text, const uint8_t* body, size_t lengt
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
     FUZZ_CHECK(p >= body && text.size() <= length && p - body <= std::ptrdiff_t(length - text.size()));
     volatile uint8_t sink = 0;
-    for (char c : text)
-        sink = sink + uint8_t(c);
+    for (char c : text) sink = sink + uint8_t(c);
 }
 inline void CheckInside(const uint8_t* block, size_t size, const uint8_t* body, size_t length)
 {

@@ -11,7 +11,4 @@ DWORD PlatformTickCount()
     return DWORD(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
-DWORD PlatformCycleCounter()
-{
-    return DWORD(__rdtsc());
-}
+DWORD PlatformCycleCounter() { return DWORD(__rdtsc()); }

@@ -20,8 +20,7 @@ using Block = std::unique_ptr<BYTE, FreeDeleter>;
 std::vector<BYTE> Sample(size_t length)
 {
     std::vector<BYTE> data(length);
-    for (size_t i = 0; i < length; ++i)
-        data[i] = BYTE((i * 7) % 23);
+    for (size_t i = 0; i < length; ++i) data[i] = BYTE((i * 7) % 23);
     return data;
 }
 

@@ -11,9 +11,9 @@
 // How libmpg123 decodes: its flags, and, with a rate, 32-bit floats at that rate and
 // channel count as the only output format; without one, the format of its own choice.
 struct ReferenceFormat {
-  long flags = MPG123_QUIET;
-  long rate = 0;
-  int channels = 0;
+    long flags = MPG123_QUIET;
+    long rate = 0;
+    int channels = 0;
 };
 
 // Feeds the whole stream at once and decodes frame after frame, handing each frame's
@@ -21,25 +21,29 @@ struct ReferenceFormat {
 // or libmpg123 stops: at the end, or at a frame it cannot decode. The output lives until
 // the next frame.
 template <class OnFrame>
-void ReferenceFrames(const std::vector<uint8_t>& stream, const ReferenceFormat& format, OnFrame onFrame) {
-  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
-  if (!handle) return;
-  mpg123_param(handle, MPG123_FLAGS, format.flags, 0);
-  if (format.rate) {
-    mpg123_format_none(handle);
-    mpg123_format(handle, format.rate, format.channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_FLOAT_32);
-  }
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, stream.data(), stream.size());
-  for (;;) {
-    off_t frame;
-    unsigned char* audio;
-    size_t bytes;
-    int result = mpg123_decode_frame(handle, &frame, &audio, &bytes);
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-    if (!onFrame(static_cast<const unsigned char*>(audio), bytes)) break;
-  }
-  mpg123_delete(handle);
+void ReferenceFrames(const std::vector<uint8_t>& stream, const ReferenceFormat& format, OnFrame onFrame)
+{
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    if (!handle)
+        return;
+    mpg123_param(handle, MPG123_FLAGS, format.flags, 0);
+    if (format.rate) {
+        mpg123_format_none(handle);
+        mpg123_format(handle, format.rate, format.channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    }
+    mpg123_open_feed(handle);
+    mpg123_feed(handle, stream.data(), stream.size());
+    for (;;) {
+        off_t frame;
+        unsigned char* audio;
+        size_t bytes;
+        int result = mpg123_decode_frame(handle, &frame, &audio, &bytes);
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            break;
+        if (!onFrame(static_cast<const unsigned char*>(audio), bytes))
+            break;
+    }
+    mpg123_delete(handle);
 }
 
 // Samples of all frames, interleaved, as floats of full scale 1.0; empty on failure.

@@ -19,14 +19,14 @@
 namespace {
 
 struct EncodedCase {
-  const char* name;
-  int rate;
-  int channels;
-  const char* signal;  // sox synth arguments for 3 seconds
-  const char* lame;
-  double lowpassKHz;  // below the decoder's band limit at this rate
-  int version;
-  bool expectShortBlocks;
+    const char* name;
+    int rate;
+    int channels;
+    const char* signal;  // sox synth arguments for 3 seconds
+    const char* lame;
+    double lowpassKHz;  // below the decoder's band limit at this rate
+    int version;
+    bool expectShortBlocks;
 };
 
 // Transients (bursts of noise after silence) make the encoder switch to short blocks.
@@ -52,24 +52,25 @@ const EncodedCase kEncodedCases[] = {
 
 class EncodedStream : public testing::TestWithParam<EncodedCase> {};
 
-TEST_P(EncodedStream, MatchesLibmpg123) {
-  const EncodedCase& c = GetParam();
-  std::string folder = MakeTempFolder();
-  ASSERT_FALSE(folder.empty());
-  char command[1024];
-  std::snprintf(command, sizeof(command),
-                "sox -q -R -n -r %d -c %d -b 16 %s/in.wav synth 3 %s gain -8 lowpass %d fade 0.05 3 0.05 && "
-                "lame --quiet -t --resample %g --lowpass %g %s %s/in.wav %s/out.mp3",
-                c.rate, c.channels, folder.c_str(), c.signal, int(c.lowpassKHz * 900), c.rate / 1000.0,
-                c.lowpassKHz, c.lame, folder.c_str(), folder.c_str());
-  ASSERT_TRUE(RunCommand(command)) << command;
-  std::vector<uint8_t> stream = ReadFileBytes(folder + "/out.mp3");
-  RunCommand("rm -rf '" + folder + "'");
-  ASSERT_GT(stream.size(), 1000u);
+TEST_P(EncodedStream, MatchesLibmpg123)
+{
+    const EncodedCase& c = GetParam();
+    std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    char command[1024];
+    std::snprintf(command, sizeof(command),
+                  "sox -q -R -n -r %d -c %d -b 16 %s/in.wav synth 3 %s gain -8 lowpass %d fade 0.05 3 0.05 && "
+                  "lame --quiet -t --resample %g --lowpass %g %s %s/in.wav %s/out.mp3",
+                  c.rate, c.channels, folder.c_str(), c.signal, int(c.lowpassKHz * 900), c.rate / 1000.0, c.lowpassKHz,
+                  c.lame, folder.c_str(), folder.c_str());
+    ASSERT_TRUE(RunCommand(command)) << command;
+    std::vector<uint8_t> stream = ReadFileBytes(folder + "/out.mp3");
+    RunCommand("rm -rf '" + folder + "'");
+    ASSERT_GT(stream.size(), 1000u);
 
-  ListedStream expected{c.name, c.rate, c.channels, 0, c.version};
-  ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, c.rate, c.channels), expected,
-                                c.expectShortBlocks ? BlockCheck::ShortBlocks : BlockCheck::None);
+    ListedStream expected{c.name, c.rate, c.channels, 0, c.version};
+    ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, c.rate, c.channels), expected,
+                                  c.expectShortBlocks ? BlockCheck::ShortBlocks : BlockCheck::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EncodedStream, testing::ValuesIn(kEncodedCases),
@@ -79,66 +80,72 @@ INSTANTIATE_TEST_SUITE_P(Table, EncodedStream, testing::ValuesIn(kEncodedCases),
 // as lame wrote them and with the mixed-block flag on their start and stop blocks, from the
 // table of tests/mplayer/window-switching-streams (which the Windows build's decoder tests
 // read too, with libmpg123's decodes made by the mpg123 program).
-TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath) {
-  std::string folder = MakeTempFolder();
-  ASSERT_FALSE(folder.empty());
-  std::string command = std::string("'") + ZURIZ_MPLAYER_TESTS "/window-switching-streams' '" + folder + "'";
-  ASSERT_TRUE(RunCommand(command)) << command;
-  std::vector<uint8_t> list = ReadFileBytes(folder + "/streams.txt");
-  std::vector<ListedStream> streams = ReadStreamList(std::string(list.begin(), list.end()));
-  EXPECT_EQ(streams.size(), 16u);
-  for (const ListedStream& s : streams) {
-    std::vector<uint8_t> stream = ReadFileBytes(folder + "/" + s.name + ".mp3");
-    EXPECT_GT(stream.size(), 1000u) << s.name;
-    ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, s.rate, s.channels), s, BlockCheck::EveryBlockType);
-  }
-  RunCommand("rm -rf '" + folder + "'");
+TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
+{
+    std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    std::string command = std::string("'") + ZURIZ_MPLAYER_TESTS "/window-switching-streams' '" + folder + "'";
+    ASSERT_TRUE(RunCommand(command)) << command;
+    std::vector<uint8_t> list = ReadFileBytes(folder + "/streams.txt");
+    std::vector<ListedStream> streams = ReadStreamList(std::string(list.begin(), list.end()));
+    EXPECT_EQ(streams.size(), 16u);
+    for (const ListedStream& s : streams) {
+        std::vector<uint8_t> stream = ReadFileBytes(folder + "/" + s.name + ".mp3");
+        EXPECT_GT(stream.size(), 1000u) << s.name;
+        ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, s.rate, s.channels), s,
+                                      BlockCheck::EveryBlockType);
+    }
+    RunCommand("rm -rf '" + folder + "'");
 }
 
-double Rms(const std::vector<int16_t>& samples) {
-  double sum = 0;
-  for (int16_t s : samples) sum += double(s) * s;
-  return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+double Rms(const std::vector<int16_t>& samples)
+{
+    double sum = 0;
+    for (int16_t s : samples) sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
-double Rms(const std::vector<float>& samples) {
-  double sum = 0;
-  for (float s : samples) sum += double(s) * s * 32768.0 * 32768.0;
-  return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+double Rms(const std::vector<float>& samples)
+{
+    double sum = 0;
+    for (float s : samples) sum += double(s) * s * 32768.0 * 32768.0;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
 // A tone held in the lines of one frequency: line k lies at (k + 1/2) × rate / 1152.
-std::vector<BuiltFrame> ToneFrames(int version, int rateIndex, int line, int frames) {
-  std::vector<BuiltFrame> out(static_cast<size_t>(frames));
-  for (BuiltFrame& f : out) {
-    f.version = version;
-    f.sampleRateIndex = rateIndex;
-    f.bitrateIndex = version == 1 ? 9 : 8;
-    f.mode = 3;
-    for (int gr = 0; gr < 2; ++gr) {
-      f.granule[gr][0].lines[line] = 12;
-      f.granule[gr][0].lines[line + 1] = -5;
+std::vector<BuiltFrame> ToneFrames(int version, int rateIndex, int line, int frames)
+{
+    std::vector<BuiltFrame> out(static_cast<size_t>(frames));
+    for (BuiltFrame& f : out) {
+        f.version = version;
+        f.sampleRateIndex = rateIndex;
+        f.bitrateIndex = version == 1 ? 9 : 8;
+        f.mode = 3;
+        for (int gr = 0; gr < 2; ++gr) {
+            f.granule[gr][0].lines[line] = 12;
+            f.granule[gr][0].lines[line + 1] = -5;
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 }  // namespace
 
 // 21.7 kHz at 44.1 kHz lies in the highest subband, 10.5 kHz at 22.05 kHz in the last
 // scale-factor band of MPEG-2: the reference plays them, the decoder does not.
-TEST(Mp3BandLimits, TonesAboveTheLimitsDecodeToSilence) {
-  struct Case {
-    int version, rate, line;
-  } cases[] = {{1, 44100, int(21700.0 / 22050 * 576)}, {2, 22050, int(10500.0 / 11025 * 576)}};
-  for (const Case& c : cases) {
-    std::vector<uint8_t> stream = BuildStream(ToneFrames(c.version, 0, c.line, 20));
-    std::vector<int16_t> ours = Samples16(DecodeStream(stream));
-    std::vector<float> reference = ReferenceDecode(stream, c.rate, 1);
-    ASSERT_FALSE(ours.empty());
-    EXPECT_GT(Rms(reference), 100.0) << c.rate;
-    EXPECT_EQ(Rms(ours), 0.0) << c.rate;
-  }
+TEST(Mp3BandLimits, TonesAboveTheLimitsDecodeToSilence)
+{
+    struct Case {
+        int version, rate, line;
+    } cases[] = {{1, 44100, int(21700.0 / 22050 * 576)}, {2, 22050, int(10500.0 / 11025 * 576)}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> stream = BuildStream(ToneFrames(c.version, 0, c.line, 20));
+        std::vector<int16_t> ours = Samples16(DecodeStream(stream));
+        std::vector<float> reference = ReferenceDecode(stream, c.rate, 1);
+        ASSERT_FALSE(ours.empty());
+        EXPECT_GT(Rms(reference), 100.0) << c.rate;
+        EXPECT_EQ(Rms(ours), 0.0) << c.rate;
+    }
 }
 
 namespace {
@@ -146,86 +153,96 @@ namespace {
 // Random sparse spectra with the given block types per granule; the right channel is
 // left zero from the line `rightEnd` on, its scale factors hold intensity positions.
 std::vector<BuiltFrame> RandomFrames(int version, int mode, int modeExtension, int frames, uint32_t seed,
-                                     bool mixedBlocks) {
-  std::mt19937 random(seed);
-  std::vector<BuiltFrame> out(static_cast<size_t>(frames));
-  int granules = version == 1 ? 2 : 1;
-  int previousType = 0;
-  for (BuiltFrame& f : out) {
-    f.version = version;
-    f.bitrateIndex = version == 1 ? 14 : 14;
-    f.mode = mode;
-    f.modeExtension = modeExtension;
-    for (int gr = 0; gr < granules; ++gr) {
-      // Long, start, short, stop, long ... as an encoder switches.
-      int type = previousType == 0 ? (random() % 3 == 0 ? 1 : 0) : previousType == 1 ? 2 : previousType == 2 ? (random() % 2 ? 2 : 3) : 0;
-      previousType = type;
-      int rightEnd = 36 + int(random() % 200);
-      for (int ch = 0; ch < (mode == 3 ? 1 : 2); ++ch) {
-        BuiltChannel& c = f.granule[gr][ch];
-        c.globalGain = 150 + int(random() % 20);
-        c.windowSwitching = type != 0;
-        c.blockType = type;
-        c.mixedBlock = type != 0 && mixedBlocks;
-        c.scalefacCompress = version == 1 ? 15 : (ch == 1 && (modeExtension & 1) ? 2 * 86 + 1 : 202);
-        for (int w = 0; w < 3; ++w) c.subblockGain[w] = type == 2 ? int(random() % 3) : 0;
-        for (int& s : c.scaleLong) s = int(random() % 8);
-        for (auto& band : c.scaleShort)
-          for (int& s : band) s = int(random() % 8);
-        if (version == 2) {
-          // Two-bit positions below the largest value, which marks a band that is not
-          // intensity coded and which libmpg123 takes as an ordinary position.
-          for (int& s : c.scaleLong) s %= 3;
-          for (auto& band : c.scaleShort)
-            for (int& s : band) s %= 3;
+                                     bool mixedBlocks)
+{
+    std::mt19937 random(seed);
+    std::vector<BuiltFrame> out(static_cast<size_t>(frames));
+    int granules = version == 1 ? 2 : 1;
+    int previousType = 0;
+    for (BuiltFrame& f : out) {
+        f.version = version;
+        f.bitrateIndex = version == 1 ? 14 : 14;
+        f.mode = mode;
+        f.modeExtension = modeExtension;
+        for (int gr = 0; gr < granules; ++gr) {
+            // Long, start, short, stop, long ... as an encoder switches.
+            int type = previousType == 0   ? (random() % 3 == 0 ? 1 : 0)
+                       : previousType == 1 ? 2
+                       : previousType == 2 ? (random() % 2 ? 2 : 3)
+                                           : 0;
+            previousType = type;
+            int rightEnd = 36 + int(random() % 200);
+            for (int ch = 0; ch < (mode == 3 ? 1 : 2); ++ch) {
+                BuiltChannel& c = f.granule[gr][ch];
+                c.globalGain = 150 + int(random() % 20);
+                c.windowSwitching = type != 0;
+                c.blockType = type;
+                c.mixedBlock = type != 0 && mixedBlocks;
+                c.scalefacCompress = version == 1 ? 15 : (ch == 1 && (modeExtension & 1) ? 2 * 86 + 1 : 202);
+                for (int w = 0; w < 3; ++w) c.subblockGain[w] = type == 2 ? int(random() % 3) : 0;
+                for (int& s : c.scaleLong) s = int(random() % 8);
+                for (auto& band : c.scaleShort)
+                    for (int& s : band) s = int(random() % 8);
+                if (version == 2) {
+                    // Two-bit positions below the largest value, which marks a band that is not
+                    // intensity coded and which libmpg123 takes as an ordinary position.
+                    for (int& s : c.scaleLong) s %= 3;
+                    for (auto& band : c.scaleShort)
+                        for (int& s : band) s %= 3;
+                }
+                c.scaleLong[21] = 0;
+                for (int w = 0; w < 3; ++w) c.scaleShort[12][w] = 0;
+                int end = ch == 1 && (modeExtension & 1) ? rightEnd : 400;
+                for (int i = 0; i < end; ++i)
+                    if (random() % 3 == 0)
+                        c.lines[i] = int(random() % 7) - 3;
+            }
         }
-        c.scaleLong[21] = 0;
-        for (int w = 0; w < 3; ++w) c.scaleShort[12][w] = 0;
-        int end = ch == 1 && (modeExtension & 1) ? rightEnd : 400;
-        for (int i = 0; i < end; ++i)
-          if (random() % 3 == 0) c.lines[i] = int(random() % 7) - 3;
-      }
     }
-  }
-  return out;
+    return out;
 }
 
-void ExpectMatchesReference(const std::vector<BuiltFrame>& frames, int rate, const char* what) {
-  std::vector<uint8_t> stream = BuildStream(frames);
-  int channels = frames[0].mode == 3 ? 1 : 2;
-  std::vector<float> reference = ReferenceDecode(stream, rate, channels);
-  struct PathReset {
-    ~PathReset() { Mp3ChooseVectorPath(); }
-  } reset;
-  for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
-    if (!Mp3ForceVectorPath(path)) continue;
-    std::vector<int16_t> ours = Samples16(DecodeStream(stream));
-    ASSERT_EQ(ours.size(), reference.size()) << what;
-    Comparison result = Compare(ours, reference);
-    std::printf("%-40s %-6s rms %.4f  max %.0f\n", what, Mp3VectorPathName(path), result.rms, result.maxSteps);
-    EXPECT_LT(result.rms, 0.289) << what << " " << Mp3VectorPathName(path);
-    EXPECT_LE(result.maxSteps, 2.0) << what << " " << Mp3VectorPathName(path);
-    EXPECT_GT(Rms(ours), 10.0) << what;
-  }
+void ExpectMatchesReference(const std::vector<BuiltFrame>& frames, int rate, const char* what)
+{
+    std::vector<uint8_t> stream = BuildStream(frames);
+    int channels = frames[0].mode == 3 ? 1 : 2;
+    std::vector<float> reference = ReferenceDecode(stream, rate, channels);
+    struct PathReset {
+        ~PathReset() { Mp3ChooseVectorPath(); }
+    } reset;
+    for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+        if (!Mp3ForceVectorPath(path))
+            continue;
+        std::vector<int16_t> ours = Samples16(DecodeStream(stream));
+        ASSERT_EQ(ours.size(), reference.size()) << what;
+        Comparison result = Compare(ours, reference);
+        std::printf("%-40s %-6s rms %.4f  max %.0f\n", what, Mp3VectorPathName(path), result.rms, result.maxSteps);
+        EXPECT_LT(result.rms, 0.289) << what << " " << Mp3VectorPathName(path);
+        EXPECT_LE(result.maxSteps, 2.0) << what << " " << Mp3VectorPathName(path);
+        EXPECT_GT(Rms(ours), 10.0) << what;
+    }
 }
 
 }  // namespace
 
-TEST(Mp3BuiltFrames, BlockSwitchingMatchesReference) {
-  ExpectMatchesReference(RandomFrames(1, 0, 0, 30, 1, false), 44100, "MPEG-1 long, start, short, stop");
-  ExpectMatchesReference(RandomFrames(2, 0, 0, 30, 2, false), 22050, "MPEG-2 long, start, short, stop");
+TEST(Mp3BuiltFrames, BlockSwitchingMatchesReference)
+{
+    ExpectMatchesReference(RandomFrames(1, 0, 0, 30, 1, false), 44100, "MPEG-1 long, start, short, stop");
+    ExpectMatchesReference(RandomFrames(2, 0, 0, 30, 2, false), 22050, "MPEG-2 long, start, short, stop");
 }
 
-TEST(Mp3BuiltFrames, MixedBlocksMatchReference) {
-  ExpectMatchesReference(RandomFrames(1, 0, 0, 30, 3, true), 44100, "MPEG-1 mixed");
-  ExpectMatchesReference(RandomFrames(1, 1, 2, 30, 4, true), 44100, "MPEG-1 mixed, mid/side");
-  ExpectMatchesReference(RandomFrames(1, 1, 1, 30, 9, true), 44100, "MPEG-1 mixed, intensity");
-  ExpectMatchesReference(RandomFrames(2, 0, 0, 30, 10, true), 22050, "MPEG-2 mixed");
+TEST(Mp3BuiltFrames, MixedBlocksMatchReference)
+{
+    ExpectMatchesReference(RandomFrames(1, 0, 0, 30, 3, true), 44100, "MPEG-1 mixed");
+    ExpectMatchesReference(RandomFrames(1, 1, 2, 30, 4, true), 44100, "MPEG-1 mixed, mid/side");
+    ExpectMatchesReference(RandomFrames(1, 1, 1, 30, 9, true), 44100, "MPEG-1 mixed, intensity");
+    ExpectMatchesReference(RandomFrames(2, 0, 0, 30, 10, true), 22050, "MPEG-2 mixed");
 }
 
-TEST(Mp3BuiltFrames, IntensityStereoMatchesReference) {
-  ExpectMatchesReference(RandomFrames(1, 1, 1, 30, 5, false), 44100, "MPEG-1 intensity");
-  ExpectMatchesReference(RandomFrames(1, 1, 3, 30, 6, false), 44100, "MPEG-1 intensity and mid/side");
-  ExpectMatchesReference(RandomFrames(2, 1, 1, 30, 7, false), 22050, "MPEG-2 intensity");
-  ExpectMatchesReference(RandomFrames(2, 1, 3, 30, 8, false), 22050, "MPEG-2 intensity and mid/side");
+TEST(Mp3BuiltFrames, IntensityStereoMatchesReference)
+{
+    ExpectMatchesReference(RandomFrames(1, 1, 1, 30, 5, false), 44100, "MPEG-1 intensity");
+    ExpectMatchesReference(RandomFrames(1, 1, 3, 30, 6, false), 44100, "MPEG-1 intensity and mid/side");
+    ExpectMatchesReference(RandomFrames(2, 1, 1, 30, 7, false), 22050, "MPEG-2 intensity");
+    ExpectMatchesReference(RandomFrames(2, 1, 3, 30, 8, false), 22050, "MPEG-2 intensity and mid/side");
 }

@@ -41,7 +41,8 @@ int WINAPI GetGlobalColorIndexTotal(GifHandle handle, WORD* backgroundIndex)
 {
     uint32_t index = 0;
     const int count = GifGetGlobalColorIndexTotal(Context(handle), &index);
-    if (backgroundIndex) *backgroundIndex = WORD(index);
+    if (backgroundIndex)
+        *backgroundIndex = WORD(index);
     return count;
 }
 

@@ -50,9 +50,11 @@ public:
 protected:
     void OnCall(DISPID id, const std::vector<DispValue>& args) override
     {
-        if (id != 104) return;
+        if (id != 104)
+            return;
         m_address = args[0].text;
-        if (m_window) InvalidateRect(m_window, nullptr, TRUE);
+        if (m_window)
+            InvalidateRect(m_window, nullptr, TRUE);
         RaiseNavigation();
     }
 
@@ -65,7 +67,8 @@ protected:
 
     bool OnWindowMessage(HWND, UINT message, WPARAM, LPARAM) override
     {
-        if (message != WM_CLOSE) return false;
+        if (message != WM_CLOSE)
+            return false;
         RaiseWindowClosing();  // `this` may be gone from here on
         return true;
     }
@@ -91,8 +94,8 @@ private:
         V_VT(&cancelRef) = VT_BYREF | VT_BOOL;
         V_BOOLREF(&cancelRef) = &cancel;
         AddRef();  // kept across both events; released below
-        std::vector<VARIANT> before = {cancelRef, Ref(&empty[3]), Ref(&empty[2]), Ref(&empty[1]), Ref(&empty[0]),
-                                       Ref(&url), self};
+        std::vector<VARIANT> before = {
+            cancelRef, Ref(&empty[3]), Ref(&empty[2]), Ref(&empty[1]), Ref(&empty[0]), Ref(&url), self};
         FireEvent(DISPID_BEFORENAVIGATE2, before);
         if (!cancel) {
             std::vector<VARIANT> complete = {Ref(&url), self};
@@ -125,14 +128,15 @@ private:
     {
         const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
         std::wstring out(size_t(size > 0 ? size : 0), L'\0');
-        if (size > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), size);
+        if (size > 0)
+            MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), size);
         return out;
     }
 
     std::string m_address;
 };
 
-} // namespace
+}  // namespace
 
 const ControlClass g_controlClasses[] = {
     {&kBrowserId, "Stand-in web browser", [] { return static_cast<KOControlObject*>(new BrowserControl); }},

@@ -20,18 +20,18 @@ extern "C" {
 // that is 0 (0x5F5F gives "__"); a replacement of 0 uses the code page's own default.
 // Returns the length of the output without its NUL; 0 for no source or destination.
 CODECVT_API int WINAPI TranCodePage(const char* source, char* dest, int destSize, UINT sourceCodePage,
-                        UINT destCodePage, WORD replacement);
+                                    UINT destCodePage, WORD replacement);
 
 // The same for a counted block of bytes that may hold NULs: sourceLength bytes are
 // converted into at most destSize bytes, with no terminator added. Returns the bytes written.
 CODECVT_API int WINAPI TranDatCodePage(const char* source, int sourceLength, char* dest, int destSize,
-                           UINT sourceCodePage, UINT destCodePage, WORD replacement);
+                                       UINT sourceCodePage, UINT destCodePage, WORD replacement);
 
 // The client's conversion: the destination holds at least the source's length plus one, and
 // the output is cut to that size (a text that grows in the conversion is cut to fit). The
 // replacement the client passes is 0x5F5F. Returns the output's length; the client ignores it.
 CODECVT_API int WINAPI TranStrCodePage(const char* source, char* dest, UINT sourceCodePage, UINT destCodePage,
-                           WORD replacement);
+                                       WORD replacement);
 
 }  // extern "C"
 

@@ -11,7 +11,8 @@ public:
     virtual ~ControlFactory() = default;
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
             *out = static_cast<IClassFactory*>(this);
             AddRef();
@@ -24,14 +25,17 @@ public:
     STDMETHODIMP_(ULONG) Release() override
     {
         const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0) delete this;
+        if (left == 0)
+            delete this;
         return ULONG(left);
     }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
         KOControlObject* control = m_kind.create();
         const HRESULT result = control->QueryInterface(iid, out);
         control->Release();
@@ -39,8 +43,10 @@ public:
     }
     STDMETHODIMP LockServer(BOOL lock) override
     {
-        if (lock) InterlockedIncrement(&g_liveObjects);
-        else InterlockedDecrement(&g_liveObjects);
+        if (lock)
+            InterlockedIncrement(&g_liveObjects);
+        else
+            InterlockedDecrement(&g_liveObjects);
         return S_OK;
     }
 
@@ -64,13 +70,13 @@ bool WriteValue(const std::string& key, const char* name, const std::string& val
     if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
         ERROR_SUCCESS)
         return false;
-    const LONG rc = RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                   DWORD(value.size() + 1));
+    const LONG rc =
+        RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
     RegCloseKey(handle);
     return rc == ERROR_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
@@ -83,10 +89,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 STDAPI DllGetClassObject(REFCLSID id, REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
+    if (!out)
+        return E_POINTER;
     *out = nullptr;
     for (const ControlClass* c = g_controlClasses; c->id; ++c) {
-        if (!IsEqualCLSID(id, *c->id)) continue;
+        if (!IsEqualCLSID(id, *c->id))
+            continue;
         auto* factory = new ControlFactory(*c);
         const HRESULT result = factory->QueryInterface(iid, out);
         factory->Release();
@@ -102,7 +110,8 @@ STDAPI DllRegisterServer()
 {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(g_module, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return SELFREG_E_CLASS;
+    if (length == 0 || length >= sizeof path)
+        return SELFREG_E_CLASS;
     for (const ControlClass* c = g_controlClasses; c->id; ++c) {
         const std::string key = ClassKey(*c->id);
         if (!WriteValue(key, nullptr, c->name) || !WriteValue(key + "\\InprocServer32", nullptr, path) ||
@@ -115,6 +124,7 @@ STDAPI DllRegisterServer()
 
 STDAPI DllUnregisterServer()
 {
-    for (const ControlClass* c = g_controlClasses; c->id; ++c) RegDeleteTreeA(HKEY_CLASSES_ROOT, ClassKey(*c->id).c_str());
+    for (const ControlClass* c = g_controlClasses; c->id; ++c)
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, ClassKey(*c->id).c_str());
     return S_OK;
 }

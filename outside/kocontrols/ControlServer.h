@@ -5,7 +5,7 @@
 #include "KOControlObject.h"
 
 struct ControlClass {
-    const CLSID* id;          // NULL ends the table
+    const CLSID* id;  // NULL ends the table
     const char* name;
     KOControlObject* (*create)();
 };

@@ -23,10 +23,12 @@ void AppendRaw(const std::string& line)
 {
     char path[MAX_PATH];
     const DWORD length = GetEnvironmentVariableA("ZURIZ_CONTROL_LOG", path, sizeof path);
-    if (length == 0 || length >= sizeof path) return;
+    if (length == 0 || length >= sizeof path)
+        return;
     HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE)
+        return;
     const std::string whole = line + "\n";
     DWORD written = 0;
     WriteFile(file, whole.data(), DWORD(whole.size()), &written, nullptr);
@@ -52,11 +54,13 @@ bool Readable(const void* start, size_t size)
 
 std::string Ansi(BSTR text)
 {
-    if (!text) return {};
+    if (!text)
+        return {};
     const int length = int(SysStringLen(text));
     const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
     std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
     return out;
 }
 
@@ -105,7 +109,7 @@ LONGLONG NumberOf(const VARIANT& v)
     }
 }
 
-} // namespace
+}  // namespace
 
 void AppendControlLog(const std::string& line) { AppendRaw(line); }
 
@@ -113,7 +117,8 @@ void AppendControlLog(const std::string& line) { AppendRaw(line); }
 
 STDMETHODIMP KOEventPoint::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
+    if (!out)
+        return E_POINTER;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint)) {
         *out = static_cast<IConnectionPoint*>(this);
         AddRef();
@@ -128,14 +133,16 @@ STDMETHODIMP_(ULONG) KOEventPoint::Release() { return m_owner->Release(); }
 
 STDMETHODIMP KOEventPoint::GetConnectionInterface(IID* iid)
 {
-    if (!iid) return E_POINTER;
+    if (!iid)
+        return E_POINTER;
     *iid = m_eventsIid;
     return S_OK;
 }
 
 STDMETHODIMP KOEventPoint::GetConnectionPointContainer(IConnectionPointContainer** container)
 {
-    if (!container) return E_POINTER;
+    if (!container)
+        return E_POINTER;
     *container = m_owner;
     m_owner->AddRef();
     return S_OK;
@@ -143,7 +150,8 @@ STDMETHODIMP KOEventPoint::GetConnectionPointContainer(IConnectionPointContainer
 
 STDMETHODIMP KOEventPoint::Advise(IUnknown* sink, DWORD* cookie)
 {
-    if (!sink || !cookie) return E_POINTER;
+    if (!sink || !cookie)
+        return E_POINTER;
     IDispatch* dispatch = nullptr;
     if (FAILED(sink->QueryInterface(m_eventsIid, reinterpret_cast<void**>(&dispatch))) || !dispatch)
         return CONNECT_E_CANNOTCONNECT;
@@ -154,7 +162,8 @@ STDMETHODIMP KOEventPoint::Advise(IUnknown* sink, DWORD* cookie)
 
 STDMETHODIMP KOEventPoint::Unadvise(DWORD cookie)
 {
-    if (cookie == 0 || cookie > m_sinks.size() || !m_sinks[cookie - 1]) return CONNECT_E_NOCONNECTION;
+    if (cookie == 0 || cookie > m_sinks.size() || !m_sinks[cookie - 1])
+        return CONNECT_E_NOCONNECTION;
     m_sinks[cookie - 1]->Release();
     m_sinks[cookie - 1] = nullptr;
     return S_OK;
@@ -165,13 +174,15 @@ void KOEventPoint::Fire(DISPID id, std::vector<VARIANT>& args)
     DISPPARAMS params = {args.empty() ? nullptr : args.data(), nullptr, UINT(args.size()), 0};
     const std::vector<IDispatch*> sinks = m_sinks;  // a sink may unadvise while it runs
     for (IDispatch* sink : sinks)
-        if (sink) sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        if (sink)
+            sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
 }
 
 void KOEventPoint::ReleaseAll()
 {
     for (IDispatch*& sink : m_sinks) {
-        if (sink) sink->Release();
+        if (sink)
+            sink->Release();
         sink = nullptr;
     }
 }
@@ -187,17 +198,21 @@ KOControlObject::KOControlObject(const char* logName, REFCLSID classId, const Di
 
 KOControlObject::~KOControlObject()
 {
-    if (m_window) DestroyWindow(m_window);
+    if (m_window)
+        DestroyWindow(m_window);
     m_events.ReleaseAll();
-    if (m_inPlaceSite) m_inPlaceSite->Release();
-    if (m_site) m_site->Release();
+    if (m_inPlaceSite)
+        m_inPlaceSite->Release();
+    if (m_site)
+        m_site->Release();
     AppendRaw(std::string(m_logName) + " released");
     InterlockedDecrement(&g_liveObjects);
 }
 
 STDMETHODIMP KOControlObject::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
+    if (!out)
+        return E_POINTER;
     *out = nullptr;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleObject))
         *out = static_cast<IOleObject*>(this);
@@ -220,23 +235,28 @@ STDMETHODIMP_(ULONG) KOControlObject::AddRef() { return ULONG(InterlockedIncreme
 STDMETHODIMP_(ULONG) KOControlObject::Release()
 {
     const LONG left = InterlockedDecrement(&m_references);
-    if (left == 0) delete this;
+    if (left == 0)
+        delete this;
     return ULONG(left);
 }
 
 STDMETHODIMP KOControlObject::SetClientSite(IOleClientSite* site)
 {
-    if (site) site->AddRef();
-    if (m_site) m_site->Release();
+    if (site)
+        site->AddRef();
+    if (m_site)
+        m_site->Release();
     m_site = site;
     return S_OK;
 }
 
 STDMETHODIMP KOControlObject::GetClientSite(IOleClientSite** site)
 {
-    if (!site) return E_POINTER;
+    if (!site)
+        return E_POINTER;
     *site = m_site;
-    if (m_site) m_site->AddRef();
+    if (m_site)
+        m_site->AddRef();
     return S_OK;
 }
 
@@ -247,9 +267,12 @@ STDMETHODIMP KOControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LON
     if (verb != OLEIVERB_INPLACEACTIVATE && verb != OLEIVERB_SHOW && verb != OLEIVERB_UIACTIVATE &&
         verb != OLEIVERB_PRIMARY)
         return E_NOTIMPL;
-    if (m_window) return S_OK;
-    if (!site) site = m_site;
-    if (!site) return E_UNEXPECTED;
+    if (m_window)
+        return S_OK;
+    if (!site)
+        site = m_site;
+    if (!site)
+        return E_UNEXPECTED;
     IOleInPlaceSite* inPlace = nullptr;
     if (FAILED(site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlace))) || !inPlace)
         return E_NOINTERFACE;
@@ -263,8 +286,10 @@ STDMETHODIMP KOControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LON
         inPlace->Release();
         return E_FAIL;
     }
-    if (frame) frame->Release();
-    if (document) document->Release();
+    if (frame)
+        frame->Release();
+    if (document)
+        document->Release();
     inPlace->OnInPlaceActivate();
 
     static const ATOM registered = [] {
@@ -290,22 +315,25 @@ STDMETHODIMP KOControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LON
 
 STDMETHODIMP KOControlObject::GetUserClassID(CLSID* id)
 {
-    if (!id) return E_POINTER;
+    if (!id)
+        return E_POINTER;
     *id = m_classId;
     return S_OK;
 }
 
 STDMETHODIMP KOControlObject::GetMiscStatus(DWORD, DWORD* status)
 {
-    if (!status) return E_POINTER;
-    *status = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
-              OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+    if (!status)
+        return E_POINTER;
+    *status = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+              OLEMISC_SETCLIENTSITEFIRST;
     return S_OK;
 }
 
 STDMETHODIMP KOControlObject::GetWindow(HWND* window)
 {
-    if (!window) return E_POINTER;
+    if (!window)
+        return E_POINTER;
     *window = m_window;
     return m_window ? S_OK : E_FAIL;
 }
@@ -328,7 +356,8 @@ STDMETHODIMP KOControlObject::InPlaceDeactivate()
 
 STDMETHODIMP KOControlObject::SetObjectRects(LPCRECT position, LPCRECT)
 {
-    if (!position) return E_POINTER;
+    if (!position)
+        return E_POINTER;
     if (m_window)
         MoveWindow(m_window, position->left, position->top, position->right - position->left,
                    position->bottom - position->top, TRUE);
@@ -337,13 +366,14 @@ STDMETHODIMP KOControlObject::SetObjectRects(LPCRECT position, LPCRECT)
 
 STDMETHODIMP KOControlObject::GetTypeInfoCount(UINT* count)
 {
-    if (!count) return E_POINTER;
+    if (!count)
+        return E_POINTER;
     *count = 0;
     return S_OK;
 }
 
-HRESULT KOControlObject::CheckAndRead(const DispSignature& signature, DISPPARAMS* params,
-                                      std::vector<DispValue>& out, UINT* argError, std::string& line)
+HRESULT KOControlObject::CheckAndRead(const DispSignature& signature, DISPPARAMS* params, std::vector<DispValue>& out,
+                                      UINT* argError, std::string& line)
 {
     const UINT count = UINT(std::strlen(signature.args));
     const UINT named = signature.put ? 1 : 0;
@@ -355,7 +385,8 @@ HRESULT KOControlObject::CheckAndRead(const DispSignature& signature, DISPPARAMS
         const char kind = signature.args[i];
         if (V_VT(&v) != TypeOf(kind)) {
             line += std::string(" ") + TypeName(V_VT(&v)) + ":?";
-            if (argError) *argError = count - 1 - i;
+            if (argError)
+                *argError = count - 1 - i;
             return DISP_E_TYPEMISMATCH;
         }
         DispValue value;
@@ -382,7 +413,8 @@ HRESULT KOControlObject::CheckAndRead(const DispSignature& signature, DISPPARAMS
             const void* block = reinterpret_cast<const void*>(static_cast<INT_PTR>(value.number));
             if (size < 0 || size > kLargestBlock || (size > 0 && (!block || !Readable(block, size_t(size))))) {
                 line += "[unreadable]";
-                if (argError) *argError = count - 1 - i;
+                if (argError)
+                    *argError = count - 1 - i;
                 return DISP_E_TYPEMISMATCH;
             }
             value.block.assign(static_cast<const char*>(block), size_t(size));
@@ -404,7 +436,8 @@ STDMETHODIMP KOControlObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPA
     const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     const DispSignature* signature = nullptr;
     for (const DispSignature* s = m_table; s->args; ++s)
-        if (s->id == id && s->put == put && (put || (flags & DISPATCH_METHOD))) signature = s;
+        if (s->id == id && s->put == put && (put || (flags & DISPATCH_METHOD)))
+            signature = s;
     if (!signature) {
         line += " !membernotfound";
         AppendRaw(line);
@@ -412,10 +445,13 @@ STDMETHODIMP KOControlObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPA
     }
     std::vector<DispValue> args;
     const HRESULT checked = CheckAndRead(*signature, params, args, argError, line);
-    if (checked == DISP_E_BADPARAMCOUNT) line += " !badparamcount";
-    if (checked == DISP_E_TYPEMISMATCH) line += " !typemismatch";
+    if (checked == DISP_E_BADPARAMCOUNT)
+        line += " !badparamcount";
+    if (checked == DISP_E_TYPEMISMATCH)
+        line += " !typemismatch";
     AppendRaw(line);
-    if (FAILED(checked)) return checked;
+    if (FAILED(checked))
+        return checked;
     OnCall(id, args);
     if (result) {
         VariantInit(result);
@@ -432,9 +468,11 @@ STDMETHODIMP KOControlObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPA
 
 STDMETHODIMP KOControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
 {
-    if (!point) return E_POINTER;
+    if (!point)
+        return E_POINTER;
     *point = nullptr;
-    if (!IsEqualIID(iid, m_events.EventsIid())) return CONNECT_E_NOCONNECTION;
+    if (!IsEqualIID(iid, m_events.EventsIid()))
+        return CONNECT_E_NOCONNECTION;
     *point = &m_events;
     AddRef();
     return S_OK;
@@ -442,8 +480,10 @@ STDMETHODIMP KOControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint**
 
 STDMETHODIMP KOControlObject::GetGUID(DWORD kind, GUID* guid)
 {
-    if (!guid) return E_POINTER;
-    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    if (!guid)
+        return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID)
+        return E_INVALIDARG;
     *guid = m_events.EventsIid();
     return S_OK;
 }
@@ -465,8 +505,10 @@ LRESULT CALLBACK KOControlObject::WindowProcedure(HWND window, UINT message, WPA
     if (message == WM_NCCREATE)
         SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
     auto* self = reinterpret_cast<KOControlObject*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (self->OnWindowMessage(window, message, wParam, lParam)) return 0;
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (self->OnWindowMessage(window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -480,15 +522,14 @@ LRESULT CALLBACK KOControlObject::WindowProcedure(HWND window, UINT message, WPA
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         // A click fires event 1, a right click event 2, each with the point.
-        self->FireEvent(message == WM_LBUTTONDOWN ? 1 : 2,
-                        {LONG(short(LOWORD(lParam))), LONG(short(HIWORD(lParam)))});
+        self->FireEvent(message == WM_LBUTTONDOWN ? 1 : 2, {LONG(short(LOWORD(lParam))), LONG(short(HIWORD(lParam)))});
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        if (self->m_window == window) self->m_window = nullptr;
+        if (self->m_window == window)
+            self->m_window = nullptr;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

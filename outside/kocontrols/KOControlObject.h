@@ -18,9 +18,9 @@
 // would cut the address.
 struct DispSignature {
     DISPID id;
-    bool put;            // a property put, else a method call
-    const char* args;    // one kind letter per argument, in the caller's order
-    char result;         // 'B' BOOL (TRUE), 'L' long (1), 0 none
+    bool put;          // a property put, else a method call
+    const char* args;  // one kind letter per argument, in the caller's order
+    char result;       // 'B' BOOL (TRUE), 'L' long (1), 0 none
 };
 
 // One argument as the control's own code sees it, in the caller's order.
@@ -29,7 +29,7 @@ struct DispValue {
     LONGLONG number = 0;  // L, S, B (TRUE/FALSE), P, M
     std::string text;     // T, in the ANSI code page
     bool nullText = false;
-    std::string block;    // M: the bytes read through the pointer
+    std::string block;  // M: the bytes read through the pointer
 };
 
 class KOControlObject;
@@ -58,8 +58,11 @@ private:
     std::vector<IDispatch*> m_sinks;  // index + 1 is the cookie; released entries are null
 };
 
-class KOControlObject : public IOleObject, public IOleInPlaceObject, public IDispatch,
-                        public IConnectionPointContainer, public IProvideClassInfo2 {
+class KOControlObject : public IOleObject,
+                        public IOleInPlaceObject,
+                        public IDispatch,
+                        public IConnectionPointContainer,
+                        public IProvideClassInfo2 {
 public:
     // events: the dispatch interface of the control's events (default: the chat controls').
     KOControlObject(const char* logName, REFCLSID classId, const DispSignature* table, REFIID events = kEventsIid);

@@ -25,25 +25,24 @@ const CLSID kAvatarId = {0x26174e2f, 0x0b86, 0x4d78, {0x81, 0x2b, 0xa8, 0x06, 0x
 // clang-format on
 
 const DispSignature kChatExCalls[] = {
-    {41, false, "", 0},  {48, false, "LB", 'B'}, {70, false, "B", 0}, {56, false, "", 'B'},
-    {75, false, "T", 0}, {81, false, "L", 0},    {82, false, "T", 0}, {83, false, "L", 0},
-    {84, false, "", 0},  {85, false, "B", 0},    {86, false, "B", 0}, KO_PANEL_CALLS,
-    {0, false, nullptr, 0}};
+    {41, false, "", 0},  {48, false, "LB", 'B'}, {70, false, "B", 0},   {56, false, "", 'B'}, {75, false, "T", 0},
+    {81, false, "L", 0}, {82, false, "T", 0},    {83, false, "L", 0},   {84, false, "", 0},   {85, false, "B", 0},
+    {86, false, "B", 0}, KO_PANEL_CALLS,         {0, false, nullptr, 0}};
 
-const DispSignature kChatCalls[] = {
-    {70, false, "B", 0}, {71, false, "T", 0}, {72, false, "", 0}, {73, false, "B", 0}, {74, false, "B", 0},
-    KO_PANEL_CALLS,      {0, false, nullptr, 0}};
+const DispSignature kChatCalls[] = {{70, false, "B", 0},   {71, false, "T", 0}, {72, false, "", 0},
+                                    {73, false, "B", 0},   {74, false, "B", 0}, KO_PANEL_CALLS,
+                                    {0, false, nullptr, 0}};
 
 const DispSignature kAvatarCalls[] = {
-    {8, false, "ML", 'L'},         {20, false, "L", 'L'},         {12, false, "L", 'L'},
-    {1, false, "P", 'L'},          {14, false, "L", 'L'},         {10, false, "SSSSP", 'L'},
-    {23, false, "PLLLLLLLL", 'L'}, {24, false, "PLLLLLLLL", 'L'}, {18, false, "LLLL", 'L'},
-    {19, false, "", 'L'},          {38, false, "", 'L'},          {39, false, "LLL", 0},
-    {40, false, "TTT", 0},         {0, false, nullptr, 0}};
+    {8, false, "ML", 'L'},    {20, false, "L", 'L'},     {12, false, "L", 'L'},         {1, false, "P", 'L'},
+    {14, false, "L", 'L'},    {10, false, "SSSSP", 'L'}, {23, false, "PLLLLLLLL", 'L'}, {24, false, "PLLLLLLLL", 'L'},
+    {18, false, "LLLL", 'L'}, {19, false, "", 'L'},      {38, false, "", 'L'},          {39, false, "LLL", 0},
+    {40, false, "TTT", 0},    {0, false, nullptr, 0}};
 
 uint32_t Word(const std::string& block, size_t offset)
 {
-    if (offset + 4 > block.size()) return 0;
+    if (offset + 4 > block.size())
+        return 0;
     uint32_t value = 0;
     std::memcpy(&value, block.data() + offset, 4);
     return value;
@@ -57,11 +56,16 @@ public:
 protected:
     void OnCall(DISPID id, const std::vector<DispValue>& args) override
     {
-        if (id == 75) m_lines.push_back(args[0].text);
-        if (id == 49) m_widths = ColumnWidths(args[0].block);
-        if (id == 47) m_rows.push_back(RowText(args[0].block));
-        if (id == 64) m_rows.push_back(args[0].text + " " + std::to_string(args[1].number));
-        if (m_window) InvalidateRect(m_window, nullptr, TRUE);
+        if (id == 75)
+            m_lines.push_back(args[0].text);
+        if (id == 49)
+            m_widths = ColumnWidths(args[0].block);
+        if (id == 47)
+            m_rows.push_back(RowText(args[0].block));
+        if (id == 64)
+            m_rows.push_back(args[0].text + " " + std::to_string(args[1].number));
+        if (m_window)
+            InvalidateRect(m_window, nullptr, TRUE);
     }
 
     void Paint(HDC dc, const RECT& client) override
@@ -82,7 +86,8 @@ private:
     {
         std::vector<uint32_t> widths;
         const uint32_t count = Word(block, 4);
-        for (uint32_t i = 0; i < count && 8 + 4 * (i + 1) <= block.size(); ++i) widths.push_back(Word(block, 8 + 4 * i));
+        for (uint32_t i = 0; i < count && 8 + 4 * (i + 1) <= block.size(); ++i)
+            widths.push_back(Word(block, 8 + 4 * i));
         return widths;
     }
 
@@ -91,8 +96,10 @@ private:
         std::string row;
         size_t at = 8 + 4 * m_widths.size();
         for (uint32_t width : m_widths) {
-            if (at + width > block.size()) break;
-            if (!row.empty()) row += " | ";
+            if (at + width > block.size())
+                break;
+            if (!row.empty())
+                row += " | ";
             row += std::string(block.c_str() + at, strnlen(block.c_str() + at, width));
             at += width;
         }
@@ -110,8 +117,10 @@ public:
     AvatarControl() : KOControlObject("avatar", kAvatarId, kAvatarCalls) { MakePicture(); }
     ~AvatarControl() override
     {
-        if (m_pictureDc) DeleteDC(m_pictureDc);
-        if (m_picture) DeleteObject(m_picture);
+        if (m_pictureDc)
+            DeleteDC(m_pictureDc);
+        if (m_picture)
+            DeleteObject(m_picture);
     }
 
 protected:
@@ -120,7 +129,8 @@ protected:
         if (id == 8) {
             m_text.assign(args[0].block.c_str(), strnlen(args[0].block.c_str(), args[0].block.size()));
             MakePicture();
-            if (m_window) InvalidateRect(m_window, nullptr, TRUE);
+            if (m_window)
+                InvalidateRect(m_window, nullptr, TRUE);
         }
         if (id == 23 || id == 24) {
             HDC target = reinterpret_cast<HDC>(static_cast<INT_PTR>(args[0].number));
@@ -161,11 +171,13 @@ private:
     HBITMAP m_picture = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 // The server's classes, for the common server code (ControlServer.h).
 const ControlClass g_controlClasses[] = {
-    {&kChatExId, "KOChatEx Control", [] { return static_cast<KOControlObject*>(new ChatControl("chatex", kChatExId, kChatExCalls)); }},
-    {&kChatId, "KOChat Control", [] { return static_cast<KOControlObject*>(new ChatControl("chat", kChatId, kChatCalls)); }},
+    {&kChatExId, "KOChatEx Control",
+     [] { return static_cast<KOControlObject*>(new ChatControl("chatex", kChatExId, kChatExCalls)); }},
+    {&kChatId, "KOChat Control",
+     [] { return static_cast<KOControlObject*>(new ChatControl("chat", kChatId, kChatCalls)); }},
     {&kAvatarId, "KOAvatar Control", [] { return static_cast<KOControlObject*>(new AvatarControl); }},
     {nullptr, nullptr, nullptr}};

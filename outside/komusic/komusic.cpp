@@ -24,14 +24,16 @@ DWORD g_startTick = 0;
 
 bool ClientGone()
 {
-    if (g_lastClient) return !IsWindow(g_lastClient);
+    if (g_lastClient)
+        return !IsWindow(g_lastClient);
     return GetTickCount() - g_startTick > kIdleEndMs;
 }
 
 void AppendLog(const std::string& line)
 {
     FILE* file = fopen(g_logPath.c_str(), "ab");
-    if (!file) return;
+    if (!file)
+        return;
     fwrite(line.data(), 1, line.size(), file);
     fputc('\n', file);
     fclose(file);
@@ -46,9 +48,11 @@ BOOL TakeCommand(const COPYDATASTRUCT& record)
 {
     const auto* data = static_cast<const char*>(record.lpData);
     const DWORD size = record.cbData;
-    if (!data || size < 4) return FALSE;
+    if (!data || size < 4)
+        return FALSE;
     if (CarriesPath(record.dwData)) {
-        if (size < 5 || data[size - 1] != '\0' || strlen(data + 4) != size - 5) return FALSE;
+        if (size < 5 || data[size - 1] != '\0' || strlen(data + 4) != size - 5)
+            return FALSE;
     } else if (!CarriesWindowOnly(record.dwData) || size != 4) {
         return FALSE;
     }
@@ -57,7 +61,8 @@ BOOL TakeCommand(const COPYDATASTRUCT& record)
     snprintf(head, sizeof head, "%08lX %08lX", static_cast<unsigned long>(record.dwData),
              static_cast<unsigned long>(client));
     std::string line = head;
-    if (CarriesPath(record.dwData)) line.append(" ").append(data + 4, size - 5);
+    if (CarriesPath(record.dwData))
+        line.append(" ").append(data + 4, size - 5);
     AppendLog(line);
     // Window handles are 32-bit values, sign-extended on 64-bit Windows.
     g_lastClient = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(client)));
@@ -67,16 +72,13 @@ BOOL TakeCommand(const COPYDATASTRUCT& record)
 LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COPYDATA:
-        return TakeCommand(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_COPYDATA: return TakeCommand(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_TIMER:
-        if (wParam == kWatchTimer && ClientGone()) DestroyWindow(window);
+        if (wParam == kWatchTimer && ClientGone())
+            DestroyWindow(window);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -88,7 +90,7 @@ std::string LogPathBesideProgram()
     return folder.substr(0, folder.find_last_of('\\') + 1) + KOMUSIC_LOG_NAME;
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
@@ -96,7 +98,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     HANDLE running = CreateMutexA(nullptr, FALSE, KOMUSIC_RUNNING_MUTEX);
     if (!running || GetLastError() == ERROR_ALREADY_EXISTS) {
         // Let go of the mutex first: once the line is there, this copy holds nothing.
-        if (running) CloseHandle(running);
+        if (running)
+            CloseHandle(running);
         AppendLog("second start");
         return 0;
     }
@@ -108,9 +111,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "KOMusicStandIn";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(windowClass.lpszClassName, KOMUSIC_WINDOW_TITLE, WS_OVERLAPPED, 0, 0, 100, 100,
-                                nullptr, nullptr, instance, nullptr);
-    if (!window) return 1;
+    HWND window = CreateWindowA(windowClass.lpszClassName, KOMUSIC_WINDOW_TITLE, WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                nullptr, instance, nullptr);
+    if (!window)
+        return 1;
     SetTimer(window, kWatchTimer, kWatchMs, nullptr);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

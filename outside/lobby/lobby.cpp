@@ -85,7 +85,8 @@ std::string ModuleFolder()
 {
     char path[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return ".";
+    if (n == 0 || n >= MAX_PATH)
+        return ".";
     std::string folder(path, n);
     const size_t slash = folder.find_last_of("\\/");
     return slash == std::string::npos ? "." : folder.substr(0, slash);
@@ -96,7 +97,8 @@ std::string FolderOf(const std::string& path)
     char full[MAX_PATH];
     char* name = nullptr;
     const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
-    if (n == 0 || n >= MAX_PATH || !name) return ModuleFolder();
+    if (n == 0 || n >= MAX_PATH || !name)
+        return ModuleFolder();
     return std::string(full, static_cast<size_t>(name - full - 1));
 }
 
@@ -116,7 +118,8 @@ void SetDefaults(Options& o)
 bool SplitHostPort(const std::string& text, std::string& host, DWORD& port)
 {
     const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
+    if (colon == std::string::npos || colon == 0)
+        return false;
     host = text.substr(0, colon);
     port = Number(text.c_str() + colon + 1);
     return true;
@@ -126,44 +129,80 @@ bool SplitHostPort(const std::string& text, std::string& host, DWORD& port)
 bool TakeOption(Options& o, const std::string& opt, const char* value)
 {
     LaunchRecord& r = o.record;
-    if (opt == "--no-block") { o.createBlock = false; return true; }
-    if (opt == "--no-registry") { o.writePaths = false; return true; }
-    if (opt == "--no-proxy") { o.disableProxy = true; return true; }
-    if (!value) return false;
-    if (opt == "--seat") r.seat = Number(value);
-    else if (opt == "--user") SetLaunchText(r.user, value);
-    else if (opt == "--nick") SetLaunchText(r.nick, value);
-    else if (opt == "--login-text") SetLaunchText(r.loginText, value);
-    else if (opt == "--login-word") r.loginWord = static_cast<uint16_t>(Number(value));
-    else if (opt == "--account") SetLaunchText(r.account, value);
-    else if (opt == "--host") SetLaunchText(r.serverHost, value);
-    else if (opt == "--port") r.serverPort = static_cast<uint16_t>(Number(value));
-    else if (opt == "--spare") SetLaunchText(r.spareText, value);
-    else if (opt == "--chat-text") SetLaunchText(r.chatText, value);
-    else if (opt == "--chat-word") r.chatWord = static_cast<uint16_t>(Number(value));
-    else if (opt == "--extra-text") SetLaunchText(r.extraText, value);
-    else if (opt == "--extra-number") r.extraNumber = Number(value);
-    else if (opt == "--last-arg") r.lastArg = Number(value);
-    else if (opt == "--name") o.blockName = value;
-    else if (opt == "--block-size") o.blockSize = Number(value);
-    else if (opt == "--share") o.shareDir = value;
-    else if (opt == "--game-dir") o.gameDir = value;
-    else if (opt == "--registry-base") o.registryBase = value;
-    else if (opt == "--proxy") return SplitHostPort(value, o.proxyHost, o.proxyPort);
-    else if (opt == "--socks-version") o.socksVersion = Number(value);
-    else if (opt == "--proxy-enable") o.proxyEnable = Number(value);
-    else if (opt == "--proxy-user") { o.proxyUser = value; o.proxyUserGiven = true; }
-    else if (opt == "--proxy-password") { o.proxyPassword = value; o.proxyPasswordGiven = true; }
-    else if (opt == "--client") o.client = value;
-    else if (opt == "--wait-ms") o.waitMs = Number(value);
-    else return false;
+    if (opt == "--no-block") {
+        o.createBlock = false;
+        return true;
+    }
+    if (opt == "--no-registry") {
+        o.writePaths = false;
+        return true;
+    }
+    if (opt == "--no-proxy") {
+        o.disableProxy = true;
+        return true;
+    }
+    if (!value)
+        return false;
+    if (opt == "--seat")
+        r.seat = Number(value);
+    else if (opt == "--user")
+        SetLaunchText(r.user, value);
+    else if (opt == "--nick")
+        SetLaunchText(r.nick, value);
+    else if (opt == "--login-text")
+        SetLaunchText(r.loginText, value);
+    else if (opt == "--login-word")
+        r.loginWord = static_cast<uint16_t>(Number(value));
+    else if (opt == "--account")
+        SetLaunchText(r.account, value);
+    else if (opt == "--host")
+        SetLaunchText(r.serverHost, value);
+    else if (opt == "--port")
+        r.serverPort = static_cast<uint16_t>(Number(value));
+    else if (opt == "--spare")
+        SetLaunchText(r.spareText, value);
+    else if (opt == "--chat-text")
+        SetLaunchText(r.chatText, value);
+    else if (opt == "--chat-word")
+        r.chatWord = static_cast<uint16_t>(Number(value));
+    else if (opt == "--extra-text")
+        SetLaunchText(r.extraText, value);
+    else if (opt == "--extra-number")
+        r.extraNumber = Number(value);
+    else if (opt == "--last-arg")
+        r.lastArg = Number(value);
+    else if (opt == "--name")
+        o.blockName = value;
+    else if (opt == "--block-size")
+        o.blockSize = Number(value);
+    else if (opt == "--share")
+        o.shareDir = value;
+    else if (opt == "--game-dir")
+        o.gameDir = value;
+    else if (opt == "--registry-base")
+        o.registryBase = value;
+    else if (opt == "--proxy")
+        return SplitHostPort(value, o.proxyHost, o.proxyPort);
+    else if (opt == "--socks-version")
+        o.socksVersion = Number(value);
+    else if (opt == "--proxy-enable")
+        o.proxyEnable = Number(value);
+    else if (opt == "--proxy-user") {
+        o.proxyUser = value;
+        o.proxyUserGiven = true;
+    } else if (opt == "--proxy-password") {
+        o.proxyPassword = value;
+        o.proxyPasswordGiven = true;
+    } else if (opt == "--client")
+        o.client = value;
+    else if (opt == "--wait-ms")
+        o.waitMs = Number(value);
+    else
+        return false;
     return true;
 }
 
-bool IsFlag(const std::string& opt)
-{
-    return opt == "--no-block" || opt == "--no-registry" || opt == "--no-proxy";
-}
+bool IsFlag(const std::string& opt) { return opt == "--no-block" || opt == "--no-registry" || opt == "--no-proxy"; }
 
 bool ParseOptions(Options& o, int argc, char** argv)
 {
@@ -185,14 +224,18 @@ bool ParseOptions(Options& o, int argc, char** argv)
 
 struct RegKey {
     HKEY key = nullptr;
-    ~RegKey() { if (key) RegCloseKey(key); }
+    ~RegKey()
+    {
+        if (key)
+            RegCloseKey(key);
+    }
 };
 
 bool WriteValue(const std::string& subkey, const char* name, DWORD type, const void* data, DWORD size)
 {
     RegKey k;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k.key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k.key, nullptr) !=
+        ERROR_SUCCESS)
         return false;
     return RegSetValueExA(k.key, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
@@ -215,28 +258,39 @@ bool WriteRegistry(const Options& o)
     if (o.writePaths) {
         const std::string share = o.shareDir.empty() ? ModuleFolder() : o.shareDir;
         const std::string game = o.gameDir.empty() ? FolderOf(o.client) : o.gameDir;
-        if (!WriteText(shareKey, "Path", share) || !WriteText(gameKey, "Path", game)) return false;
+        if (!WriteText(shareKey, "Path", share) || !WriteText(gameKey, "Path", game))
+            return false;
     }
-    if (o.disableProxy && !WriteDword(proxyKey, "ProxyEnable", 0)) return false;
-    if (o.proxyHost.empty()) return true;
-    if (!WriteDword(proxyKey, "ProxyEnable", o.proxyEnable) ||
-        !WriteText(proxyKey, "SocksServer", o.proxyHost) ||
-        !WriteDword(proxyKey, "SocksPort", o.proxyPort) ||
-        !WriteDword(proxyKey, "SocksVersion", o.socksVersion))
+    if (o.disableProxy && !WriteDword(proxyKey, "ProxyEnable", 0))
         return false;
-    if (o.proxyUserGiven && !WriteText(proxyKey, "UserName", o.proxyUser)) return false;
-    if (o.proxyPasswordGiven && !WriteText(proxyKey, "Password", o.proxyPassword)) return false;
+    if (o.proxyHost.empty())
+        return true;
+    if (!WriteDword(proxyKey, "ProxyEnable", o.proxyEnable) || !WriteText(proxyKey, "SocksServer", o.proxyHost) ||
+        !WriteDword(proxyKey, "SocksPort", o.proxyPort) || !WriteDword(proxyKey, "SocksVersion", o.socksVersion))
+        return false;
+    if (o.proxyUserGiven && !WriteText(proxyKey, "UserName", o.proxyUser))
+        return false;
+    if (o.proxyPasswordGiven && !WriteText(proxyKey, "Password", o.proxyPassword))
+        return false;
     return true;
 }
 
 struct Handle {
     HANDLE h = nullptr;
-    ~Handle() { if (h) CloseHandle(h); }
+    ~Handle()
+    {
+        if (h)
+            CloseHandle(h);
+    }
 };
 
 struct View {
     void* p = nullptr;
-    ~View() { if (p) UnmapViewOfFile(p); }
+    ~View()
+    {
+        if (p)
+            UnmapViewOfFile(p);
+    }
 };
 
 // A block of the page file is rounded up to whole pages by Wine, so a client there could
@@ -244,27 +298,34 @@ struct View {
 // size, which every system maps as such. The file goes when the last handle closes.
 HANDLE BackingFile(const Options& o)
 {
-    if (o.blockSize == sizeof(LaunchRecord)) return INVALID_HANDLE_VALUE;
+    if (o.blockSize == sizeof(LaunchRecord))
+        return INVALID_HANDLE_VALUE;
     char folder[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "zlb", 0, path)) return nullptr;
-    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                    nullptr);
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "zlb", 0, path))
+        return nullptr;
+    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     return file == INVALID_HANDLE_VALUE ? nullptr : file;
 }
 
 // The block lives as long as the handles that the caller keeps.
 bool CreateBlock(const Options& o, Handle& file, Handle& mapping)
 {
-    if (o.blockSize == 0) return false;
+    if (o.blockSize == 0)
+        return false;
     const HANDLE backing = BackingFile(o);
-    if (!backing) return false;
-    if (backing != INVALID_HANDLE_VALUE) file.h = backing;
+    if (!backing)
+        return false;
+    if (backing != INVALID_HANDLE_VALUE)
+        file.h = backing;
     mapping.h = CreateFileMappingA(backing, nullptr, PAGE_READWRITE, 0, o.blockSize, o.blockName.c_str());
-    if (!mapping.h) return false;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return false;  // someone else's block
+    if (!mapping.h)
+        return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        return false;  // someone else's block
     View view{MapViewOfFile(mapping.h, FILE_MAP_WRITE, 0, 0, o.blockSize)};
-    if (!view.p) return false;
+    if (!view.p)
+        return false;
     const DWORD n = o.blockSize < sizeof(LaunchRecord) ? o.blockSize : DWORD{sizeof(LaunchRecord)};
     std::memcpy(view.p, &o.record, n);
     return true;
@@ -280,7 +341,10 @@ void AppendQuoted(std::string& line, const std::string& arg)
     line += '"';
     size_t backslashes = 0;
     for (const char c : arg) {
-        if (c == '\\') { ++backslashes; continue; }
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
         line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
         backslashes = 0;
         line += c;
@@ -302,8 +366,7 @@ int RunClient(const Options& o)
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(o.client.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &si, &pi)) {
+    if (!CreateProcessA(o.client.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) {
         std::fprintf(stderr, "lobby: cannot start %s (error %lu)\n", o.client.c_str(), GetLastError());
         return kClientNotStarted;
     }
@@ -324,7 +387,8 @@ int main(int argc, char** argv)
 {
     Options o;
     SetDefaults(o);
-    if (!ParseOptions(o, argc, argv)) return kBadOptions;
+    if (!ParseOptions(o, argc, argv))
+        return kBadOptions;
     if (!WriteRegistry(o)) {
         std::fprintf(stderr, "lobby: cannot write the registry values\n");
         return kRegistryFailed;

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr DWORD kPollMs = 20;             // the loop's longest sleep in select
-constexpr DWORD kSendTimeoutMs = 5000;    // a peer that does not read cannot hold the loop
-constexpr int kMaxConnections = 32;       // FD_SETSIZE is 64: room for the listener
-constexpr size_t kPausedPieces = 200;     // split writes pause between the first pieces only
+constexpr DWORD kPollMs = 20;           // the loop's longest sleep in select
+constexpr DWORD kSendTimeoutMs = 5000;  // a peer that does not read cannot hold the loop
+constexpr int kMaxConnections = 32;     // FD_SETSIZE is 64: room for the listener
+constexpr size_t kPausedPieces = 200;   // split writes pause between the first pieces only
 constexpr WORD kReplyChatValue = 2;
 
 int ZlibCompress(BYTE* dst, unsigned long* dstLength, const BYTE* src, unsigned long srcLength)
@@ -98,9 +98,9 @@ bool ParseBody(const std::string& text, std::string* body)
 struct CGameServer::Connection {
     SOCKET socket = INVALID_SOCKET;
     int number = 0;
-    int seat = -1;           // once its login was taken
-    bool loggedIn = false;   // login taken (a player or a looker-on)
-    bool answered = false;   // its login reply has gone out
+    int seat = -1;          // once its login was taken
+    bool loggedIn = false;  // login taken (a player or a looker-on)
+    bool answered = false;  // its login reply has gone out
     bool closing = false;
     bool leftRound = false;  // the round has been told of its leaving
     std::string user;
@@ -251,7 +251,8 @@ int CGameServer::RepliesSent() const
     return repliesSent;
 }
 
-bool CGameServer::WaitFor(const std::function<bool(const std::vector<ReceivedFrame>&)>& condition, DWORD timeoutMs) const
+bool CGameServer::WaitFor(const std::function<bool(const std::vector<ReceivedFrame>&)>& condition,
+                          DWORD timeoutMs) const
 {
     std::unique_lock<std::mutex> guard(lock);
     return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return condition(received); });
@@ -267,8 +268,8 @@ bool CGameServer::WaitForId(DWORD id, size_t count, DWORD timeoutMs) const
 {
     return WaitFor(
         [&](const std::vector<ReceivedFrame>& frames) {
-            return size_t(std::count_if(frames.begin(), frames.end(), [&](const ReceivedFrame& f) { return f.id == id; })) >=
-                count;
+            return size_t(std::count_if(frames.begin(), frames.end(),
+                                        [&](const ReceivedFrame& f) { return f.id == id; })) >= count;
         },
         timeoutMs);
 }
@@ -294,8 +295,7 @@ int CGameServer::Run(DWORD maxMs)
         FD_ZERO(&readable);
         if (listener != INVALID_SOCKET && connections.size() < size_t(kMaxConnections))
             FD_SET(listener, &readable);
-        for (const auto& c : connections)
-            FD_SET(c->socket, &readable);
+        for (const auto& c : connections) FD_SET(c->socket, &readable);
         timeval wait = {0, LONG(kPollMs * 1000)};
         if (readable.fd_count == 0) {
             Sleep(kPollMs);
@@ -329,8 +329,7 @@ int CGameServer::Run(DWORD maxMs)
                                      [](const std::unique_ptr<Connection>& c) { return c->loggedIn; }))
             break;
     }
-    for (auto& c : connections)
-        Drop(*c);
+    for (auto& c : connections) Drop(*c);
     connections.clear();
     std::lock_guard<std::mutex> guard(lock);
     return loginsTaken;
@@ -524,8 +523,7 @@ void CGameServer::RunCommands()
         std::lock_guard<std::mutex> guard(lock);
         due.swap(commands);
     }
-    for (const auto& command : due)
-        Deliver(*command);
+    for (const auto& command : due) Deliver(*command);
 }
 
 void CGameServer::Deliver(const Command& command)
@@ -612,12 +610,8 @@ void CGameServer::RunScript()
             if (GetTickCount() - scriptWaitStart < step.number)
                 return;
             break;
-        case ScriptStep::Silent:
-            SetSilent(step.number != 0);
-            break;
-        case ScriptStep::Push:
-            Deliver(step.push);
-            break;
+        case ScriptStep::Silent: SetSilent(step.number != 0); break;
+        case ScriptStep::Push: Deliver(step.push); break;
         }
         script.pop_front();
         scriptWaitStart = GetTickCount();

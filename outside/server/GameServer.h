@@ -147,16 +147,16 @@ private:
 
     mutable std::mutex lock;
     mutable std::condition_variable changed;
-    std::deque<std::unique_ptr<Command>> commands;  // under lock
+    std::deque<std::unique_ptr<Command>> commands;   // under lock
     std::deque<std::unique_ptr<ScriptStep>> script;  // the loop's only
-    std::vector<ReceivedFrame> received;            // under lock
-    std::vector<SentFrame> sent;                    // under lock
-    bool silent = false;                            // under lock
-    bool stopRequested = false;                     // under lock
-    int loginsTaken = 0;                            // under lock
-    int repliesSent = 0;                            // under lock
+    std::vector<ReceivedFrame> received;             // under lock
+    std::vector<SentFrame> sent;                     // under lock
+    bool silent = false;                             // under lock
+    bool stopRequested = false;                      // under lock
+    int loginsTaken = 0;                             // under lock
+    int repliesSent = 0;                             // under lock
     DWORD scriptWaitStart = 0;
     std::unique_ptr<CServerRound> round;  // the loop's only
-    std::vector<std::string> log;          // under lock
+    std::vector<std::string> log;         // under lock
     bool logEcho = false;
 };

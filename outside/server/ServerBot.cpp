@@ -241,7 +241,8 @@ void CServerBot::PlaceBean(std::vector<SeatMessage>& out)
     if (movesSinceReport > 0)
         ReportHead(out);
     const BeanEntry& bean = board.GetBeanEntry(board.GetBeanIndex());
-    out.push_back({GM_BEAN_PLACED, BodyBytes(GmBeanPlaced{bean.x, bean.y, BYTE(board.GetCellItem(bean.x, bean.y)), seat})});
+    out.push_back(
+        {GM_BEAN_PLACED, BodyBytes(GmBeanPlaced{bean.x, bean.y, BYTE(board.GetCellItem(bean.x, bean.y)), seat})});
 }
 
 void CServerBot::ReportHead(std::vector<SeatMessage>& out)

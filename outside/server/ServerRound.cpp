@@ -23,8 +23,7 @@ constexpr BYTE kRoundRunsMode = 1;
 int KindOf(int points)
 {
     int kind = 0;
-    for (int limit : kKindPoints)
-        kind += points >= limit;
+    for (int limit : kKindPoints) kind += points >= limit;
     return kind;
 }
 
@@ -55,10 +54,8 @@ bool IsSeatMessage(DWORD id)
     case GM_BEAN_PLACED:
     case GM_BEAN_EATEN:
     case GM_FLAGS:
-    case GM_BALK_STATE:
-        return true;
-    default:
-        return false;
+    case GM_BALK_STATE: return true;
+    default: return false;
     }
 }
 
@@ -102,8 +99,7 @@ public:
                 for (int y = 0; y < kGridHeight; ++y)
                     if (IsFreeCell(x, y))
                         free.push_back(WORD(x | y << 8));
-            for (size_t i = free.size(); i > 1; --i)
-                std::swap(free[i - 1], free[size_t(rand()) % i]);
+            for (size_t i = free.size(); i > 1; --i) std::swap(free[i - 1], free[size_t(rand()) % i]);
             for (WORD cell : free)
                 if (candidateCount < kCandidateLimit)
                     candidates[candidateCount++] = cell;
@@ -214,8 +210,7 @@ void CServerRound::SendTo(int to, DWORD id, DWORD extra, const std::string& body
 
 void CServerRound::SendSeatMessages(const std::vector<SeatMessage>& messages)
 {
-    for (const SeatMessage& m : messages)
-        SendTo(kEveryMember, m.id, 0, m.body);
+    for (const SeatMessage& m : messages) SendTo(kEveryMember, m.id, 0, m.body);
 }
 
 void CServerRound::Drop(int member, DWORD id, const std::string& why)
@@ -406,8 +401,7 @@ std::string CServerRound::CheckSeatMessage(int seat, DWORD id, const BYTE* body,
         if (ReadBody<GmBalkState>(body).state > BALK_IDLE)
             return "no obstacle state";
         break;
-    default:
-        break;
+    default: break;
     }
     return {};
 }
@@ -478,9 +472,7 @@ void CServerRound::ApplyToMirror(int seat, DWORD id, const BYTE* body)
             BeanEatenBy(seat);
         break;
     }
-    case GM_FLAGS:
-        board.SetFlags(ReadBody<GmFlags>(body).flags);
-        break;
+    case GM_FLAGS: board.SetFlags(ReadBody<GmFlags>(body).flags); break;
     case GM_BALK_STATE: {
         const auto m = ReadBody<GmBalkState>(body);
         board.SetBalkState(int(m.number), int(m.state));
@@ -529,7 +521,8 @@ void CServerRound::OnTeam(int member, int seat, const BYTE* body, size_t length)
 void CServerRound::OnMapData(int member, int seat, const BYTE* body, size_t length)
 {
     if (length < sizeof(GmMapDataRequest) || body[0] != BYTE(seat)) {
-        Drop(member, GM_MAP_DATA, length < sizeof(GmMapDataRequest) ? "the body is too short" : "it names another seat");
+        Drop(member, GM_MAP_DATA,
+             length < sizeof(GmMapDataRequest) ? "the body is too short" : "it names another seat");
         return;
     }
     const auto request = ReadBody<GmMapDataRequest>(body);
@@ -557,7 +550,8 @@ void CServerRound::OnSeatState(int member, int seat, const BYTE* body, size_t le
     }
     for (int s = 0; s < kSeatCount; ++s)
         if (SeatOf(s).inRound)
-            SendTo(member, GM_SEAT_STATE | kServerForm, 0, SeatStateBody(s, SeatOf(s).dead ? ZS_STOPPED : ZS_PLAYING, 0, 0));
+            SendTo(member, GM_SEAT_STATE | kServerForm, 0,
+                   SeatStateBody(s, SeatOf(s).dead ? ZS_STOPPED : ZS_PLAYING, 0, 0));
 }
 
 void CServerRound::OnSalvage(int member, int seat, const BYTE* body, size_t length)
@@ -676,8 +670,7 @@ void CServerRound::Tick(DWORD now)
         return;
     StepBots(now);
     bool anyAlive = false;
-    for (int s = 0; s < kSeatCount; ++s)
-        anyAlive = anyAlive || (SeatOf(s).inRound && !SeatOf(s).dead);
+    for (int s = 0; s < kSeatCount; ++s) anyAlive = anyAlive || (SeatOf(s).inRound && !SeatOf(s).dead);
     if (!anyAlive || now - startedAt >= config.roundMs + kCountdownMs)
         EndRound();
 }
@@ -751,8 +744,7 @@ void CServerRound::EndRound()
     });
     const int n = int(ranked.size());
     GmGameOver over = {};
-    for (int s = 0; s < kSeatCount; ++s)
-        over.result[s] = -1;
+    for (int s = 0; s < kSeatCount; ++s) over.result[s] = -1;
     int rankOf[kSeatCount] = {};
     for (int r = 0; r < n; ++r) {
         const int s = ranked[size_t(r)];
@@ -762,8 +754,7 @@ void CServerRound::EndRound()
         over.result[s] = r;
         rankOf[s] = r;
     }
-    for (int s = 0; s < kSeatCount; ++s)
-        over.kind[s] = KindOf(SeatOf(s).points);
+    for (int s = 0; s < kSeatCount; ++s) over.kind[s] = KindOf(SeatOf(s).points);
     SendTo(kEveryMember, GM_GAME_OVER | kServerForm, 0, BodyBytes(over));
     for (int s = 0; s < kSeatCount; ++s)
         if (SeatOf(s).inRound)

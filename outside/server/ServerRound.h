@@ -21,15 +21,15 @@
 #include "ServerBot.h"
 
 struct RoundConfig {
-    std::string mapBytes;        // the map file as it is sent
+    std::string mapBytes;  // the map file as it is sent
     WORD mapNumber = 1;
-    DWORD roundMs = 180000;      // the round's time limit
-    int salvages = 1;            // salvages per seat and round
-    int period = 80;             // the settings' period value: twice the tick in ms (2 or more)
-    int turnGrace = 5;           // the settings' turn-grace ticks
-    int bots = 0;                // seats 3, 2, ... driven by the server (0 to 3)
+    DWORD roundMs = 180000;        // the round's time limit
+    int salvages = 1;              // salvages per seat and round
+    int period = 80;               // the settings' period value: twice the tick in ms (2 or more)
+    int turnGrace = 5;             // the settings' turn-grace ticks
+    int bots = 0;                  // seats 3, 2, ... driven by the server (0 to 3)
     std::vector<BeanEntry> beans;  // a fixed bean sequence, repeated to 100; empty: drawn
-    unsigned seed = 0;           // rand()'s seed on the loop thread; 0: from the clock
+    unsigned seed = 0;             // rand()'s seed on the loop thread; 0: from the clock
 };
 
 // The countdown between the round start and the go (four pictures, 800 ms apart, then one

@@ -54,8 +54,8 @@ bool ReadBeans(const std::string& path, std::vector<BeanEntry>* beans)
             continue;
         unsigned x = 0, y = 0, kind = 0;
         char end = 0;
-        if (std::sscanf(line.c_str(), "%u,%u,%u%c", &x, &y, &kind, &end) != 3 || x >= kGridWidth ||
-            y >= kGridHeight || kind < PROP_ADD1 || kind > PROP_HEADFIRE || beans->size() == kBeanCount)
+        if (std::sscanf(line.c_str(), "%u,%u,%u%c", &x, &y, &kind, &end) != 3 || x >= kGridWidth || y >= kGridHeight ||
+            kind < PROP_ADD1 || kind > PROP_HEADFIRE || beans->size() == kBeanCount)
             return false;
         beans->push_back({BYTE(x), BYTE(y), BYTE(kind)});
     }
@@ -102,8 +102,9 @@ int main(int argc, char** argv)
                 const char* option;
                 unsigned long least, most;
             };
-            static const Range ranges[] = {{"--map-number", 0, 9999}, {"--bots", 0, 3},   {"--round-seconds", 1, kMostSeconds},
-                                           {"--salvages", 0, 100},    {"--period", 2, 2000}, {"--seed", 1, 0xFFFFFFFFul}};
+            static const Range ranges[] = {
+                {"--map-number", 0, 9999}, {"--bots", 0, 3},      {"--round-seconds", 1, kMostSeconds},
+                {"--salvages", 0, 100},    {"--period", 2, 2000}, {"--seed", 1, 0xFFFFFFFFul}};
             for (const Range& r : ranges)
                 if (option == r.option && (!Number(value, r.most, &number) || number < r.least))
                     return Usage((option + " is out of range").c_str());

@@ -24,7 +24,7 @@ struct LookupCase {
     const char* section;
     const char* key;
     BOOL found;
-    const char* value; // what the buffer holds afterwards (pre-filled with "?")
+    const char* value;  // what the buffer holds afterwards (pre-filled with "?")
 };
 
 const LookupCase kLookups[] = {
@@ -164,4 +164,4 @@ TEST(DataFile, FileHeldOpenKeepsItsBytes)
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -30,8 +30,7 @@ TEST(EffectSlots, StartWithInvincibilityAndFreeEntries)
 TEST(EffectSlots, EntriesOutsideTheTableAreNull)
 {
     CEffectSlots s;
-    for (int i : {-1, 25, 1000, -1000})
-        EXPECT_EQ(nullptr, s.Entry(i)) << i;
+    for (int i : {-1, 25, 1000, -1000}) EXPECT_EQ(nullptr, s.Entry(i)) << i;
     EXPECT_NE(nullptr, s.Entry(24));
 }
 
@@ -39,7 +38,7 @@ TEST(EffectSlots, SameKindRefillsItsEntry)
 {
     CEffectSlots s;
     ASSERT_TRUE(s.Add(Item(PROP_FLASH, 10)));
-    s.Entry(1)->seconds -= 3; // three seconds ran
+    s.Entry(1)->seconds -= 3;  // three seconds ran
     ASSERT_TRUE(s.Add(Item(PROP_FLASH, 10)));
     EXPECT_EQ(PROP_FLASH, s.Entry(1)->kind);
     EXPECT_EQ(17, s.Entry(1)->seconds);
@@ -89,11 +88,9 @@ TEST(EffectSlots, InvincibilityAccumulatesAndStopsTheOthers)
 TEST(EffectSlots, FullTableAddsNothingAndClearKeepsEntryZero)
 {
     CEffectSlots s;
-    for (int i = 1; i < 25; ++i)
-        s.Entry(i)->kind = 100 + i;
+    for (int i = 1; i < 25; ++i) s.Entry(i)->kind = 100 + i;
     EXPECT_FALSE(s.Add(Item(PROP_FLASH, 10)));
-    for (int i = 1; i < 25; ++i)
-        EXPECT_EQ(0, s.Entry(i)->seconds);
+    for (int i = 1; i < 25; ++i) EXPECT_EQ(0, s.Entry(i)->seconds);
     s.Add(Item(PROP_INVINCIBILITY, 5));
     s.Clear();
     EXPECT_EQ(5, s.Entry(0)->seconds);
@@ -102,4 +99,4 @@ TEST(EffectSlots, FullTableAddsNothingAndClearKeepsEntryZero)
     EXPECT_EQ(0, s.Entry(0)->seconds);
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         int size = sizeof address;
-        if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        if (listener_ == INVALID_SOCKET ||
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 || listen(listener_, 1) != 0)
             return;
         port_ = ntohs(address.sin_port);
@@ -34,8 +35,10 @@ public:
     ~EmptyLoginServer()
     {
         closesocket(listener_);  // ends a pending accept
-        if (thread_.joinable()) thread_.join();
-        if (wsaStarted_) WSACleanup();
+        if (thread_.joinable())
+            thread_.join();
+        if (wsaStarted_)
+            WSACleanup();
     }
     EmptyLoginServer(const EmptyLoginServer&) = delete;
     EmptyLoginServer& operator=(const EmptyLoginServer&) = delete;
@@ -47,7 +50,8 @@ private:
     void Serve()
     {
         SOCKET peer = accept(listener_, nullptr, nullptr);
-        if (peer == INVALID_SOCKET) return;
+        if (peer == INVALID_SOCKET)
+            return;
         // Bounded: a client that never sends its login or never goes is left after 30 s.
         DWORD timeoutMs = 30000;
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs), sizeof timeoutMs);
@@ -55,7 +59,8 @@ private:
         int got = 0;
         while (got < int(sizeof request)) {
             const int n = recv(peer, request + got, int(sizeof request) - got, 0);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             got += n;
         }
         const std::vector<BYTE> body = BuildLoginReplyBody(2, records_, "", nullptr);
@@ -64,8 +69,7 @@ private:
         reply.append(body.begin(), body.end());
         send(peer, reply.data(), int(reply.size()), 0);
         char rest[64];
-        while (recv(peer, rest, sizeof rest, 0) > 0) {
-        }
+        while (recv(peer, rest, sizeof rest, 0) > 0) {}
         closesocket(peer);
     }
 

@@ -30,8 +30,8 @@ std::string ExpectedRecord(const char* time, const char* file, const char* line,
                            const char* description)
 {
     return kSeparator + "\r\n" + "\xC8\xD5\xC6\xDA: " + time + "\r\n" + "\xCE\xC4\xBC\xFE: " + file + "\r\n" +
-           "\xD0\xD0\xCA\xFD: " + line + "\r\n" + "\xBA\xAF\xCA\xFD: " + function + "\r\n" + "\xCB\xB5\xC3\xF7: " +
-           description + "\r\n" + kSeparator + "\r\n\r\n";
+           "\xD0\xD0\xCA\xFD: " + line + "\r\n" + "\xBA\xAF\xCA\xFD: " + function + "\r\n" +
+           "\xCB\xB5\xC3\xF7: " + description + "\r\n" + kSeparator + "\r\n\r\n";
 }
 
 TEST(ErrorLog, RecordIsTheFixedFormatInGbk)
@@ -101,4 +101,4 @@ TEST(NameTables, HoldTheKeysInTheirOrder)
     EXPECT_STREQ("ShowHelp", KeySettingNames[17]);
 }
 
-} // namespace
+}  // namespace

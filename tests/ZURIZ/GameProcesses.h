@@ -22,7 +22,8 @@ inline std::string Quoted(const std::string& text)
 
 inline std::string ResourceText(UINT id)
 {
-    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    static HMODULE res =
+        LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     char text[512] = {};
     LoadStringA(res, id, text, sizeof text);
     return text;
@@ -33,7 +34,8 @@ inline std::string ProcessImagePath(HANDLE process)
 {
     char path[MAX_PATH] = {};
     DWORD size = sizeof path;
-    if (!QueryFullProcessImageNameA(process, 0, path, &size)) return {};
+    if (!QueryFullProcessImageNameA(process, 0, path, &size))
+        return {};
     return std::string(path, size);
 }
 
@@ -69,6 +71,7 @@ inline void EndLeftovers()
     for (HWND w : windows) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
-        if (pid && pid != self) EndGameProcess(pid);
+        if (pid && pid != self)
+            EndGameProcess(pid);
     }
 }

@@ -10,8 +10,10 @@
 
 inline bool UseGameResources()
 {
-    static HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (res) AfxSetResourceHandle(res);
+    static HMODULE res =
+        LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (res)
+        AfxSetResourceHandle(res);
     return res != nullptr;
 }
 

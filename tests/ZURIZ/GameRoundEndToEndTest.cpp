@@ -149,10 +149,12 @@ protected:
     }
     void TearDown() override
     {
-        if (HasFailure()) std::fprintf(stderr, "What the server received:\n%s", RecordText(server_->server.Received()).c_str());
+        if (HasFailure())
+            std::fprintf(stderr, "What the server received:\n%s", RecordText(server_->server.Received()).c_str());
         // What still runs after a failure is ended by its process id.
         for (auto& c : clients_) {
-            if (c->pid && !c->lobby.Ended(0)) EndGameProcess(c->pid);
+            if (c->pid && !c->lobby.Ended(0))
+                EndGameProcess(c->pid);
             c->lobby.Wait(0);
         }
         EndLeftovers();
@@ -170,10 +172,14 @@ protected:
             ASSERT_TRUE(WriteFileText(c.folder / "Map\\0001.map", config_.mapBytes));
         }
         // The background music's files, told to the shared music player by name.
-        ASSERT_TRUE(WriteFileText(c.folder / "config.ini", "[Sound]\r\nBACK_GAMEOVER=over.mp3\r\nBACK_GAMING=gaming.mp3\r\n"));
+        ASSERT_TRUE(
+            WriteFileText(c.folder / "config.ini", "[Sound]\r\nBACK_GAMEOVER=over.mp3\r\nBACK_GAMING=gaming.mp3\r\n"));
         // The windows side by side, a little apart; the keys are the defaults.
         std::string ini = "[WinPos]\r\nLeft=";
-        ini.append(std::to_string(c.seat * 40)).append("\r\nTop=").append(std::to_string(c.seat * 30)).append("\r\nMax=0\r\nMin=0\r\n");
+        ini.append(std::to_string(c.seat * 40))
+            .append("\r\nTop=")
+            .append(std::to_string(c.seat * 30))
+            .append("\r\nMax=0\r\nMin=0\r\n");
         ASSERT_TRUE(WriteFileText(c.folder / "local.ini", ini));
     }
 
@@ -187,7 +193,10 @@ protected:
         command.append(" --seat ").append(std::to_string(c.seat + 1)).append(" --user ").append(name);
         command.append(" --nick ").append(name).append(" --account ").append(name);
         command.append(" --host 127.0.0.1 --port ").append(std::to_string(server_->server.Port()));
-        command.append(" --share ").append(Quoted(TestBinFolder())).append(" --client ").append(Quoted(c.folder / "Zuriz.exe"));
+        command.append(" --share ")
+            .append(Quoted(TestBinFolder()))
+            .append(" --client ")
+            .append(Quoted(c.folder / "Zuriz.exe"));
         command.append(" --wait-ms 200000");
         ASSERT_TRUE(c.lobby.Start(command, c.folder.path));
     }
@@ -199,10 +208,12 @@ protected:
             DWORD pid = 0;
             const DWORD thread = GetWindowThreadProcessId(w, &pid);
             HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-            if (!p) continue;
+            if (!p)
+                continue;
             const std::string path = ProcessImagePath(p);
             CloseHandle(p);
-            if (lstrcmpiA(path.c_str(), (c.folder / "Zuriz.exe").c_str()) != 0) continue;
+            if (lstrcmpiA(path.c_str(), (c.folder / "Zuriz.exe").c_str()) != 0)
+                continue;
             c.main = w;
             c.bar = GetDlgItem(w, kItemBarId);
             c.pid = pid;
@@ -215,7 +226,8 @@ protected:
     {
         const DWORD start = GetTickCount();
         while (!FindWindowOf(c)) {
-            if (GetTickCount() - start >= timeoutMs) return false;
+            if (GetTickCount() - start >= timeoutMs)
+                return false;
             Sleep(100);
         }
         return true;
@@ -230,13 +242,16 @@ protected:
     // front first, and the key is posted once its bar holds the focus.
     static bool PressKey(const Client& c, WPARAM key)
     {
-        if (GetForegroundWindow() != c.main) SetForegroundWindow(c.main);
+        if (GetForegroundWindow() != c.main)
+            SetForegroundWindow(c.main);
         const DWORD start = GetTickCount();
         for (;;) {
             GUITHREADINFO info = {};
             info.cbSize = sizeof info;
-            if (GetGUIThreadInfo(c.thread, &info) && info.hwndFocus == c.bar) break;
-            if (GetTickCount() - start >= 3000) return false;
+            if (GetGUIThreadInfo(c.thread, &info) && info.hwndFocus == c.bar)
+                break;
+            if (GetTickCount() - start >= 3000)
+                return false;
             Sleep(10);
         }
         PostKeyPress(c.bar, key);
@@ -255,7 +270,8 @@ protected:
     {
         const DWORD start = GetTickCount();
         while (!SentTo(id, count)) {
-            if (GetTickCount() - start >= timeoutMs) return false;
+            if (GetTickCount() - start >= timeoutMs)
+                return false;
             Sleep(20);
         }
         return true;
@@ -268,22 +284,26 @@ protected:
         const std::vector<ReceivedFrame> frames = server_->server.Received();
         for (; seen_ < frames.size(); ++seen_) {
             const ReceivedFrame& f = frames[seen_];
-            if (f.seat < 0 || f.seat >= kPlayers) continue;
+            if (f.seat < 0 || f.seat >= kPlayers)
+                continue;
             Client& c = *clients_[size_t(f.seat)];
             const DWORD now = GetTickCount();
             if (f.id == GM_HEAD_POS) {
                 const auto head = BodyOf<GmHeadPos>(f);
                 c.x = head.x;
                 c.y = head.y;
-                if (head.direction < 4) c.direction = head.direction;
+                if (head.direction < 4)
+                    c.direction = head.direction;
                 c.reportedAt = now;
-                if (c.direction == c.turnWanted) c.turnWanted = -1;
+                if (c.direction == c.turnWanted)
+                    c.turnWanted = -1;
             } else if (f.id == GM_BEAN_EATEN || f.id == GM_ITEM_TAKEN) {
                 const BYTE* b = reinterpret_cast<const BYTE*>(f.body.data());
                 c.x = f.id == GM_BEAN_EATEN ? b[1] : b[2];
                 c.y = f.id == GM_BEAN_EATEN ? b[2] : b[3];
                 c.reportedAt = now;
-                if (f.id == GM_ITEM_TAKEN && b[1] == PROP_ADD2) throwsDue_.push_back({f.seat, Count(frames, f.seat, GM_USE_ITEM)});
+                if (f.id == GM_ITEM_TAKEN && b[1] == PROP_ADD2)
+                    throwsDue_.push_back({f.seat, Count(frames, f.seat, GM_USE_ITEM)});
             } else if (f.id == GM_ZURIZ_DEAD) {
                 c.dead = true;
             }
@@ -297,8 +317,10 @@ protected:
     // once when the head is past that cell.
     void Steer(Client& c, DWORD now)
     {
-        if (c.dead || !c.reportedAt) return;
-        if (c.turnWanted >= 0 && now - c.turnAskedAt < 2 * kCellMs) return;
+        if (c.dead || !c.reportedAt)
+            return;
+        if (c.turnWanted >= 0 && now - c.turnAskedAt < 2 * kCellMs)
+            return;
         const DWORD elapsed = now - c.reportedAt;
         const int moved = std::min<int>(int(elapsed / kCellMs), 5);
         const bool settled = elapsed - DWORD(moved) * kCellMs >= kCellMs / 4;
@@ -310,7 +332,8 @@ protected:
         case DIR_LEFT: ahead = x - kLoopLeft, turn = DIR_DOWN; break;
         default: ahead = kLoopBottom - y, turn = DIR_RIGHT; break;
         }
-        if (ahead > 1 || (ahead == 1 && !settled)) return;
+        if (ahead > 1 || (ahead == 1 && !settled))
+            return;
         if (PressKey(c, kTurnKeys[turn])) {
             c.turnWanted = turn;
             c.turnAskedAt = GetTickCount();
@@ -319,7 +342,8 @@ protected:
 
     static size_t Count(const std::vector<ReceivedFrame>& frames, int seat, DWORD id)
     {
-        return size_t(std::count_if(frames.begin(), frames.end(), [&](const ReceivedFrame& f) { return f.seat == seat && f.id == id; }));
+        return size_t(std::count_if(frames.begin(), frames.end(),
+                                    [&](const ReceivedFrame& f) { return f.seat == seat && f.id == id; }));
     }
 
     // A key press that the server must hear of: pressed again every two cells until a message
@@ -328,10 +352,13 @@ protected:
     bool PressUntilSent(Request& r, WPARAM key, DWORD id)
     {
         const Client& c = *clients_[size_t(r.seat)];
-        if (Count(server_->server.Received(), r.seat, id) > r.sentBefore) return true;
+        if (Count(server_->server.Received(), r.seat, id) > r.sentBefore)
+            return true;
         const DWORD now = GetTickCount();
-        if (r.pressedAt && now - r.pressedAt < 2 * kCellMs) return false;
-        if (PressKey(c, key)) r.pressedAt = now;
+        if (r.pressedAt && now - r.pressedAt < 2 * kCellMs)
+            return false;
+        if (PressKey(c, key))
+            r.pressedAt = now;
         return false;
     }
 
@@ -343,7 +370,8 @@ protected:
             const int thrower = it->seat;
             int target = -1;
             for (int seat = 0; seat < kPlayers; ++seat)
-                if (seat != thrower && seat != kDyingSeat && !clients_[size_t(seat)]->dead) target = seat;
+                if (seat != thrower && seat != kDyingSeat && !clients_[size_t(seat)]->dead)
+                    target = seat;
             if (clients_[size_t(thrower)]->dead || target < 0 ||
                 PressUntilSent(*it, WPARAM('1' + (target + 4 - thrower) % 4), GM_USE_ITEM))
                 it = throwsDue_.erase(it);
@@ -361,19 +389,26 @@ protected:
     {
         const std::string log = ReadFileText(MusicLogPath()).substr(musicLogStart_);
         char window[16];
-        snprintf(window, sizeof window, " %08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(c.main) & 0xFFFFFFFFu));
+        snprintf(window, sizeof window, " %08lX",
+                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(c.main) & 0xFFFFFFFFu));
         std::string letters;
         size_t at = 0;
         while (at < log.size()) {
             size_t end = log.find('\n', at);
-            if (end == std::string::npos) end = log.size();
+            if (end == std::string::npos)
+                end = log.size();
             const std::string line = log.substr(at, end - at);
             at = end + 1;
-            if (line.size() < 17 || line.compare(8, 9, window) != 0) continue;
-            if (line.compare(0, 8, "00080000") == 0) letters += 'S';
-            else if (line.compare(0, 8, "00010001") == 0 && line.find("\\Sound\\over.mp3") != std::string::npos) letters += 'O';
-            else if (line.compare(0, 8, "00010001") == 0 && line.find("\\Sound\\gaming.mp3") != std::string::npos) letters += 'G';
-            else letters += '?';
+            if (line.size() < 17 || line.compare(8, 9, window) != 0)
+                continue;
+            if (line.compare(0, 8, "00080000") == 0)
+                letters += 'S';
+            else if (line.compare(0, 8, "00010001") == 0 && line.find("\\Sound\\over.mp3") != std::string::npos)
+                letters += 'O';
+            else if (line.compare(0, 8, "00010001") == 0 && line.find("\\Sound\\gaming.mp3") != std::string::npos)
+                letters += 'G';
+            else
+                letters += '?';
         }
         return letters;
     }
@@ -390,7 +425,8 @@ std::vector<ReceivedFrame> FromSeat(const std::vector<ReceivedFrame>& frames, in
 {
     std::vector<ReceivedFrame> found;
     for (const ReceivedFrame& f : frames)
-        if (f.seat == seat && f.id == id) found.push_back(f);
+        if (f.seat == seat && f.id == id)
+            found.push_back(f);
     return found;
 }
 
@@ -431,8 +467,10 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
         if (now >= goAt) {
             for (int seat = 0; seat < kPlayers; ++seat) {
                 Client& c = *clients_[size_t(seat)];
-                if (seat != kDyingSeat && !c.reportedAt) c.reportedAt = goAt;  // the first cell counts from the go
-                if (seat != kDyingSeat) Steer(c, now);
+                if (seat != kDyingSeat && !c.reportedAt)
+                    c.reportedAt = goAt;  // the first cell counts from the go
+                if (seat != kDyingSeat)
+                    Steer(c, now);
             }
             ThrowDue();
         }
@@ -440,7 +478,8 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
             StartClient(*clients_[kLookerOn]);
             lookerStarted = true;
         }
-        if (!salvageSent && now >= goAt + 6000) salvageSent = PressUntilSent(salvage, VK_F3, GM_SALVAGE);
+        if (!salvageSent && now >= goAt + 6000)
+            salvageSent = PressUntilSent(salvage, VK_F3, GM_SALVAGE);
         if (clients_[kDyingSeat]->dead && !refusalAsked) {
             Command(*clients_[kDyingSeat], kCommandExit);
             refusalAsked = true;
@@ -449,7 +488,8 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
             for (HWND box : FindDialogs()) {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(box, &pid);
-                refusalShown |= pid == clients_[kDyingSeat]->pid && DialogText(box).find(ResourceText(kRefusedCloseText)) != std::string::npos;
+                refusalShown |= pid == clients_[kDyingSeat]->pid &&
+                                DialogText(box).find(ResourceText(kRefusedCloseText)) != std::string::npos;
             }
         Sleep(10);
     }
@@ -511,14 +551,18 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
     std::vector<int> eaten(kPlayers), grown(kPlayers), expected(kPlayers);
     bool stopped[kPlayers] = {};
     for (const ReceivedFrame& f : frames) {
-        if (f.seat < 0 || f.seat >= kPlayers) continue;
-        if (f.id == GM_ZURIZ_DEAD) stopped[f.seat] = true;
+        if (f.seat < 0 || f.seat >= kPlayers)
+            continue;
+        if (f.id == GM_ZURIZ_DEAD)
+            stopped[f.seat] = true;
         if (f.id == GM_BEAN_EATEN && BodyOf<GmBeanEaten>(f).kind == PROP_ADD1) {
             ++eaten[size_t(f.seat)];
             for (int other = 0; other < kPlayers; ++other)
-                if (kTeams[other] != kTeams[f.seat] && !stopped[other]) ++expected[size_t(other)];
+                if (kTeams[other] != kTeams[f.seat] && !stopped[other])
+                    ++expected[size_t(other)];
         }
-        if (f.id == GM_LENGTH_DELTA && BodyOf<GmLengthDelta>(f).change == 1) ++grown[size_t(f.seat)];
+        if (f.id == GM_LENGTH_DELTA && BodyOf<GmLengthDelta>(f).change == 1)
+            ++grown[size_t(f.seat)];
     }
     EXPECT_GE(eaten[0] + eaten[1], 1) << "team A ate no bean";
     EXPECT_GE(eaten[2], 1) << "team B ate no bean";
@@ -530,12 +574,14 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
     // An item taken, thrown and arriving: the target reports the two segments it gained.
     bool thrownAndArrived = false;
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].id != GM_USE_ITEM) continue;
+        if (frames[i].id != GM_USE_ITEM)
+            continue;
         const auto use = BodyOf<GmUseItem>(frames[i]);
         EXPECT_EQ(use.thrower, frames[i].seat);
         EXPECT_EQ(use.item, PROP_ADD2);
         for (size_t j = i + 1; j < frames.size(); ++j)
-            thrownAndArrived |= frames[j].seat == use.target && frames[j].id == GM_LENGTH_DELTA && BodyOf<GmLengthDelta>(frames[j]).change == 2;
+            thrownAndArrived |= frames[j].seat == use.target && frames[j].id == GM_LENGTH_DELTA &&
+                                BodyOf<GmLengthDelta>(frames[j]).change == 2;
     }
     EXPECT_TRUE(thrownAndArrived) << "no ADD2 was thrown and arrived";
 }

@@ -21,14 +21,30 @@ TEST(HotKeyEdit, KeyNames)
         BOOL ctrl;
         const char* name;
     } cases[] = {
-        {VK_BACK, FALSE, "BACKSPACE"}, {VK_RETURN, FALSE, "ENTER"}, {VK_SPACE, FALSE, "SPACE"},
-        {VK_LEFT, FALSE, "LEFT"},      {VK_UP, FALSE, "UP"},        {VK_RIGHT, FALSE, "RIGHT"},
-        {VK_DOWN, FALSE, "DOWN"},      {VK_DELETE, FALSE, "DELETE"}, {VK_F1, FALSE, "F1"},
-        {VK_F10, FALSE, "F10"},        {VK_F12, FALSE, "F12"},      {VK_NUMPAD0, FALSE, "NUM0"},
-        {VK_NUMPAD9, FALSE, "NUM9"},   {'A', FALSE, "A"},           {'Z', FALSE, "Z"},
-        {'0', FALSE, "0"},             {'9', FALSE, "9"},           {'A', TRUE, "CTRL+A"},
-        {VK_RETURN, TRUE, "CTRL+ENTER"}, {VK_F13, FALSE, ""},       {VK_TAB, FALSE, ""},
-        {VK_ESCAPE, TRUE, ""},         {VK_SHIFT, FALSE, ""},       {VK_OEM_1, FALSE, ""},
+        {VK_BACK, FALSE, "BACKSPACE"},
+        {VK_RETURN, FALSE, "ENTER"},
+        {VK_SPACE, FALSE, "SPACE"},
+        {VK_LEFT, FALSE, "LEFT"},
+        {VK_UP, FALSE, "UP"},
+        {VK_RIGHT, FALSE, "RIGHT"},
+        {VK_DOWN, FALSE, "DOWN"},
+        {VK_DELETE, FALSE, "DELETE"},
+        {VK_F1, FALSE, "F1"},
+        {VK_F10, FALSE, "F10"},
+        {VK_F12, FALSE, "F12"},
+        {VK_NUMPAD0, FALSE, "NUM0"},
+        {VK_NUMPAD9, FALSE, "NUM9"},
+        {'A', FALSE, "A"},
+        {'Z', FALSE, "Z"},
+        {'0', FALSE, "0"},
+        {'9', FALSE, "9"},
+        {'A', TRUE, "CTRL+A"},
+        {VK_RETURN, TRUE, "CTRL+ENTER"},
+        {VK_F13, FALSE, ""},
+        {VK_TAB, FALSE, ""},
+        {VK_ESCAPE, TRUE, ""},
+        {VK_SHIFT, FALSE, ""},
+        {VK_OEM_1, FALSE, ""},
         {0, TRUE, ""},
     };
     for (const auto& c : cases)
@@ -60,7 +76,8 @@ protected:
     {
         Hold(VK_CONTROL, false);
         Hold(VK_SHIFT, false);
-        if (parent.m_hWnd) parent.DestroyWindow();
+        if (parent.m_hWnd)
+            parent.DestroyWindow();
     }
     static void Hold(int key, bool down) { HoldKey(key, down); }
     // Posts a key down (and its character, as translation would), then takes this thread's
@@ -73,7 +90,8 @@ protected:
         }
         MSG msg;
         for (int i = 0; i < 1000 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (!WalkPreTranslateTree(&msg)) ::DispatchMessageA(&msg);
+            if (!WalkPreTranslateTree(&msg))
+                ::DispatchMessageA(&msg);
         }
     }
     std::string Text() { return std::string(field.GetText()); }

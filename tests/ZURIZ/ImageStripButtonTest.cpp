@@ -21,7 +21,8 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message == WM_COMMAND) {
         g_commands.push_back(wParam);
-        if (g_onCommand) g_onCommand();
+        if (g_onCommand)
+            g_onCommand();
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -36,7 +37,8 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ZurizStripButtonOwner";
         RegisterClassA(&wc);
-        hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, wc.hInstance, nullptr);
         g_commands.clear();
         g_onCommand = nullptr;
     }
@@ -84,21 +86,54 @@ struct Case {
 TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
 {
     const std::vector<Case> cases = {
-        {"pressing, moving out and releasing outside sends nothing and leaves the normal frame", 4, true, false,
-         {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kMove, kOut, 0, 1}, {kUp, kOut, 0, 1}}, 0},
-        {"moving out and back in while pressed shows the pressed frame; releasing inside clicks once", 4, true,
-         false, {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kMove, kOut, 0, 1}, {kMove, kIn, 1, 3}, {kUp, kIn, 1, 2}}, 1},
-        {"a command that disables its own button leaves the disabled frame", 4, true, true,
-         {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kUp, kIn, 1, 4}, {kMove, kIn, 0, 4}, {kDown, kIn, 0, 4}}, 1},
-        {"a strip of 3 frames clicks but shows no hover and cannot be disabled", 3, true, false,
-         {{kMove, kIn, 1, 1}, {kDown, kIn, 1, 3}, {kUp, kIn, 1, 2}, {kDisable, kIn, 0, 2}, {kDown, kIn, 1, 3}}, 1},
-        {"a strip of 1 frame never sends a command", 1, true, false,
-         {{kMove, kIn, 1, 1}, {kDown, kIn, 1, 1}, {kUp, kIn, 0, 1}}, 0},
-        {"a disabled button ignores the mouse", 4, true, false,
-         {{kDisable, kIn, 0, 4}, {kMove, kIn, 0, 4}, {kDown, kIn, 0, 4}, {kUp, kIn, 0, 4}}, 0},
-        {"a hidden button ignores the mouse", 4, true, false, {{kHide, kIn, 0, 1}, {kDown, kIn, 0, 1}, {kUp, kIn, 0, 1}}, 0},
-        {"a button not yet placed never reacts", 4, false, false,
-         {{kMove, {-995, -995}, 0, 1}, {kDown, {-995, -995}, 0, 1}, {kUp, {-995, -995}, 0, 1}}, 0},
+        {"pressing, moving out and releasing outside sends nothing and leaves the normal frame",
+         4,
+         true,
+         false,
+         {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kMove, kOut, 0, 1}, {kUp, kOut, 0, 1}},
+         0},
+        {"moving out and back in while pressed shows the pressed frame; releasing inside clicks once",
+         4,
+         true,
+         false,
+         {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kMove, kOut, 0, 1}, {kMove, kIn, 1, 3}, {kUp, kIn, 1, 2}},
+         1},
+        {"a command that disables its own button leaves the disabled frame",
+         4,
+         true,
+         true,
+         {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kUp, kIn, 1, 4}, {kMove, kIn, 0, 4}, {kDown, kIn, 0, 4}},
+         1},
+        {"a strip of 3 frames clicks but shows no hover and cannot be disabled",
+         3,
+         true,
+         false,
+         {{kMove, kIn, 1, 1}, {kDown, kIn, 1, 3}, {kUp, kIn, 1, 2}, {kDisable, kIn, 0, 2}, {kDown, kIn, 1, 3}},
+         1},
+        {"a strip of 1 frame never sends a command",
+         1,
+         true,
+         false,
+         {{kMove, kIn, 1, 1}, {kDown, kIn, 1, 1}, {kUp, kIn, 0, 1}},
+         0},
+        {"a disabled button ignores the mouse",
+         4,
+         true,
+         false,
+         {{kDisable, kIn, 0, 4}, {kMove, kIn, 0, 4}, {kDown, kIn, 0, 4}, {kUp, kIn, 0, 4}},
+         0},
+        {"a hidden button ignores the mouse",
+         4,
+         true,
+         false,
+         {{kHide, kIn, 0, 1}, {kDown, kIn, 0, 1}, {kUp, kIn, 0, 1}},
+         0},
+        {"a button not yet placed never reacts",
+         4,
+         false,
+         false,
+         {{kMove, {-995, -995}, 0, 1}, {kDown, {-995, -995}, 0, 1}, {kUp, {-995, -995}, 0, 1}},
+         0},
         {"a release without a press is not a click", 4, true, false, {{kUp, kIn, 0, 1}}, 0},
     };
     for (const Case& c : cases) {
@@ -108,8 +143,10 @@ TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
         CImageStripButton button;
         button.SetOwner(owner.Wnd(), 4055);
         ASSERT_TRUE(button.SetImage(&strip, c.frames));
-        if (c.placed) button.SetPosition(20, 30);
-        if (c.disablesItself) g_onCommand = [&button] { button.SetEnabled(FALSE); };
+        if (c.placed)
+            button.SetPosition(20, 30);
+        if (c.disablesItself)
+            g_onCommand = [&button] { button.SetEnabled(FALSE); };
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             int result = 0;

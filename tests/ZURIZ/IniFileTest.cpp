@@ -22,7 +22,7 @@ struct ParseCase {
     const char* text;
     const char* section;
     const char* key;
-    const char* value; // nullptr: not found (the default comes back)
+    const char* value;  // nullptr: not found (the default comes back)
 };
 
 const ParseCase kParses[] = {
@@ -113,7 +113,7 @@ TEST(IniFile, NameListsStopWhereTheBufferEnds)
     // The unnamed section is never listed; a section without keys is.
     ASSERT_EQ(9, ini.GetSectionNames(buffer, sizeof buffer));
     EXPECT_EQ(0, memcmp("One\0Two\0\0", buffer, 9));
-    ASSERT_EQ(5, ini.GetSectionNames(buffer, 5)); // "One" fits, then one byte is left for one NUL
+    ASSERT_EQ(5, ini.GetSectionNames(buffer, 5));  // "One" fits, then one byte is left for one NUL
     EXPECT_EQ(0, memcmp("One\0\0", buffer, 5));
     ASSERT_EQ(6, ini.GetKeyNames("one", buffer, sizeof buffer));
     EXPECT_EQ(0, memcmp("a\0bb\0\0", buffer, 6));
@@ -146,7 +146,7 @@ TEST_F(IniFileOnDisk, SaveKeepsThePreviousContentInY)
     Write(path, "[Pos]\nx=1\n");
     CIniFile ini;
     ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
-    EXPECT_TRUE(ini.Save()); // nothing changed: nothing written
+    EXPECT_TRUE(ini.Save());  // nothing changed: nothing written
     EXPECT_FALSE(Exists(path + ".y"));
 
     ini.SetInt("Pos", "x", 2);
@@ -245,7 +245,7 @@ TEST_P(IniSaveFailure, LeavesTheOriginalWholeAndNoTemporary)
     }
 
     std::filesystem::remove_all(blocked);
-    EXPECT_TRUE(ini.Save()); // still dirty: the next save writes
+    EXPECT_TRUE(ini.Save());  // still dirty: the next save writes
     EXPECT_EQ("\r\n[A]\r\nk=2\r\n", Read(path));
 }
 
@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, IniSaveFailure, testing::ValuesIn(kSaveFailures)
                          [](const testing::TestParamInfo<SaveFailure>& i) { return std::string(i.param.name); });
 
 // A folder (not empty) where path.x must go makes every save fail. After a save that failed,
-// neither the destructor nor the load of another file may write an emptied object over a file: both keep what they held, and the changes stay pending.
+// neither the destructor nor the load of another file may write an emptied object over a file: both keep what they
+// held, and the changes stay pending.
 TEST_F(IniFileOnDisk, FailedSaveKeepsContentUntilALaterSaveWrites)
 {
     const std::string other = (dir / "other.ini").string();
@@ -272,7 +273,7 @@ TEST_F(IniFileOnDisk, FailedSaveKeepsContentUntilALaterSaveWrites)
         Write(path, original);
         Write(other, otherText);
         ASSERT_TRUE(std::filesystem::create_directory(blocked));
-        Write(blocked + "/inside", "x"); // not empty, so a failed save cannot remove it
+        Write(blocked + "/inside", "x");  // not empty, so a failed save cannot remove it
         {
             CIniFile ini;
             ASSERT_TRUE(ini.LoadFromFile(path.c_str()));
@@ -331,9 +332,9 @@ TEST(IniFile, SaveWithoutAFileFails)
     CIniFile ini;
     const char text[] = "[A]\r\nk=1\r\n";
     ini.LoadFromMemory(text, strlen(text));
-    EXPECT_TRUE(ini.Save()); // clean
+    EXPECT_TRUE(ini.Save());  // clean
     ini.SetString("A", "k", "2");
     EXPECT_FALSE(ini.Save());
 }
 
-} // namespace
+}  // namespace

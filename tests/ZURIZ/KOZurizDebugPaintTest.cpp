@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
-constexpr uint32_t kUntouched = 0x000000FF; // blue, 0x00RRGGBB in the DIB
+constexpr uint32_t kUntouched = 0x000000FF;  // blue, 0x00RRGGBB in the DIB
 constexpr uint32_t kWhite = 0x00FFFFFF, kYellow = 0x00FFFF00, kBlack = 0;
 
 struct Canvas {
@@ -25,7 +25,7 @@ struct Canvas {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight; // top-down
+        info.bmiHeader.biHeight = -kHeight;  // top-down
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
@@ -100,4 +100,4 @@ TEST(ZurizDebugPaint, DrawsTheBoardInTheSeatsQuarter)
     }
 }
 
-} // namespace
+}  // namespace

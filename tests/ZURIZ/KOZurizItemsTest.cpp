@@ -29,9 +29,9 @@ TEST(ZurizBeans, FreeCellsHoldNoBodyNoItemAndNoType)
     TestZuriz z;
     PlaceMap(z, SimpleMap(Lines({"[Datas]", "Row01=3"})));
     EXPECT_TRUE(z.IsFreeCell(1, 0));
-    EXPECT_FALSE(z.IsFreeCell(0, 0));  // wall
-    EXPECT_FALSE(z.IsFreeCell(7, 6));  // body
-    EXPECT_FALSE(z.IsFreeCell(18, 0)); // outside
+    EXPECT_FALSE(z.IsFreeCell(0, 0));   // wall
+    EXPECT_FALSE(z.IsFreeCell(7, 6));   // body
+    EXPECT_FALSE(z.IsFreeCell(18, 0));  // outside
     z.SetCellItem(2, 0, PROP_ADD1);
     EXPECT_FALSE(z.IsFreeCell(2, 0));
 }
@@ -55,7 +55,7 @@ TEST(ZurizBeans, OccupiedEntriesAreSkippedAndBurningPlacesWater)
     FillSequence(z, 2, {3, 3, PROP_HEADFIRE});
     BeanEntry entries[kBeanCount];
     z.GetBeanSequence(reinterpret_cast<BYTE*>(entries));
-    entries[1] = {7, 6, PROP_ADD1}; // on the body
+    entries[1] = {7, 6, PROP_ADD1};  // on the body
     z.SetBeanSequence(reinterpret_cast<const BYTE*>(entries));
     z.SetBeanIndex(0);
     z.SetFlags(ZF_BURNING);
@@ -69,10 +69,9 @@ TEST(ZurizBeans, NoFittingEntryFails)
     TestZuriz z;
     PlaceMap(z, SimpleMap());
     BeanEntry beans[kBeanCount];
-    for (BeanEntry& b : beans)
-        b = {8, 6, PROP_ADD1}; // all on the body
-    beans[5] = {1, 1, 0};      // no item: never placed
-    beans[6] = {30, 1, 1};     // outside the board
+    for (BeanEntry& b : beans) b = {8, 6, PROP_ADD1};  // all on the body
+    beans[5] = {1, 1, 0};                              // no item: never placed
+    beans[6] = {30, 1, 1};                             // outside the board
     z.SetBeanSequence(reinterpret_cast<const BYTE*>(beans));
     z.SetBeanIndex(10);
     EXPECT_FALSE(z.PlaceNextBean());
@@ -82,10 +81,10 @@ TEST(ZurizBeans, NoFittingEntryFails)
 
 struct GenerateCase {
     const char* name;
-    const char* props;      // the Props section's lines after its header
-    const char* row;        // Row01
+    const char* props;  // the Props section's lines after its header
+    const char* row;    // Row01
     int candidates;
-    const char* kinds;      // the kinds of the first entries, as digits of item ids (a = 10 ...)
+    const char* kinds;  // the kinds of the first entries, as digits of item ids (a = 10 ...)
 };
 
 const GenerateCase kGenerates[] = {
@@ -104,8 +103,7 @@ TEST_P(BeanGeneration, DrawsCellsFromTheCandidatesAndKindsFromTheRun)
     PlaceMap(z, SimpleMap(std::string("[Props]\r\n") + c.props + "\r\n[Datas]\r\nRow01=" + c.row + "\r\n"));
     ASSERT_EQ(c.candidates, z.GetBeanCandidateCount());
     std::set<std::pair<int, int>> cells;
-    for (int i = 0; i < c.candidates; ++i)
-        cells.insert({z.GetBeanCandidate(i) & 0xFF, z.GetBeanCandidate(i) >> 8});
+    for (int i = 0; i < c.candidates; ++i) cells.insert({z.GetBeanCandidate(i) & 0xFF, z.GetBeanCandidate(i) >> 8});
     srand(7);
     z.SetBeanIndex(55);
     ASSERT_TRUE(z.GenerateBeanSequence());
@@ -135,7 +133,7 @@ TEST(ZurizBeans, MissedItemDrawsGiveNormalBeans)
         ASSERT_TRUE(kind == PROP_ADD1 || kind == PROP_FLASH) << kind;
         flashes += kind == PROP_FLASH;
         if (i > 0 && kind == PROP_FLASH) {
-            EXPECT_EQ(PROP_ADD1, z.GetBeanEntry(i - 1).kind); // a run of one normal bean before each item
+            EXPECT_EQ(PROP_ADD1, z.GetBeanEntry(i - 1).kind);  // a run of one normal bean before each item
         }
     }
     EXPECT_GT(flashes, 10);
@@ -156,8 +154,7 @@ TEST(ZurizBeans, NoCandidateCellGivesNoSequenceInsteadOfDividingByZero)
 TEST(ZurizBeans, OnlyTheFirstHundredCandidatesInRowOrderAreKept)
 {
     std::string datas = "[Datas]\r\n";
-    for (int y = 1; y <= 6; ++y)
-        datas += "Row0" + std::to_string(y) + "=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n";
+    for (int y = 1; y <= 6; ++y) datas += "Row0" + std::to_string(y) + "=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n";
     TestZuriz z;
     PlaceMap(z, SimpleMap(datas, 9, 9, DIR_RIGHT));
     ASSERT_EQ(100, z.GetBeanCandidateCount());
@@ -165,7 +162,7 @@ TEST(ZurizBeans, OnlyTheFirstHundredCandidatesInRowOrderAreKept)
     EXPECT_EQ(0x0001, z.GetBeanCandidate(1));
     EXPECT_EQ(0x0100, z.GetBeanCandidate(18));
     EXPECT_EQ((5 << 8) | 9, z.GetBeanCandidate(99));
-    EXPECT_TRUE(z.IsFreeCell(10, 5)); // a free cell all the same
+    EXPECT_TRUE(z.IsFreeCell(10, 5));  // a free cell all the same
 }
 
 TEST(ZurizItems, TakeItemPeeksOrRemovesTheNamedItem)
@@ -235,7 +232,7 @@ struct BurnCase {
     const char* name;
     int x, y;
     int balksLeft;
-    int cellsCleared[4][2]; // cells that must now be free ground; -1 ends
+    int cellsCleared[4][2];  // cells that must now be free ground; -1 ends
 };
 
 // Board: wall at (0, 0); horizontal door posts (4, 2) and (6, 2); vertical door posts (10, 1) and
@@ -262,8 +259,7 @@ TEST_P(HeadFireBurn, RemovesWallsAndWholeObstacles)
     ASSERT_EQ(CELL_FIRE, z.GetCellType(14, 4));
     int typedBefore = 0;
     for (int x = 0; x < kGridWidth; ++x)
-        for (int y = 0; y < kGridHeight; ++y)
-            typedBefore += z.GetCellType(x, y) != 0;
+        for (int y = 0; y < kGridHeight; ++y) typedBefore += z.GetCellType(x, y) != 0;
     EXPECT_TRUE(z.BurnBalkAt(c.x, c.y));
     EXPECT_EQ(c.balksLeft, z.GetBalkCount());
     int cleared = 0;
@@ -276,12 +272,11 @@ TEST_P(HeadFireBurn, RemovesWallsAndWholeObstacles)
     }
     int typedAfter = 0;
     for (int x = 0; x < kGridWidth; ++x)
-        for (int y = 0; y < kGridHeight; ++y)
-            typedAfter += z.GetCellType(x, y) != 0;
+        for (int y = 0; y < kGridHeight; ++y) typedAfter += z.GetCellType(x, y) != 0;
     EXPECT_EQ(typedBefore - cleared, typedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, HeadFireBurn, testing::ValuesIn(kBurns),
                          [](const testing::TestParamInfo<BurnCase>& i) { return std::string(i.param.name); });
 
-} // namespace
+}  // namespace

@@ -16,9 +16,11 @@ namespace {
 TEST(ZurizMap, GoodMapFillsTheBoard)
 {
     const std::string text = Lines({"[Maps]", "Name=A very long map name indeed", "[Props]", "NormBean=4", "WATER=20",
-                                    "HEADFIRE=5", "[Datas]", "Row01=3,3,1", "Row02=19,0,-5,1,200", "Row13=2,0,0,0,0,0,0,"
-                                    "0,0,0,0,0,0,0,0,0,0,7,9", "[Balks]", "Balk001=4,2,4,0,3,8", "Balk002=5,12,2,1,1,1",
-                                    "Balk003=6,15,10,0,2,4", "Balk005=6,1,1,0,1,1"}) +
+                                    "HEADFIRE=5", "[Datas]", "Row01=3,3,1", "Row02=19,0,-5,1,200",
+                                    "Row13=2,0,0,0,0,0,0,"
+                                    "0,0,0,0,0,0,0,0,0,0,7,9",
+                                    "[Balks]", "Balk001=4,2,4,0,3,8", "Balk002=5,12,2,1,1,1", "Balk003=6,15,10,0,2,4",
+                                    "Balk005=6,1,1,0,1,1"}) +
                              StraightZuriz(9, 6, DIR_RIGHT, 6);
     TestZuriz z;
     PlaceMap(z, text);
@@ -40,16 +42,16 @@ TEST(ZurizMap, GoodMapFillsTheBoard)
     EXPECT_TRUE(z.IsFreeCell(2, 1));
     EXPECT_TRUE(z.IsFreeCell(4, 1));
     ASSERT_EQ(2, z.GetBeanCandidateCount());
-    EXPECT_EQ(0x0002, z.GetBeanCandidate(0)); // low byte x, high byte y
+    EXPECT_EQ(0x0002, z.GetBeanCandidate(0));  // low byte x, high byte y
     EXPECT_EQ(0x0103, z.GetBeanCandidate(1));
     EXPECT_EQ(2, z.GetCellType(0, 12));
-    EXPECT_EQ(7, z.GetCellType(17, 12)); // text after the 18th code is ignored
+    EXPECT_EQ(7, z.GetCellType(17, 12));  // text after the 18th code is ignored
 
     // Obstacles: Balk004 is missing, so Balk005 is never read.
     ASSERT_EQ(3, z.GetBalkCount());
     EXPECT_EQ(CELL_DOOR_POST, z.GetCellType(2, 4));
     EXPECT_EQ(CELL_DOOR_POST, z.GetCellType(4, 4));
-    EXPECT_EQ(0, z.GetCellType(3, 4)); // the doorway stays free
+    EXPECT_EQ(0, z.GetCellType(3, 4));  // the doorway stays free
     EXPECT_EQ(CELL_DOOR_POST, z.GetCellType(12, 2));
     EXPECT_EQ(CELL_DOOR_POST, z.GetCellType(12, 4));
     EXPECT_EQ(CELL_FIRE, z.GetCellType(15, 10));
@@ -69,22 +71,21 @@ TEST(ZurizMap, DefaultsWithoutMapsAndProps)
 {
     TestZuriz z;
     PlaceMap(z, StraightZuriz(9, 6, DIR_RIGHT, 5));
-    EXPECT_STREQ("\xCE\xB4\xD6\xAA", z.GetMapName()); // 未知 in GBK
+    EXPECT_STREQ("\xCE\xB4\xD6\xAA", z.GetMapName());  // 未知 in GBK
     EXPECT_EQ(1, z.GetNormalBeanRun());
 }
 
 struct BadMap {
     const char* name;
     std::string text;
-    bool logged; // the bad-map record (line 1509)
+    bool logged;  // the bad-map record (line 1509)
 };
 
 std::string Zuriz(std::initializer_list<std::string> nodes)
 {
     std::string text = "[Zuriz]\r\n";
     int i = 1;
-    for (const std::string& n : nodes)
-        text += "Zuriz" + std::to_string(i++) + "=" + n + "\r\n";
+    for (const std::string& n : nodes) text += "Zuriz" + std::to_string(i++) + "=" + n + "\r\n";
     return text;
 }
 
@@ -131,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Maps, ZurizBadMap, testing::ValuesIn(kBadMaps),
 // lies on the board.
 TEST(ZurizMap, ValuesBeyondTheirByteAreCut)
 {
-    const std::string text = Lines({"[Props]", "FLASH=256", "SUB2=-1", "WATER=300", "[Datas]",
-                                    "Row05=259,-129,256,4294967299,513", "[Balks]", "Balk001=6,1,1,0,1,256",
-                                    "Balk002=16,258,8,0,-1,511", "Balk003=22,5,0,-1,2,3"}) +
-                             Zuriz({"9,262,259", "8,6,3", "7,6,3", "6,6,3", "5,6,3"});
+    const std::string text =
+        Lines({"[Props]", "FLASH=256", "SUB2=-1", "WATER=300", "[Datas]", "Row05=259,-129,256,4294967299,513",
+               "[Balks]", "Balk001=6,1,1,0,1,256", "Balk002=16,258,8,0,-1,511", "Balk003=22,5,0,-1,2,3"}) +
+        Zuriz({"9,262,259", "8,6,3", "7,6,3", "6,6,3", "5,6,3"});
     TestZuriz z;
     PlaceMap(z, text);
     EXPECT_EQ(0, z.GetItemPercent(PROP_FLASH));
@@ -228,9 +229,9 @@ TEST(ZurizMap, LoadMapReadsTheFileWhole)
     f = fopen(path, "wb");
     fclose(f);
     LogWatch log;
-    EXPECT_FALSE(z.LoadMap(path)); // empty
+    EXPECT_FALSE(z.LoadMap(path));  // empty
     remove(path);
-    EXPECT_FALSE(z.LoadMap(path)); // missing
+    EXPECT_FALSE(z.LoadMap(path));  // missing
     EXPECT_FALSE(z.LoadMap(nullptr));
     EXPECT_TRUE(log.Empty());
 }
@@ -283,7 +284,7 @@ TEST(ZurizSnapshot, RoundTripsTheWholeBoard)
     ASSERT_TRUE(b.ReadSnapshot(bytes.data(), bytes.size()));
     EXPECT_EQ(ZS_MAP_PLACED, b.GetState());
     EXPECT_EQ(a.Body(), b.Body());
-    EXPECT_EQ(SEG_SPARE, b.GetHeadSegment()->kind); // restored nodes keep kind 0
+    EXPECT_EQ(SEG_SPARE, b.GetHeadSegment()->kind);  // restored nodes keep kind 0
     EXPECT_EQ(a.GetFlags(), b.GetFlags());
     EXPECT_EQ(PROP_SPEEDUP, b.GetCellItem(5, 5));
     EXPECT_EQ(9, b.GetCellType(16, 3));
@@ -310,8 +311,8 @@ TEST(ZurizSnapshot, WithoutBodyPlacesTheMapWithLengthZero)
 
 struct BadSnapshot {
     const char* name;
-    size_t cut;     // bytes removed from the end of a good snapshot
-    int field;      // header field index to overwrite (-1 none), or a byte offset when >= 8
+    size_t cut;  // bytes removed from the end of a good snapshot
+    int field;   // header field index to overwrite (-1 none), or a byte offset when >= 8
     int value;
 };
 
@@ -373,4 +374,4 @@ TEST(ZurizSnapshot, TrailingBytesAfterTheBodyAreIgnored)
     EXPECT_EQ(a.Body(), b.Body());
 }
 
-} // namespace
+}  // namespace

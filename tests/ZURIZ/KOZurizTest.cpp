@@ -12,11 +12,14 @@ namespace {
 struct StepCase {
     const char* name;
     int dir;
-    int headX, headY; // after one step from (9, 6)
+    int headX, headY;  // after one step from (9, 6)
 };
 
 const StepCase kSteps[] = {
-    {"Up", DIR_UP, 9, 5}, {"Left", DIR_LEFT, 8, 6}, {"Down", DIR_DOWN, 9, 7}, {"Right", DIR_RIGHT, 10, 6},
+    {"Up", DIR_UP, 9, 5},
+    {"Left", DIR_LEFT, 8, 6},
+    {"Down", DIR_DOWN, 9, 7},
+    {"Right", DIR_RIGHT, 10, 6},
 };
 
 class ZurizStep : public testing::TestWithParam<StepCase> {};
@@ -53,7 +56,7 @@ TEST(Zuriz, MapPlacesTheBodyHeadFirstWithItsDirections)
     EXPECT_EQ(SEG_BODY, h->kind);
     EXPECT_EQ(DIR_UP, h->requested);
     EXPECT_EQ(DIR_UP, h->departure);
-    EXPECT_EQ(DIR_UP, h->arrival); // the next node's dir
+    EXPECT_EQ(DIR_UP, h->arrival);  // the next node's dir
     const ZurizSegment* second = h->next;
     EXPECT_EQ(DIR_UP, second->requested);
     EXPECT_EQ(DIR_RIGHT, second->arrival);
@@ -69,7 +72,7 @@ TEST(Zuriz, TurnShowsFromTheStepAfterIt)
     z.Turn(DIR_UP);
     ASSERT_TRUE(z.StepHead());
     z.Trim();
-    EXPECT_EQ(std::make_pair(10, 6), z.Body().front()); // still right
+    EXPECT_EQ(std::make_pair(10, 6), z.Body().front());  // still right
     EXPECT_EQ(DIR_UP, z.GetHeadSegment()->departure);
     EXPECT_EQ(DIR_RIGHT, z.GetHeadSegment()->arrival);
     ASSERT_TRUE(z.StepHead());
@@ -103,7 +106,7 @@ TEST(Zuriz, TrimShortensAtOnceAndKeepsOneSpareNode)
     // A step reuses the spare node.
     ASSERT_TRUE(z.StepHead());
     EXPECT_EQ(0, z.NodesBehindTail());
-    EXPECT_EQ(3, z.GetLength()); // four nodes, one still owed to the next trim
+    EXPECT_EQ(3, z.GetLength());  // four nodes, one still owed to the next trim
 }
 
 TEST(Zuriz, TrimNeverMovesTheTailPastTheHead)
@@ -191,7 +194,7 @@ struct CompareCase {
     const char* name;
     int dir, ax, ay, bx, by;
     int result;
-    const char* logged; // nullptr: no record
+    const char* logged;  // nullptr: no record
     int line;
 };
 
@@ -248,7 +251,7 @@ TEST(ZurizSync, StepsForwardToTheReportedCellAndTakesItsDirection)
 struct SyncRefusal {
     const char* name;
     int x, y, dir;
-    int line; // 0: refused without a record
+    int line;  // 0: refused without a record
 };
 
 const SyncRefusal kSyncRefusals[] = {
@@ -301,7 +304,7 @@ TEST(ZurizLife, StatesFollowTheRound)
     EXPECT_EQ('F', z.GetTeam());
     EXPECT_FALSE(z.SetReady());
     z.SetResult(1, 10, TRUE);
-    EXPECT_EQ(0, z.GetTotalScore()); // nothing in an empty seat
+    EXPECT_EQ(0, z.GetTotalScore());  // nothing in an empty seat
     z.SetState(ZS_SEATED);
     EXPECT_TRUE(z.SetReady());
     EXPECT_TRUE(z.IsReady());
@@ -318,12 +321,12 @@ TEST(ZurizLife, StatesFollowTheRound)
     EXPECT_TRUE(z.IsPlaying());
     EXPECT_TRUE(z.Die());
     EXPECT_TRUE(z.IsStopped());
-    EXPECT_TRUE(z.Go()); // a stopped zuriz restarts
+    EXPECT_TRUE(z.Go());  // a stopped zuriz restarts
     z.Stop();
     EXPECT_TRUE(z.IsStopped());
 
     z.SetResult(-1, 4, TRUE);
-    EXPECT_TRUE(z.IsStopped()); // a negative result sets no state
+    EXPECT_TRUE(z.IsStopped());  // a negative result sets no state
     z.SetResult(2, 6, TRUE);
     z.SetResult(2, 100, FALSE);
     EXPECT_TRUE(z.IsResultKnown());
@@ -337,8 +340,7 @@ TEST(ZurizLife, ResetClearsTheBoardButKeepsTheBeanSequence)
     TestZuriz z;
     PlaceMap(z, SimpleMap(Lines({"[Datas]", "Row01=3,1", "[Balks]", "Balk001=6,5,5,0,1,2"})));
     BYTE sequence[kBeanSequenceBytes];
-    for (int i = 0; i < kBeanSequenceBytes; ++i)
-        sequence[i] = static_cast<BYTE>(i % 7);
+    for (int i = 0; i < kBeanSequenceBytes; ++i) sequence[i] = static_cast<BYTE>(i % 7);
     z.SetBeanSequence(sequence);
     z.SetBeanIndex(42);
     z.SetFlags(ZF_BURNING);
@@ -359,7 +361,7 @@ TEST(ZurizLife, ResetClearsTheBoardButKeepsTheBeanSequence)
 
     TestZuriz empty;
     empty.Grow(2, 0);
-    empty.Reset(); // nothing happens in an empty seat
+    empty.Reset();  // nothing happens in an empty seat
     EXPECT_EQ(2, empty.GetPending());
 }
 
@@ -406,7 +408,7 @@ TEST(ZurizCells, IsOnHeadLineFollowsTheHeading)
     EXPECT_TRUE(z.IsOnHeadLine(12, 6));
     EXPECT_TRUE(z.IsOnHeadLine(0, 6));
     EXPECT_FALSE(z.IsOnHeadLine(9, 5));
-    EXPECT_FALSE(z.IsOnHeadLine(15, 6)); // a wall
+    EXPECT_FALSE(z.IsOnHeadLine(15, 6));  // a wall
 }
 
-} // namespace
+}  // namespace

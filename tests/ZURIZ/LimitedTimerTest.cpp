@@ -101,8 +101,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(skintest::WritePackage(folder_ / "skin.kor", {{"on.bmp", skintest::SolidBmp(20, 6, 0x00FF00)},
-                                                                   {"off.bmp", skintest::SolidBmp(20, 6, 0x808080)},
-                                                                   {"digits.bmp", DigitStrip()}}));
+                                                                  {"off.bmp", skintest::SolidBmp(20, 6, 0x808080)},
+                                                                  {"digits.bmp", DigitStrip()}}));
         ASSERT_TRUE(package_.Open((folder_ / "skin.kor").c_str(), FALSE));
         const std::string ini = "[Timer]\r\nEnableBack=on.bmp,4,2,20,6\r\nDisableBack=off.bmp,30,2,0,0\r\n"
                                 "Number=digits.bmp,6,3,3,4\r\n";
@@ -114,7 +114,10 @@ protected:
         target_.FillRect(0, 0, 60, 12, 0);
     }
     COLORREF At(int x, int y) const { return target_.GetPixel(x, y); }
-    static COLORREF Colour(DWORD rgb) { return CKOMemBitmap::RGB565ToRGB(CKOMemBitmap::RGBTo565(RGB(rgb >> 16, (rgb >> 8) & 255, rgb & 255))); }
+    static COLORREF Colour(DWORD rgb)
+    {
+        return CKOMemBitmap::RGB565ToRGB(CKOMemBitmap::RGBTo565(RGB(rgb >> 16, (rgb >> 8) & 255, rgb & 255)));
+    }
 
     TempFolder folder_;
     CPackFile package_;

@@ -22,8 +22,7 @@ public:
     std::vector<DWORD> SentIds() const
     {
         std::vector<DWORD> ids;
-        for (const SentMessage& m : recorder.sent)
-            ids.push_back(m.id);
+        for (const SentMessage& m : recorder.sent) ids.push_back(m.id);
         return ids;
     }
     RecordingOwner recorder;

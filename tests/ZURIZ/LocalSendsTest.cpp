@@ -15,16 +15,15 @@ struct Fixture {
     int seat = 0;
     std::string map;
     std::vector<BeanEntry> beans;
-    std::multimap<int, std::vector<std::string>> actions; // tick -> words after "do T"
+    std::multimap<int, std::vector<std::string>> actions;  // tick -> words after "do T"
     int ticks = 0;
-    std::vector<std::string> expected; // "T NAME fields"
+    std::vector<std::string> expected;  // "T NAME fields"
 };
 
 std::string StripComment(const std::string& line)
 {
     std::string text = line.substr(0, line.find('#'));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r'))
-        text.pop_back();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
     return text;
 }
 
@@ -54,8 +53,7 @@ bool ReadFixture(const std::string& path, Fixture* f)
             int tick;
             words >> tick;
             std::vector<std::string> rest;
-            for (std::string w; words >> w;)
-                rest.push_back(w);
+            for (std::string w; words >> w;) rest.push_back(w);
             f->actions.emplace(tick, rest);
         } else if (word == "ticks") {
             words >> f->ticks;
@@ -75,8 +73,7 @@ std::string Describe(const SentMessage& m)
 {
     std::ostringstream out;
     auto put = [&](std::initializer_list<int> fields) {
-        for (int v : fields)
-            out << ' ' << v;
+        for (int v : fields) out << ' ' << v;
     };
     switch (m.id) {
     case GM_HEAD_POS: {
@@ -178,8 +175,7 @@ TEST(LocalZurizSends, MatchTheHandWrittenRound)
     for (int tick = 1; tick <= f.ticks; ++tick) {
         size_t before = z.recorder.sent.size();
         auto range = f.actions.equal_range(tick);
-        for (auto it = range.first; it != range.second; ++it)
-            RunAction(z, it->second);
+        for (auto it = range.first; it != range.second; ++it) RunAction(z, it->second);
         z.OnFrame(0);
         for (size_t i = before; i < z.recorder.sent.size(); ++i)
             actual.push_back(std::to_string(tick) + " " + Describe(z.recorder.sent[i]));
@@ -187,4 +183,4 @@ TEST(LocalZurizSends, MatchTheHandWrittenRound)
     EXPECT_EQ(f.expected, actual);
 }
 
-} // namespace
+}  // namespace

@@ -24,15 +24,31 @@ namespace {
 constexpr DWORD kMagenta = 0xFF00FF;
 // Colours that a 16-bit surface keeps apart; index + 1 is the colour's entry in the GIFs' palette.
 enum Colour : DWORD {
-    kDoorH0 = 0x800000, kDoorH1 = 0x880000, kDoorV0 = 0x008000, kDoorV1 = 0x008800, kFire0 = 0x000080,
-    kFire1 = 0x000088, kFlameUp = 0x808000, kFlameLeft = 0x008080, kFlameDown = 0x800080, kFlameRight0 = 0x404040,
-    kFlameRight1 = 0x484848, kHeadFireRight0 = 0xC00000, kHeadFireRight1 = 0xC80000, kHeadFireUp = 0x00C000,
-    kWudiStart0 = 0x0000C0, kWudiStart1 = 0x0000C8, kReverseStart = 0xC0C000, kWudiEnd0 = 0x00C0C0,
-    kWudiEnd1 = 0x00C8C8, kWhite = 0xF8FCF8,
+    kDoorH0 = 0x800000,
+    kDoorH1 = 0x880000,
+    kDoorV0 = 0x008000,
+    kDoorV1 = 0x008800,
+    kFire0 = 0x000080,
+    kFire1 = 0x000088,
+    kFlameUp = 0x808000,
+    kFlameLeft = 0x008080,
+    kFlameDown = 0x800080,
+    kFlameRight0 = 0x404040,
+    kFlameRight1 = 0x484848,
+    kHeadFireRight0 = 0xC00000,
+    kHeadFireRight1 = 0xC80000,
+    kHeadFireUp = 0x00C000,
+    kWudiStart0 = 0x0000C0,
+    kWudiStart1 = 0x0000C8,
+    kReverseStart = 0xC0C000,
+    kWudiEnd0 = 0x00C0C0,
+    kWudiEnd1 = 0x00C8C8,
+    kWhite = 0xF8FCF8,
 };
-const DWORD kPalette[] = {kMagenta, kDoorH0, kDoorH1, kDoorV0, kDoorV1, kFire0, kFire1, kFlameUp, kFlameLeft,
-                          kFlameDown, kFlameRight0, kFlameRight1, kHeadFireRight0, kHeadFireRight1, kHeadFireUp,
-                          kWudiStart0, kWudiStart1, kReverseStart, kWudiEnd0, kWudiEnd1, kWhite};
+const DWORD kPalette[] = {kMagenta,        kDoorH0,         kDoorH1,     kDoorV0,     kDoorV1,      kFire0,
+                          kFire1,          kFlameUp,        kFlameLeft,  kFlameDown,  kFlameRight0, kFlameRight1,
+                          kHeadFireRight0, kHeadFireRight1, kHeadFireUp, kWudiStart0, kWudiStart1,  kReverseStart,
+                          kWudiEnd0,       kWudiEnd1,       kWhite};
 // Plain pictures.
 enum : DWORD { kBack = 0x404000, kViewBack = 0x202020, kDoorStillH = 0xF80000, kDoorStillV = 0x00F800 };
 
@@ -42,7 +58,8 @@ constexpr int kOrigin = 27;  // the board's top-left in the view, both ways
 uint8_t IndexOf(DWORD colour)
 {
     for (size_t i = 0; i < sizeof kPalette / sizeof kPalette[0]; ++i)
-        if (kPalette[i] == colour) return uint8_t(i);
+        if (kPalette[i] == colour)
+            return uint8_t(i);
     ADD_FAILURE() << std::hex << colour << " is not in the palette";
     return 0;
 }
@@ -54,7 +71,8 @@ std::vector<BYTE> Gif(const std::vector<DWORD>& frames, int size = kCell, bool k
     std::vector<uint8_t> entries;
     for (DWORD colour : frames) entries.push_back(IndexOf(colour));
     const std::vector<uint32_t> palette(std::begin(kPalette), std::end(kPalette));
-    const std::vector<uint8_t> gif = giftest::SolidFramesGif(uint16_t(size), uint16_t(size), palette, entries, 4, keyed);
+    const std::vector<uint8_t> gif =
+        giftest::SolidFramesGif(uint16_t(size), uint16_t(size), palette, entries, 4, keyed);
     return std::vector<BYTE>(gif.begin(), gif.end());
 }
 
@@ -105,9 +123,9 @@ struct AnimatedSkin : skintest::PackedSkin {
 
 // The obstacles' map: a fire at the left edge with a wall above and a door post below it, a
 // fire in the open, doors of both kinds lying and standing. The zuriz is at (9, 6)..(5, 6).
-const std::string kBalkMap = SimpleMap(Lines({"[Datas]", "Row02=3", "Row04=7", "[Balks]",
-                                              "Balk001=6,0,2,0,1,1", "Balk002=6,5,9,0,1,1", "Balk003=5,12,2,0,1,1",
-                                              "Balk004=5,16,2,1,1,1", "Balk005=4,12,10,0,1,1"}));
+const std::string kBalkMap =
+    SimpleMap(Lines({"[Datas]", "Row02=3", "Row04=7", "[Balks]", "Balk001=6,0,2,0,1,1", "Balk002=6,5,9,0,1,1",
+                     "Balk003=5,12,2,0,1,1", "Balk004=5,16,2,1,1,1", "Balk005=4,12,10,0,1,1"}));
 enum { kEdgeFire, kOpenFire, kDoorLying, kDoorStanding, kDoorOther };
 
 class AnimatedLocal : public TestLocal {
@@ -167,31 +185,69 @@ TEST(LocalZurizAnimations, EachObstacleIsDrawnByItsKindAndState)
     };
     const std::vector<DWORD> fire = {kFire0, kFire1, kFire0}, back = {kBack, kBack, kBack};
     const Case cases[] = {
-        {"a door of kind 5 stands still while active", kDoorLying, BALK_ACTIVE, 0,
-         {{12, 2, {kDoorStillH, kDoorStillH, kDoorStillH}}}, 0},
-        {"a door of kind 5 moves while waiting, sounding at each round", kDoorLying, BALK_WAITING, 0,
-         {{12, 2, {kDoorH0, kDoorH1, kDoorH0}}}, 1},
+        {"a door of kind 5 stands still while active",
+         kDoorLying,
+         BALK_ACTIVE,
+         0,
+         {{12, 2, {kDoorStillH, kDoorStillH, kDoorStillH}}},
+         0},
+        {"a door of kind 5 moves while waiting, sounding at each round",
+         kDoorLying,
+         BALK_WAITING,
+         0,
+         {{12, 2, {kDoorH0, kDoorH1, kDoorH0}}},
+         1},
         {"and while idle", kDoorLying, BALK_IDLE, 0, {{12, 2, {kDoorH0, kDoorH1, kDoorH0}}}, 1},
-        {"a standing door has the vertical pictures", kDoorStanding, BALK_WAITING, 0,
-         {{16, 2, {kDoorV0, kDoorV1, kDoorV0}}}, 1},
-        {"a standing door's still picture", kDoorStanding, BALK_ACTIVE, 0,
-         {{16, 2, {kDoorStillV, kDoorStillV, kDoorStillV}}}, 0},
-        {"another door moves silently while active", kDoorOther, BALK_ACTIVE, 0,
-         {{12, 10, {kDoorH0, kDoorH1, kDoorH0}}}, 0},
-        {"and stands while waiting", kDoorOther, BALK_WAITING, 0, {{12, 10, {kDoorStillH, kDoorStillH, kDoorStillH}}}, 0},
-        {"a burning fire in the open: its centre and four flames", kOpenFire, BALK_ACTIVE, 0,
+        {"a standing door has the vertical pictures",
+         kDoorStanding,
+         BALK_WAITING,
+         0,
+         {{16, 2, {kDoorV0, kDoorV1, kDoorV0}}},
+         1},
+        {"a standing door's still picture",
+         kDoorStanding,
+         BALK_ACTIVE,
+         0,
+         {{16, 2, {kDoorStillV, kDoorStillV, kDoorStillV}}},
+         0},
+        {"another door moves silently while active",
+         kDoorOther,
+         BALK_ACTIVE,
+         0,
+         {{12, 10, {kDoorH0, kDoorH1, kDoorH0}}},
+         0},
+        {"and stands while waiting",
+         kDoorOther,
+         BALK_WAITING,
+         0,
+         {{12, 10, {kDoorStillH, kDoorStillH, kDoorStillH}}},
+         0},
+        {"a burning fire in the open: its centre and four flames",
+         kOpenFire,
+         BALK_ACTIVE,
+         0,
          {{5, 9, fire},
           {5, 8, {kFlameUp, kFlameUp, kFlameUp}},
           {4, 9, {kFlameLeft, kFlameLeft, kFlameLeft}},
           {5, 10, {kFlameDown, kFlameDown, kFlameDown}},
           {6, 9, {kFlameRight0, kFlameRight1, kFlameRight0}}},
          0},
-        {"no flame on a wall, a door post or outside the grid", kEdgeFire, BALK_ACTIVE, 0,
-         {{0, 2, fire}, {0, 1, back}, {0, 3, back}, {-1, 2, {kViewBack, kViewBack, kViewBack}},
+        {"no flame on a wall, a door post or outside the grid",
+         kEdgeFire,
+         BALK_ACTIVE,
+         0,
+         {{0, 2, fire},
+          {0, 1, back},
+          {0, 3, back},
+          {-1, 2, {kViewBack, kViewBack, kViewBack}},
           {1, 2, {kFlameRight0, kFlameRight1, kFlameRight0}}},
          0},
-        {"a waiting fire shows its centre's frame unmoved and no flames", kOpenFire, BALK_WAITING, 1,
-         {{5, 9, {kFire1, kFire1, kFire1}}, {5, 8, back}, {4, 9, back}, {5, 10, back}, {6, 9, back}}, 0},
+        {"a waiting fire shows its centre's frame unmoved and no flames",
+         kOpenFire,
+         BALK_WAITING,
+         1,
+         {{5, 9, {kFire1, kFire1, kFire1}}, {5, 8, back}, {4, 9, back}, {5, 10, back}, {6, 9, back}},
+         0},
         {"and an idle one", kOpenFire, BALK_IDLE, 0, {{5, 9, {kFire0, kFire0, kFire0}}, {6, 9, back}}, 0},
     };
     AnimatedSkin skin;

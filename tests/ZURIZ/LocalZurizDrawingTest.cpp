@@ -17,8 +17,13 @@
 namespace {
 
 enum : DWORD {
-    kHead = 0xF80000, kBody = 0x00FC00, kTail = 0x0000F8, kBack = 0x404000, kViewBack = 0x202020,
-    kTurnBody = 0x008000, kTurnTail = 0x000080,
+    kHead = 0xF80000,
+    kBody = 0x00FC00,
+    kTail = 0x0000F8,
+    kBack = 0x404000,
+    kViewBack = 0x202020,
+    kTurnBody = 0x008000,
+    kTurnTail = 0x000080,
 };
 // The head's turn sprites by half (0 leaving, 1 arriving) and frame.
 const DWORD kTurnHead[2][3] = {{0x800000, 0x880000, 0x900000}, {0xC00000, 0xC80000, 0xD00000}};
@@ -30,7 +35,8 @@ std::string SkinIni()
     for (int half = 0; half < 2; ++half)
         for (int frame = 0; frame < 3; ++frame) {
             std::string hf = std::to_string(half) + std::to_string(frame);
-            ini += "norm-head" + hf + "=th" + hf + ".bmp\r\nnorm-body" + hf + "=tb.bmp\r\nnorm-tail" + hf + "=tt.bmp\r\n";
+            ini +=
+                "norm-head" + hf + "=th" + hf + ".bmp\r\nnorm-body" + hf + "=tb.bmp\r\nnorm-tail" + hf + "=tt.bmp\r\n";
         }
     return ini;
 }
@@ -40,18 +46,23 @@ skintest::Entries LocalEntries()
     // Made sprites are keyed on their top-left pixel: magenta corners keep the colour.
     auto cell = [](DWORD c) {
         std::vector<DWORD> px(27 * 27, c);
-        for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u})
-            px[corner] = 0xFF00FF;
+        for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u}) px[corner] = 0xFF00FF;
         return skintest::Bmp24(27, 27, px);
     };
     skintest::Entries entries = {
-        {"Skin.ini", skintest::Bytes(SkinIni())},  {"nh.bmp", cell(kHead)},      {"nb.bmp", cell(kBody)},
-        {"nt.bmp", cell(kTail)},              {"tb.bmp", cell(kTurnBody)},  {"tt.bmp", cell(kTurnTail)},
-        {"b3.bmp", skintest::SolidBmp(486, 351, kBack)}, {"view.bmp", skintest::SolidBmp(486, 351, kViewBack)},
+        {"Skin.ini", skintest::Bytes(SkinIni())},
+        {"nh.bmp", cell(kHead)},
+        {"nb.bmp", cell(kBody)},
+        {"nt.bmp", cell(kTail)},
+        {"tb.bmp", cell(kTurnBody)},
+        {"tt.bmp", cell(kTurnTail)},
+        {"b3.bmp", skintest::SolidBmp(486, 351, kBack)},
+        {"view.bmp", skintest::SolidBmp(486, 351, kViewBack)},
     };
     for (int half = 0; half < 2; ++half)
         for (int frame = 0; frame < 3; ++frame)
-            entries.push_back({"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHead[half][frame])});
+            entries.push_back(
+                {"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHead[half][frame])});
     return entries;
 }
 
@@ -81,7 +92,7 @@ public:
     }
 };
 
-constexpr int kRowMid = 6 * 27 + 13; // the middle of the zuriz's row
+constexpr int kRowMid = 6 * 27 + 13;  // the middle of the zuriz's row
 
 TEST(LocalZurizDrawing, TheHeadGlidesNinePixelsEachPassingTick)
 {
@@ -104,16 +115,16 @@ TEST(LocalZurizDrawing, ATurnIsDrawnInItsLeavingAndArrivingHalves)
     LocalSkin skin;
     DrawnLocal z(skin);
     z.QueueTurn(DIR_UP, 0);
-    z.OnFrame(0); // the turn is taken at phase 9 -> 18: the head wants up
+    z.OnFrame(0);  // the turn is taken at phase 9 -> 18: the head wants up
     z.Animate(40);
     EXPECT_TRUE(z.Is(280, kRowMid, kTurnHead[0][1])) << "leaving half, second frame, in the cell ahead";
     EXPECT_TRUE(z.Is(265, kRowMid, kHead)) << "the straight head clipped to its own cell";
     EXPECT_TRUE(z.Is(296, kRowMid, kTurnHead[0][1]));
     EXPECT_TRUE(z.Is(297, kRowMid, kBack));
-    z.OnFrame(0); // phase 27
+    z.OnFrame(0);  // phase 27
     z.Animate(40);
     EXPECT_TRUE(z.Is(280, kRowMid, kTurnHead[0][2])) << "third frame";
-    z.OnFrame(0); // the step into (10,6), heading up: phase 9
+    z.OnFrame(0);  // the step into (10,6), heading up: phase 9
     z.Animate(40);
     EXPECT_TRUE(z.Is(283, 6 * 27 + 5, kTurnHead[1][0])) << "arriving half, first frame, in the head's cell";
     EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kHead)) << "the straight head 9 pixels into the cell above";
@@ -138,4 +149,4 @@ TEST(LocalZurizDrawing, ALookerOnsBoardHasNoGlide)
     EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kBack));
 }
 
-} // namespace
+}  // namespace

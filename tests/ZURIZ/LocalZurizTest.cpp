@@ -33,10 +33,20 @@ TEST(LocalZurizTurns, NextTurnTakesTheFirstAcceptableKey)
         std::vector<Call> calls;
         std::vector<BYTE> rest;
     } cases[] = {
-        {"a reversal goes with the turn behind it; the same heading stays queued", 0, 0, 0, {3, 0, 0},
-         {{DIR_LEFT, DIR_UP}, {DIR_UP, -1}}, {0}},
-        {"left-right only: up and down change nothing, left while moving down turns right", 1, 0, 0, {0, 2, 1},
-         {{DIR_DOWN, DIR_RIGHT}}, {}},
+        {"a reversal goes with the turn behind it; the same heading stays queued",
+         0,
+         0,
+         0,
+         {3, 0, 0},
+         {{DIR_LEFT, DIR_UP}, {DIR_UP, -1}},
+         {0}},
+        {"left-right only: up and down change nothing, left while moving down turns right",
+         1,
+         0,
+         0,
+         {0, 2, 1},
+         {{DIR_DOWN, DIR_RIGHT}},
+         {}},
         {"left-right only: another key turns clockwise", 1, 0, 0, {3}, {{DIR_UP, DIR_RIGHT}}, {}},
         {"reverse: left while moving up turns right", 0, ZF_REVERSE, 0, {1}, {{DIR_UP, DIR_RIGHT}}, {}},
         {"reverse: the opposite key is still refused", 0, ZF_REVERSE, 0, {2}, {{DIR_UP, -1}}, {2}},
@@ -47,12 +57,10 @@ TEST(LocalZurizTurns, NextTurnTakesTheFirstAcceptableKey)
     for (const Case& c : cases) {
         TestLocal z;
         StartRound(z, SimpleMap());
-        for (int key : c.keys)
-            z.QueueTurn(key, c.leftRight);
+        for (int key : c.keys) z.QueueTurn(key, c.leftRight);
         z.SetEffectFlags(c.flags);
         z.SetHold(c.hold);
-        for (const Call& call : c.calls)
-            EXPECT_EQ(call.expected, z.NextTurn(call.current)) << c.name;
+        for (const Call& call : c.calls) EXPECT_EQ(call.expected, z.NextTurn(call.current)) << c.name;
         EXPECT_EQ(c.rest, Queue(z)) << c.name;
     }
 }
@@ -103,8 +111,7 @@ TEST(LocalZurizHold, ATurnDuringTheHoldStepsAtOnce)
     TestLocal z;
     StartRound(z, WallTwoAhead());
     z.SetSpeed(0);
-    for (int tick = 1; tick <= 4; ++tick)
-        z.OnFrame(0);
+    for (int tick = 1; tick <= 4; ++tick) z.OnFrame(0);
     ASSERT_EQ(2, z.GetHoldCount());
     z.QueueTurn(DIR_UP, 0);
     z.OnFrame(0);
@@ -112,7 +119,7 @@ TEST(LocalZurizHold, ATurnDuringTheHoldStepsAtOnce)
     EXPECT_EQ(std::make_pair(6, 6), z.HeadCell());
     EXPECT_EQ(DIR_UP, z.GetHeadSegment()->departure);
     ASSERT_FALSE(z.recorder.sent.empty());
-    EXPECT_EQ(GM_HEAD_POS, z.recorder.sent[0].id); // a turning step reports the head
+    EXPECT_EQ(GM_HEAD_POS, z.recorder.sent[0].id);  // a turning step reports the head
     EXPECT_EQ(DIR_UP, z.recorder.sent[0].As<GmHeadPos>().direction);
     z.OnFrame(0);
     EXPECT_TRUE(z.IsPlaying());
@@ -124,8 +131,7 @@ TEST(LocalZurizHold, NoGraceStepsInFrontOfTheWall)
     StartRound(z, WallTwoAhead());
     z.SetSpeed(0);
     z.SetTurnGrace(0);
-    for (int tick = 1; tick <= 3; ++tick)
-        z.OnFrame(0);
+    for (int tick = 1; tick <= 3; ++tick) z.OnFrame(0);
     EXPECT_EQ(std::make_pair(6, 6), z.HeadCell());
 }
 
@@ -133,8 +139,7 @@ TEST(LocalZurizHold, NoGraceStepsInFrontOfTheWall)
 void StepOnce(TestLocal& z)
 {
     std::pair<int, int> start = z.HeadCell();
-    for (int i = 0; i < 8 && z.IsPlaying() && z.HeadCell() == start; ++i)
-        z.OnFrame(0);
+    for (int i = 0; i < 8 && z.IsPlaying() && z.HeadCell() == start; ++i) z.OnFrame(0);
 }
 
 TEST(LocalZurizLookAhead, WaterBeanWhileBurningSendsTheFlagsFirst)
@@ -165,10 +170,16 @@ TEST(LocalZurizLookAhead, HeadFireBurnsWallsAndWholeDoors)
         std::vector<std::pair<int, int>> cleared;
         int balksLeft;
     } cases[] = {
-        {"a wall is reported as its type times 16", Lines({"[Datas]", "Row07=0,0,0,0,0,0,0,0,0,0,3"}), 48,
-         {{10, 6}}, 0},
-        {"a door post removes the whole door", Lines({"[Balks]", "Balk001=4,10,6,0,1,1", "Balk002=6,2,2,0,1,1"}),
-         CELL_DOOR_POST * 16, {{10, 6}, {12, 6}}, 1},
+        {"a wall is reported as its type times 16",
+         Lines({"[Datas]", "Row07=0,0,0,0,0,0,0,0,0,0,3"}),
+         48,
+         {{10, 6}},
+         0},
+        {"a door post removes the whole door",
+         Lines({"[Balks]", "Balk001=4,10,6,0,1,1", "Balk002=6,2,2,0,1,1"}),
+         CELL_DOOR_POST * 16,
+         {{10, 6}, {12, 6}},
+         1},
     };
     for (const Case& c : cases) {
         TestLocal z;
@@ -182,8 +193,7 @@ TEST(LocalZurizLookAhead, HeadFireBurnsWallsAndWholeDoors)
         GmItemTaken taken = z.recorder.sent[0].As<GmItemTaken>();
         EXPECT_EQ(c.reported, taken.item) << c.name;
         EXPECT_EQ(10, taken.x) << c.name;
-        for (const auto& cell : c.cleared)
-            EXPECT_EQ(0, z.GetCellType(cell.first, cell.second)) << c.name;
+        for (const auto& cell : c.cleared) EXPECT_EQ(0, z.GetCellType(cell.first, cell.second)) << c.name;
         EXPECT_EQ(c.balksLeft, z.GetBalkCount()) << c.name;
     }
 }
@@ -197,11 +207,13 @@ TEST(LocalZurizLookAhead, DeathsAheadAndTheTailThatMovesOn)
     } cases[] = {
         {"a wall without head fire", SimpleMap(Lines({"[Datas]", "Row07=0,0,0,0,0,0,0,0,0,0,3"})), true},
         {"off the board", SimpleMap("", 17, 6, DIR_RIGHT), true},
-        {"own body", Lines({"[Maps]", "Name=Loop", "[Zuriz]", "Zuriz1=5,5,2", "Zuriz2=6,5,1", "Zuriz3=6,6,0",
-                            "Zuriz4=5,6,3", "Zuriz5=4,6,3"}),
+        {"own body",
+         Lines({"[Maps]", "Name=Loop", "[Zuriz]", "Zuriz1=5,5,2", "Zuriz2=6,5,1", "Zuriz3=6,6,0", "Zuriz4=5,6,3",
+                "Zuriz5=4,6,3"}),
          true},
-        {"own tail", Lines({"[Maps]", "Name=Loop", "[Zuriz]", "Zuriz1=5,5,2", "Zuriz2=6,5,1", "Zuriz3=7,5,1",
-                            "Zuriz4=7,6,0", "Zuriz5=6,6,3", "Zuriz6=5,6,3"}),
+        {"own tail",
+         Lines({"[Maps]", "Name=Loop", "[Zuriz]", "Zuriz1=5,5,2", "Zuriz2=6,5,1", "Zuriz3=7,5,1", "Zuriz4=7,6,0",
+                "Zuriz5=6,6,3", "Zuriz6=5,6,3"}),
          false},
     };
     for (const Case& c : cases) {
@@ -212,8 +224,8 @@ TEST(LocalZurizLookAhead, DeathsAheadAndTheTailThatMovesOn)
         if (c.dies) {
             ASSERT_FALSE(z.recorder.sent.empty()) << c.name;
             EXPECT_EQ(GM_ZURIZ_DEAD, z.recorder.sent.back().id) << c.name;
-            EXPECT_NE(z.recorder.sounds.end(),
-                      std::find(z.recorder.sounds.begin(), z.recorder.sounds.end(), std::make_pair(int(SND_LOST_2), false)))
+            EXPECT_NE(z.recorder.sounds.end(), std::find(z.recorder.sounds.begin(), z.recorder.sounds.end(),
+                                                         std::make_pair(int(SND_LOST_2), false)))
                 << c.name;
         }
     }
@@ -265,12 +277,20 @@ TEST(LocalZurizItems, EachItemsEffectAndReports)
         int speed;
         WORD flags;
         std::vector<DWORD> sent;
-        int entryKind; // entry 1 after the item (0: none taken); invincibility is entry 0
+        int entryKind;  // entry 1 after the item (0: none taken); invincibility is entry 0
     } cases[] = {
         {"minus one", PROP_SUB1, false, 1, 0, -1, 1, 0, {GM_LENGTH_DELTA}, 0},
         {"water puts the fire out", PROP_WATER, false, 1, ZF_BURNING, 0, 1, 0, {GM_FLAGS}, 0},
-        {"invincibility clears the other flags and the speed", PROP_INVINCIBILITY, false, 3, ZF_FLASH | ZF_BURNING, 0,
-         1, ZF_INVINCIBLE, {GM_SPEED, GM_FLAGS}, 0},
+        {"invincibility clears the other flags and the speed",
+         PROP_INVINCIBILITY,
+         false,
+         3,
+         ZF_FLASH | ZF_BURNING,
+         0,
+         1,
+         ZF_INVINCIBLE,
+         {GM_SPEED, GM_FLAGS},
+         0},
         {"reverse", PROP_REVERSE, false, 1, 0, 0, 1, ZF_REVERSE, {GM_FLAGS}, PROP_REVERSE},
         {"speed-up", PROP_SPEEDUP, false, 1, 0, 0, 0, 0, {GM_SPEED}, PROP_SPEEDUP},
         {"speed-up at himself while slow: normal", PROP_SPEEDUP, true, 3, 0, 0, 1, 0, {GM_SPEED}, 0},
@@ -342,10 +362,10 @@ TEST(LocalZurizSecond, AnEffectActsItsSecondsAndEndsAtTheLast)
     struct Case {
         int item;
         WORD flag;
-        int speed; // the speed while it acts
+        int speed;  // the speed while it acts
     } cases[] = {
-        {PROP_REVERSE, ZF_REVERSE, 1},   {PROP_FLASH, ZF_FLASH, 1},     {PROP_HEADFIRE, ZF_HEADFIRE, 1},
-        {PROP_SPEEDUP, 0, 0},            {PROP_SPEEDDOWN, 0, 3},        {PROP_INVINCIBILITY, ZF_INVINCIBLE, 1},
+        {PROP_REVERSE, ZF_REVERSE, 1}, {PROP_FLASH, ZF_FLASH, 1}, {PROP_HEADFIRE, ZF_HEADFIRE, 1},
+        {PROP_SPEEDUP, 0, 0},          {PROP_SPEEDDOWN, 0, 3},    {PROP_INVINCIBILITY, ZF_INVINCIBLE, 1},
     };
     for (const Case& c : cases) {
         TestLocal z;
@@ -365,7 +385,7 @@ TEST(LocalZurizSecond, AnEffectActsItsSecondsAndEndsAtTheLast)
                 EXPECT_EQ(c.item, z.recorder.sent[0].As<GmEffectEnd>().item);
             }
         }
-        z.DrawEffectEnd(); // an end animation that has played out
+        z.DrawEffectEnd();  // an end animation that has played out
         z.recorder.sent.clear();
         z.OnSecond(0);
         EXPECT_EQ(0, z.GetFlags()) << c.item;
@@ -379,7 +399,7 @@ TEST(LocalZurizSecond, PersistentPlusFiveGrowsOneForEachOfItsSeconds)
     StartRound(z, SimpleMap());
     EffectRecord r = Item(PROP_PERSISTADD5);
     z.AddEffect(&r);
-    z.AddEffect(&r); // a second one refills the same entry: ten seconds, still one a second
+    z.AddEffect(&r);  // a second one refills the same entry: ten seconds, still one a second
     int length = z.GetLength();
     std::vector<int> changes;
     for (int second = 1; second <= 11; ++second) {
@@ -457,7 +477,7 @@ TEST(LocalZurizSecond, NothingRunsForALookerOnOrOutsideThePlay)
     LoadViewMap(z, SimpleMap());
     EffectRecord up = Item(PROP_FLASH);
     z.AddEffect(&up);
-    z.OnSecond(0); // not playing yet
+    z.OnSecond(0);  // not playing yet
     EXPECT_EQ(10, z.Effects().Entry(1)->seconds);
     ASSERT_TRUE(z.Go());
     z.SetNetworkDriven(1);
@@ -474,8 +494,7 @@ TEST(LocalZurizLookerOn, MovesFivePassingStepsOnItsOwnAndSendsNothing)
     z.SetNetworkDriven(1);
     StartRound(z, SimpleMap("", 5, 6, DIR_RIGHT));
     z.SetSpeed(0);
-    for (int tick = 0; tick < 40; ++tick)
-        z.OnFrame(0);
+    for (int tick = 0; tick < 40; ++tick) z.OnFrame(0);
     EXPECT_EQ(std::make_pair(10, 6), z.HeadCell());
     EXPECT_EQ(5, z.GetDeadReckoning());
     EXPECT_TRUE(z.recorder.sent.empty());
@@ -496,14 +515,13 @@ TEST(LocalZurizLookerOn, StopsBeforeABeanWithoutARecord)
     z.SetSpeed(0);
     ASSERT_TRUE(z.SetCellItem(7, 6, PROP_ADD1));
     long before = ErrorLogSize();
-    for (int tick = 0; tick < 20; ++tick)
-        z.OnFrame(0);
+    for (int tick = 0; tick < 20; ++tick) z.OnFrame(0);
     EXPECT_EQ(std::make_pair(6, 6), z.HeadCell());
     EXPECT_EQ(PROP_ADD1, z.GetCellItem(7, 6));
     EXPECT_EQ("", ErrorLogSince(before));
 }
 
-} // namespace
+}  // namespace
 
 // --- What the body's drawing shows -----------------------------------------------------------
 
@@ -514,7 +532,7 @@ TEST(LocalZurizPlan, TurnOrientationsFollowTheTable)
     struct Case {
         int arrival, departure, orientation;
     } cases[] = {
-        {DIR_UP, DIR_LEFT, 4},   {DIR_UP, DIR_RIGHT, 3},   {DIR_LEFT, DIR_UP, 2},   {DIR_LEFT, DIR_DOWN, 7},
+        {DIR_UP, DIR_LEFT, 4},   {DIR_UP, DIR_RIGHT, 3},   {DIR_LEFT, DIR_UP, 2},  {DIR_LEFT, DIR_DOWN, 7},
         {DIR_DOWN, DIR_LEFT, 1}, {DIR_DOWN, DIR_RIGHT, 6}, {DIR_RIGHT, DIR_UP, 5}, {DIR_RIGHT, DIR_DOWN, 0},
         {DIR_UP, DIR_UP, 0},     {DIR_UP, DIR_DOWN, 0},    {DIR_KEEP, DIR_UP, 0},
     };
@@ -560,14 +578,14 @@ TEST(LocalZurizPlan, ATurnIsDrawnInAnArrivingAndALeavingHalf)
     z.SetSpeed(0);
     z.SetFlags(ZF_BURNING);
     z.QueueTurn(DIR_UP, 0);
-    z.OnFrame(0); // takes the turn: the head still heads right, wanting up; phase 18
+    z.OnFrame(0);  // takes the turn: the head still heads right, wanting up; phase 18
     std::vector<BodySprite> plan = z.PlanBody();
-    ASSERT_EQ(6u, plan.size()); // the head in two halves
+    ASSERT_EQ(6u, plan.size());  // the head in two halves
     RECT front = {270, 162, 297, 189}, own = {243, 162, 270, 189};
     const BodySprite& leaving = HeadSprite(plan, 1);
     EXPECT_TRUE(leaving.turn);
     EXPECT_EQ(0, leaving.half);
-    EXPECT_EQ(5 + 8, leaving.index); // entered moving right, leaving up; burning
+    EXPECT_EQ(5 + 8, leaving.index);  // entered moving right, leaving up; burning
     EXPECT_EQ(1, leaving.frame);
     EXPECT_TRUE(EqualRect(&front, &leaving.place));
     const BodySprite& stay = HeadSprite(plan);
@@ -576,8 +594,8 @@ TEST(LocalZurizPlan, ATurnIsDrawnInAnArrivingAndALeavingHalf)
     EXPECT_EQ(243 + 18, stay.place.left);
     EXPECT_TRUE(EqualRect(&own, &stay.clip));
 
-    z.OnFrame(0); // phase 27
-    z.OnFrame(0); // the step into (10,6), now heading up; phase 9
+    z.OnFrame(0);  // phase 27
+    z.OnFrame(0);  // the step into (10,6), now heading up; phase 9
     plan = z.PlanBody();
     RECT above = {270, 135, 297, 162};
     const BodySprite& ahead = HeadSprite(plan, 1);
@@ -600,12 +618,11 @@ TEST(LocalZurizPlan, ALookerOnsViewDrawsCellByCell)
     z.SetNetworkDriven(1);
     StartRound(z, SimpleMap());
     z.SetFieldOrigin(0, 0, 0, 0);
-    ASSERT_TRUE(z.SyncTo(10, 6, DIR_UP)); // a turning report: the head now leaves up
+    ASSERT_TRUE(z.SyncTo(10, 6, DIR_UP));  // a turning report: the head now leaves up
     for (int tick = 0; tick < 3; ++tick) {
         std::vector<BodySprite> plan = z.PlanBody();
         ASSERT_EQ(5u, plan.size()) << tick;
-        for (const BodySprite& s : plan)
-            EXPECT_EQ(0, (s.place.left - 0) % 27) << "no glide, tick " << tick;
+        for (const BodySprite& s : plan) EXPECT_EQ(0, (s.place.left - 0) % 27) << "no glide, tick " << tick;
         const BodySprite& head = HeadSprite(plan);
         EXPECT_TRUE(head.turn);
         EXPECT_EQ(0, head.half);
@@ -633,4 +650,4 @@ TEST(LocalZurizPlan, NothingIsDrawnWhileBlinkingOffOrWithoutAMap)
     EXPECT_EQ((std::vector<size_t>{5, 5, 0, 0, 0, 5, 5, 5, 0}), sizes);
 }
 
-} // namespace
+}  // namespace

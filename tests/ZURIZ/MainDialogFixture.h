@@ -14,7 +14,8 @@ class MainDialogTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+        if (dialog_ && dialog_->GetSafeHwnd())
+            dialog_->DestroyWindow();
         dialog_.reset();
         theApp.m_chat = nullptr;
         theApp.m_socket.m_chatControl = nullptr;

@@ -7,8 +7,7 @@
 inline std::string Lines(std::initializer_list<std::string> lines)
 {
     std::string text;
-    for (const std::string& l : lines)
-        text += l + "\r\n";
+    for (const std::string& l : lines) text += l + "\r\n";
     return text;
 }
 

@@ -37,7 +37,8 @@ std::string Hex8(uintptr_t value)
 std::string Command(ULONG_PTR word, HWND client, const std::string& path = {})
 {
     std::string line = Hex8(word) + " " + Hex8(reinterpret_cast<uintptr_t>(client));
-    if (!path.empty()) line += " " + path;
+    if (!path.empty())
+        line += " " + path;
     return line;
 }
 
@@ -46,7 +47,8 @@ template <class Condition>
 bool Eventually(Condition condition)
 {
     for (int i = 0; i < 200; ++i) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         Sleep(50);
     }
     return condition();
@@ -70,7 +72,8 @@ struct TitledWindow {
     ~TitledWindow() { Destroy(); }
     void Destroy()
     {
-        if (window) DestroyWindow(window);
+        if (window)
+            DestroyWindow(window);
         window = nullptr;
     }
     static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp)
@@ -106,7 +109,7 @@ std::string WindowBytes(HWND window)
     return std::string(reinterpret_cast<const char*>(&value), 4);
 }
 
-} // namespace
+}  // namespace
 
 TEST(MusicPlayerControl, StartsPlaysStopsAndClosesTheStandInPlayer)
 {
@@ -142,7 +145,7 @@ TEST(MusicPlayerControl, StartsPlaysStopsAndClosesTheStandInPlayer)
     const LogWatch log;
     MusicPlayerPlay((longest + "q").c_str(), 1);  // one byte too long: not sent, but logged
     EXPECT_NE(log.Text().find("\xCE\xC4\xBC\xFE: MusicPlayer\r\n"), std::string::npos) << log.Text();  // 文件
-    EXPECT_NE(log.Text().find("\xCB\xB5\xC3\xF7: DG_ERROR\r\n"), std::string::npos) << log.Text();    // 说明
+    EXPECT_NE(log.Text().find("\xCB\xB5\xC3\xF7: DG_ERROR\r\n"), std::string::npos) << log.Text();     // 说明
     EXPECT_EQ(MusicPlayerStop(), TRUE);
     // The stand-in takes only its commands in their form.
     const std::string w = WindowBytes(client.window);
@@ -153,11 +156,11 @@ TEST(MusicPlayerControl, StartsPlaysStopsAndClosesTheStandInPlayer)
     } records[] = {
         {0x20001, w + "x" + std::string(1, '\0'), TRUE},
         {0x60001, w, TRUE},
-        {0x30001, w + "x" + std::string(1, '\0'), FALSE},    // unknown word
-        {0x10001, w + "x", FALSE},                            // no NUL
-        {0x10001, w + "x" + std::string(2, '\0'), FALSE},     // longer than its path claims
-        {0x80000, w.substr(0, 3), FALSE},                     // short of its window
-        {0x10001, w, FALSE},                                  // no path at all
+        {0x30001, w + "x" + std::string(1, '\0'), FALSE},  // unknown word
+        {0x10001, w + "x", FALSE},                         // no NUL
+        {0x10001, w + "x" + std::string(2, '\0'), FALSE},  // longer than its path claims
+        {0x80000, w.substr(0, 3), FALSE},                  // short of its window
+        {0x10001, w, FALSE},                               // no path at all
     };
     for (const auto& r : records) EXPECT_EQ(SendRecord(player, r.word, r.data), r.taken) << std::hex << r.word;
     MusicPlayerClose();

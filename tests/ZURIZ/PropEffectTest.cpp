@@ -38,7 +38,8 @@ protected:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ZurizPropEffectOwner";
         RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd_ =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
         g_arrivals.clear();
         CPropEffect::FreeAnimations();
         CPropEffect::SetSendPoint(0, {100, 100});
@@ -159,7 +160,8 @@ TEST_F(Effects, TheAnimationIsBlueOrRedByKindAndCentredOnThePosition)
         CPropEffect::AnimationMask(isBlue).Append(std::move(mask), 100);
     }
     for (uint8_t kind = 1; kind <= 14; ++kind) {
-        const bool expectBlue = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 12 || kind == 14;
+        const bool expectBlue =
+            kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 12 || kind == 14;
         EXPECT_EQ(CPropEffect::FliesBlue(kind), expectBlue) << int(kind);
         CPropEffect effect(Owner(), 0, 1, 0, 1, kind);
         effect.Start();

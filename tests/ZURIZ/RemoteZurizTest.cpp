@@ -58,7 +58,8 @@ TEST(RemoteZurizReckoning, StepsEveryThirdPassOfItsGate)
     for (int tick = 1; tick <= 16; ++tick) {
         const auto before = z.Head();
         z.OnFrame(0);
-        if (z.Head() != before) stepTicks.push_back(tick);
+        if (z.Head() != before)
+            stepTicks.push_back(tick);
     }
     EXPECT_EQ((std::vector<int>{4, 10, 16}), stepTicks);
 }
@@ -71,11 +72,8 @@ TEST(RemoteZurizReckoning, StopsInFrontOfWhatLiesOnItsWay)
         int item;   // put two cells ahead; 0 none
         bool wall;  // a wall two cells ahead
     } cases[] = {
-        {"bean", 9, PROP_ADD1, false},
-        {"water bean", 9, PROP_WATER, false},
-        {"item", 9, PROP_SPEEDUP, false},
-        {"wall", 9, 0, true},
-        {"board's edge", 16, 0, false},
+        {"bean", 9, PROP_ADD1, false}, {"water bean", 9, PROP_WATER, false}, {"item", 9, PROP_SPEEDUP, false},
+        {"wall", 9, 0, true},          {"board's edge", 16, 0, false},
     };
     for (const Case& c : cases) {
         TestRemote z;

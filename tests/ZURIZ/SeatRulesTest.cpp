@@ -106,9 +106,11 @@ TEST(WindowPosition, CentredDefaultAndSavedEdges)
 {
     EXPECT_EQ(CentredWindowLeft(1024, 740), 112);
     EXPECT_EQ(CentredWindowTop(1024, 741), 70);
-    EXPECT_EQ(CentredWindowLeft(800, 740), 0);   // not wider than 800
-    EXPECT_EQ(CentredWindowTop(1024, 600), 0);   // not higher than 600
-    struct Case { int edge, size, screen, kept; };
+    EXPECT_EQ(CentredWindowLeft(800, 740), 0);  // not wider than 800
+    EXPECT_EQ(CentredWindowTop(1024, 600), 0);  // not higher than 600
+    struct Case {
+        int edge, size, screen, kept;
+    };
     const Case cases[] = {
         {-800, 800, 1024, 0}, {-799, 800, 1024, -799}, {1023, 800, 1024, 1023}, {1024, 800, 1024, 0},
         {-600, 600, 768, 0},  {-599, 600, 768, -599},  {767, 600, 768, 767},    {768, 600, 768, 0},

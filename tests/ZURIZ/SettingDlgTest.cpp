@@ -59,8 +59,8 @@ struct MusicRecorder {
             c.lpszClassName = "SettingTestMusic";
             return RegisterClassA(&c);
         }();
-        window = CreateWindowExA(0, MAKEINTATOM(kClass), "KOMusic settings test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+        window = CreateWindowExA(0, MAKEINTATOM(kClass), "KOMusic settings test", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         Commands().clear();
     }
     ~MusicRecorder()
@@ -75,9 +75,12 @@ struct MusicRecorder {
     }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message != WM_COPYDATA) return DefWindowProcA(hwnd, message, wParam, lParam);
+        if (message != WM_COPYDATA)
+            return DefWindowProcA(hwnd, message, wParam, lParam);
         const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        std::string line = record->dwData == kMusicStop ? "stop" : record->dwData == kMusicPlayLooped ? "loop" : "other";
+        std::string line = record->dwData == kMusicStop         ? "stop"
+                           : record->dwData == kMusicPlayLooped ? "loop"
+                                                                : "other";
         if (record->cbData > 4) {
             line += ' ';
             line.append(static_cast<const char*>(record->lpData) + 4);
@@ -166,7 +169,8 @@ std::vector<DWORD> FieldCodes(const DWORD* keys)
 size_t FieldIndex(int id)
 {
     for (size_t i = 0; i < CSettingDlg::kFieldCount; ++i)
-        if (CSettingDlg::kFields[i].id == id) return i;
+        if (CSettingDlg::kFields[i].id == id)
+            return i;
     return 0;
 }
 
@@ -262,7 +266,10 @@ TEST_F(SettingDlgTest, AKeyPressedInAFieldLeavesEveryOtherField)
         {"Shift+key clears the key elsewhere only", {{5000, 'S', false, true}}, {{5004, 0}}},
         {"pressing a field's own key keeps it", {{5004, 'S', false, false}}, {}},
         {"Tab, Escape and unnamed keys change nothing",
-         {{5000, VK_TAB, false, false}, {0, VK_ESCAPE, false, false}, {0, VK_F13, false, false}, {0, VK_OEM_1, false, false}},
+         {{5000, VK_TAB, false, false},
+          {0, VK_ESCAPE, false, false},
+          {0, VK_F13, false, false},
+          {0, VK_OEM_1, false, false}},
          {}},
         {"F1 is swallowed", {{5002, VK_F1, false, false}}, {}},
         {"Ctrl+F1 can be taken", {{5002, VK_F1, true, false}}, {{5002, 0x1170}}},
@@ -280,8 +287,10 @@ TEST_F(SettingDlgTest, AKeyPressedInAFieldLeavesEveryOtherField)
         for (const Change& change : c.changes) expected[FieldIndex(change.field)] = change.code;
         EXPECT_EQ(Run([&](ScriptedSettings& d) {
                       for (const Step& s : c.steps) {
-                          if (s.field) d.Press(s.field, s.key, s.ctrl, s.shift);
-                          else d.PressOnFocus(s.key, s.ctrl, s.shift);
+                          if (s.field)
+                              d.Press(s.field, s.key, s.ctrl, s.shift);
+                          else
+                              d.PressOnFocus(s.key, s.ctrl, s.shift);
                       }
                       EXPECT_EQ(d.Codes(), expected) << c.what;
                       for (const CSettingDlg::Binding& f : CSettingDlg::kFields) {
@@ -442,8 +451,10 @@ TEST_F(SettingDlgTest, EachCheckBoxStoresItsOption)
                       IDOK);
             EXPECT_EQ(WorkingTable(), expected) << box.id << " from " << before;
             std::vector<std::string> commands;
-            if (box.id == CSettingDlg::kBackMusicBox) commands.push_back("stop");
-            if (box.id == CSettingDlg::kBackMusicBox && before) commands.push_back("loop " + backMusic);
+            if (box.id == CSettingDlg::kBackMusicBox)
+                commands.push_back("stop");
+            if (box.id == CSettingDlg::kBackMusicBox && before)
+                commands.push_back("loop " + backMusic);
             EXPECT_EQ(MusicRecorder::Commands(), commands) << box.id << " from " << before;
         }
     }
@@ -486,7 +497,8 @@ SeenSettings g_seen;
 
 BOOL CALLBACK FindSettings(HWND window, LPARAM found)
 {
-    if (::GetWindow(window, GW_OWNER) != g_seen.main || !::IsWindowVisible(window)) return TRUE;
+    if (::GetWindow(window, GW_OWNER) != g_seen.main || !::IsWindowVisible(window))
+        return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
@@ -495,7 +507,8 @@ void CALLBACK CancelSettings(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND settings = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindSettings, LPARAM(&settings));
-    if (!settings || !dynamic_cast<CSettingDlg*>(CWnd::FromHandlePermanent(settings))) return;
+    if (!settings || !dynamic_cast<CSettingDlg*>(CWnd::FromHandlePermanent(settings)))
+        return;
     ++g_seen.opened;
     g_seen.modalOpen = g_seen.mainDialog->ModalOpen();
     g_seen.owner = ::GetWindow(settings, GW_OWNER);

@@ -72,7 +72,8 @@ int main(int argc, char** argv)
         theApp.m_screenDepth = 24;
     }
     HMODULE res = LoadLibraryExA((TestBinFolder() + "\\Zuriz_Res.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!res) return 2;
+    if (!res)
+        return 2;
     AfxSetResourceHandle(res);
     CZurizDlg dialog(nullptr);
     return dialog.LoadSkin() ? 0 : 1;

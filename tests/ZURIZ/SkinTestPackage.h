@@ -45,7 +45,10 @@ inline std::vector<BYTE> Bmp24(int w, int h, const std::vector<DWORD>& topDown)
     return out;
 }
 
-inline std::vector<BYTE> SolidBmp(int w, int h, DWORD rgb) { return Bmp24(w, h, std::vector<DWORD>(size_t(w) * h, rgb)); }
+inline std::vector<BYTE> SolidBmp(int w, int h, DWORD rgb)
+{
+    return Bmp24(w, h, std::vector<DWORD>(size_t(w) * h, rgb));
+}
 
 inline std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
 
@@ -56,9 +59,11 @@ inline bool WritePackage(const std::string& path, const Entries& entries)
 {
     DeleteFileA(path.c_str());
     CPackFile package;
-    if (!package.Open(path.c_str(), TRUE)) return false;
+    if (!package.Open(path.c_str(), TRUE))
+        return false;
     for (const auto& [name, data] : entries)
-        if (!package.AddEntry(name.c_str(), data.data(), DWORD(data.size()), 0, nullptr, 0, FALSE)) return false;
+        if (!package.AddEntry(name.c_str(), data.data(), DWORD(data.size()), 0, nullptr, 0, FALSE))
+            return false;
     package.Close();
     return true;
 }
@@ -68,14 +73,17 @@ inline Entries ReadPackage(const std::string& path)
 {
     Entries entries;
     CPackFile package;
-    if (!package.Open(path.c_str(), FALSE)) return entries;
+    if (!package.Open(path.c_str(), FALSE))
+        return entries;
     PackPosition position = package.GetFirstEntryPosition();
     while (position) {
         PackEntryInfo* info = package.GetNextEntry(&position);
-        if (!info) continue;
+        if (!info)
+            continue;
         BYTE* data = nullptr;
         DWORD size = 0;
-        if (package.ReadEntry(info->name, &data, &size, nullptr, nullptr)) entries.push_back({info->name, std::vector<BYTE>(data, data + size)});
+        if (package.ReadEntry(info->name, &data, &size, nullptr, nullptr))
+            entries.push_back({info->name, std::vector<BYTE>(data, data + size)});
         std::free(data);
         std::free(info);
     }
@@ -86,7 +94,8 @@ inline Entries ReadPackage(const std::string& path)
 inline std::string EntryText(const Entries& entries, const std::string& name)
 {
     for (const auto& [entry, data] : entries)
-        if (entry == name) return std::string(data.begin(), data.end());
+        if (entry == name)
+            return std::string(data.begin(), data.end());
     return {};
 }
 
@@ -94,7 +103,8 @@ inline std::string EntryText(const Entries& entries, const std::string& name)
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
     return text;
 }
 

@@ -72,4 +72,4 @@ TEST(ImageSpec, SplitsNameAndRectangle)
     EXPECT_STREQ("averyveryverylo", name);
 }
 
-} // namespace
+}  // namespace

@@ -42,8 +42,8 @@ public:
     bool Has(const char* description, int line, const char* source = "KOZuriz") const
     {
         std::string t = Text();
-        return t.find("\xCE\xC4\xBC\xFE: " + std::string(source) + "\r\n\xD0\xD0\xCA\xFD: " + std::to_string(line) + "\r\n") !=
-                   std::string::npos &&
+        return t.find("\xCE\xC4\xBC\xFE: " + std::string(source) + "\r\n\xD0\xD0\xCA\xFD: " + std::to_string(line) +
+                      "\r\n") != std::string::npos &&
                t.find("\xCB\xB5\xC3\xF7: " + std::string(description) + "\r\n") != std::string::npos;
     }
 

@@ -33,7 +33,7 @@ const DecimalCase kDecimalCases[] = {
     {"-99999999999999999999999999", -kSaturated, true},
 };
 
-} // namespace
+}  // namespace
 
 TEST(TextNumbers, ReadsLikeAtolAndSaturates)
 {

@@ -46,7 +46,8 @@ std::vector<std::string> ChatIds(const std::vector<std::string>& calls)
 {
     std::vector<std::string> ids;
     for (const std::string& line : calls) {
-        if (line.rfind("chatex ", 0) != 0) continue;
+        if (line.rfind("chatex ", 0) != 0)
+            continue;
         const size_t id = line.find(' ', 7) + 1;
         ids.push_back(line.substr(id, line.find(' ', id) - id));
     }
@@ -164,17 +165,21 @@ TEST_F(ZurizDlgFrame, EachSecondCopiesTheWaitingSeatsAvatarsAndTheFirstShowsTheS
         RECT box = {};
         dialog.SeatView(seat)->GetAvatarRect(&box);
         ASSERT_GT(box.right - box.left, 0);
-        copies.push_back(" I4:" + std::to_string(box.right - box.left) + " I4:" + std::to_string(box.bottom - box.top) + " I4:0 I4:0");
+        copies.push_back(" I4:" + std::to_string(box.right - box.left) + " I4:" + std::to_string(box.bottom - box.top) +
+                         " I4:0 I4:0");
     }
     for (int tick = 0; tick < 2; ++tick) {
         dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerSecond, 0);
         std::vector<std::string> shown, copied;
         for (const std::string& line : log_.TakeCalls()) {
-            if (line.rfind("chatex 1 75 ", 0) == 0) shown.push_back(line);
-            if (line.rfind("avatar 1 23 ", 0) == 0) copied.push_back(line.substr(line.size() - copies[copied.size() % 2].size()));
+            if (line.rfind("chatex 1 75 ", 0) == 0)
+                shown.push_back(line);
+            if (line.rfind("avatar 1 23 ", 0) == 0)
+                copied.push_back(line.substr(line.size() - copies[copied.size() % 2].size()));
         }
-        EXPECT_EQ(shown, tick == 0 ? std::vector<std::string>{"chatex 1 75 BSTR:\"" + GameText(CZurizDlg::kStartText) + "\""}
-                                   : std::vector<std::string>{});
+        EXPECT_EQ(shown, tick == 0
+                             ? std::vector<std::string>{"chatex 1 75 BSTR:\"" + GameText(CZurizDlg::kStartText) + "\""}
+                             : std::vector<std::string>{});
         EXPECT_EQ(copied, copies) << tick;
     }
 }
@@ -190,12 +195,9 @@ TEST_F(ZurizDlgFrame, KeyPressesGoToTheGameKeysUnlessTabOrASettingsDialogIsOpen)
         bool sent, consumed;
     };
     const Case cases[] = {
-        {WM_KEYDOWN, VK_LEFT, 0, 0, true, true},
-        {WM_KEYDOWN, 'S', 0, 1, true, false},
-        {WM_KEYDOWN, VK_RETURN, 0, 0, true, true},
-        {WM_KEYDOWN, VK_TAB, 0, 0, false, false},
-        {WM_KEYDOWN, VK_LEFT, 1, 0, false, false},
-        {WM_KEYUP, VK_LEFT, 0, 0, false, false},
+        {WM_KEYDOWN, VK_LEFT, 0, 0, true, true},   {WM_KEYDOWN, 'S', 0, 1, true, false},
+        {WM_KEYDOWN, VK_RETURN, 0, 0, true, true}, {WM_KEYDOWN, VK_TAB, 0, 0, false, false},
+        {WM_KEYDOWN, VK_LEFT, 1, 0, false, false}, {WM_KEYUP, VK_LEFT, 0, 0, false, false},
         {WM_CHAR, 'a', 0, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -357,9 +359,12 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         log_.Take();
         dialog.SendMessage(WM_CLOSE, 0, 0);
         const std::vector<std::string> ids = ChatIds(log_.TakeCalls());
-        const std::string what = std::to_string(c.online) + std::to_string(c.watching) + std::to_string(c.closing) + std::to_string(c.gaming);
+        const std::string what = std::to_string(c.online) + std::to_string(c.watching) + std::to_string(c.closing) +
+                                 std::to_string(c.gaming);
         EXPECT_EQ(dialog.IsWindowVisible() != FALSE, c.refused) << what;
-        EXPECT_EQ(g_boxes, c.refused ? std::vector<std::string>{GameText(CZurizDlg::kCloseRefused)} : std::vector<std::string>{}) << what;
+        EXPECT_EQ(g_boxes,
+                  c.refused ? std::vector<std::string>{GameText(CZurizDlg::kCloseRefused)} : std::vector<std::string>{})
+            << what;
         EXPECT_EQ(ids, c.refused ? std::vector<std::string>{} : std::vector<std::string>{"56"}) << what;
         dialog.DestroyWindow();
     }

@@ -47,7 +47,8 @@ public:
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "HelpTestStep";
         ::RegisterClassA(&wc);
-        window_ = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        window_ =
+            ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     }
     ~LoopStep() { ::DestroyWindow(window_); }
 
@@ -72,7 +73,8 @@ private:
         if (message == WM_APP) {
             std::function<void()> step = std::move(Pending());
             Pending() = nullptr;
-            if (step) step();
+            if (step)
+                step();
             return 0;
         }
         if (message == WM_TIMER && wParam == kGuard) {
@@ -137,7 +139,8 @@ protected:
     CWebPageDlg* Page()
     {
         CWnd* open = dialog_->HelpDialog();
-        if (!open || !open->IsKindOf(RUNTIME_CLASS(CWebPageDlg)) || !open->GetSafeHwnd()) return nullptr;
+        if (!open || !open->IsKindOf(RUNTIME_CLASS(CWebPageDlg)) || !open->GetSafeHwnd())
+            return nullptr;
         return static_cast<CWebPageDlg*>(open);
     }
     // The requests for the page that the main dialog takes.
@@ -254,7 +257,8 @@ TEST_F(HelpPage, ARequestWhileOpenShowsTheOpenPageAndOneAfterOpensItAgain)
     step_.Post([&] {
         again = Page() != nullptr;
         EXPECT_EQ(log_.TakeCalls(), std::vector<std::string>{NavigateLine(address)});
-        if (again) Page()->SendMessage(WM_COMMAND, IDOK);
+        if (again)
+            Page()->SendMessage(WM_COMMAND, IDOK);
     });
     AskByHelpKey(dialog);
     EXPECT_TRUE(again);
@@ -286,7 +290,8 @@ TEST_F(HelpPage, ClosesWithTheMainWindowUnlessTheCloseIsRefused)
             dialog.SendMessage(WM_CLOSE);
             // A page that the close does not end stays open until the guard ends it; a refused
             // close leaves the page to the user.
-            if (!c.closes) Page()->SendMessage(WM_COMMAND, IDOK);
+            if (!c.closes)
+                Page()->SendMessage(WM_COMMAND, IDOK);
         });
         AskByCommand(dialog);
         ASSERT_NE(pageWindow, nullptr);

@@ -53,7 +53,8 @@ std::string WriteOverlayPackage(const TempFolder& folder)
     skintest::Entries entries;
     std::string ini;
     for (auto& entry : skintest::ReadPackage(BuiltPackage())) {
-        if (entry.first == "Skin.ini") ini.assign(entry.second.begin(), entry.second.end());
+        if (entry.first == "Skin.ini")
+            ini.assign(entry.second.begin(), entry.second.end());
         else if (entry.first != "back.bmp" && entry.first != "ready0.bmp" && entry.first.rfind("tag", 0) != 0)
             entries.push_back(entry);
     }
@@ -75,8 +76,10 @@ std::string WriteOverlayPackage(const TempFolder& folder)
         const size_t at = ini.find(key);
         EXPECT_NE(at, std::string::npos) << key;
         const std::string name = "tag" + std::to_string(i) + ".gif";
-        ini.replace(at, ini.find('\r', at) - at, key + name + "," + std::to_string(kTagX) + "," + std::to_string(kTagY) + ",10,10");
-        const std::vector<uint8_t> gif = giftest::SolidFramesGif(10, 10, {kMagenta, kTag[i][0], kTag[i][1]}, {1, 2}, 4, true);
+        ini.replace(at, ini.find('\r', at) - at,
+                    key + name + "," + std::to_string(kTagX) + "," + std::to_string(kTagY) + ",10,10");
+        const std::vector<uint8_t> gif =
+            giftest::SolidFramesGif(10, 10, {kMagenta, kTag[i][0], kTag[i][1]}, {1, 2}, 4, true);
         entries.push_back({name, std::vector<BYTE>(gif.begin(), gif.end())});
     }
     entries.push_back({"Skin.ini", skintest::Bytes(ini)});
@@ -90,16 +93,19 @@ protected:
     void SetUp() override { ASSERT_TRUE(UseGameResources()); }
     void TearDown() override
     {
-        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+        if (dialog_ && dialog_->GetSafeHwnd())
+            dialog_->DestroyWindow();
     }
     TestDialog& Open()
     {
-        if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+        if (dialog_ && dialog_->GetSafeHwnd())
+            dialog_->DestroyWindow();
         dialog_ = std::make_unique<TestDialog>();
         EXPECT_TRUE(dialog_->Create(CZurizDlg::kTemplateId, nullptr));
         EXPECT_TRUE(dialog_->LoadSkinFrom(package_.c_str()));
         // The buttons stay out of the picture.
-        for (int b = 0; b < CZurizDlg::kButtonCount; ++b) dialog_->GetButton(CZurizDlg::Button(b)).SetVisible(FALSE, nullptr);
+        for (int b = 0; b < CZurizDlg::kButtonCount; ++b)
+            dialog_->GetButton(CZurizDlg::Button(b)).SetVisible(FALSE, nullptr);
         return *dialog_;
     }
     DWORD At(int x, int y) const { return Rgb(dialog_->BackBuffer().GetPixel(x, y)); }
@@ -151,7 +157,7 @@ TEST_F(ZurizDlgOverlays, OwnStatusAnimationsFallBackToIdleExceptWinAndLoss)
 {
     struct Case {
         const char* name;
-        int code;  // -1: none set
+        int code;                // -1: none set
         std::vector<int> shown;  // animation * 2 + frame, frame by frame
     };
     const Case cases[] = {
@@ -165,11 +171,13 @@ TEST_F(ZurizDlgOverlays, OwnStatusAnimationsFallBackToIdleExceptWinAndLoss)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestDialog& dialog = Open();
-        if (c.code >= 0) dialog.SetTagAnimation(c.code);
+        if (c.code >= 0)
+            dialog.SetTagAnimation(c.code);
         for (size_t n = 0; n < c.shown.size(); ++n) {
             dialog.ComposeFrame(40, false);
             const DWORD expected = kTag[c.shown[n] / 2][c.shown[n] % 2];
-            EXPECT_TRUE(Near(At(kTagX + 5, kTagY + 5), expected)) << "frame " << n << ": " << std::hex << At(kTagX + 5, kTagY + 5);
+            EXPECT_TRUE(Near(At(kTagX + 5, kTagY + 5), expected))
+                << "frame " << n << ": " << std::hex << At(kTagX + 5, kTagY + 5);
             // Copied whole, its key pixel too.
             EXPECT_TRUE(Near(At(kTagX, kTagY), kMagenta)) << "frame " << n;
         }

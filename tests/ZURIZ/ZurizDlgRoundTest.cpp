@@ -101,8 +101,10 @@ std::vector<BYTE> Message(DWORD id, DWORD extra, const void* body, size_t length
     auto* head = reinterpret_cast<MsgHeader*>(bytes.data());
     head->id = id;
     head->length = DWORD(length);
-    if (id & S) head->extra = extra;
-    if (length) std::memcpy(bytes.data() + MsgHeaderSize(id), body, length);
+    if (id & S)
+        head->extra = extra;
+    if (length)
+        std::memcpy(bytes.data() + MsgHeaderSize(id), body, length);
     return bytes;
 }
 template <class Body>
@@ -117,7 +119,8 @@ const std::string kMap = SimpleMap();
 struct Round {
     ~Round()
     {
-        if (dialog.GetSafeHwnd()) dialog.DestroyWindow();
+        if (dialog.GetSafeHwnd())
+            dialog.DestroyWindow();
     }
     RoundDialog dialog;
     RoundView views[4];
@@ -202,12 +205,13 @@ protected:
     }
     void Peer(const std::vector<BYTE>& message)
     {
-        round->dialog.SendMessage(WM_GAME_PEER, reinterpret_cast<const MsgHeader*>(message.data())->id, LPARAM(message.data()));
+        round->dialog.SendMessage(WM_GAME_PEER, reinterpret_cast<const MsgHeader*>(message.data())->id,
+                                  LPARAM(message.data()));
     }
     void Server(const std::vector<BYTE>& message)
     {
         round->dialog.SendMessage(WM_GAME_SERVER, reinterpret_cast<const MsgHeader*>(message.data())->id & ~S,
-                           LPARAM(message.data()));
+                                  LPARAM(message.data()));
     }
     LRESULT Key(WPARAM key, bool ctrl = false)
     {
@@ -257,27 +261,68 @@ TEST_F(RoundTest, GameKeysActInTheirOrder)
         {"left", VK_LEFT, false, 0, {}, 0, {"turn 1"}, {}},
         {"right", VK_RIGHT, false, 0, {}, 0, {"turn 3"}, {}},
         {"up", VK_UP, false, 0, {}, 0, {"turn 0"}, {}},
-        {"down, left and right only", VK_DOWN, false, 0, [] { theApp.m_keys[kKeyOnlyLeftRight] = 1; }, 0, {"turn 2 lr"}, {}},
-        {"left and right only is exactly 1", VK_DOWN, false, 0, [] { theApp.m_keys[kKeyOnlyLeftRight] = 2; }, 0, {"turn 2"}, {}},
+        {"down, left and right only",
+         VK_DOWN,
+         false,
+         0,
+         [] { theApp.m_keys[kKeyOnlyLeftRight] = 1; },
+         0,
+         {"turn 2 lr"},
+         {}},
+        {"left and right only is exactly 1",
+         VK_DOWN,
+         false,
+         0,
+         [] { theApp.m_keys[kKeyOnlyLeftRight] = 2; },
+         0,
+         {"turn 2"},
+         {}},
         {"looker-on", VK_LEFT, false, 5, {}, 1, {}, {}},
-        {"bound twice: the earlier entry", VK_LEFT, false, 0, [] { theApp.m_keys[kKeyProp] = VK_LEFT; }, 0, {"turn 1"}, {}},
-        {"salvage key, salvage enabled", VK_F3, false, 0,
-         [this] { round->dialog.GetButton(CZurizDlg::kSalvage).SetEnabled(TRUE); }, 0, {}, {GM_SALVAGE}},
-        {"salvage key, salvage disabled", VK_F3, false, 0,
-         [this] { round->dialog.GetButton(CZurizDlg::kSalvage).SetEnabled(FALSE); }, 0, {}, {}},
+        {"bound twice: the earlier entry",
+         VK_LEFT,
+         false,
+         0,
+         [] { theApp.m_keys[kKeyProp] = VK_LEFT; },
+         0,
+         {"turn 1"},
+         {}},
+        {"salvage key, salvage enabled",
+         VK_F3,
+         false,
+         0,
+         [this] { round->dialog.GetButton(CZurizDlg::kSalvage).SetEnabled(TRUE); },
+         0,
+         {},
+         {GM_SALVAGE}},
+        {"salvage key, salvage disabled",
+         VK_F3,
+         false,
+         0,
+         [this] { round->dialog.GetButton(CZurizDlg::kSalvage).SetEnabled(FALSE); },
+         0,
+         {},
+         {}},
         {"enter starts", VK_RETURN, false, 0, announce, 0, {}, {GM_READY}},
         {"start key starts", VK_F2, false, 0, announce, 0, {}, {GM_READY}},
         {"enter with the start disabled", VK_RETURN, false, 0, {}, 0, {}, {}},
         {"ctrl and enter does not start", VK_RETURN, true, 0, announce, 0, {}, {}},
         {"ctrl and a bound key", VK_LEFT, true, 0, {}, 0, {}, {}},
-        {"a key bound with ctrl", VK_LEFT, true, 0, [] { theApp.m_keys[kKeyRight] = 0x1100 + VK_LEFT; }, 0, {"turn 3"}, {}},
+        {"a key bound with ctrl",
+         VK_LEFT,
+         true,
+         0,
+         [] { theApp.m_keys[kKeyRight] = 0x1100 + VK_LEFT; },
+         0,
+         {"turn 3"},
+         {}},
         {"unbound key is taken", 'Z', false, 0, {}, 0, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seat(c.mySeat);
         Place(c.mySeat % 4, false);
-        if (c.adjust) c.adjust();
+        if (c.adjust)
+            c.adjust();
         EXPECT_EQ(Key(c.key, c.ctrl), c.result);
         EXPECT_EQ(Own().calls, c.turns);
         EXPECT_EQ(round->dialog.SentIds(), c.sent);
@@ -309,7 +354,8 @@ TEST_F(RoundTest, ItemKeysThrowTheFrontItemAtPlayingSeats)
         theApp.m_keys[kKeyPropType] = DWORD(c.propType);
         Place(1, c.ownPlaying);
         for (int s : {0, 2, 3}) Place(s, c.targetPlaying);
-        if (c.key == VK_SPACE) theApp.m_lastTarget = 3;
+        if (c.key == VK_SPACE)
+            theApp.m_lastTarget = 3;
         round->dialog.PushPropItem(PROP_SPEEDUP);
         round->dialog.PushPropItem(PROP_FLASH);
         EXPECT_EQ(Key(c.key), 0);
@@ -581,7 +627,8 @@ TEST_F(RoundTest, ANormalBeanOfAnotherTeamGrowsThePlayingOwnZuriz)
         SCOPED_TRACE(c.name);
         Seat(0);
         Place(0, c.ownPlaying);
-        if (c.eaterHasMap) Place(2);
+        if (c.eaterHasMap)
+            Place(2);
         round->views[0].SetTeam('B');
         round->views[2].SetTeam(c.eaterTeam);
         round->views[2].SetCellItem(10, 6, c.kind);
@@ -671,7 +718,8 @@ TEST_F(RoundTest, AMapAnnouncementFetchesAMissingOrDifferentMapUnlessItsChecksum
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seat(2);
-        if (!c.present) DeleteFileA((folder / "Map\\0001.map").c_str());
+        if (!c.present)
+            DeleteFileA((folder / "Map\\0001.map").c_str());
         const DWORD sum = HashBytes32(kMap.data(), int(kMap.size()));
         AnnounceMap(1, c.checksum == 0 ? 0 : c.checksum == 1 ? sum : sum + 1, 0);
         EXPECT_EQ(round->dialog.MapNumber(), 1);
@@ -704,7 +752,8 @@ TEST_F(RoundTest, AMapAnnouncementDuringARoundAsksForTheSeatStates)
         ASSERT_EQ(round->dialog.SentIds(), std::vector<DWORD>{GM_SEAT_STATE});
         EXPECT_EQ(round->dialog.sent[0].As<GmSeatRequest>().seat, mySeat);
         EXPECT_EQ(round->dialog.Mode(), 0);
-        for (auto b : {CZurizDlg::kGroupA, CZurizDlg::kGroupB, CZurizDlg::kGroupF, CZurizDlg::kSalvage, CZurizDlg::kGameStart})
+        for (auto b :
+             {CZurizDlg::kGroupA, CZurizDlg::kGroupB, CZurizDlg::kGroupF, CZurizDlg::kSalvage, CZurizDlg::kGameStart})
             EXPECT_FALSE(Enabled(b));
         TearDown();
     }
@@ -738,8 +787,8 @@ ChildRun RunMapDataChild(const std::string& failure, const std::string& programF
     SetEnvironmentVariableA("ZURIZ_MAP_FAILURE", failure.c_str());
     SetEnvironmentVariableA("ZURIZ_MAP_FOLDER", programFolder.c_str());
     const long before = ErrorLogSize();
-    const int code = RunProgram(TestProgramPath(), {"--gtest_also_run_disabled_tests",
-                                                     "--gtest_filter=RoundTest.DISABLED_MapDataChild"});
+    const int code = RunProgram(TestProgramPath(),
+                                {"--gtest_also_run_disabled_tests", "--gtest_filter=RoundTest.DISABLED_MapDataChild"});
     SetEnvironmentVariableA("ZURIZ_MAP_FAILURE", nullptr);
     return {code, ErrorLogSince(before)};
 }
@@ -755,12 +804,17 @@ TEST_F(RoundTest, DISABLED_MapDataChild)
     const std::string kind = failure;
     DWORD extra = 1, fileSize = DWORD(file.size()), dataSize = DWORD(file.size());
     size_t carried = file.size();
-    if (kind == "refused") extra = 0;
-    if (kind == "sizes differ") dataSize = fileSize + 1;
-    if (kind == "cut short") carried = file.size() - 1;
+    if (kind == "refused")
+        extra = 0;
+    if (kind == "sizes differ")
+        dataSize = fileSize + 1;
+    if (kind == "cut short")
+        carried = file.size() - 1;
     // A refusal with no body at all still ends the program.
-    if (kind == "refused, no body") Server(Message(GM_MAP_DATA | S, 0, nullptr, 0));
-    if (kind == "announcement refused, no body") Server(Message(GM_MAP_INFO | S, 0, nullptr, 0));
+    if (kind == "refused, no body")
+        Server(Message(GM_MAP_DATA | S, 0, nullptr, 0));
+    if (kind == "announcement refused, no body")
+        Server(Message(GM_MAP_INFO | S, 0, nullptr, 0));
     std::vector<BYTE> body(sizeof(GmMapDataHead) + carried);
     GmMapDataHead head = {1, {}, fileSize, 0, dataSize};
     std::memcpy(body.data(), &head, sizeof head);
@@ -783,7 +837,8 @@ TEST_F(RoundTest, AMapFileThatCannotBeTakenEndsTheProgramWithItsRecord)
         {"sizes differ", 937, nullptr},
         {"cut short", 937, nullptr},
         {"no folder", 953, [](const TempFolder& f) { WriteFileText(f / "Map", "a file in the folder's place"); }},
-        {"not writable", 963, [](const TempFolder& f) {
+        {"not writable", 963,
+         [](const TempFolder& f) {
              CreateDirectoryA((f / "Map").c_str(), nullptr);
              CreateDirectoryA((f / "Map\\0001.map").c_str(), nullptr);
          }},
@@ -791,7 +846,8 @@ TEST_F(RoundTest, AMapFileThatCannotBeTakenEndsTheProgramWithItsRecord)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
         TempFolder programFolder;
-        if (c.prepare) c.prepare(programFolder);
+        if (c.prepare)
+            c.prepare(programFolder);
         const ChildRun run = RunMapDataChild(c.failure, programFolder.path);
         EXPECT_EQ(run.exitCode, kExitFatal);
         if (!c.line) {
@@ -876,12 +932,14 @@ TEST_F(RoundTest, TheOwnFinishedSeatStateReenablesTheButtons)
     EXPECT_EQ(round->views[1].GetState(), ZS_RESULT);
     EXPECT_EQ(round->views[1].GetScore(), -1);
     EXPECT_EQ(round->views[1].GetTotalScore(), 0);
-    for (auto b : {CZurizDlg::kGroupA, CZurizDlg::kGroupB, CZurizDlg::kGroupF, CZurizDlg::kGameStart}) EXPECT_FALSE(Enabled(b));
+    for (auto b : {CZurizDlg::kGroupA, CZurizDlg::kGroupB, CZurizDlg::kGroupF, CZurizDlg::kGameStart})
+        EXPECT_FALSE(Enabled(b));
     EXPECT_TRUE(round->dialog.sounds == std::vector<int>{26});
     head.seat = 0;
     head.score = 3;
     Server(Message(GM_SEAT_STATE | S, 0, head));
-    for (auto b : {CZurizDlg::kGroupA, CZurizDlg::kGroupB, CZurizDlg::kGroupF, CZurizDlg::kGameStart}) EXPECT_TRUE(Enabled(b));
+    for (auto b : {CZurizDlg::kGroupA, CZurizDlg::kGroupB, CZurizDlg::kGroupF, CZurizDlg::kGameStart})
+        EXPECT_TRUE(Enabled(b));
     EXPECT_EQ(round->dialog.sounds, (std::vector<int>{26, 27}));
     EXPECT_FALSE(theApp.IsGaming());
 }
@@ -895,12 +953,9 @@ TEST_F(RoundTest, ServerThrowsFlyOnceAndOnlyToSeatsWithAMap)
         size_t flights;
     };
     const Case cases[] = {
-        {"another seat's throw", 1, {2, 1, PROP_FLASH, 0}, 1},
-        {"the user's own throw", 1, {0, 1, PROP_FLASH, 0}, 0},
-        {"at a seat without a map", 1, {2, 3, PROP_FLASH, 0}, 0},
-        {"not done", 0, {2, 1, PROP_FLASH, 0}, 0},
-        {"an item past the icons", 1, {2, 1, 15, 0}, 0},
-        {"no item", 1, {2, 1, 0, 0}, 0},
+        {"another seat's throw", 1, {2, 1, PROP_FLASH, 0}, 1},    {"the user's own throw", 1, {0, 1, PROP_FLASH, 0}, 0},
+        {"at a seat without a map", 1, {2, 3, PROP_FLASH, 0}, 0}, {"not done", 0, {2, 1, PROP_FLASH, 0}, 0},
+        {"an item past the icons", 1, {2, 1, 15, 0}, 0},          {"no item", 1, {2, 1, 0, 0}, 0},
         {"a seat past 3", 1, {7, 1, PROP_FLASH, 0}, 0},
     };
     for (const Case& c : cases) {
@@ -923,10 +978,8 @@ TEST_F(RoundTest, ItemHitsPlayTheirSoundAndGoToTheOwnZuriz)
         bool barEmptied;
     };
     const Case cases[] = {
-        {PROP_EMPTY, 1, {7}, "effect 9 10 0", true},
-        {PROP_FLASH, 1, {25, 10}, "effect 8 10 0", false},
-        {PROP_PERSISTADD5, 0, {}, "effect 13 5 1", false},
-        {PROP_HEADFIRE, 2, {22}, "effect 14 10 0", false},
+        {PROP_EMPTY, 1, {7}, "effect 9 10 0", true},       {PROP_FLASH, 1, {25, 10}, "effect 8 10 0", false},
+        {PROP_PERSISTADD5, 0, {}, "effect 13 5 1", false}, {PROP_HEADFIRE, 2, {22}, "effect 14 10 0", false},
         {PROP_ADD2, 2, {}, "effect 10 10 0", false},
     };
     for (const Case& c : cases) {

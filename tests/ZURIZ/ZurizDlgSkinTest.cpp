@@ -101,7 +101,8 @@ TEST(ZurizDlgSkin, TheBuiltPackageShapesAndFillsTheWindowWithoutARecord)
         ASSERT_TRUE(LoadImageFromBytes(&strip, bytes.data(), int(bytes.size()), "test", 0)) << info.key;
         const RECT expected = {spec.left, spec.top, spec.left + strip.GetWidth() / 4, spec.top + strip.GetHeight()};
         const RECT& got = dialog.GetButton(CZurizDlg::Button(i)).Rect();
-        EXPECT_TRUE(EqualRect(&got, &expected)) << info.key << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        EXPECT_TRUE(EqualRect(&got, &expected))
+            << info.key << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
     }
 
     // The chat panel and the item bar at their places.
@@ -133,13 +134,15 @@ std::string ExpectedLog(const std::string& log, const std::vector<Record>& recor
     size_t at = 0;
     for (const Record& r : records) {
         const size_t date = log.find("日期: ", at);
-        if (date == std::string::npos) return expected + "(fewer records than expected)";
+        if (date == std::string::npos)
+            return expected + "(fewer records than expected)";
         LogTime time = {};
         std::sscanf(log.c_str() + date + std::strlen("日期: "), "%d-%d-%d %d:%d:%d", &time.year, &time.month, &time.day,
                     &time.hour, &time.minute, &time.second);
         at = date + 1;
         char text[kErrorLogRecordSize];
-        const size_t n = FormatErrorLogAt(text, time, r.description.c_str(), r.source.c_str(), r.line, r.function.c_str());
+        const size_t n =
+            FormatErrorLogAt(text, time, r.description.c_str(), r.source.c_str(), r.line, r.function.c_str());
         expected.append(text, n);
     }
     return expected;
@@ -150,9 +153,11 @@ std::vector<std::string> FilesIn(const std::string& folder)
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
     do {
-        if (std::strcmp(found.cFileName, ".") && std::strcmp(found.cFileName, "..")) names.push_back(found.cFileName);
+        if (std::strcmp(found.cFileName, ".") && std::strcmp(found.cFileName, ".."))
+            names.push_back(found.cFileName);
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return names;
@@ -164,7 +169,8 @@ using skintest::Replaced;
 std::string WithoutSection(const std::string& ini, const std::string& section)
 {
     const size_t start = ini.find("[" + section + "]");
-    if (start == std::string::npos) return ini;
+    if (start == std::string::npos)
+        return ini;
     const size_t end = ini.find("\r\n[", start);
     return ini.substr(0, start) + (end == std::string::npos ? "" : ini.substr(end + 2));
 }
@@ -194,23 +200,51 @@ TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
     };
     const std::vector<BrokenCase> cases = {
         {"no package", false, {}, {}, 20, {{"skin\\stand.kor", "ZurizDlg", 1731, ""}}, box("skin\\stand.kor")},
-        {"a file that is no package", false, {}, {{"", skintest::Bytes("KOS? not at all")}}, 20,
-         {{"skin\\stand.kor", "ZurizDlg", 1731, ""}}, box("skin\\stand.kor")},
+        {"a file that is no package",
+         false,
+         {},
+         {{"", skintest::Bytes("KOS? not at all")}},
+         20,
+         {{"skin\\stand.kor", "ZurizDlg", 1731, ""}},
+         box("skin\\stand.kor")},
         {"no Skin.ini", true, {"Skin.ini"}, {}, 20, {{"Skin.ini", "ZurizDlg", 1737, ""}}, box("Skin.ini")},
         {"no background entry", true, {"back.bmp"}, {}, 20, {{"back.bmp", "ZurizDlg", 1762, ""}}, box("back.bmp")},
-        {"an undecodable background goes on", true, {}, {{"back.bmp", skintest::Bytes("no picture at all")}}, 0,
-         {{"load image error", "ZurizDlg", 1764, ""}, {"load image error", "ZurizDlg", 1765, ""}}, ""},
-        {"a missing button entry", true, {"btn_quit.bmp"}, {}, 20, {{"btn_quit.bmp", "ZurizDlg", 1953, ""}},
+        {"an undecodable background goes on",
+         true,
+         {},
+         {{"back.bmp", skintest::Bytes("no picture at all")}},
+         0,
+         {{"load image error", "ZurizDlg", 1764, ""}, {"load image error", "ZurizDlg", 1765, ""}},
+         ""},
+        {"a missing button entry",
+         true,
+         {"btn_quit.bmp"},
+         {},
+         20,
+         {{"btn_quit.bmp", "ZurizDlg", 1953, ""}},
          box("btn_quit.bmp")},
-        {"no [Button] section ends at the first button", true, {}, {{"Skin.ini", skintest::Bytes(WithoutSection(ini, "Button"))}},
-         20, {{"", "ZurizDlg", 1841, ""}}, box("")},
-        {"a JPEG own-status animation stays empty without a word", true, {},
+        {"no [Button] section ends at the first button",
+         true,
+         {},
+         {{"Skin.ini", skintest::Bytes(WithoutSection(ini, "Button"))}},
+         20,
+         {{"", "ZurizDlg", 1841, ""}},
+         box("")},
+        {"a JPEG own-status animation stays empty without a word",
+         true,
+         {},
          {{"Skin.ini", skintest::Bytes(Replaced(ini, "TagGif0=tag0.gif", "TagGif0=tag0.jpg"))},
           {"tag0.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}}},
-         0, {}, ""},
-        {"a rectangle of three numbers is logged and read with a zero", true, {},
-         {{"Skin.ini", skintest::Bytes(Replaced(ini, "GameWind2=516,32,276,128", "GameWind2=516,32,276"))}}, 0,
-         {{"DG_ERROR", "stdafx", 221, "VC.Net?"}}, ""},
+         0,
+         {},
+         ""},
+        {"a rectangle of three numbers is logged and read with a zero",
+         true,
+         {},
+         {{"Skin.ini", skintest::Bytes(Replaced(ini, "GameWind2=516,32,276,128", "GameWind2=516,32,276"))}},
+         0,
+         {{"DG_ERROR", "stdafx", 221, "VC.Net?"}},
+         ""},
     };
     for (const BrokenCase& c : cases) {
         TempFolder folder;
@@ -218,7 +252,9 @@ TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
             ASSERT_TRUE(folder.CopyIn(TestBinFolder() + "\\" + file, file)) << file;
         ASSERT_TRUE(CreateDirectoryA((folder / "skin").c_str(), nullptr));
         // Not a package at all: its bytes stand in the package's place.
-        const std::string notPackage = !c.package && !c.replaced.empty() ? std::string(c.replaced[0].second.begin(), c.replaced[0].second.end()) : "";
+        const std::string notPackage = !c.package && !c.replaced.empty()
+                                           ? std::string(c.replaced[0].second.begin(), c.replaced[0].second.end())
+                                           : "";
         if (!notPackage.empty()) {
             FILE* f = std::fopen((folder / "skin\\stand.kor").c_str(), "wb");
             ASSERT_NE(f, nullptr);
@@ -231,7 +267,8 @@ TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
                 bool drop = false;
                 for (const std::string& name : c.removed) drop |= name == entry.first;
                 for (const auto& replacement : c.replaced) drop |= replacement.first == entry.first;
-                if (!drop) entries.push_back(entry);
+                if (!drop)
+                    entries.push_back(entry);
             }
             for (const auto& replacement : c.replaced) entries.push_back(replacement);
             ASSERT_TRUE(skintest::WritePackage(folder / "skin\\stand.kor", entries)) << c.what;
@@ -243,7 +280,8 @@ TEST(ZurizDlgSkin, ABrokenPackageEndsTheProgramWithItsRecordOrGoesOn)
         if (!c.package) {
             // The game only reads its skin: nothing was created or rewritten.
             EXPECT_EQ(ReadFileText(folder / "skin\\stand.kor"), notPackage) << c.what;
-            EXPECT_EQ(FilesIn(folder / "skin"), std::vector<std::string>(notPackage.empty() ? 0 : 1, "stand.kor")) << c.what;
+            EXPECT_EQ(FilesIn(folder / "skin"), std::vector<std::string>(notPackage.empty() ? 0 : 1, "stand.kor"))
+                << c.what;
         }
     }
 }
@@ -266,7 +304,8 @@ TEST(ZurizDlgSkin, AnUndecodableBackgroundLeavesAWindowSizedBackBufferToComposeI
 {
     skintest::Entries entries;
     for (auto& entry : BuiltEntries())
-        if (entry.first != "back.bmp") entries.push_back(entry);
+        if (entry.first != "back.bmp")
+            entries.push_back(entry);
     entries.push_back({"back.bmp", skintest::Bytes("no picture at all")});
     TempFolder folder;
     ASSERT_TRUE(skintest::WritePackage(folder / "stand.kor", entries));

@@ -132,7 +132,8 @@ std::string WriteMap(const std::string& text)
     GetTempPathA(MAX_PATH, folder);
     const std::string path = std::string(folder) + "dialog_round" + std::to_string(GetCurrentProcessId()) + ".map";
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return "";
+    if (!f)
+        return "";
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     return path;

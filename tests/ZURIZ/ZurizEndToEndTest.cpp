@@ -38,7 +38,8 @@ protected:
         // The game skin, whose entries are compressed and whose animations are GIF pictures.
         ASSERT_TRUE(CreateDirectoryA((game_ / "skin").c_str(), nullptr));
         ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\skin\\stand.kor", "skin\\stand.kor"));
-        for (const char* dll : {"KOCompress.dll", "KOGIFTGA.dll"}) ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\" + dll, dll));
+        for (const char* dll : {"KOCompress.dll", "KOGIFTGA.dll"})
+            ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\" + dll, dll));
         share_ = TestBinFolder();
     }
     void TearDown() override
@@ -122,7 +123,8 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
     cases.push_back({"no player record", "", true, false, emptyServer.Port(), "301", ""});
     for (const Case& c : cases) {
         DeleteFileA((game_ / "dglog.txt").c_str());
-        if (!c.withResources) DeleteFileA((game_ / "Zuriz_Res.dll").c_str());
+        if (!c.withResources)
+            DeleteFileA((game_ / "Zuriz_Res.dll").c_str());
         const TempFolder emptyShare;
         share_ = c.emptyShare ? emptyShare.path : TestBinFolder();
         StartLobby(c.options, c.port);
@@ -131,9 +133,11 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         int pressed = 0;
         const DWORD start = GetTickCount();
         while (!lobby_.Ended(100) && GetTickCount() - start < kWaitMs) {
-            if (c.box.empty()) continue;
+            if (c.box.empty())
+                continue;
             for (HWND box : FindDialogs())
-                if (DialogText(box).find(c.box) != std::string::npos && PressDialogButton(box, FirstButtonId(box))) ++pressed;
+                if (DialogText(box).find(c.box) != std::string::npos && PressDialogButton(box, FirstButtonId(box)))
+                    ++pressed;
         }
         EXPECT_EQ(pressed > 0, !c.box.empty()) << c.what;
         if (!lobby_.Ended(0)) {
@@ -220,12 +224,15 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
     for (int i = 0; i < 50; ++i) notices.push_back(Notice("notice number " + std::to_string(i)));
     cases.push_back({"fifty notices, then a close", notices, "notice number", ConnectionEnd::Close});
     cases.push_back({"a shown message without a time-out, then a reset",
-                     {{MSG_SHOW_MESSAGE, 0, Words({0, MB_OK, 0}) + "a shown message" + '\0'}}, "a shown message",
+                     {{MSG_SHOW_MESSAGE, 0, Words({0, MB_OK, 0}) + "a shown message" + '\0'}},
+                     "a shown message",
                      ConnectionEnd::Reset});
     // The server still reads after its close: an answer that the question's own time-out gave
     // would reach it.
-    cases.push_back({"another seat's question, then a close", {{GM_PEER_QUERY, 0, std::string(1, '\x01')}},
-                     question.substr(question.find("%s") + 2), ConnectionEnd::HalfClose});
+    cases.push_back({"another seat's question, then a close",
+                     {{GM_PEER_QUERY, 0, std::string(1, '\x01')}},
+                     question.substr(question.find("%s") + 2),
+                     ConnectionEnd::HalfClose});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server_ = std::make_unique<ServerRun>(1, 120000);
@@ -239,7 +246,8 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
         const HWND closed = WaitForDialogWith(ResourceText(29900), kWaitMs);
         ASSERT_NE(closed, nullptr);
         for (HWND dialog : FindDialogs())
-            EXPECT_TRUE(dialog == closed || DialogText(dialog).find(c.boxText) == std::string::npos) << DialogText(dialog);
+            EXPECT_TRUE(dialog == closed || DialogText(dialog).find(c.boxText) == std::string::npos)
+                << DialogText(dialog);
         EXPECT_TRUE(PressDialogButton(closed, FirstButtonId(closed)));
         EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
         EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());

@@ -26,8 +26,7 @@ inline std::vector<std::pair<int, int>> BodyCells(const CKOZuriz& z)
 inline int NodesBehind(const CKOZuriz& z)
 {
     int n = 0;
-    for (const ZurizSegment* s = z.GetTailSegment() ? z.GetTailSegment()->next : nullptr; s; s = s->next)
-        ++n;
+    for (const ZurizSegment* s = z.GetTailSegment() ? z.GetTailSegment()->next : nullptr; s; s = s->next) ++n;
     return n;
 }
 

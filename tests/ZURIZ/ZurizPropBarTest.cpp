@@ -29,7 +29,8 @@ public:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND) commands.push_back(wParam);
+        if (message == WM_COMMAND)
+            commands.push_back(wParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }
     std::vector<UINT> seen;
@@ -46,7 +47,8 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(parent_.CreateEx(0, nullptr, "bar test", WS_POPUP | WS_VISIBLE, 50, 50, 200, 120, nullptr, nullptr));
+        ASSERT_TRUE(
+            parent_.CreateEx(0, nullptr, "bar test", WS_POPUP | WS_VISIBLE, 50, 50, 200, 120, nullptr, nullptr));
         const HINSTANCE instance = GetModuleHandleA(nullptr);
         ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 100, 40, parent_.m_hWnd,
                           HMENU(4062), instance, nullptr);
@@ -55,12 +57,13 @@ protected:
         ASSERT_TRUE(bar_.SubclassDlgItem(4062, &parent_));
 
         ASSERT_TRUE(skintest::WritePackage(folder_ / "skin.kor", {{"back.bmp", skintest::SolidBmp(100, 40, kBack)},
-                                                                   {"p2.bmp", skintest::SolidBmp(8, 6, kIcon2)},
-                                                                   {"p3.bmp", skintest::SolidBmp(8, 6, kIcon3)},
-                                                                   {"none.bmp", skintest::SolidBmp(1, 1, 0)}}));
+                                                                  {"p2.bmp", skintest::SolidBmp(8, 6, kIcon2)},
+                                                                  {"p3.bmp", skintest::SolidBmp(8, 6, kIcon3)},
+                                                                  {"none.bmp", skintest::SolidBmp(1, 1, 0)}}));
         ASSERT_TRUE(package_.Open((folder_ / "skin.kor").c_str(), FALSE));
         std::string ini = "[PropBar]\r\nBack=back.bmp\r\nprop02=p2.bmp\r\nprop03=p3.bmp\r\n";
-        for (int id = 4; id <= 14; ++id) ini += "prop" + std::string(id < 10 ? "0" : "") + std::to_string(id) + "=none.bmp\r\n";
+        for (int id = 4; id <= 14; ++id)
+            ini += "prop" + std::string(id < 10 ? "0" : "") + std::to_string(id) + "=none.bmp\r\n";
         ini += "proppos1=2,2,20,20\r\nproppos2=30,2,21,21\r\nPropNameRect=0,24,100,16\r\n";
         ASSERT_TRUE(ini_.LoadFromMemory(ini.data(), ini.size()));
         ASSERT_EQ(bar_.LoadSkin(&package_, &ini_), 1);
@@ -134,10 +137,7 @@ TEST_F(PropBar, KeysDoNothing)
     EXPECT_EQ(bar_.Count(), 1);
 }
 
-TEST_F(PropBar, AnEmptyBarPaintsOnlyItsBack)
-{
-    EXPECT_EQ(NotBack({0, 0, 100, 40}), 0);
-}
+TEST_F(PropBar, AnEmptyBarPaintsOnlyItsBack) { EXPECT_EQ(NotBack({0, 0, 100, 40}), 0); }
 
 TEST_F(PropBar, ItemsAreCentredInTheirSlotsAndTheFrontItemIsNamed)
 {

@@ -120,7 +120,8 @@ protected:
     {
         for (int y = 0; y < kBufferH; ++y)
             for (int x = 0; x < kBufferW; ++x)
-                if (buffer_.GetPixel565(x, y) == colour) return POINT{x, y};
+                if (buffer_.GetPixel565(x, y) == colour)
+                    return POINT{x, y};
         return std::nullopt;
     }
     static POINT IconPointOf(int i) { return {StandPointOf(i).x + kCarry.x, StandPointOf(i).y + kCarry.y}; }
@@ -135,7 +136,8 @@ int InkLeft(const CKOMemBitmap& image)
     const WORD key = image.GetPixel565(0, 0);
     for (int x = 0; x < image.GetWidth(); ++x)
         for (int y = 0; y < image.GetHeight(); ++y)
-            if (image.GetPixel565(x, y) != key) return x;
+            if (image.GetPixel565(x, y) != key)
+                return x;
     return -1;
 }
 
@@ -246,9 +248,13 @@ TEST_F(Panel, SettlingAnyFrameOfAMovementGivesWhatPlayingItOutGives)
         {"removing the front", {2, 3, 4}, [](CZurizPropWnd& p) { p.RemoveFront(); }, {3, 4}},
         {"clearing", {2, 3, 4}, [](CZurizPropWnd& p) { p.ClearAll(); }, {}},
         {"rotating", {2, 3, 4}, [](CZurizPropWnd& p) { p.RotateFront(); }, {3, 4, 2}},
-        {"adding to a full panel", {2, 3, 4, 5, 6, 7, 8, 9}, [](CZurizPropWnd& p) { p.AddItem(Item(10)); },
+        {"adding to a full panel",
+         {2, 3, 4, 5, 6, 7, 8, 9},
+         [](CZurizPropWnd& p) { p.AddItem(Item(10)); },
          {3, 4, 5, 6, 7, 8, 9, 10}},
-        {"rotating a full panel", {2, 3, 4, 5, 6, 7, 8, 9}, [](CZurizPropWnd& p) { p.RotateFront(); },
+        {"rotating a full panel",
+         {2, 3, 4, 5, 6, 7, 8, 9},
+         [](CZurizPropWnd& p) { p.RotateFront(); },
          {3, 4, 5, 6, 7, 8, 9, 2}},
     };
     for (const Case& c : cases) {
@@ -289,18 +295,61 @@ TEST_F(Panel, OperationsOnEmptyAndShortPanels)
         std::vector<uint32_t> after;
     };
     const Case cases[] = {
-        {"removing from an empty panel", {}, [](CZurizPropWnd& p) { return p.RemoveFront(); }, 0,
-         CZurizPropWnd::kIdle, {}},
-        {"removing the front", {2, 3}, [](CZurizPropWnd& p) { return p.RemoveFront(); }, 1,
-         CZurizPropWnd::kFrontRemoved, {0, 3}},
-        {"using an empty front", {}, [](CZurizPropWnd& p) { p.UseFront(); return 0; }, 0, CZurizPropWnd::kIdle, {}},
-        {"clearing an empty panel", {}, [](CZurizPropWnd& p) { p.ClearAll(); return 0; }, 0, CZurizPropWnd::kIdle, {}},
-        {"rotating one item", {5}, [](CZurizPropWnd& p) { p.RotateFront(); return 0; }, 0, CZurizPropWnd::kIdle, {5}},
-        {"rotating an empty panel", {}, [](CZurizPropWnd& p) { p.RotateFront(); return 0; }, 0, CZurizPropWnd::kIdle,
+        {"removing from an empty panel",
+         {},
+         [](CZurizPropWnd& p) { return p.RemoveFront(); },
+         0,
+         CZurizPropWnd::kIdle,
+         {}},
+        {"removing the front",
+         {2, 3},
+         [](CZurizPropWnd& p) { return p.RemoveFront(); },
+         1,
+         CZurizPropWnd::kFrontRemoved,
+         {0, 3}},
+        {"using an empty front",
+         {},
+         [](CZurizPropWnd& p) {
+             p.UseFront();
+             return 0;
+         },
+         0,
+         CZurizPropWnd::kIdle,
+         {}},
+        {"clearing an empty panel",
+         {},
+         [](CZurizPropWnd& p) {
+             p.ClearAll();
+             return 0;
+         },
+         0,
+         CZurizPropWnd::kIdle,
+         {}},
+        {"rotating one item",
+         {5},
+         [](CZurizPropWnd& p) {
+             p.RotateFront();
+             return 0;
+         },
+         0,
+         CZurizPropWnd::kIdle,
+         {5}},
+        {"rotating an empty panel",
+         {},
+         [](CZurizPropWnd& p) {
+             p.RotateFront();
+             return 0;
+         },
+         0,
+         CZurizPropWnd::kIdle,
          {}},
         {"adding no item", {2}, [](CZurizPropWnd& p) { return p.AddItem(Item(0)); }, 0, CZurizPropWnd::kIdle, {2}},
-        {"adding to an empty panel", {}, [](CZurizPropWnd& p) { return p.AddItem(Item(6)); }, 1,
-         CZurizPropWnd::kWalkingIn, {0, 0, 0, 0, 0, 0, 0, 0, 6}},
+        {"adding to an empty panel",
+         {},
+         [](CZurizPropWnd& p) { return p.AddItem(Item(6)); },
+         1,
+         CZurizPropWnd::kWalkingIn,
+         {0, 0, 0, 0, 0, 0, 0, 0, 6}},
     };
     for (const Case& c : cases) {
         CZurizPropWnd panel;
@@ -381,9 +430,10 @@ TEST_F(Panel, MovementsLoopTheMoveSoundUntilTheyEnd)
             Fill(panel, c.before);
             recsound::EndAllSounds();
             c.run(panel);
-            const bool looping = recsound::PlayingBuffers() > 0 &&
-                                 std::any_of(Recorded().buffers.begin(), Recorded().buffers.end(),
-                                             [](recsound::FakeBuffer* b) { return b->playing && (b->flags & DSBPLAY_LOOPING); });
+            const bool looping =
+                recsound::PlayingBuffers() > 0 &&
+                std::any_of(Recorded().buffers.begin(), Recorded().buffers.end(),
+                            [](recsound::FakeBuffer* b) { return b->playing && (b->flags & DSBPLAY_LOOPING); });
             EXPECT_EQ(looping, c.sounds) << c.what;
             if (settle)
                 panel.Settle();
@@ -442,10 +492,12 @@ protected:
         reference.MakeNameImage(id);
         const CKOMemBitmap& a = panel_.NameImage();
         const CKOMemBitmap& b = reference.NameImage();
-        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+            return false;
         for (int y = 0; y < a.GetHeight(); ++y)
             for (int x = 0; x < a.GetWidth(); ++x)
-                if (a.GetPixel565(x, y) != b.GetPixel565(x, y)) return false;
+                if (a.GetPixel565(x, y) != b.GetPixel565(x, y))
+                    return false;
         return true;
     }
 
@@ -514,7 +566,8 @@ TEST_F(PanelName, TheNameFollowsTheFrontAndIsDrawnAtTheRectanglesCorner)
     int inside = 0, outside = 0;
     for (int y = 0; y < kBufferH; ++y)
         for (int x = 0; x < kBufferW; ++x) {
-            if (buffer_.GetPixel565(x, y) != kYellow565) continue;
+            if (buffer_.GetPixel565(x, y) != kYellow565)
+                continue;
             const bool in = x >= kNameRect.left && x < kNameRect.right && y >= kNameRect.top && y < kNameRect.bottom;
             (in ? inside : outside)++;
         }
@@ -548,7 +601,8 @@ TEST(PanelSkin, TheBuiltPackageHoldsThePanelsKeysAndPicturesAndTheyDecode)
     EXPECT_EQ(panel.LoadSkin(&package, &ini), 1);
     EXPECT_TRUE(log.Empty()) << log.Text();
     const auto inside = [&bar](const RECT& r) {
-        return r.left >= bar.left && r.top >= bar.top && r.right <= bar.right && r.bottom <= bar.bottom && r.left < r.right;
+        return r.left >= bar.left && r.top >= bar.top && r.right <= bar.right && r.bottom <= bar.bottom &&
+               r.left < r.right;
     };
     const RECT name = panel.NameRect();
     EXPECT_TRUE(inside(name));
@@ -569,7 +623,8 @@ TEST(PanelSkin, TheBuiltPackageHoldsThePanelsKeysAndPicturesAndTheyDecode)
         RECT overlap = {};
         const RECT figure = {p.x, p.y, p.x + stand.Width(), p.y + stand.Height()};
         EXPECT_FALSE(IntersectRect(&overlap, &figure, &name)) << i;
-        if (i == 0) continue;
+        if (i == 0)
+            continue;
         const POINT ahead = panel.StandPoint(i - 1);
         EXPECT_GT(p.x, ahead.x) << i;
         EXPECT_EQ(walkRect.left, ahead.x) << i;

@@ -55,7 +55,8 @@ LONG RecordSwitch(DEVMODEA* mode, DWORD flags)
     const int rate = int(mode->dmDisplayFrequency);
     g_triedRates.push_back(rate);
     for (int ok : g_acceptedRates)
-        if (ok == rate) return DISP_CHANGE_SUCCESSFUL;
+        if (ok == rate)
+            return DISP_CHANGE_SUCCESSFUL;
     return DISP_CHANGE_BADMODE;
 }
 
@@ -109,7 +110,9 @@ TEST_F(AppSettings, ConfigAndLocalFilesAreReadAndLocalWrittenBackWhole)
 
 TEST_F(AppSettings, SavedPositionsOffTheScreenAreReset)
 {
-    struct Case { int left, top, keptLeft, keptTop; };
+    struct Case {
+        int left, top, keptLeft, keptTop;
+    };
     const Case cases[] = {{-800, 0, 0, 0}, {-799, 0, -799, 0}, {0, -600, 0, 0}, {0, -599, 0, -599}, {5000, 5000, 0, 0}};
     const MessageBoxHandler old = SetMessageBoxHandler(CountBox);
     g_boxes = 0;
@@ -236,7 +239,8 @@ size_t BlockHeader(const std::vector<BYTE>& bytes)
         bool found = true;
         for (size_t i = 0; i < sizeof key - 1 && found; ++i)
             found = bytes[at + 2 * i] == BYTE(key[i]) && bytes[at + 2 * i + 1] == 0;
-        if (found) return at - 6;
+        if (found)
+            return at - 6;
     }
     ADD_FAILURE() << "no version block in the fixture";
     return 0;
@@ -270,7 +274,8 @@ TEST(FileStamp, VersionsDatesAndChecksums)
     EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), 3), 0xFFFFFFFFu);
 
     // A file open elsewhere without sharing cannot be read.
-    const HANDLE locked = ::CreateFileA((folder / "dated.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE locked =
+        ::CreateFileA((folder / "dated.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetFileStamp((folder / "dated.ini").c_str(), kStampChecksum), 0xFFFFFFFFu);
     ::CloseHandle(locked);

@@ -64,7 +64,8 @@ std::vector<BYTE> Frame(DWORD id, DWORD extra, const std::vector<BYTE>& body)
     auto* header = reinterpret_cast<MsgHeader*>(bytes.data());
     header->id = id;
     header->length = DWORD(body.size());
-    if (id & MSG_REPLY_FLAG) header->extra = extra;
+    if (id & MSG_REPLY_FLAG)
+        header->extra = extra;
     std::memcpy(bytes.data() + MsgHeaderSize(id), body.data(), body.size());
     return bytes;
 }
@@ -143,7 +144,8 @@ TEST_F(Sink, RegistersItsPairsInOrderAndTheTableHoldsAHundred)
     EXPECT_EQ(socket.m_onServerQuit, nullptr);
     EXPECT_EQ(socket.m_onAutoPlayChanged, nullptr);
 
-    for (int i = kSinkPairCount; i < CZurizSocket::kMaxHandlers; ++i) EXPECT_TRUE(socket.AddHandler(0x1000 + i, nullptr));
+    for (int i = kSinkPairCount; i < CZurizSocket::kMaxHandlers; ++i)
+        EXPECT_TRUE(socket.AddHandler(0x1000 + i, nullptr));
     EXPECT_FALSE(socket.AddHandler(0x9999, nullptr));
     EXPECT_EQ(socket.m_handlerCount, CZurizSocket::kMaxHandlers);
 }
@@ -289,7 +291,8 @@ protected:
     {
         EXPECT_TRUE(run_.server.WaitForId(GM_PEER_QUERY | kServerForm, 1, kServerWaitMs));
         for (const ReceivedFrame& f : run_.server.Received())
-            if (f.id == (GM_PEER_QUERY | kServerForm)) return f;
+            if (f.id == (GM_PEER_QUERY | kServerForm))
+                return f;
         return {};
     }
 

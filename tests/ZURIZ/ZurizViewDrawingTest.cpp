@@ -29,13 +29,31 @@ constexpr int kSprite = 8;
 
 // Colours that a 16-bit surface keeps apart.
 enum : DWORD {
-    kNormHead = 0xF80000, kNormBody = 0x00FC00, kNormTail = 0x0000F8,
-    kBurnHead = 0xF8FC00, kBurnBody = 0x00FCF8, kBurnTail = 0x808080,
-    kTurnHead = 0x800000, kTurnBody = 0x008000, kTurnTail = 0x000080,
-    kBurnTurnHead = 0x808000, kBurnTurnBody = 0x008080, kBurnTurnTail = 0x800080,
-    kBack0 = 0x402000, kBack1 = 0x004020, kBack2 = 0x200040, kBack3 = 0x404000, kBack4 = 0x004040,
-    kViewBack = 0x202020, kWall = 0xC06000, kItem = 0x6000C0, kRank0 = 0xC00060, kRank1 = 0x60C000,
-    kRank2 = 0x0060C0, kRank3 = 0xC0C060, kScore = 0x60C0C0,
+    kNormHead = 0xF80000,
+    kNormBody = 0x00FC00,
+    kNormTail = 0x0000F8,
+    kBurnHead = 0xF8FC00,
+    kBurnBody = 0x00FCF8,
+    kBurnTail = 0x808080,
+    kTurnHead = 0x800000,
+    kTurnBody = 0x008000,
+    kTurnTail = 0x000080,
+    kBurnTurnHead = 0x808000,
+    kBurnTurnBody = 0x008080,
+    kBurnTurnTail = 0x800080,
+    kBack0 = 0x402000,
+    kBack1 = 0x004020,
+    kBack2 = 0x200040,
+    kBack3 = 0x404000,
+    kBack4 = 0x004040,
+    kViewBack = 0x202020,
+    kWall = 0xC06000,
+    kItem = 0x6000C0,
+    kRank0 = 0xC00060,
+    kRank1 = 0x60C000,
+    kRank2 = 0x0060C0,
+    kRank3 = 0xC0C060,
+    kScore = 0x60C0C0,
 };
 
 // A picture as rows of 0xRRGGBB.
@@ -64,9 +82,18 @@ Picture Map(const Picture& s, bool swap, const std::function<DWORD(int, int)>& f
     return out;
 }
 // A quarter turn clockwise: the left column becomes the top row.
-Picture Clockwise(const Picture& s) { return Map(s, true, [&](int x, int y) { return s.At(y, s.h - 1 - x); }); }
-Picture CounterClockwise(const Picture& s) { return Map(s, true, [&](int x, int y) { return s.At(s.w - 1 - y, x); }); }
-Picture Mirrored(const Picture& s) { return Map(s, false, [&](int x, int y) { return s.At(s.w - 1 - x, y); }); }
+Picture Clockwise(const Picture& s)
+{
+    return Map(s, true, [&](int x, int y) { return s.At(y, s.h - 1 - x); });
+}
+Picture CounterClockwise(const Picture& s)
+{
+    return Map(s, true, [&](int x, int y) { return s.At(s.w - 1 - y, x); });
+}
+Picture Mirrored(const Picture& s)
+{
+    return Map(s, false, [&](int x, int y) { return s.At(s.w - 1 - x, y); });
+}
 
 // Orientation 0 as given; 1..3 each turned clockwise from the one before; 4 is 3 mirrored
 // left to right; 5..7 turned clockwise again.
@@ -100,7 +127,8 @@ bool Shows(const CKOMemBitmap& image, const Picture& p, int x, int y)
 {
     for (int j = 0; j < p.h; ++j)
         for (int i = 0; i < p.w; ++i)
-            if (p.At(i, j) != kMagenta && !Near(PixelOf(image, x + i, y + j), p.At(i, j))) return false;
+            if (p.At(i, j) != kMagenta && !Near(PixelOf(image, x + i, y + j), p.At(i, j)))
+                return false;
     return true;
 }
 
@@ -129,17 +157,32 @@ skintest::Entries ViewEntries()
     for (int y = 0; y < 104; ++y) back3.px[size_t(y) * 144] = kMagenta;
     return {
         {"Skin.ini", skintest::Bytes(kSkinIni)},
-        {"nh.bmp", Bmp(Sprite(kNormHead))}, {"nb.bmp", Bmp(Sprite(kNormBody))}, {"nt.bmp", Bmp(Sprite(kNormTail))},
-        {"bh.bmp", Bmp(Sprite(kBurnHead))}, {"bb.bmp", Bmp(Sprite(kBurnBody))}, {"bt.bmp", Bmp(Sprite(kBurnTail))},
-        {"th.bmp", Bmp(Sprite(kTurnHead))}, {"tb.bmp", Bmp(Sprite(kTurnBody))}, {"tt.bmp", Bmp(Sprite(kTurnTail))},
-        {"uh.bmp", Bmp(Sprite(kBurnTurnHead))}, {"ub.bmp", Bmp(Sprite(kBurnTurnBody))},
+        {"nh.bmp", Bmp(Sprite(kNormHead))},
+        {"nb.bmp", Bmp(Sprite(kNormBody))},
+        {"nt.bmp", Bmp(Sprite(kNormTail))},
+        {"bh.bmp", Bmp(Sprite(kBurnHead))},
+        {"bb.bmp", Bmp(Sprite(kBurnBody))},
+        {"bt.bmp", Bmp(Sprite(kBurnTail))},
+        {"th.bmp", Bmp(Sprite(kTurnHead))},
+        {"tb.bmp", Bmp(Sprite(kTurnBody))},
+        {"tt.bmp", Bmp(Sprite(kTurnTail))},
+        {"uh.bmp", Bmp(Sprite(kBurnTurnHead))},
+        {"ub.bmp", Bmp(Sprite(kBurnTurnBody))},
         {"ut.bmp", Bmp(Sprite(kBurnTurnTail))},
-        {"b0.bmp", solid(144, 104, kBack0)}, {"b1.bmp", solid(144, 104, kBack1)},
-        {"b2.bmp", solid(144, 104, kBack2)}, {"b3.bmp", Bmp(back3)}, {"b4.bmp", solid(144, 104, kBack4)},
+        {"b0.bmp", solid(144, 104, kBack0)},
+        {"b1.bmp", solid(144, 104, kBack1)},
+        {"b2.bmp", solid(144, 104, kBack2)},
+        {"b3.bmp", Bmp(back3)},
+        {"b4.bmp", solid(144, 104, kBack4)},
         {"view.bmp", solid(220, 110, kViewBack)},
-        {"r0.bmp", solid(8, 8, kRank0)}, {"r1.bmp", solid(8, 8, kRank1)}, {"r2.bmp", solid(8, 8, kRank2)},
-        {"r3.bmp", solid(8, 8, kRank3)}, {"white.bmp", solid(8, 8, 0xFFFFFF)},
-        {"item.bmp", solid(8, 8, kItem)}, {"wall.bmp", Bmp(Sprite(kWall))}, {"score.bmp", solid(8, 8, kScore)},
+        {"r0.bmp", solid(8, 8, kRank0)},
+        {"r1.bmp", solid(8, 8, kRank1)},
+        {"r2.bmp", solid(8, 8, kRank2)},
+        {"r3.bmp", solid(8, 8, kRank3)},
+        {"white.bmp", solid(8, 8, 0xFFFFFF)},
+        {"item.bmp", solid(8, 8, kItem)},
+        {"wall.bmp", Bmp(Sprite(kWall))},
+        {"score.bmp", solid(8, 8, kScore)},
     };
 }
 
@@ -160,10 +203,7 @@ public:
     }
     void SetBlink(int b) { blink = b; }
     // The canvas at the cell's top-left.
-    bool ShowsAt(int x, int y, const Picture& p) const
-    {
-        return Shows(Canvas(), p, kBoardX + x * 8, kBoardY + y * 8);
-    }
+    bool ShowsAt(int x, int y, const Picture& p) const { return Shows(Canvas(), p, kBoardX + x * 8, kBoardY + y * 8); }
     DWORD CanvasAt(int x, int y) const { return PixelOf(Canvas(), x, y); }
     RecordingOwner recorder;
 };
@@ -207,8 +247,8 @@ TEST(ZurizViewSprites, TurnTableGivesEachTurnItsOrientation)
 {
     // departure, arrival, orientation: the eight turns; straight and reversed pairs give 0.
     const int cases[][3] = {
-        {3, 0, 3}, {1, 0, 4}, {0, 1, 2}, {2, 1, 7}, {1, 2, 1}, {3, 2, 6}, {0, 3, 5}, {2, 3, 0},
-        {0, 0, 0}, {2, 0, 0}, {1, 3, 0}, {255, 0, 0}, {0, 7, 0},
+        {3, 0, 3}, {1, 0, 4}, {0, 1, 2}, {2, 1, 7}, {1, 2, 1},   {3, 2, 6}, {0, 3, 5},
+        {2, 3, 0}, {0, 0, 0}, {2, 0, 0}, {1, 3, 0}, {255, 0, 0}, {0, 7, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c[2], TurnOrientation(c[0], c[1])) << c[0] << " after " << c[1];
 }
@@ -235,19 +275,16 @@ TEST(ZurizViewRemote, DrawsEachNodeWithTheSpriteOfItsTurn)
     } nodes[] = {
         // Arrival and departure read from the path (tail first): right, up, left, up, right,
         // right, down, right, down, left, down, down.
-        {2, 6, false, DIR_RIGHT, SPRITE_TAIL},
-        {3, 6, true, 5, SPRITE_BODY},  // arrived right, leaves up
-        {3, 5, true, 4, SPRITE_BODY},  // up, left
-        {2, 5, true, 2, SPRITE_BODY},  // left, up
-        {2, 4, true, 3, SPRITE_BODY},  // up, right
-        {3, 4, false, DIR_RIGHT, SPRITE_BODY},
-        {4, 4, true, 0, SPRITE_BODY},  // right, down
-        {4, 5, true, 6, SPRITE_BODY},  // down, right
-        {5, 5, true, 0, SPRITE_BODY},  // right, down
-        {5, 6, true, 1, SPRITE_BODY},  // down, left
-        {4, 6, true, 7, SPRITE_BODY},  // left, down
-        {4, 7, false, DIR_DOWN, SPRITE_BODY},
-        {4, 8, false, DIR_DOWN, SPRITE_HEAD},
+        {2, 6, false, DIR_RIGHT, SPRITE_TAIL}, {3, 6, true, 5, SPRITE_BODY},  // arrived right, leaves up
+        {3, 5, true, 4, SPRITE_BODY},                                         // up, left
+        {2, 5, true, 2, SPRITE_BODY},                                         // left, up
+        {2, 4, true, 3, SPRITE_BODY},                                         // up, right
+        {3, 4, false, DIR_RIGHT, SPRITE_BODY}, {4, 4, true, 0, SPRITE_BODY},  // right, down
+        {4, 5, true, 6, SPRITE_BODY},                                         // down, right
+        {5, 5, true, 0, SPRITE_BODY},                                         // right, down
+        {5, 6, true, 1, SPRITE_BODY},                                         // down, left
+        {4, 6, true, 7, SPRITE_BODY},                                         // left, down
+        {4, 7, false, DIR_DOWN, SPRITE_BODY},  {4, 8, false, DIR_DOWN, SPRITE_HEAD},
     };
     const DWORD straightColour[2][3] = {{kNormHead, kNormBody, kNormTail}, {kBurnHead, kBurnBody, kBurnTail}};
     const DWORD turnColour[2][3] = {{kTurnHead, kTurnBody, kTurnTail}, {kBurnTurnHead, kBurnTurnBody, kBurnTurnTail}};
@@ -258,9 +295,9 @@ TEST(ZurizViewRemote, DrawsEachNodeWithTheSpriteOfItsTurn)
         view.SetFlags(burning ? ZF_BURNING : 0);
         view.Animate(0);
         for (const Node& n : nodes) {
-            const Picture expected =
-                n.turn ? TurnOrientations(Sprite(turnColour[burning][n.part]))[size_t(n.index)]
-                       : StraightDirections(Sprite(straightColour[burning][n.part]))[size_t(n.index)];
+            const Picture expected = n.turn
+                                         ? TurnOrientations(Sprite(turnColour[burning][n.part]))[size_t(n.index)]
+                                         : StraightDirections(Sprite(straightColour[burning][n.part]))[size_t(n.index)];
             EXPECT_TRUE(view.ShowsAt(n.x, n.y, expected)) << "(" << n.x << "," << n.y << ") burning " << burning;
         }
     }
@@ -379,7 +416,8 @@ TEST(ZurizViewSkin, TheBuiltSkinHoldsEveryPictureTheViewsName)
             ini.GetString(section, key, "", value, sizeof value);
             std::string name = value;
             name = name.substr(0, name.find(','));
-            if (name.find('.') == std::string::npos) continue;  // a place, not a picture
+            if (name.find('.') == std::string::npos)
+                continue;  // a place, not a picture
             ++names;
             CKOMemBitmap image;
             const bool gif = name.size() > 4 && name.substr(name.size() - 4) == ".gif";
@@ -402,7 +440,7 @@ TEST(ZurizViewCanvas, HalfBlendAndSaturatingAdd)
         const char* name;
         bool add;
         WORD image;
-        int red, green, blue; // the covered pixel after it, as 5, 6 and 5 bits
+        int red, green, blue;  // the covered pixel after it, as 5, 6 and 5 bits
     };
     const Case cases[] = {
         {"add keeps each channel at its largest value", true, pack(10, 20, 30), 31, 20, 31},

@@ -19,7 +19,7 @@ TEST(ZurizWndGate, PassesOnEverySpeedPlusOnethCall)
 {
     struct Case {
         int speed;
-        std::vector<int> passes; // calls 1..12 that pass
+        std::vector<int> passes;  // calls 1..12 that pass
     } cases[] = {
         {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {1, {2, 4, 6, 8, 10, 12}},
@@ -52,7 +52,7 @@ TEST(ZurizWndGate, LoweringTheSpeedBelowTheCounterStillPasses)
     TestView v;
     v.SetSpeed(3);
     v.SpeedGate();
-    v.SpeedGate(); // counter 2
+    v.SpeedGate();  // counter 2
     v.SetSpeed(1);
     EXPECT_TRUE(v.SpeedGate());
 }
@@ -93,15 +93,14 @@ TEST(ZurizWndStep, SuddenShorteningIsWorkedOffByReuse)
     TestView v;
     LoadViewMap(v, SimpleMap("", 5, 6, DIR_RIGHT));
     v.Grow(9, 0);
-    for (int i = 0; i < 9; ++i)
-        ASSERT_TRUE(v.Step());
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(v.Step());
     ASSERT_EQ(14, static_cast<int>(v.Body().size()));
     ASSERT_EQ(0, v.GetVanishingCount());
     v.Grow(-12, 0);
     v.Trim();
     EXPECT_EQ(12, v.GetVanishingCount());
     v.Turn(DIR_DOWN);
-    ASSERT_TRUE(v.Step()); // reuses a vanishing node, trims one: still 12
+    ASSERT_TRUE(v.Step());  // reuses a vanishing node, trims one: still 12
     EXPECT_EQ(12, v.GetVanishingCount());
     EXPECT_EQ(12, v.NodesBehindTail());
     EXPECT_EQ(2, v.GetLength());
@@ -155,8 +154,8 @@ TEST(ZurizWndUndo, TakesBackATrimmingStepToTheSameChain)
     EXPECT_EQ(before, v.Body());
     EXPECT_EQ(5, v.GetLength());
     EXPECT_EQ(0, v.GetPending());
-    EXPECT_EQ(1, v.GetVanishingCount()); // not lowered
-    ASSERT_TRUE(v.Step()); // the spare node is used again
+    EXPECT_EQ(1, v.GetVanishingCount());  // not lowered
+    ASSERT_TRUE(v.Step());                // the spare node is used again
     EXPECT_EQ(std::make_pair(10, 6), v.Body().front());
     EXPECT_EQ(5, v.GetLength());
 }
@@ -207,7 +206,7 @@ TEST(ZurizWndSync, ReportsForwardBackAndRefused)
     for (const Case& c : cases) {
         TestView v;
         LoadViewMap(v, SimpleMap());
-        ASSERT_TRUE(v.Step()); // a vanishing node behind the tail for the undo
+        ASSERT_TRUE(v.Step());  // a vanishing node behind the tail for the undo
         ASSERT_TRUE(v.UndoStep());
         LogWatch log;
         EXPECT_EQ(c.ok, v.SyncTo(c.x, c.y, c.dir)) << c.name;
@@ -245,13 +244,12 @@ TEST(ZurizWndBalks, CycleWaitsIsActiveForASecondAndRests)
         BalkRecord& b = v.GetBalk(0);
         auto soundsSince = [&](size_t from) {
             std::vector<int> events;
-            for (size_t i = from; i < v.recorder.sounds.size(); ++i)
-                events.push_back(v.recorder.sounds[i].first);
+            for (size_t i = from; i < v.recorder.sounds.size(); ++i) events.push_back(v.recorder.sounds[i].first);
             return events;
         };
         v.Animate(40);
         EXPECT_EQ(BALK_WAITING, b.state) << c.name;
-        EXPECT_EQ(2000, b.countdown) << c.name; // equal bounds: exactly the minimum
+        EXPECT_EQ(2000, b.countdown) << c.name;  // equal bounds: exactly the minimum
         EXPECT_EQ(c.idleToWaitingSounds, soundsSince(0)) << c.name;
         size_t mark = v.recorder.sounds.size();
         v.Animate(1999);
@@ -369,7 +367,7 @@ TEST(ZurizWndContact, DoorsCutTheBodyFromTheirCell)
         const char* balk;
         BYTE state;
         WORD flags;
-        int cut; // 0 none, -1 the zuriz dies
+        int cut;  // 0 none, -1 the zuriz dies
     } cases[] = {
         {"door on the fourth node", "Balk001=4,6,5,1,1,1", BALK_ACTIVE, 0, 2},
         {"waiting door", "Balk001=4,6,5,1,1,1", BALK_WAITING, 0, 0},
@@ -410,7 +408,7 @@ TEST(ZurizWndContact, DoorsCutTheBodyFromTheirCell)
 TEST(ZurizWndContact, ACutBelowTwoNodesKills)
 {
     TestView v(true);
-    PlayOwn(v, "Balk001=4,8,5,1,1,1"); // the door on the second node
+    PlayOwn(v, "Balk001=4,8,5,1,1,1");  // the door on the second node
     BalkRecord& b = v.GetBalk(0);
     b.state = BALK_ACTIVE;
     v.BalkContact(b);
@@ -502,7 +500,7 @@ TEST_F(ZurizWndKindNames, ADefaultFirstName)
 
 TEST_F(ZurizWndKindNames, KindsOutsideTheTableGiveTheFirstName)
 {
-    TestView v; // made before the settings arrive
+    TestView v;  // made before the settings arrive
     const char names[252] = "Green,Red,Gold";
     CZurizWnd::SetKindNames(names, sizeof names);
     struct Case {
@@ -519,11 +517,9 @@ TEST_F(ZurizWndKindNames, NamesAreCutAtAWholeCharacterAndTheTableBounded)
 {
     // Twelve double-byte characters: 24 bytes, cut to eleven (22 bytes).
     std::string wide;
-    for (int i = 0; i < 12; ++i)
-        wide += "\xC7\xE0";
+    for (int i = 0; i < 12; ++i) wide += "\xC7\xE0";
     std::string list = "a" + std::string(40, 'b') + "," + wide;
-    for (int i = 0; i < 40; ++i)
-        list += ",n" + std::to_string(i);
+    for (int i = 0; i < 40; ++i) list += ",n" + std::to_string(i);
     CZurizWnd::SetKindNames(list.c_str(), list.size() + 1);
     EXPECT_EQ("a" + std::string(22, 'b'), CZurizWnd::KindNameAt(0));
     EXPECT_EQ(wide.substr(0, 22), CZurizWnd::KindNameAt(1));
@@ -539,4 +535,4 @@ TEST_F(ZurizWndKindNames, TextIsReadOnlyWithinItsSize)
     EXPECT_STREQ("Cd", CZurizWnd::KindNameAt(1));
 }
 
-} // namespace
+}  // namespace

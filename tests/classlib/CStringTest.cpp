@@ -27,25 +27,123 @@ TEST(CString, OperationsGiveTheExpectedText)
         {"Mid past end", [] { return CString("abc").Mid(5); }, ""},
         {"Left longer than text", [] { return CString("abc").Left(10); }, "abc"},
         {"Right", [] { return CString("abcdef").Right(2); }, "ef"},
-        {"Trim whitespace", [] { CString s(" \t a b \r\n"); s.Trim(); return s; }, "a b"},
-        {"TrimLeft chars", [] { CString s("xxyabc"); s.TrimLeft("xy"); return s; }, "abc"},
-        {"TrimRight char", [] { CString s("path\\\\"); s.TrimRight('\\'); return s; }, "path"},
-        {"TrimRight keeps a trail byte", [] { CString s(CString("a") + kTrailBackslash + "\\"); s.TrimRight('\\'); return s; },
+        {"Trim whitespace",
+         [] {
+             CString s(" \t a b \r\n");
+             s.Trim();
+             return s;
+         },
+         "a b"},
+        {"TrimLeft chars",
+         [] {
+             CString s("xxyabc");
+             s.TrimLeft("xy");
+             return s;
+         },
+         "abc"},
+        {"TrimRight char",
+         [] {
+             CString s("path\\\\");
+             s.TrimRight('\\');
+             return s;
+         },
+         "path"},
+        {"TrimRight keeps a trail byte",
+         [] {
+             CString s(CString("a") + kTrailBackslash + "\\");
+             s.TrimRight('\\');
+             return s;
+         },
          "a\x95\x5C"},
-        {"MakeUpper skips trail bytes", [] { CString s(CString("ab") + kTrailLetter); s.MakeUpper(); return s; }, "AB\x95\x61"},
-        {"MakeLower", [] { CString s("MiXeD"); s.MakeLower(); return s; }, "mixed"},
-        {"Replace text", [] { CString s("a-b-c"); s.Replace("-", "--"); return s; }, "a--b--c"},
-        {"Replace char skips trail bytes", [] { CString s(CString(kTrailBackslash) + "\\"); s.Replace('\\', '/'); return s; },
+        {"MakeUpper skips trail bytes",
+         [] {
+             CString s(CString("ab") + kTrailLetter);
+             s.MakeUpper();
+             return s;
+         },
+         "AB\x95\x61"},
+        {"MakeLower",
+         [] {
+             CString s("MiXeD");
+             s.MakeLower();
+             return s;
+         },
+         "mixed"},
+        {"Replace text",
+         [] {
+             CString s("a-b-c");
+             s.Replace("-", "--");
+             return s;
+         },
+         "a--b--c"},
+        {"Replace char skips trail bytes",
+         [] {
+             CString s(CString(kTrailBackslash) + "\\");
+             s.Replace('\\', '/');
+             return s;
+         },
          "\x95\x5C/"},
-        {"Remove", [] { CString s("a,b,,c"); s.Remove(','); return s; }, "abc"},
-        {"Insert", [] { CString s("ac"); s.Insert(1, "b"); s.Insert(99, 'd'); return s; }, "abcd"},
-        {"Delete", [] { CString s("abcdef"); s.Delete(1, 2); return s; }, "adef"},
-        {"Format", [] { CString s; s.Format("%s=%04d,%x", "中文", 42, 255); return s; }, "中文=0042,ff"},
-        {"AppendFormat", [] { CString s("n"); s.AppendFormat("%d", 7); return s; }, "n7"},
+        {"Remove",
+         [] {
+             CString s("a,b,,c");
+             s.Remove(',');
+             return s;
+         },
+         "abc"},
+        {"Insert",
+         [] {
+             CString s("ac");
+             s.Insert(1, "b");
+             s.Insert(99, 'd');
+             return s;
+         },
+         "abcd"},
+        {"Delete",
+         [] {
+             CString s("abcdef");
+             s.Delete(1, 2);
+             return s;
+         },
+         "adef"},
+        {"Format",
+         [] {
+             CString s;
+             s.Format("%s=%04d,%x", "中文", 42, 255);
+             return s;
+         },
+         "中文=0042,ff"},
+        {"AppendFormat",
+         [] {
+             CString s("n");
+             s.AppendFormat("%d", 7);
+             return s;
+         },
+         "n7"},
         {"Concatenation", [] { return CString("a") + "b" + 'c' + CString("d"); }, "abcd"},
-        {"Buffer", [] { CString s; char* b = s.GetBuffer(16); lstrcpyA(b, "filled"); s.ReleaseBuffer(); return s; }, "filled"},
-        {"Buffer with length", [] { CString s("abcdef"); s.GetBuffer(0); s.ReleaseBuffer(3); return s; }, "abc"},
-        {"Long Format", [] { CString s; s.Format("%0300d", 1); return s.Right(3); }, "001"},
+        {"Buffer",
+         [] {
+             CString s;
+             char* b = s.GetBuffer(16);
+             lstrcpyA(b, "filled");
+             s.ReleaseBuffer();
+             return s;
+         },
+         "filled"},
+        {"Buffer with length",
+         [] {
+             CString s("abcdef");
+             s.GetBuffer(0);
+             s.ReleaseBuffer(3);
+             return s;
+         },
+         "abc"},
+        {"Long Format",
+         [] {
+             CString s;
+             s.Format("%0300d", 1);
+             return s.Right(3);
+         },
+         "001"},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.expected, c.run()) << c.name;
 }
@@ -112,4 +210,4 @@ TEST(CString, LoadsStringsFromTheResourceModule)
     EXPECT_STREQ("中文测试", byId);
 }
 
-} // namespace
+}  // namespace

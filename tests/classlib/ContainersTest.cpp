@@ -44,7 +44,8 @@ TEST(CList, WalksBackwards)
     int sum = 0, first = 0;
     for (POSITION pos = list.GetTailPosition(); pos;) {
         int v = *static_cast<int*>(list.GetPrev(pos));
-        if (!first) first = v;
+        if (!first)
+            first = v;
         sum += v;
     }
     EXPECT_EQ(3, first);
@@ -92,4 +93,4 @@ TEST(CMap, LooksUpAndWalksEveryEntry)
     EXPECT_FALSE(map.RemoveKey("two"));
 }
 
-} // namespace
+}  // namespace

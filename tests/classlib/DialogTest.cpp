@@ -146,9 +146,12 @@ public:
 
     void OnTimer(UINT_PTR id)
     {
-        if (id == kWatchdogTimer) EndDialog(-2);
-        if (id != kTickTimer) return;
-        if (++ticks < 3 || keys.size() < 2) return;
+        if (id == kWatchdogTimer)
+            EndDialog(-2);
+        if (id != kTickTimer)
+            return;
+        if (++ticks < 3 || keys.size() < 2)
+            return;
         KillTimer(kTickTimer);
         // A number that does not parse fails the exchange; the old value stays.
         SetDlgItemText(IDC_NUMBER, "12x");
@@ -306,9 +309,9 @@ TEST_F(DialogTest, CommandsTheWindowLeavesGoToTheApplication)
         const char* name;
         WPARAM wParam;
         bool fromControl;
-        std::vector<UINT> reached;      // what the application's map saw from the dialog
-        int dialogOwn;                  // the dialog's own entry
-        std::vector<UINT> frameReached; // from a frame with no entries of its own
+        std::vector<UINT> reached;       // what the application's map saw from the dialog
+        int dialogOwn;                   // the dialog's own entry
+        std::vector<UINT> frameReached;  // from a frame with no entries of its own
     };
     const Case cases[] = {
         {"a menu command", MAKEWPARAM(kAppCommand, 0), false, {kAppCommand}, 0, {kAppCommand}},
@@ -334,4 +337,4 @@ TEST_F(DialogTest, CommandsTheWindowLeavesGoToTheApplication)
     dialog.DestroyWindow();
 }
 
-} // namespace
+}  // namespace

@@ -84,4 +84,4 @@ TEST(Geometry, RectangleArithmetic)
     EXPECT_EQ(CSize(3, 4), CPoint(5, 6) - CPoint(2, 2));
 }
 
-} // namespace
+}  // namespace

@@ -88,7 +88,8 @@ TEST(CDragListBox, DragStepsReachTheListBoxThroughItsParent)
     RecordingDragList list;
     ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_HASSTRINGS, CRect(0, 0, 120, 120), &parent, 8));
     for (const char* text : {"a", "b", "c"}) list.AddString(text);
-    const CPoint first = ItemCentreOnScreen(list, 0), second = ItemCentreOnScreen(list, 1), third = ItemCentreOnScreen(list, 2);
+    const CPoint first = ItemCentreOnScreen(list, 0), second = ItemCentreOnScreen(list, 1),
+                 third = ItemCentreOnScreen(list, 2);
 
     EXPECT_EQ(FALSE, SendDragStep(parent, list, DL_BEGINDRAG, first));
     EXPECT_EQ(TRUE, SendDragStep(parent, list, DL_BEGINDRAG, second));
@@ -97,7 +98,11 @@ TEST(CDragListBox, DragStepsReachTheListBoxThroughItsParent)
     SendDragStep(parent, list, DL_CANCELDRAG, first);
     SendDragStep(parent, list, DL_DROPPED, first);  // after a cancel: no source
 
-    const struct { UINT what; int source; CPoint point; } expected[] = {
+    const struct {
+        UINT what;
+        int source;
+        CPoint point;
+    } expected[] = {
         {DL_BEGINDRAG, -1, first}, {DL_BEGINDRAG, -1, second}, {DL_DRAGGING, -1, third},
         {DL_DROPPED, 1, third},    {DL_CANCELDRAG, -1, first}, {DL_DROPPED, -1, first},
     };

@@ -34,7 +34,8 @@ bool WaitQueuedEvent()
 {
     MSG queued;
     for (int i = 0; i < 5000; ++i) {
-        if (::PeekMessageA(&queued, nullptr, WM_APP + 0x1000, 0xBFFF, PM_NOREMOVE)) return true;
+        if (::PeekMessageA(&queued, nullptr, WM_APP + 0x1000, 0xBFFF, PM_NOREMOVE))
+            return true;
         ::Sleep(1);
     }
     return false;
@@ -84,16 +85,19 @@ protected:
         FD_ZERO(&readable);
         FD_SET(listener_, &readable);
         timeval wait = {5, 0};
-        if (::select(0, &readable, nullptr, nullptr, &wait) != 1) return INVALID_SOCKET;
+        if (::select(0, &readable, nullptr, nullptr, &wait) != 1)
+            return INVALID_SOCKET;
         const SOCKET peer = ::accept(listener_, nullptr, nullptr);
-        if (peer != INVALID_SOCKET) peers_.push_back(peer);
+        if (peer != INVALID_SOCKET)
+            peers_.push_back(peer);
         return peer;
     }
 
     // An attached socket connected to a peer of the listener.
     SOCKET Connect(CAsyncSocket& socket)
     {
-        if (!socket.Create()) return INVALID_SOCKET;
+        if (!socket.Create())
+            return INVALID_SOCKET;
         StartConnect(socket.m_hSocket);
         return AcceptPeer();
     }
@@ -114,7 +118,8 @@ public:
     bool Got(long kind) const
     {
         for (const Event& e : events)
-            if (e.kind == kind) return true;
+            if (e.kind == kind)
+                return true;
         return false;
     }
 
@@ -213,8 +218,10 @@ TEST_F(WinSock, QueuedEventsNeverReachAGoneSocketNorItsHandleSuccessor)
         ::send(peer, "late", 4, 0);
         ASSERT_TRUE(WaitQueuedEvent());
         const SOCKET oldHandle = first.m_hSocket;
-        if (detach) EXPECT_EQ(first.Detach(), oldHandle);
-        else first.Close();
+        if (detach)
+            EXPECT_EQ(first.Detach(), oldHandle);
+        else
+            first.Close();
         EXPECT_EQ(first.m_hSocket, INVALID_SOCKET);
 
         // A new socket, attached while the old event is still queued; closing hands its

@@ -11,7 +11,7 @@ int Record(HWND, LPCSTR text, LPCSTR, UINT)
 }
 
 const MessageBoxHandler installed = SetMessageBoxHandler(Record);
-} // namespace
+}  // namespace
 
 HMODULE TestResourceModule()
 {

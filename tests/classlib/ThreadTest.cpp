@@ -16,7 +16,8 @@ UINT CountUp(LPVOID param)
 {
     auto* shared = static_cast<Shared*>(param);
     shared->started.SetEvent();
-    if (!shared->go.Lock(5000)) return 1;
+    if (!shared->go.Lock(5000))
+        return 1;
     for (int i = 0; i < 10000; ++i) {
         CSingleLock hold(&shared->lock, TRUE);
         ++shared->counter;
@@ -62,4 +63,4 @@ TEST(CEvent, AutoResetEventWakesOneWait)
     EXPECT_FALSE(hold.IsLocked());
 }
 
-} // namespace
+}  // namespace

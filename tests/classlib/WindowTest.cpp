@@ -35,17 +35,15 @@ public:
     }
     void OnTimer(UINT_PTR id)
     {
-        if (id == 5) ++timerTicks;
+        if (id == 5)
+            ++timerTicks;
     }
     void OnPaint()
     {
         CPaintDC dc(this);
         ++paints;
     }
-    LRESULT OnThrow(WPARAM, LPARAM)
-    {
-        AfxThrowMemoryException();
-    }
+    LRESULT OnThrow(WPARAM, LPARAM) { AfxThrowMemoryException(); }
     void PostNcDestroy() override { destroyedAfterLastMessage = m_hWnd == nullptr; }
 
     DECLARE_MESSAGE_MAP()
@@ -66,7 +64,8 @@ TEST(CWnd, CreatedObjectSeesTheFirstMessagesAndIsUnboundAfterTheLast)
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "recording", WS_POPUP, 0, 0, 100, 80, nullptr, nullptr));
     HWND hwnd = wnd.m_hWnd;
     ASSERT_GE(wnd.seen.size(), 3u);
-    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}), std::vector<UINT>(wnd.seen.begin(), wnd.seen.begin() + 3));
+    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}),
+              std::vector<UINT>(wnd.seen.begin(), wnd.seen.begin() + 3));
     EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(hwnd));
     EXPECT_EQ(&wnd, CWnd::FromHandle(hwnd));
 
@@ -174,7 +173,7 @@ TEST(CWnd, RuntimeClassesAreFoundByName)
     EXPECT_EQ(nullptr, RUNTIME_CLASS(CButton)->CreateObject());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -184,7 +183,8 @@ public:
     std::vector<HWND> keyTargets;
     BOOL PreTranslateMessage(MSG* msg) override
     {
-        if (msg->message != WM_KEYDOWN) return FALSE;
+        if (msg->message != WM_KEYDOWN)
+            return FALSE;
         keyTargets.push_back(msg->hwnd);
         return TRUE;  // dealt with: the child never gets it
     }
@@ -209,8 +209,10 @@ public:
     UINT_PTR watchdog = 0;
     BOOL InitInstance() override
     {
-        if (!main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr)) return FALSE;
-        if (!child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 10, 10), &main, 1)) return FALSE;
+        if (!main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr))
+            return FALSE;
+        if (!child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 10, 10), &main, 1))
+            return FALSE;
         m_pMainWnd = &main;
         childHwnd = child.m_hWnd;
         child.PostMessage(WM_KEYDOWN, VK_SPACE);
@@ -235,7 +237,7 @@ TEST(CWinApp, RunOffersMessagesToParentsAndEndsWithTheMainWindow)
     EXPECT_EQ(0, app.child.keys);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -275,7 +277,7 @@ TEST(CMenu, OwnerDrawnItemsReachTheirMenuObject)
     EXPECT_EQ(nullptr, CMenu::FromHandlePermanent(handle));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -339,4 +341,4 @@ TEST(CWnd, NotificationsColoursAndDrawingAreReflectedToTheControl)
     EXPECT_GE(child.draws, 1);
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ RECT PlaceInParent(HWND window)
 
 std::vector<int> Rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
 
-} // namespace
+}  // namespace
 
 class AvatarFrame : public ChatHostTest {};
 
@@ -51,9 +51,9 @@ TEST_F(AvatarFrame, CreateMakesThreeWindowsAndFiveCalls)
         std::string data(116, '\0');
         data.replace(0, 5, "alice");
         const std::string ptr = kPointerType;
-        EXPECT_EQ(log_.TakeCalls(), (std::vector<std::string>{"avatar 1 8 " + LoggedBlock(data) + " I4:116",
-                                                               "avatar 1 20 I4:1", "avatar 1 12 I4:1",
-                                                               "avatar 1 1 " + ptr + ":0", "avatar 1 14 I4:30008"}));
+        EXPECT_EQ(log_.TakeCalls(),
+                  (std::vector<std::string>{"avatar 1 8 " + LoggedBlock(data) + " I4:116", "avatar 1 20 I4:1",
+                                            "avatar 1 12 I4:1", "avatar 1 1 " + ptr + ":0", "avatar 1 14 I4:30008"}));
     }
 }
 
@@ -89,11 +89,11 @@ TEST_F(AvatarFrame, SizeModesSizeTheFrame)
         std::vector<int> rect;  // after SetSizeMode (10, 20, mode, width, height)
     };
     const std::vector<Case> cases = {
-        {0, 77, 88, {10, 20, 87, 108}},   {-1, 0, 0, {10, 20, 87, 108}},  {1, 0, 0, {10, 20, 64, 92}},
-        {2, 0, 0, {10, 20, 81, 116}},     {3, 0, 0, {10, 20, 74, 108}},   {4, 0, 0, {10, 20, 84, 122}},
-        {5, 0, 0, {10, 20, 94, 136}},     {6, 0, 0, {10, 20, 104, 150}},  {7, 0, 0, {10, 20, 114, 164}},
-        {8, 0, 0, {10, 20, 124, 178}},    {9, 0, 0, {10, 20, 134, 192}},  {10, 0, 0, {10, 20, 144, 206}},
-        {11, 0, 0, {10, 20, 154, 214}},   {12, 0, 0, {10, 20, 164, 214}}, {13, 50, 50, {10, 20, 164, 214}},
+        {0, 77, 88, {10, 20, 87, 108}}, {-1, 0, 0, {10, 20, 87, 108}},  {1, 0, 0, {10, 20, 64, 92}},
+        {2, 0, 0, {10, 20, 81, 116}},   {3, 0, 0, {10, 20, 74, 108}},   {4, 0, 0, {10, 20, 84, 122}},
+        {5, 0, 0, {10, 20, 94, 136}},   {6, 0, 0, {10, 20, 104, 150}},  {7, 0, 0, {10, 20, 114, 164}},
+        {8, 0, 0, {10, 20, 124, 178}},  {9, 0, 0, {10, 20, 134, 192}},  {10, 0, 0, {10, 20, 144, 206}},
+        {11, 0, 0, {10, 20, 154, 214}}, {12, 0, 0, {10, 20, 164, 214}}, {13, 50, 50, {10, 20, 164, 214}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -111,14 +111,15 @@ TEST_F(AvatarFrame, SizeModesSizeTheFrame)
 
 TEST_F(AvatarFrame, PictureIsPlacedByTheAreasHeight)
 {
-    const std::vector<std::pair<int, int>> cases = {{54, -27}, {55, -27},  {60, -27},  {78, -27}, {79, -27},
-                                                    {144, -22}, {145, -22}, {190, 1},   {200, 5},  {0, -54}};
+    const std::vector<std::pair<int, int>> cases = {{54, -27},  {55, -27},  {60, -27}, {78, -27}, {79, -27},
+                                                    {144, -22}, {145, -22}, {190, 1},  {200, 5},  {0, -54}};
     for (const auto& [h, y] : cases) EXPECT_EQ(CAvatarFrameWnd::PictureOffsetY(h), y) << h;
     // The control in its frame, border 0: the area is the frame.
     CAvatarFrameWnd frame;
     ASSERT_TRUE(frame.Create("bob", 1, &host_, 1, 0));
     for (const auto& [h, y] : cases) {
-        if (h == 0) continue;
+        if (h == 0)
+            continue;
         SCOPED_TRACE(h);
         frame.SetSizeMode(0, 0, 0, 100, h);
         EXPECT_EQ(Rect(PlaceInParent(frame.m_avatar.m_hWnd)), (std::vector<int>{-25, y, 125, y + 190}));
@@ -133,7 +134,8 @@ TEST_F(AvatarFrame, PictureIsPlacedByTheAreasHeight)
 TEST_F(AvatarFrame, StateMarkByTheFirstBitInItsOrderAtTheAreasCorner)
 {
     const std::vector<std::pair<DWORD, UINT>> bitmaps = {
-        {64 | 4 | 2, 29713}, {4 | 32 | 2, 29709}, {32 | 2, 29712}, {16, 29712}, {2, 29708}, {14, 29709}, {0, 0}, {1 | 8, 0}};
+        {64 | 4 | 2, 29713}, {4 | 32 | 2, 29709}, {32 | 2, 29712}, {16, 29712},
+        {2, 29708},          {14, 29709},         {0, 0},          {1 | 8, 0}};
     for (const auto& [bits, id] : bitmaps) EXPECT_EQ(CAvatarFrameWnd::StateMarkBitmapId(bits), id) << bits;
 
     CAvatarFrameWnd frame;
@@ -145,7 +147,7 @@ TEST_F(AvatarFrame, StateMarkByTheFirstBitInItsOrderAtTheAreasCorner)
         std::string line;  // the mark's call, up to the bitmap object
     };
     const std::vector<Case> cases = {
-        {60, 84, 4, "avatar 1 10 I2:91 I2:97 I2:14 I2:14 " + ptr + ":"},     // picture at (-45, -27)
+        {60, 84, 4, "avatar 1 10 I2:91 I2:97 I2:14 I2:14 " + ptr + ":"},       // picture at (-45, -27)
         {160, 200, 64, "avatar 1 10 I2:146 I2:186 I2:14 I2:14 " + ptr + ":"},  // picture at (5, 5)
         {60, 84, 0, "avatar 1 10 I2:0 I2:0 I2:14 I2:14 " + ptr + ":0"},
     };
@@ -186,12 +188,13 @@ TEST_F(AvatarFrame, ShowAvatarDrawsThePictureIntoTheDeviceContext)
     EXPECT_EQ(log_.TakeCalls(),
               std::vector<std::string>{"avatar 1 23 " + handle + " I4:10 I4:20 I4:45 I4:27 I4:60 I4:54 I4:0 I4:0"});
     const COLORREF key = GetPixel(dc, 0, 0);
-    EXPECT_EQ(GetPixel(dc, 9, 19), key);    // outside: still magenta
+    EXPECT_EQ(GetPixel(dc, 9, 19), key);  // outside: still magenta
     EXPECT_EQ(GetPixel(dc, 70, 74), key);
-    EXPECT_NE(GetPixel(dc, 10, 20), key);   // the picture's corner
+    EXPECT_NE(GetPixel(dc, 10, 20), key);  // the picture's corner
     EXPECT_NE(GetPixel(dc, 69, 73), key);
     EXPECT_EQ(frame.ShowAvatar2(wrapper, 0, 0, 0, 0), 1);
-    EXPECT_EQ(log_.TakeCalls(), std::vector<std::string>{"avatar 1 24 " + handle + " I4:0 I4:0 I4:39 I4:26 I4:0 I4:0 I4:0 I4:0"});
+    EXPECT_EQ(log_.TakeCalls(),
+              std::vector<std::string>{"avatar 1 24 " + handle + " I4:0 I4:0 I4:39 I4:26 I4:0 I4:0 I4:0 I4:0"});
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -209,8 +212,8 @@ TEST_F(AvatarFrame, StartOncePicturePartAndTheOtherCalls)
     frame.CallAvatar38();
     frame.CallAvatar39(1, 2, 3);
     frame.CallAvatar40("a", "b", "c");
-    EXPECT_EQ(log_.TakeCalls(), (std::vector<std::string>{"avatar 1 19", "avatar 1 18 I4:45 I4:27 I4:60 I4:84",
-                                                           "avatar 1 38", "avatar 1 39 I4:1 I4:2 I4:3",
-                                                           "avatar 1 40 BSTR:\"a\" BSTR:\"b\" BSTR:\"c\""}));
+    EXPECT_EQ(log_.TakeCalls(),
+              (std::vector<std::string>{"avatar 1 19", "avatar 1 18 I4:45 I4:27 I4:60 I4:84", "avatar 1 38",
+                                        "avatar 1 39 I4:1 I4:2 I4:3", "avatar 1 40 BSTR:\"a\" BSTR:\"b\" BSTR:\"c\""}));
     // Destroyed with its frame: the control lets go of every reference.
 }

@@ -40,8 +40,8 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(host_.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 600, 400,
-                                   nullptr, nullptr));
+        ASSERT_TRUE(host_.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 600, 400, nullptr,
+                                   nullptr));
         UseChatFiles("v2.5.1.30");
     }
     // The shared client folder: the chat files of that label, or any folder (a path).

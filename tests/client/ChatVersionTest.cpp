@@ -23,7 +23,7 @@ std::vector<int> CalledIds(const std::vector<std::string>& lines)
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 class ChatVersion : public ChatHostTest {};
 
@@ -35,8 +35,10 @@ TEST_F(ChatVersion, NewerCallsFollowTheLocatedFilesVersion)
         bool first, second;  // 2.5.1.29 and 2.5.1.30 reached
     };
     const std::vector<Case> cases = {
-        {ChatFilesFolder("v2.5.1.29"), true, false}, {ChatFilesFolder("v2.5.1.30"), true, true},
-        {ChatFilesFolder("v2.5.0.99"), false, false}, {ChatFilesFolder("none"), false, false},
+        {ChatFilesFolder("v2.5.1.29"), true, false},
+        {ChatFilesFolder("v2.5.1.30"), true, true},
+        {ChatFilesFolder("v2.5.0.99"), false, false},
+        {ChatFilesFolder("none"), false, false},
         {empty.path, false, false},
     };
     for (const Case& c : cases) {
@@ -47,16 +49,21 @@ TEST_F(ChatVersion, NewerCallsFollowTheLocatedFilesVersion)
         ASSERT_TRUE(chatEx.CreateControl(CKOChatEx::kClassId, nullptr, 0, CRect(0, 0, 10, 10), &host_, 1));
         ASSERT_TRUE(chat.CreateControl(CKOChat::kClassId, nullptr, 0, CRect(0, 0, 10, 10), &host_, 2));
         log_.Take();
-        const std::vector<BOOL> results = {chatEx.Call81(1), chatEx.Call82("a"), chatEx.Call83(1), chatEx.Call84(),
-                                           chatEx.Call85(TRUE), chatEx.Call86(TRUE), chat.Call70(TRUE),
-                                           chat.Call71("b"), chat.Call72(), chat.Call73(TRUE), chat.Call74(TRUE)};
+        const std::vector<BOOL> results = {chatEx.Call81(1),  chatEx.Call82("a"),  chatEx.Call83(1),
+                                           chatEx.Call84(),   chatEx.Call85(TRUE), chatEx.Call86(TRUE),
+                                           chat.Call70(TRUE), chat.Call71("b"),    chat.Call72(),
+                                           chat.Call73(TRUE), chat.Call74(TRUE)};
         const BOOL f = c.first, s = c.second;
         EXPECT_EQ(results, (std::vector<BOOL>{f, f, f, s, s, s, f, f, s, s, s}));
         std::vector<int> expected;
-        if (c.first) expected.insert(expected.end(), {81, 82, 83});
-        if (c.second) expected.insert(expected.end(), {84, 85, 86});
-        if (c.first) expected.insert(expected.end(), {70, 71});
-        if (c.second) expected.insert(expected.end(), {72, 73, 74});
+        if (c.first)
+            expected.insert(expected.end(), {81, 82, 83});
+        if (c.second)
+            expected.insert(expected.end(), {84, 85, 86});
+        if (c.first)
+            expected.insert(expected.end(), {70, 71});
+        if (c.second)
+            expected.insert(expected.end(), {72, 73, 74});
         EXPECT_EQ(CalledIds(log_.TakeCalls()), expected);
     }
 }
@@ -126,7 +133,7 @@ TEST(ChatVersionText, ParsesFourNumbersByPointOrComma)
     };
     const std::vector<Case> cases = {
         {"2.5.1.30", {2, 5, 1, 30}}, {"2,5,1,30", {2, 5, 1, 30}}, {"2.5", {2, 5, 0, 0}},
-        {"", {0, 0, 0, 0}},          {nullptr, {0, 0, 0, 0}},    {"2.5,1.3", {2, 5, 3, 0}},
+        {"", {0, 0, 0, 0}},          {nullptr, {0, 0, 0, 0}},     {"2.5,1.3", {2, 5, 3, 0}},
         {"7", {7, 0, 0, 0}},         {"1.2.3.4.5", {1, 2, 3, 4}}, {longText.c_str(), {1, 2, 3, 0}},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ std::string Block(const std::vector<std::pair<uint32_t, std::string>>& columns)
     return block;
 }
 
-} // namespace
+}  // namespace
 
 class ChatWrappers : public ChatHostTest {};
 
@@ -63,22 +63,53 @@ TEST_F(ChatWrappers, EveryCallReachesItsControlWithItsArguments)
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"41", [&] { chatEx.Call41(); return 0L; }, 0, "chatex 1 41"},
+        {"41",
+         [&] {
+             chatEx.Call41();
+             return 0L;
+         },
+         0, "chatex 1 41"},
         {"48", [&] { return long(chatEx.Call48(-3, TRUE)); }, TRUE, "chatex 1 48 I4:-3 BOOL:1"},
-        {"70", [&] { chatEx.Call70(FALSE); return 0L; }, 0, "chatex 1 70 BOOL:0"},
+        {"70",
+         [&] {
+             chatEx.Call70(FALSE);
+             return 0L;
+         },
+         0, "chatex 1 70 BOOL:0"},
         {"56", [&] { return long(chatEx.Call56()); }, TRUE, "chatex 1 56"},
-        {"75", [&] { chatEx.ShowText("\xbb\xb6\xd3\xad"); return 0L; }, 0, "chatex 1 75 BSTR:\"\xbb\xb6\xd3\xad\""},
+        {"75",
+         [&] {
+             chatEx.ShowText("\xbb\xb6\xd3\xad");
+             return 0L;
+         },
+         0, "chatex 1 75 BSTR:\"\xbb\xb6\xd3\xad\""},
         {"81", [&] { return long(chatEx.Call81(7)); }, TRUE, "chatex 1 81 I4:7"},
         {"82", [&] { return long(chatEx.Call82("x")); }, TRUE, "chatex 1 82 BSTR:\"x\""},
         {"83", [&] { return long(chatEx.Call83(-1)); }, TRUE, "chatex 1 83 I4:-1"},
         {"84", [&] { return long(chatEx.Call84()); }, TRUE, "chatex 1 84"},
         {"85", [&] { return long(chatEx.Call85(TRUE)); }, TRUE, "chatex 1 85 BOOL:1"},
         {"86", [&] { return long(chatEx.Call86(FALSE)); }, TRUE, "chatex 1 86 BOOL:0"},
-        {"57", [&] { chatEx.Call57(TRUE); return 0L; }, 0, "chatex 1 57 BOOL:1"},
-        {"0x12", [&] { chatEx.SetChatText("room"); return 0L; }, 0, "chatex 4 18 BSTR:\"room\""},
-        {"0x13", [&] { chatEx.SetChatWord(300); return 0L; }, 0, "chatex 4 19 I2:300"},
+        {"57",
+         [&] {
+             chatEx.Call57(TRUE);
+             return 0L;
+         },
+         0, "chatex 1 57 BOOL:1"},
+        {"0x12",
+         [&] {
+             chatEx.SetChatText("room");
+             return 0L;
+         },
+         0, "chatex 4 18 BSTR:\"room\""},
+        {"0x13",
+         [&] {
+             chatEx.SetChatWord(300);
+             return 0L;
+         },
+         0, "chatex 4 19 I2:300"},
         {"35", [&] { return long(chatEx.Call35()); }, TRUE, "chatex 1 35"},
-        {"49", [&] { return long(chatEx.SetColumns(block, 4)); }, TRUE, "chatex 1 49 " + LoggedBlock({1, 2, 3, 4}) + " I4:4"},
+        {"49", [&] { return long(chatEx.SetColumns(block, 4)); }, TRUE,
+         "chatex 1 49 " + LoggedBlock({1, 2, 3, 4}) + " I4:4"},
         {"47", [&] { return long(chatEx.AddUser(block, 2, "acct", nullptr, "t", 2, 0)); }, TRUE,
          "chatex 1 47 " + LoggedBlock({1, 2}) + " I4:2 BSTR:\"acct\" BSTR:null BSTR:\"t\" I4:2 I4:0"},
         {"64", [&] { return chatEx.SetUserValue("bob", 9); }, 1, "chatex 1 64 BSTR:\"bob\" I4:9"},
@@ -102,9 +133,18 @@ TEST_F(ChatWrappers, EveryCallReachesItsControlWithItsArguments)
         {"avatar 18", [&] { return avatar.Call18(1, 2, 3, 4); }, 1, "avatar 1 18 I4:1 I4:2 I4:3 I4:4"},
         {"avatar 19", [&] { return avatar.Call19(); }, 1, "avatar 1 19"},
         {"avatar 38", [&] { return avatar.Call38(); }, 1, "avatar 1 38"},
-        {"avatar 39", [&] { avatar.Call39(7, 8, 9); return 0L; }, 0, "avatar 1 39 I4:7 I4:8 I4:9"},
-        {"avatar 40", [&] { avatar.Call40("a", "b", nullptr); return 0L; }, 0,
-         "avatar 1 40 BSTR:\"a\" BSTR:\"b\" BSTR:null"},
+        {"avatar 39",
+         [&] {
+             avatar.Call39(7, 8, 9);
+             return 0L;
+         },
+         0, "avatar 1 39 I4:7 I4:8 I4:9"},
+        {"avatar 40",
+         [&] {
+             avatar.Call40("a", "b", nullptr);
+             return 0L;
+         },
+         0, "avatar 1 40 BSTR:\"a\" BSTR:\"b\" BSTR:null"},
     };
     log_.Take();
     for (const Case& c : cases) {
@@ -155,8 +195,8 @@ protected:
                 "chatex 4 19 I2:5",
                 "chatex 1 35",
                 "chatex 1 49 " + LoggedBlock(titles) + " I4:" + size,
-                "chatex 1 47 " + LoggedBlock(row) + " I4:" + size + " BSTR:\"acct1\" BSTR:null BSTR:null I4:" +
-                    std::to_string(chatValue) + " I4:0"};
+                "chatex 1 47 " + LoggedBlock(row) + " I4:" + size +
+                    " BSTR:\"acct1\" BSTR:null BSTR:null I4:" + std::to_string(chatValue) + " I4:0"};
     }
 
     CKOChatEx chat_;
@@ -175,14 +215,26 @@ TEST_F(ChatPanelSetUp, ColumnsFollowTheTitlesAndTheExtraText)
     const std::vector<Case> cases = {
         {"two columns", 0, 0, nullptr, {{20, Title(29923, 20)}, {20, Title(29924, 20)}}, {{20, "alice"}, {20, "Ally"}}},
         {"empty extra", 0, 0, "", {{20, Title(29923, 20)}, {20, Title(29924, 20)}}, {{20, "alice"}, {20, "Ally"}}},
-        {"third", 29925, 0, nullptr,
+        {"third",
+         29925,
+         0,
+         nullptr,
          {{20, Title(29923, 20)}, {20, Title(29924, 20)}, {16, Title(29925, 16)}},
          {{20, "alice"}, {20, "Ally"}, {16, "gold"}}},
-        {"fourth", 0, 29926, nullptr,
+        {"fourth",
+         0,
+         29926,
+         nullptr,
          {{20, Title(29923, 20)}, {20, Title(29924, 20)}, {16, Title(29926, 16)}},
          {{20, "alice"}, {20, "Ally"}, {16, "-77"}}},
-        {"all five", 29925, 29926, "bob",
-         {{20, Title(29923, 20)}, {20, Title(29924, 20)}, {16, Title(29925, 16)}, {16, Title(29926, 16)},
+        {"all five",
+         29925,
+         29926,
+         "bob",
+         {{20, Title(29923, 20)},
+          {20, Title(29924, 20)},
+          {16, Title(29925, 16)},
+          {16, Title(29926, 16)},
           {20, Title(29927, 20)}},
          {{20, "alice"}, {20, "Ally"}, {16, "gold"}, {16, "-77"}, {20, "bob"}}},
     };
@@ -203,9 +255,9 @@ TEST_F(ChatPanelSetUp, TextsEndInsideTheirSlotsOnAWholeCharacter)
     SetLaunchText(theLaunchRecord.nick, std::string(18, 'n') + "\xd5\xc5");
     theChatListValue = 5;
     EXPECT_TRUE(InitChatPanel(&chat_, 0, 0, std::string(30, 'x').c_str()));
-    const std::string titles =
-        Block({{20, Title(29923, 20)}, {20, Title(29924, 20)}, {20, Title(29927, 20)}});
-    const std::string row = Block({{20, "abcdefghijklmnopqrs"}, {20, std::string(18, 'n')}, {20, std::string(19, 'x')}});
+    const std::string titles = Block({{20, Title(29923, 20)}, {20, Title(29924, 20)}, {20, Title(29927, 20)}});
+    const std::string row =
+        Block({{20, "abcdefghijklmnopqrs"}, {20, std::string(18, 'n')}, {20, std::string(19, 'x')}});
     EXPECT_EQ(log_.TakeCalls(), Expected(titles, row, 5));
 }
 
@@ -259,7 +311,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ChatWrappers, TheGamesDialogHostsTheChatAndAnAvatar)
 {
@@ -273,11 +325,12 @@ TEST_F(ChatWrappers, TheGamesDialogHostsTheChatAndAnAvatar)
         EXPECT_NE(dialog.m_avatar.m_avatar.m_hWnd, nullptr);
         EXPECT_EQ(GetParent(dialog.m_avatar.m_hWnd), dialog.m_hWnd);
         dialog.m_chat.ShowText("hello");
-        EXPECT_EQ(log_.Take(), (std::vector<std::string>{"chatex created", "avatar created",
-                                                          "avatar 1 8 " + LoggedBlock(std::string("alice") + std::string(111, '\0')) + " I4:116",
-                                                          "avatar 1 20 I4:1", "avatar 1 12 I4:1",
-                                                          std::string("avatar 1 1 ") + kPointerType + ":0",
-                                                          "avatar 1 14 I4:30008", "chatex 1 75 BSTR:\"hello\""}));
+        EXPECT_EQ(log_.Take(),
+                  (std::vector<std::string>{
+                      "chatex created", "avatar created",
+                      "avatar 1 8 " + LoggedBlock(std::string("alice") + std::string(111, '\0')) + " I4:116",
+                      "avatar 1 20 I4:1", "avatar 1 12 I4:1", std::string("avatar 1 1 ") + kPointerType + ":0",
+                      "avatar 1 14 I4:30008", "chatex 1 75 BSTR:\"hello\""}));
         dialog.DestroyWindow();
     }
     std::vector<std::string> ends = log_.Take();

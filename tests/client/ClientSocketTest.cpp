@@ -89,8 +89,10 @@ TEST_F(ClientSocket, ConnectFailuresShowTheirText)
         SCOPED_TRACE(c.name);
         BoxRecorder::boxes.clear();
         const int closed = ClosedPort();
-        if (c.proxy) SetProxy(1, "127.0.0.1", DWORD(closed), 5);
-        else ::RegDeleteTreeA(HKEY_CURRENT_USER, ProxyKey().c_str());
+        if (c.proxy)
+            SetProxy(1, "127.0.0.1", DWORD(closed), 5);
+        else
+            ::RegDeleteTreeA(HKEY_CURRENT_USER, ProxyKey().c_str());
         RecordingClient client;
         EXPECT_FALSE(client.ConnectServer(c.host.c_str(), closed, TRUE));
         EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{c.text});
@@ -250,9 +252,11 @@ struct StallingLink {
 
     ::testing::AssertionResult Connect()
     {
-        if (!client.ConnectServer("127.0.0.1", server.Port(), TRUE)) return ::testing::AssertionFailure() << "no connection";
+        if (!client.ConnectServer("127.0.0.1", server.Port(), TRUE))
+            return ::testing::AssertionFailure() << "no connection";
         peer = server.Accept();
-        if (peer == INVALID_SOCKET) return ::testing::AssertionFailure() << "no peer accepted";
+        if (peer == INVALID_SOCKET)
+            return ::testing::AssertionFailure() << "no peer accepted";
         const int small = 4096;
         ::setsockopt(client.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
         return ::testing::AssertionSuccess();
@@ -276,13 +280,16 @@ std::vector<PeerFrame> CutFrames(const std::string& bytes)
     size_t at = 0;
     while (at < bytes.size()) {
         uint32_t head[2] = {};
-        if (bytes.size() - at < sizeof head) break;
+        if (bytes.size() - at < sizeof head)
+            break;
         std::memcpy(head, bytes.data() + at, sizeof head);
-        if (head[1] > bytes.size() - at - sizeof head) break;
+        if (head[1] > bytes.size() - at - sizeof head)
+            break;
         frames.push_back({head[0], bytes.substr(at + sizeof head, head[1])});
         at += sizeof head + head[1];
     }
-    if (at < bytes.size()) frames.push_back({0, bytes.substr(at)});
+    if (at < bytes.size())
+        frames.push_back({0, bytes.substr(at)});
     return frames;
 }
 
@@ -301,7 +308,8 @@ std::string TimerBody(int n) { return std::string(size_t(100 + n), char('a' + n)
 
 void CALLBACK SendFromTimer(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (timerSends.sent >= 5) return;
+    if (timerSends.sent >= 5)
+        return;
     const int n = timerSends.sent++;
     if (n == 0) {
         MsgFrame waited = Frame(0x2E0F0, "wants a reply");
@@ -309,7 +317,8 @@ void CALLBACK SendFromTimer(HWND, UINT, UINT_PTR, DWORD)
     }
     MsgFrame frame = Frame(0x2E001 + DWORD(n), TimerBody(n));
     timerSends.results.push_back(timerSends.client->SendMsg(Header(frame), CKOClientSocket::kNoWait, 0));
-    if (timerSends.sent == 5) ::SetEvent(timerSends.peerMayRead);
+    if (timerSends.sent == 5)
+        ::SetEvent(timerSends.peerMayRead);
 }
 
 TEST_F(ClientSocket, FramesSentDuringAStalledSendFollowItWhole)

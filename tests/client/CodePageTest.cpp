@@ -21,7 +21,8 @@ TEST(CodePageConversion, CallsOnlyTheStringFormAndCutsAtAWholeCharacter)
     ASSERT_EQ(::GetModuleHandleA("codecvt.dll"), nullptr);
     HMODULE probe = ::LoadLibraryA((TestBinFolder() + "\\codecvt_probe\\codecvt.dll").c_str());
     ASSERT_TRUE(probe);
-    const auto calls = reinterpret_cast<ProbeCallsFn>(reinterpret_cast<void (*)()>(::GetProcAddress(probe, "ProbeCalls")));
+    const auto calls =
+        reinterpret_cast<ProbeCallsFn>(reinterpret_cast<void (*)()>(::GetProcAddress(probe, "ProbeCalls")));
     ASSERT_TRUE(calls);
     EnvRegistry registry;
     const HINSTANCE resources = AfxGetResourceHandle();

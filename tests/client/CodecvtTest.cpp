@@ -56,10 +56,10 @@ TEST_F(Codecvt, TextsConvertAndAreCutToTheSourceLengthPlusOne)
         std::string expected;
     };
     const Case cases[] = {
-        {"中文", 936, CP_UTF8, "\xE4\xB8\xAD"},                // grows: cut after the whole first character
-        {"\xE4\xB8\xAD\xE6\x96\x87", CP_UTF8, 936, "中文"},   // shrinks: all of it
-        {"中a", 936, 1252, "__a"},                             // no equivalent: the replacement
-        {"\xF0\x9F\x98\x80", CP_UTF8, 936, "__"},             // a surrogate pair is one character
+        {"中文", 936, CP_UTF8, "\xE4\xB8\xAD"},              // grows: cut after the whole first character
+        {"\xE4\xB8\xAD\xE6\x96\x87", CP_UTF8, 936, "中文"},  // shrinks: all of it
+        {"中a", 936, 1252, "__a"},                           // no equivalent: the replacement
+        {"\xF0\x9F\x98\x80", CP_UTF8, 936, "__"},            // a surrogate pair is one character
         {"plain", 936, 1252, "plain"},
         {"", 936, CP_UTF8, ""},
     };

@@ -30,7 +30,8 @@ public:
     void OnClick(DISPPARAMS* params)
     {
         // The arguments arrive last first.
-        if (params->cArgs == 2) clicks.emplace_back(V_I4(&params->rgvarg[1]), V_I4(&params->rgvarg[0]));
+        if (params->cArgs == 2)
+            clicks.emplace_back(V_I4(&params->rgvarg[1]), V_I4(&params->rgvarg[0]));
     }
     DECLARE_EVENTSINK_MAP()
 };
@@ -52,15 +53,15 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-} // namespace
+}  // namespace
 
 class ControlContainer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(RegisterStandInControls()); }
     void SetUp() override
     {
-        ASSERT_TRUE(host_.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 300,
-                                   nullptr, nullptr));
+        ASSERT_TRUE(host_.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr,
+                                   nullptr));
     }
     CEventOwner host_;
     ControlLog log_;
@@ -106,14 +107,15 @@ TEST_F(ControlContainer, CreatesInPlaceMovesThroughTheSiteAndEndsWithNoReference
 TEST_F(ControlContainer, UnregisteredClassFailsCleanly)
 {
     CUnknownWrapper wrapper;
-    EXPECT_FALSE(wrapper.CreateControl(CUnknownWrapper::kUnknownId, nullptr, WS_VISIBLE, RECT{0, 0, 10, 10}, &host_, 5));
+    EXPECT_FALSE(
+        wrapper.CreateControl(CUnknownWrapper::kUnknownId, nullptr, WS_VISIBLE, RECT{0, 0, 10, 10}, &host_, 5));
     EXPECT_EQ(wrapper.m_hWnd, nullptr);
     EXPECT_EQ(GetWindow(host_.m_hWnd, GW_CHILD), nullptr);
     EXPECT_EQ(wrapper.InvokeHelper(1, DISPATCH_METHOD, VT_I4), 0);
     // In a template, the placeholder stays.
     CWnd placeholder;
-    ASSERT_TRUE(placeholder.CreateEx(0, "STATIC", "place", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, host_.m_hWnd,
-                                     HMENU(4003)));
+    ASSERT_TRUE(
+        placeholder.CreateEx(0, "STATIC", "place", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, host_.m_hWnd, HMENU(4003)));
     CDataExchange dx(&host_, FALSE);
     DDX_Control(&dx, 4003, wrapper);
     EXPECT_EQ(wrapper.m_hWnd, nullptr);
@@ -124,8 +126,8 @@ TEST_F(ControlContainer, ControlTakesThePlaceholdersRectIdAndOrder)
 {
     CWnd before, placeholder, after;
     ASSERT_TRUE(before.CreateEx(0, "BUTTON", "before", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, host_.m_hWnd, HMENU(1)));
-    ASSERT_TRUE(placeholder.CreateEx(0, "STATIC", "chat", WS_CHILD | WS_VISIBLE, 40, 50, 150, 170, host_.m_hWnd,
-                                     HMENU(4003)));
+    ASSERT_TRUE(
+        placeholder.CreateEx(0, "STATIC", "chat", WS_CHILD | WS_VISIBLE, 40, 50, 150, 170, host_.m_hWnd, HMENU(4003)));
     ASSERT_TRUE(after.CreateEx(0, "BUTTON", "after", WS_CHILD | WS_VISIBLE, 0, 30, 20, 20, host_.m_hWnd, HMENU(2)));
     const HWND placeholderWindow = placeholder.m_hWnd;
     CChatWrapper chat;
@@ -158,7 +160,11 @@ TEST_F(ControlContainer, CallsReachTheControlAndResultsAreCoerced)
     };
     const std::vector<Case> cases = {
         {48, DISPATCH_METHOD, VT_BOOL, {DispArg::Long(-7), DispArg::Bool(TRUE)}, TRUE, "chatex 1 48 I4:-7 BOOL:1"},
-        {64, DISPATCH_METHOD, VT_I4, {DispArg::Text("\xd5\xc5\xc8\xfd"), DispArg::Long(3)}, 1,
+        {64,
+         DISPATCH_METHOD,
+         VT_I4,
+         {DispArg::Text("\xd5\xc5\xc8\xfd"), DispArg::Long(3)},
+         1,
          "chatex 1 64 BSTR:\"\xd5\xc5\xc8\xfd\" I4:3"},
         {64, DISPATCH_METHOD, VT_BOOL, {DispArg::Text(nullptr), DispArg::Long(0)}, TRUE, "chatex 1 64 BSTR:null I4:0"},
         {0x12, DISPATCH_PROPERTYPUT, VT_EMPTY, {DispArg::Text("word")}, 0, "chatex 4 18 BSTR:\"word\""},

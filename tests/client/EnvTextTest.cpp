@@ -31,12 +31,12 @@ TEST(EnvText, SkinColoursAndPairs)
         const char* text;
         uint32_t expected;
     } cases[] = {
-        {"", 0x123456},            // the default
-        {"7", 7},                  // one character: its integer
-        {"0xFF0000", 0x0000FF},    // red in bits 16-23 becomes red in the low byte
+        {"", 0x123456},          // the default
+        {"7", 7},                // one character: its integer
+        {"0xFF0000", 0x0000FF},  // red in bits 16-23 becomes red in the low byte
         {"255,0,0", 0x0000FF},
-        {"0,128", 0x008000},       // missing parts are 0
-        {"65280", 0x00FF00},       // decimal 0x00FF00: green
+        {"0,128", 0x008000},  // missing parts are 0
+        {"65280", 0x00FF00},  // decimal 0x00FF00: green
     };
     for (const Case& c : cases) EXPECT_EQ(ParseSkinColor(c.text, 0x123456), c.expected) << c.text;
 
@@ -88,7 +88,10 @@ TEST(LinkText, MarkUpTable)
         {"<A HREF=\"www.q.cn\">x", "[x=www.q.cn]"},
         {"<a href=\"ftp://q\">x</a>", "<a href=\"ftp://q\">x"},
         {"www.\xC4\xE3", "[www.=www.]\xC4\xE3"},
-        {"\xC4\xE3" "a\xC4", "\xC4\xE3" "a\xC4"},
+        {"\xC4\xE3"
+         "a\xC4",
+         "\xC4\xE3"
+         "a\xC4"},
         {"http://a.b\"<a", "[http://a.b=http://a.b]\"<a"},
     };
     for (const Case& c : cases) EXPECT_EQ(Picture(c.text), c.picture) << c.text;

@@ -20,17 +20,20 @@ TEST(FrameworkBodies, NoticeTextsLinkAndCodePage)
         std::string_view link;
         uint32_t codePage;
     } cases[] = {
-        {"text and link, code page inside", NoticeBytes(0, 4, 6, 0, 0, 0, uint32_t(texts.size()), Concat(texts, Words({950}))),
-         true, "hello", "http://example.org/", 950},
+        {"text and link, code page inside",
+         NoticeBytes(0, 4, 6, 0, 0, 0, uint32_t(texts.size()), Concat(texts, Words({950}))), true, "hello",
+         "http://example.org/", 950},
         {"no box: the link at 28", NoticeBytes(-1, 0, 0, 0, 0, 0, 500, TextBytes("www.example.org")), true, "",
          "www.example.org", 936},
-        {"code-page word past the body", NoticeBytes(0, 0, 0, 0, 0, 0, 40, texts), true, "hello", "http://example.org/", 936},
-        {"code-page word half inside", NoticeBytes(0, 0, 0, 0, 0, 0, uint32_t(texts.size()), Concat(texts, {0xB6, 0x03})),
-         true, "hello", "http://example.org/", 936},
+        {"code-page word past the body", NoticeBytes(0, 0, 0, 0, 0, 0, 40, texts), true, "hello", "http://example.org/",
+         936},
+        {"code-page word half inside",
+         NoticeBytes(0, 0, 0, 0, 0, 0, uint32_t(texts.size()), Concat(texts, {0xB6, 0x03})), true, "hello",
+         "http://example.org/", 936},
         {"offset that wraps", NoticeBytes(0, 0, 0, 0, 0, 0, 0xFFFFFFFEu, Concat(texts, Words({950}))), true, "hello",
          "http://example.org/", 936},
-        {"unterminated text ends at the body", NoticeBytes(0, 0, 0, -1, 0, 0, 0, TextBytes("cut", false)), true, "cut", "",
-         936},
+        {"unterminated text ends at the body", NoticeBytes(0, 0, 0, -1, 0, 0, 0, TextBytes("cut", false)), true, "cut",
+         "", 936},
         {"language key: only a link", NoticeBytes(12, 0, 0, 0, 0, 0, 0, TextBytes("x")), true, "", "x", 936},
         {"fixed fields only", NoticeBytes(0, 0, 0, 0, 0, 0, 0, {}), true, "", "", 936},
         {"short of the fixed fields", Bytes(27, 0), false, "", "", 936},
@@ -61,14 +64,18 @@ TEST(FrameworkBodies, FixedSizesGoodAndShort)
         bool ok;
     } cases[] = {
         {"set closed", Words({1}), [](const Bytes& b) { return ReadSetClosedBody(b.data(), b.size()).ok; }, true},
-        {"set closed, 3 bytes", {1, 0, 0}, [](const Bytes& b) { return ReadSetClosedBody(b.data(), b.size()).ok; }, false},
+        {"set closed, 3 bytes",
+         {1, 0, 0},
+         [](const Bytes& b) { return ReadSetClosedBody(b.data(), b.size()).ok; },
+         false},
         {"question", Concat(Words({9, 4, 0, 1}), TextBytes("?")),
          [](const Bytes& b) { return ReadQuestionBody(b.data(), b.size()).ok; }, true},
-        {"question of 16 bytes", Words({9, 4, 0, 1}), [](const Bytes& b) { return ReadQuestionBody(b.data(), b.size()).ok; },
-         false},
-        {"question of 12 bytes", Words({9, 4, 0}), [](const Bytes& b) { return ReadQuestionBody(b.data(), b.size()).ok; },
-         false},
-        {"show message", Words({0, 0, 5}), [](const Bytes& b) { return ReadShowMessageBody(b.data(), b.size()).ok; }, true},
+        {"question of 16 bytes", Words({9, 4, 0, 1}),
+         [](const Bytes& b) { return ReadQuestionBody(b.data(), b.size()).ok; }, false},
+        {"question of 12 bytes", Words({9, 4, 0}),
+         [](const Bytes& b) { return ReadQuestionBody(b.data(), b.size()).ok; }, false},
+        {"show message", Words({0, 0, 5}), [](const Bytes& b) { return ReadShowMessageBody(b.data(), b.size()).ok; },
+         true},
         {"show message, 11 bytes", Bytes(11, 0),
          [](const Bytes& b) { return ReadShowMessageBody(b.data(), b.size()).ok; }, false},
         {"player data", Bytes(44, 'a'), [](const Bytes& b) { return ReadPlayerDataBody(b.data(), b.size()).ok; }, true},
@@ -76,13 +83,16 @@ TEST(FrameworkBodies, FixedSizesGoodAndShort)
          [](const Bytes& b) { return ReadPlayerDataBody(b.data(), b.size()).ok; }, false},
         {"popup", Bytes(648, 0), [](const Bytes& b) { return ReadPopupBody(b.data(), b.size()).ok; }, true},
         {"popup, 647 bytes", Bytes(647, 0), [](const Bytes& b) { return ReadPopupBody(b.data(), b.size()).ok; }, false},
-        {"auto-play state, no name", {1, 0, 2, 3}, [](const Bytes& b) { return ReadAutoPlayStateBody(b.data(), b.size()).ok; },
+        {"auto-play state, no name",
+         {1, 0, 2, 3},
+         [](const Bytes& b) { return ReadAutoPlayStateBody(b.data(), b.size()).ok; },
          true},
-        {"auto-play state, 3 bytes", {1, 0, 2},
-         [](const Bytes& b) { return ReadAutoPlayStateBody(b.data(), b.size()).ok; }, false},
+        {"auto-play state, 3 bytes",
+         {1, 0, 2},
+         [](const Bytes& b) { return ReadAutoPlayStateBody(b.data(), b.size()).ok; },
+         false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.read(c.body), c.ok) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(c.read(c.body), c.ok) << c.what;
 }
 
 TEST(FrameworkBodies, FieldsAndTextsStayInsideTheirBounds)
@@ -124,7 +134,8 @@ TEST(FrameworkBodies, FieldsAndTextsStayInsideTheirBounds)
 
     EXPECT_EQ(ReadAutoPlayQuitName(reinterpret_cast<const BYTE*>("dave"), 4), "dave");
     const std::string longName(30, 'q');
-    EXPECT_EQ(ReadAutoPlayQuitName(reinterpret_cast<const BYTE*>(longName.data()), longName.size()), std::string(20, 'q'));
+    EXPECT_EQ(ReadAutoPlayQuitName(reinterpret_cast<const BYTE*>(longName.data()), longName.size()),
+              std::string(20, 'q'));
     EXPECT_EQ(ReadBodyText(reinterpret_cast<const BYTE*>("eve\0x"), 5), "eve");
     EXPECT_EQ(ReadBodyText(reinterpret_cast<const BYTE*>("eve"), 3), "eve");
 
@@ -148,7 +159,8 @@ TEST(FrameworkBodies, FieldsAndTextsStayInsideTheirBounds)
 TEST(FrameworkBodies, AnswersByteForByte)
 {
     EXPECT_EQ(FrameBytes(BuildAnswerMsg(0x11, 6, nullptr)), WireMessage(MSG_ANSWER, 0, Words({0x11, 6})));
-    EXPECT_EQ(FrameBytes(BuildAnswerMsg(0x11, 1, "ab")), WireMessage(MSG_ANSWER, 0, Concat(Words({0x11, 1}), TextBytes("ab"))));
+    EXPECT_EQ(FrameBytes(BuildAnswerMsg(0x11, 1, "ab")),
+              WireMessage(MSG_ANSWER, 0, Concat(Words({0x11, 1}), TextBytes("ab"))));
     EXPECT_EQ(BuildAnswerMsg(0x11, 1, "ab").BodyLength(), 11u);
     EXPECT_EQ(BuildAnswerMsg(0x11, 1, "").BodyLength(), 9u);
     const BYTE address[4] = {127, 0, 0, 1};

@@ -22,7 +22,8 @@ struct KOZip {
     }
     MsgZipFn Bind(const char* name)
     {
-        return module ? reinterpret_cast<MsgZipFn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+        return module ? reinterpret_cast<MsgZipFn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+                      : nullptr;
     }
     HMODULE module;
     MsgZipFn compress = nullptr;
@@ -34,8 +35,7 @@ TEST(KOZip, CompressedMessagesRoundTrip)
     KOZip zip;
     ASSERT_TRUE(zip.compress && zip.uncompress);
     Bytes body(2000);
-    for (size_t i = 0; i < body.size(); ++i)
-        body[i] = uint8_t(i % 7);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = uint8_t(i % 7);
     const MsgFrame plain = BuildMsgFrame(0x8002E015u, 1, body.data(), body.size());
     const MsgFrame packed = CompressMsgFrame(plain, zip.compress);
     ASSERT_FALSE(packed.Empty());

@@ -26,9 +26,9 @@ protected:
         ini << "[String]\n29901=notice text\n[URL]\nHome=http://home.cn\n[P80Port]\n80=8000\n"
                "[WorldPath]\nLRCmaps=D:\\maps\n";
         ini.close();
-        registry_.SetPath("share", share_);        // the share folder ...
-        registry_.SetPath("Share", share_);        // ... and the Share profile (same key)
-        registry_.SetPath("Zuriz", "E:\\zuriz");   // the application folder
+        registry_.SetPath("share", share_);       // the share folder ...
+        registry_.SetPath("Share", share_);       // ... and the Share profile (same key)
+        registry_.SetPath("Zuriz", "E:\\zuriz");  // the application folder
     }
     void TearDown() override { std::filesystem::remove_all(share_); }
     EnvRegistry registry_;
@@ -73,7 +73,7 @@ TEST_F(LangRsc, PathMacrosTable)
         {"%game%\\m.dat", 1, "E:\\zuriz\\m.dat"},
         {"%advert%\\1.gif", 1, share_ + "\\Advert\\1.gif"},
         {"%SYSTEM%\\x.dll", 1, std::string(system, n) + "\\x.dll"},
-        {"%game%\\%room%", 1, "%game%\\" + share_},   // only the first marker of the list
+        {"%game%\\%room%", 1, "%game%\\" + share_},  // only the first marker of the list
         {"c:\\plain", 0, "c:\\plain"},
     };
     for (const Case& c : cases) {
@@ -106,7 +106,8 @@ std::string ClassesDefault(const std::string& key)
 {
     char value[512] = {};
     LONG size = sizeof value;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return "";
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS)
+        return "";
     return value;
 }
 
@@ -131,7 +132,8 @@ TEST_F(LangRsc, FileTypeCommandsQuoteTheProgramAndTheDocument)
          "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz /p \"%1\""},
         {"through run.exe, print-to", RegisterFileType, TRUE, "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz \"%1\"",
          "\"C:\\Orvandelle Games\\share\\run.exe\" Zuriz /pt \"%1\" \"%2\" \"%3\" \"%4\""},
-        {"direct", RegisterFileTypeDirect, FALSE, "\"E:\\zuriz game\\Zuriz\" \"%1\"", "\"E:\\zuriz game\\Zuriz\" /p \"%1\""},
+        {"direct", RegisterFileTypeDirect, FALSE, "\"E:\\zuriz game\\Zuriz\" \"%1\"",
+         "\"E:\\zuriz game\\Zuriz\" /p \"%1\""},
         {"direct, print-to", RegisterFileTypeDirect, TRUE, "\"E:\\zuriz game\\Zuriz\" \"%1\"",
          "\"E:\\zuriz game\\Zuriz\" /pt \"%1\" \"%2\" \"%3\" \"%4\""},
     };

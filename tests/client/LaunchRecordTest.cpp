@@ -14,8 +14,8 @@ namespace {
 // The thirteen values of the argument form, in their order.
 std::vector<std::string> ThirteenValues()
 {
-    return {"3", "alice", "Alice", "login-text", "513", "account-1", "10.1.2.3", "7000",
-            "spare", "chat", "66000", "extra", "-5"};
+    return {"3",    "alice", "Alice", "login-text", "513",   "account-1", "10.1.2.3",
+            "7000", "spare", "chat",  "66000",      "extra", "-5"};
 }
 
 BOOL ReadFromArgs(LaunchRecord& record, std::vector<std::string> values)
@@ -84,9 +84,18 @@ TEST(LaunchRecordArgs, LongTextsAreCutToTheFieldLessOne)
 
 TEST(LaunchRecordArgs, NumbersReadLikeTheRuntime)
 {
-    struct Case { const char* text; int32_t value; };
-    const Case cases[] = {{"42", 42}, {"  -7", -7}, {"+8", 8}, {"12abc", 12}, {"abc", 0},
-                          {"", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {{"42", 42},
+                          {"  -7", -7},
+                          {"+8", 8},
+                          {"12abc", 12},
+                          {"abc", 0},
+                          {"", 0},
+                          {"99999999999", 2147483647},
+                          {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases) EXPECT_EQ(ParseLaunchNumber(c.text), c.value) << c.text;
     std::vector<std::string> values = ThirteenValues();
     values[0] = "x";  // seat 0 less one
@@ -128,9 +137,11 @@ struct Block {
     {
         file = CreateFileA((folder / "block").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return;
+        if (file == INVALID_HANDLE_VALUE)
+            return;
         h = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, size, name);
-        if (!h) return;
+        if (!h)
+            return;
         if (void* p = MapViewOfFile(h, FILE_MAP_WRITE, 0, 0, size)) {
             std::memcpy(p, &record, size < sizeof record ? size : sizeof record);
             UnmapViewOfFile(p);
@@ -138,8 +149,10 @@ struct Block {
     }
     ~Block()
     {
-        if (h) CloseHandle(h);
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        if (h)
+            CloseHandle(h);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
     }
 };
 

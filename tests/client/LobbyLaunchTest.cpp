@@ -103,7 +103,10 @@ TEST_F(LobbyLaunch, AsGivenKeepsTheLobbysSeat)
 
 TEST_F(LobbyLaunch, FormsThatCannotBeReadFailAndLeaveTheRecordEmpty)
 {
-    struct Case { const char* options; int argc; };
+    struct Case {
+        const char* options;
+        int argc;
+    };
     const Case cases[] = {
         {"--block-size 100", 2},  // a short block
         {"--no-block", 2},        // a name without a block
@@ -181,7 +184,8 @@ protected:
         DWORD size = sizeof buf;
         DWORD type = 0;
         if (RegGetValueA(HKEY_CURRENT_USER, (base_ + subkey).c_str(), name, RRF_RT_ANY, &type, buf, &size) !=
-                ERROR_SUCCESS || type != REG_SZ)
+                ERROR_SUCCESS ||
+            type != REG_SZ)
             return "<none>";
         return buf;
     }
@@ -190,7 +194,8 @@ protected:
     {
         DWORD value = 0, size = sizeof value, type = 0;
         if (RegGetValueA(HKEY_CURRENT_USER, (base_ + subkey).c_str(), name, RRF_RT_ANY, &type, &value, &size) !=
-                ERROR_SUCCESS || type != REG_DWORD)
+                ERROR_SUCCESS ||
+            type != REG_DWORD)
             return -1;
         return static_cast<long>(value);
     }
@@ -214,7 +219,8 @@ TEST_F(LobbyRegistry, PathsDefaultToTheLobbysAndTheClientsFolders)
 
 TEST_F(LobbyRegistry, ProxyValuesOnlyWhenAskedFor)
 {
-    EXPECT_EQ(RunLobby("--no-registry --proxy 127.0.0.1:1080 --socks-version 4 --proxy-user u1 --proxy-password p1"), 0);
+    EXPECT_EQ(RunLobby("--no-registry --proxy 127.0.0.1:1080 --socks-version 4 --proxy-user u1 --proxy-password p1"),
+              0);
     EXPECT_EQ(Text("\\Share", "Path"), "<none>");
     EXPECT_EQ(Dword("\\Share\\Proxy", "ProxyEnable"), 1);
     EXPECT_EQ(Text("\\Share\\Proxy", "SocksServer"), "127.0.0.1");

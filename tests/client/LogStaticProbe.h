@@ -35,7 +35,8 @@ public:
         for (int i = 0; i < static_.m_nextItem; ++i) lines.push_back(std::string(static_.m_items[i].m_text));
         for (int i = 0; i < CFloatTextStatic::kQueueSlots; ++i) {
             const char* slot = static_.m_queue[(static_.m_queueRead + i) % CFloatTextStatic::kQueueSlots];
-            if (!slot[0]) break;
+            if (!slot[0])
+                break;
             lines.push_back(slot);
         }
         return lines;

@@ -21,7 +21,8 @@ protected:
     {
         module_ = LoadLibraryA("Zuriz_Res.dll");
         previous_ = AfxGetResourceHandle();
-        if (module_) AfxSetResourceHandle(module_);
+        if (module_)
+            AfxSetResourceHandle(module_);
     }
     static void TearDownTestSuite()
     {
@@ -67,11 +68,13 @@ protected:
     {
         CWnd* wnd = GetDlgItem(kMessageId);
         auto* label = dynamic_cast<CHyperLinkStatic*>(CWnd::FromHandlePermanent(wnd->GetSafeHwnd()));
-        if (!label) return;
+        if (!label)
+            return;
         wnd->ShowWindow(SW_SHOW);
         wnd->RedrawWindow();
         links = label->LinkCount();
-        if (links == 0) return;
+        if (links == 0)
+            return;
         firstLink = *label->Link(0);
         POINT p = {firstLink.left + 1, firstLink.top + 1};
         wnd->ClientToScreen(&p);
@@ -83,7 +86,8 @@ protected:
     static const UINT kProbeMessage = WM_APP + 1;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message != kProbeMessage) return CPlainMsgDlg::WindowProc(message, wParam, lParam);
+        if (message != kProbeMessage)
+            return CPlainMsgDlg::WindowProc(message, wParam, lParam);
         ProbeLabel();
         EndDialog(9999);
         return 0;
@@ -107,8 +111,10 @@ protected:
         answer2Visible = (GetDlgItem(kAnswer2Id)->GetStyle() & WS_VISIBLE) != 0;
         answer1Visible = (GetDlgItem(kAnswer1Id)->GetStyle() & WS_VISIBLE) != 0;
         defId = LOWORD(GetDefID());
-        if (typeFirst) SetDlgItemText(kAnswer1Id, typeFirst);
-        if (typeSecond) SetDlgItemText(kAnswer2Id, typeSecond);
+        if (typeFirst)
+            SetDlgItemText(kAnswer1Id, typeFirst);
+        if (typeSecond)
+            SetDlgItemText(kAnswer2Id, typeSecond);
         if (clickButton >= 0)
             PostMessage(WM_COMMAND, MAKEWPARAM(kFirstButtonId + clickButton, BN_CLICKED),
                         LPARAM(GetDlgItem(kFirstButtonId + clickButton)->GetSafeHwnd()));

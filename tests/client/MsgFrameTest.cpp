@@ -25,7 +25,8 @@ Fed FeedInPieces(const Bytes& stream, std::vector<size_t> pieces)
     size_t at = 0, piece = 0;
     while (at < stream.size() && fed.status == ReassemblyStatus::NeedMore) {
         const size_t n = std::min(pieces[std::min(piece++, pieces.size() - 1)], stream.size() - at);
-        fed.status = reassembler.Feed(stream.data() + at, n, [&](MsgFrame&& m) { fed.messages.push_back(FrameBytes(m)); });
+        fed.status =
+            reassembler.Feed(stream.data() + at, n, [&](MsgFrame&& m) { fed.messages.push_back(FrameBytes(m)); });
         at += n;
     }
     return fed;
@@ -138,8 +139,7 @@ int ZlibUncompress(BYTE* dst, unsigned long* dstLength, const BYTE* src, unsigne
 Bytes Repeated(size_t n)
 {
     Bytes out(n);
-    for (size_t i = 0; i < n; ++i)
-        out[i] = uint8_t("zuriz-bean-"[i % 11]);
+    for (size_t i = 0; i < n; ++i) out[i] = uint8_t("zuriz-bean-"[i % 11]);
     return out;
 }
 
@@ -164,8 +164,7 @@ TEST(MsgCompression, CompressesOnlyWhatPays)
 {
     Bytes noise(300);
     uint32_t seed = 7;
-    for (uint8_t& b : noise)
-        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
     const Bytes shortBody = Repeated(kMinCompressibleBodyLength - 1);
     const Bytes enough = Repeated(kMinCompressibleBodyLength);
     EXPECT_TRUE(CompressMsgFrame(BuildMsgFrame(5, 0, shortBody.data(), shortBody.size()), ZlibCompress).Empty());

@@ -52,12 +52,14 @@ std::vector<std::string> Calls(const TempFolder& folder)
 // Runs the child case with the stand-in `variant` (empty: no library); its exit code.
 int RunChild(const TempFolder& folder, const std::string& variant, const std::string& childCase)
 {
-    if (!folder.CopyIn(TestProgramPath(), "sound_child.exe")) return -1;
-    if (!variant.empty() && !folder.CopyIn(TestBinFolder() + "\\komp_standin\\" + variant + "\\KOMPDll.dll", "KOMPDll.dll"))
+    if (!folder.CopyIn(TestProgramPath(), "sound_child.exe"))
+        return -1;
+    if (!variant.empty() &&
+        !folder.CopyIn(TestBinFolder() + "\\komp_standin\\" + variant + "\\KOMPDll.dll", "KOMPDll.dll"))
         return -1;
     ::SetEnvironmentVariableA(kChildVariable, "1");
-    const int code = RunCommandLine(QuotedCommandLine(folder / "sound_child.exe", {"--gtest_filter=MusicChild." + childCase}),
-                                    60000, folder.path);
+    const int code = RunCommandLine(
+        QuotedCommandLine(folder / "sound_child.exe", {"--gtest_filter=MusicChild." + childCase}), 60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);
     return code;
 }
@@ -68,7 +70,8 @@ int RunChild(const TempFolder& folder, const std::string& variant, const std::st
 
 TEST(MusicChild, WithoutTheLibraryNothingIsCalled)
 {
-    if (!InChild()) GTEST_SKIP() << "runs in a child";
+    if (!InChild())
+        GTEST_SKIP() << "runs in a child";
     CKOSoundManager manager;
     manager.CloseAllMusic();
     EXPECT_EQ(manager.PlayMusic(kSong.c_str(), 1), 0);
@@ -84,7 +87,8 @@ TEST(MusicChild, WithoutTheLibraryNothingIsCalled)
 
 TEST(MusicChild, AFailedLoadFreesTheLibrary)
 {
-    if (!InChild()) GTEST_SKIP() << "runs in a child";
+    if (!InChild())
+        GTEST_SKIP() << "runs in a child";
     CKOSoundManager manager;
     EXPECT_EQ(manager.PlayMusic(kSong.c_str(), 0), 0);
     EXPECT_FALSE(LibraryLoaded());
@@ -95,7 +99,8 @@ TEST(MusicChild, AFailedLoadFreesTheLibrary)
 
 TEST(MusicChild, EachOperationCallsItsExport)
 {
-    if (!InChild()) GTEST_SKIP() << "runs in a child";
+    if (!InChild())
+        GTEST_SKIP() << "runs in a child";
     CKOSoundManager manager;
     manager.CloseAllMusic();  // before any PlayMusic: not loaded, nothing called
     EXPECT_EQ(manager.PlayMusic(kSong.c_str(), 1), 1);
@@ -116,7 +121,8 @@ TEST(MusicChild, EachOperationCallsItsExport)
 
 TEST(MusicBinding, WithoutTheLibraryPlayMusicAnswers0)
 {
-    if (InChild()) GTEST_SKIP();
+    if (InChild())
+        GTEST_SKIP();
     TempFolder folder;
     EXPECT_EQ(RunChild(folder, "", "WithoutTheLibraryNothingIsCalled"), 0);
     EXPECT_TRUE(Calls(folder).empty());
@@ -124,7 +130,8 @@ TEST(MusicBinding, WithoutTheLibraryPlayMusicAnswers0)
 
 TEST(MusicBinding, ALibraryWithoutKOMPInitIsFreedUncalled)
 {
-    if (InChild()) GTEST_SKIP();
+    if (InChild())
+        GTEST_SKIP();
     TempFolder folder;
     EXPECT_EQ(RunChild(folder, "komp_noinit", "AFailedLoadFreesTheLibrary"), 0);
     EXPECT_TRUE(Calls(folder).empty());
@@ -132,7 +139,8 @@ TEST(MusicBinding, ALibraryWithoutKOMPInitIsFreedUncalled)
 
 TEST(MusicBinding, AnInitAnswering0IsTriedAgainAtEachPlay)
 {
-    if (InChild()) GTEST_SKIP();
+    if (InChild())
+        GTEST_SKIP();
     TempFolder folder;
     EXPECT_EQ(RunChild(folder, "komp_initzero", "AFailedLoadFreesTheLibrary"), 0);
     EXPECT_EQ(Calls(folder), (std::vector<std::string>{"KOMPInit", "KOMPInit"}));
@@ -140,7 +148,8 @@ TEST(MusicBinding, AnInitAnswering0IsTriedAgainAtEachPlay)
 
 TEST(MusicBinding, OperationsReachTheirExportsWithVolumesOf0To99)
 {
-    if (InChild()) GTEST_SKIP();
+    if (InChild())
+        GTEST_SKIP();
     TempFolder folder;
     EXPECT_EQ(RunChild(folder, "komp_complete", "EachOperationCallsItsExport"), 0);
     const std::string cut(CKOMusicPlayer::kMaxPath - 1, 'x');  // the pair across the cut is left out

@@ -33,7 +33,8 @@ protected:
     {
         HMODULE loaded = AfxGetResourceHandle();
         AfxSetResourceHandle(resources_);
-        if (loaded != resources_) ::FreeLibrary(loaded);
+        if (loaded != resources_)
+            ::FreeLibrary(loaded);
         UnloadCodePageLibrary();
         SetMessageBoxHandler(previous_);
     }
@@ -63,7 +64,7 @@ TEST_F(ResourceCheck, VersionsAndNamesTable)
         {"Bare", "1,0,0,4", FALSE, "Bare_Res.dll is not a valid resource file !"},
         {"Missing", "1,0,0,4", FALSE, "Missing_Res.dll not found !"},
         {"AppOnly", "1,0,0,4", TRUE, ""},
-        {"Zuriz", nullptr, TRUE, ""},                                   // 1.0.0.4 like the program
+        {"Zuriz", nullptr, TRUE, ""},  // 1.0.0.4 like the program
         {"Newer", nullptr, FALSE, "Incorrect version of Newer_Res.dll !"},
         {"Bare", nullptr, FALSE, "Bare_Res.dll is not a valid resource file !"},
     };
@@ -76,7 +77,8 @@ TEST_F(ResourceCheck, VersionsAndNamesTable)
         }
         HMODULE loaded = AfxGetResourceHandle();
         AfxSetResourceHandle(resources_);
-        if (loaded != resources_) ::FreeLibrary(loaded);
+        if (loaded != resources_)
+            ::FreeLibrary(loaded);
     }
 }
 

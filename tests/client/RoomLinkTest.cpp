@@ -29,8 +29,8 @@ LRESULT CALLBACK RoomProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == WM_COPYDATA) {
         const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        received.push_back({message, wParam, 0, copy->dwData,
-                            std::string(static_cast<const char*>(copy->lpData), copy->cbData)});
+        received.push_back(
+            {message, wParam, 0, copy->dwData, std::string(static_cast<const char*>(copy->lpData), copy->cbData)});
         return TRUE;
     }
     return ::DefWindowProcA(hwnd, message, wParam, lParam);
@@ -43,7 +43,8 @@ HWND MakeRoomWindow()
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "RoomLinkTestRoom";
     ::RegisterClassA(&wc);
-    return ::CreateWindowExA(0, wc.lpszClassName, "room", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    return ::CreateWindowExA(0, wc.lpszClassName, "room", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                             nullptr);
 }
 
 // The lobby's shared record, with the room window's handle at its place.
@@ -53,12 +54,15 @@ public:
     {
         mapping_ = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, kRoomRecordName);
         view_ = static_cast<BYTE*>(::MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, size));
-        if (view_ && size >= sizeof(RoomRecord)) SetRoom(room);
+        if (view_ && size >= sizeof(RoomRecord))
+            SetRoom(room);
     }
     ~Lobby()
     {
-        if (view_) ::UnmapViewOfFile(view_);
-        if (mapping_) ::CloseHandle(mapping_);
+        if (view_)
+            ::UnmapViewOfFile(view_);
+        if (mapping_)
+            ::CloseHandle(mapping_);
     }
     void SetRoom(HWND room)
     {

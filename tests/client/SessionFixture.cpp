@@ -42,7 +42,8 @@ int RecordId(UINT id, UINT style, int seconds)
 int RecordQuestion(LPCSTR text, UINT style, int seconds, CString* answer)
 {
     SessionRecord::shown.push_back({text ? text : "", 0, style, seconds});
-    if (answer) *answer = SessionRecord::answerText.c_str();
+    if (answer)
+        *answer = SessionRecord::answerText.c_str();
     return SessionRecord::nextButton;
 }
 
@@ -62,7 +63,8 @@ BOOL SessionClient::OnMessage(MsgHeader* message)
     dispatched.push_back(seen);
     const BOOL handled = CKOClientSocket::OnMessage(message);
     dispatched[index].handled = handled;
-    if (onDispatch) onDispatch(message);
+    if (onDispatch)
+        onDispatch(message);
     return handled;
 }
 
@@ -100,7 +102,8 @@ LaunchRecord SessionTest::Record(uint32_t seat, const char* user) const
 bool SessionTest::StartAndLogin(int players)
 {
     run_ = std::make_unique<ServerRun>(players);
-    if (!run_->opened) return false;
+    if (!run_->opened)
+        return false;
     LaunchRecord record = Record();
     return client_.Login(&record, &playerCount_, &records_, &secondLength_, &second_, &thirdLength_, &third_) != FALSE;
 }
@@ -117,7 +120,8 @@ void SessionTest::PushWhenReceived(DWORD id, size_t count, std::vector<ServerFra
 {
     CGameServer* server = &run_->server;
     helpers_.push_back(std::async(std::launch::async, [server, id, count, frames, form] {
-        if (server->WaitForId(id, count, kServerWaitMs)) server->Push(0, frames, form);
+        if (server->WaitForId(id, count, kServerWaitMs))
+            server->Push(0, frames, form);
     }));
 }
 
@@ -125,6 +129,7 @@ std::vector<ReceivedFrame> SessionTest::ReceivedOf(DWORD id) const
 {
     std::vector<ReceivedFrame> out;
     for (const ReceivedFrame& f : run_->server.Received())
-        if (f.id == id) out.push_back(f);
+        if (f.id == id)
+            out.push_back(f);
     return out;
 }

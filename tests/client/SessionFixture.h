@@ -34,7 +34,7 @@ struct SessionRecord {
     static int nextButton;                   // what every box answers
     static std::string answerText;           // what a question box with a text field gets
     static void Clear();
-    static std::vector<UINT> Ids();          // the string ids shown, 0 for texts
+    static std::vector<UINT> Ids();  // the string ids shown, 0 for texts
 };
 
 class SessionClient : public CKOClientSocket {

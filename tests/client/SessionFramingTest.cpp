@@ -29,9 +29,7 @@ TEST_F(SessionFraming, FramesInEveryFormAreDispatchedOnceEach)
         {"12-byte header, empty body", {{0x8002E010, 5, ""}}, {}},
         {"8-byte header, empty body", {{0x2E003, 0, ""}}, {}},
         {"compressed", {{0x8002E020, 9, Fill(400, 'A')}}, {0, true}},
-        {"compressed, split and joined",
-         {{0x8002E021, 3, Fill(300, 'B')}, {0x8002E022, 4, Fill(20, 'C')}},
-         {3, true}},
+        {"compressed, split and joined", {{0x8002E021, 3, Fill(300, 'B')}, {0x8002E022, 4, Fill(20, 'C')}}, {3, true}},
         {"long body in pieces", {{0x2E004, 0, Fill(100000, 'D')}}, {4096, false}},
     };
     for (const Case& c : cases) {
@@ -65,7 +63,8 @@ TEST_F(SessionFraming, LyingLengthsCloseBeforeAnythingIsRead)
         {"body over 16 MiB", RawMessage(0x2E001, 0, {}, (16u << 20) + 1)},
         {"compressed body under 4 bytes", RawMessage(0x4002E001, 0, {1, 2, 3}, 3)},
         {"plain length over 16 MiB", WireMessage(0x4002E001, 0, Concat(Words({(16u << 20) + 1}), Bytes(16, 0)))},
-        {"compressed data that is not", WireMessage(0x4002E001, 0, Bytes(compressedNote.begin(), compressedNote.end()))},
+        {"compressed data that is not",
+         WireMessage(0x4002E001, 0, Bytes(compressedNote.begin(), compressedNote.end()))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +146,7 @@ TEST_F(SessionFraming, SendWithoutWaitingAndTheTwoWaits)
 
     struct Case {
         const char* name;
-        bool address;    // the reply is handed over, not dispatched
+        bool address;  // the reply is handed over, not dispatched
         bool compress;
     } cases[] = {
         {"wait until dispatched", false, false},
@@ -201,12 +200,14 @@ TEST_F(SessionFraming, NestedWaitsEachEndOnTheirOwnReply)
     int innerNesting = 0;
     std::string innerReply;
     client_.onDispatch = [&](MsgHeader* message) {
-        if (message->id != 0x8002E030) return;
+        if (message->id != 0x8002E030)
+            return;
         MsgHeader inner{0x2E002, 0, 0};
         MsgHeader* reply = nullptr;
         innerNesting = client_.GetWaitNesting();
         innerResult = client_.SendMsg(&inner, reinterpret_cast<INT_PTR>(&reply), 0x8002E032);
-        if (reply) innerReply.assign(reinterpret_cast<const char*>(MsgBody(reply)), reply->length);
+        if (reply)
+            innerReply.assign(reinterpret_cast<const char*>(MsgBody(reply)), reply->length);
         std::free(reply);
     };
     MsgHeader outer{0x2E001, 0, 0};
@@ -243,7 +244,8 @@ TEST_F(SessionFraming, LoginLockRefusesOtherSendsUntilTheLoginEnds)
     PushWhenReceived(MSG_LOGIN, 1, {{0x8002E040, 0, "during login"}});
     std::vector<BOOL> sentDuringLogin;
     client_.onDispatch = [&](MsgHeader* message) {
-        if (message->id != 0x8002E040) return;
+        if (message->id != 0x8002E040)
+            return;
         MsgHeader keepAlive{0x2E041, 0, 0};
         sentDuringLogin.push_back(client_.SendMsg(&keepAlive, CKOClientSocket::kNoWait, 0));
         run_->server.SetSilent(false);  // now the login is answered

@@ -60,7 +60,8 @@ TEST_F(SessionLogin, ReplyIsHeldUntilTheSecondPlayerIsIn)
     std::shared_ptr<TestClient> bob;
     int repliesBeforeBob = -1;
     helpers_.push_back(std::async(std::launch::async, [&, server] {
-        if (!server->WaitForId(MSG_LOGIN, 1, kServerWaitMs)) return;
+        if (!server->WaitForId(MSG_LOGIN, 1, kServerWaitMs))
+            return;
         repliesBeforeBob = server->RepliesSent();
         bob = std::make_shared<TestClient>(server->Port());
         bob->Login("bob", 1, "bobby");
@@ -100,15 +101,46 @@ TEST_F(SessionLogin, RepliesAsATable)
         std::vector<std::string> nicks;
     } cases[] = {
         {"no players, no third block", 1, LoginReplyBody({}, 5, "", nullptr), false, 0, 0, "", "", {}, {}},
-        {"both blocks", 1, LoginReplyBody({{2, 0, "alice", "a"}, {3, 0, "bob", "b"}}, 5, "xy", &third), false, 0, 2,
-         "xy", "abc", {2, 3}, {"a", "b"}},
-        {"code page 950 converted", 1, LoginReplyBody({{1, 950, "alice", "\xA4\xA4"}}, 5, "", nullptr), true, 0, 1,
-         "", "", {1}, {"\xD6\xD0"}},
-        {"code pages 0 and 936 kept", 1,
-         LoginReplyBody({{1, 0, "alice", "\xA4\xA4"}, {2, 936, "bob", "\xD6\xD0"}}, 5, "", nullptr), true, 0, 2, "",
-         "", {1, 2}, {"\xA4\xA4", "\xD6\xD0"}},
-        {"code page kept without the library", 1, LoginReplyBody({{1, 950, "alice", "n"}}, 5, "", nullptr), false, 0,
-         1, "", "", {(950u << 16) | 1}, {"n"}},
+        {"both blocks",
+         1,
+         LoginReplyBody({{2, 0, "alice", "a"}, {3, 0, "bob", "b"}}, 5, "xy", &third),
+         false,
+         0,
+         2,
+         "xy",
+         "abc",
+         {2, 3},
+         {"a", "b"}},
+        {"code page 950 converted",
+         1,
+         LoginReplyBody({{1, 950, "alice", "\xA4\xA4"}}, 5, "", nullptr),
+         true,
+         0,
+         1,
+         "",
+         "",
+         {1},
+         {"\xD6\xD0"}},
+        {"code pages 0 and 936 kept",
+         1,
+         LoginReplyBody({{1, 0, "alice", "\xA4\xA4"}, {2, 936, "bob", "\xD6\xD0"}}, 5, "", nullptr),
+         true,
+         0,
+         2,
+         "",
+         "",
+         {1, 2},
+         {"\xA4\xA4", "\xD6\xD0"}},
+        {"code page kept without the library",
+         1,
+         LoginReplyBody({{1, 950, "alice", "n"}}, 5, "", nullptr),
+         false,
+         0,
+         1,
+         "",
+         "",
+         {(950u << 16) | 1},
+         {"n"}},
         {"lying count", 1, lyingCount, false, 29914, 0, "", "", {}, {}},
         {"lying second length", 1, lyingSecond, false, 29914, 0, "", "", {}, {}},
         {"lying third length", 1, lyingThird, false, 29914, 0, "", "", {}, {}},
@@ -220,8 +252,9 @@ TEST_F(SessionLogin, ArgumentFormReadsTheRecordAgain)
     }
     run_ = std::make_unique<ServerRun>(1);
     ASSERT_TRUE(run_->opened);
-    const std::vector<std::string> values = {"3",         "dave", "dnick", "ticket", "9",     "dacct", "127.0.0.1",
-                                             std::to_string(run_->server.Port()), "spare", "chat", "1", "extra", "0"};
+    const std::vector<std::string> values = {
+        "3",     "dave", "dnick", "ticket", "9", "dacct", "127.0.0.1", std::to_string(run_->server.Port()),
+        "spare", "chat", "1",     "extra",  "0"};
     ::SetEnvironmentVariableA("GTEST_FILTER", "SessionLogin.ArgumentFormReadsTheRecordAgain");
     const int code = RunCommandLine(QuotedCommandLine(TestProgramPath(), values));
     ::SetEnvironmentVariableA("GTEST_FILTER", nullptr);

@@ -105,20 +105,35 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
         std::vector<std::string> opened;
     } cases[] = {
         {"no box, link at once", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, link), IDOK, {}, {"http://example.test/a"}},
-        {"link after Yes", NoticeBytes(0, MB_YESNO, IDYES, 0, 0, 0, 100, Concat(TextBytes("go?"), link)), IDYES,
-         {"go?"}, {"http://example.test/a"}},
-        {"no link after No", NoticeBytes(0, MB_YESNO, IDYES, 0, 0, 0, 100, Concat(TextBytes("go?"), link)), IDNO,
-         {"go?"}, {}},
+        {"link after Yes",
+         NoticeBytes(0, MB_YESNO, IDYES, 0, 0, 0, 100, Concat(TextBytes("go?"), link)),
+         IDYES,
+         {"go?"},
+         {"http://example.test/a"}},
+        {"no link after No",
+         NoticeBytes(0, MB_YESNO, IDYES, 0, 0, 0, 100, Concat(TextBytes("go?"), link)),
+         IDNO,
+         {"go?"},
+         {}},
         {"no link flag", NoticeBytes(0, 0, IDOK, -1, 0, 0, 100, Concat(TextBytes("plain"), link)), IDOK, {"plain"}, {}},
-        {"www address", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("www.example.test")), IDOK, {},
+        {"www address",
+         NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("www.example.test")),
+         IDOK,
+         {},
          {"http://www.example.test"}},
         {"a program is never run", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("calc.exe")), IDOK, {}, {}},
         {"file address is never run", NoticeBytes(-1, 0, 0, 0, 0, 0, 100, TextBytes("file:///c:/x.bat")), IDOK, {}, {}},
         {"language-file key missing", NoticeBytes(7, 0, 0, -1, 0, 0, 100, {}), IDOK, {""}, {}},
-        {"unterminated text ends at the body", NoticeBytes(0, 0, 0, -1, 0, 0, 100, TextBytes("open", false)), IDOK,
-         {"open"}, {}},
-        {"text as a format is shown as it is", NoticeBytes(0, 0, 0, -1, 0, 0, 100, TextBytes("%s%n%d")), IDOK,
-         {"%s%n%d"}, {}},
+        {"unterminated text ends at the body",
+         NoticeBytes(0, 0, 0, -1, 0, 0, 100, TextBytes("open", false)),
+         IDOK,
+         {"open"},
+         {}},
+        {"text as a format is shown as it is",
+         NoticeBytes(0, 0, 0, -1, 0, 0, 100, TextBytes("%s%n%d")),
+         IDOK,
+         {"%s%n%d"},
+         {}},
         {"short body", Bytes(27, 0), IDOK, {}, {}},
     };
     for (const Case& c : cases) {
@@ -184,7 +199,8 @@ TEST_F(SessionMessages, QuestionsAreAnswered)
     } cases[] = {
         {"text wanted and entered", Concat(Words({31, MB_OKCANCEL, 0, 1}), TextBytes("why?")), "ab", true,
          Concat(Words({31, IDOK}), TextBytes("ab"))},
-        {"text wanted, nothing entered", Concat(Words({32, MB_OK, 5, 1}), TextBytes("why?")), "", true, Words({32, IDOK})},
+        {"text wanted, nothing entered", Concat(Words({32, MB_OK, 5, 1}), TextBytes("why?")), "", true,
+         Words({32, IDOK})},
         {"no text wanted", Concat(Words({33, MB_OK, 0, 0}), TextBytes("sure?")), "ignored", true, Words({33, IDOK})},
         {"unterminated question", Concat(Words({34, MB_OK, 0, 0}), TextBytes("q", false)), "", true, Words({34, IDOK})},
         {"16 bytes: no question", Words({35, MB_OK, 0, 1}), "", false, {}},
@@ -273,7 +289,8 @@ TEST_F(SessionMessages, PopupsOpenOneTipsDialog)
     auto navigated = [&] {
         std::vector<std::string> urls;
         for (const std::string& line : log.TakeCalls())
-            if (line.rfind("browser 1 104 BSTR:", 0) == 0) urls.push_back(line.substr(20, line.find('"', 20) - 20));
+            if (line.rfind("browser 1 104 BSTR:", 0) == 0)
+                urls.push_back(line.substr(20, line.find('"', 20) - 20));
         return urls;
     };
     auto size = [&] {

@@ -54,7 +54,8 @@ HMODULE Resources()
 {
     static HMODULE module = [] {
         HMODULE m = ::LoadLibraryA("Zuriz_Res.dll");
-        if (m) AfxSetResourceHandle(m);
+        if (m)
+            AfxSetResourceHandle(m);
         return m;
     }();
     return module;
@@ -66,15 +67,18 @@ public:
     explicit ThemeCopy(bool library) : library_(library) {}
     ::testing::AssertionResult Install()
     {
-        if (!Resources()) return ::testing::AssertionFailure() << "no Zuriz_Res.dll";
+        if (!Resources())
+            return ::testing::AssertionFailure() << "no Zuriz_Res.dll";
         const std::string from = TestBinFolder() + "\\themes\\" + (library_ ? "library" : "file");
-        if (!room_.CopyFolderIn(from, "room")) return ::testing::AssertionFailure() << "cannot copy " << from;
+        if (!room_.CopyFolderIn(from, "room"))
+            return ::testing::AssertionFailure() << "cannot copy " << from;
         RoomInfo room = {};
         std::strcpy(room.path, (room_ / "room").c_str());
         FreeThemeLibrary();
         if (InitThemePaths("Zuriz", FALSE, &room) != 1 || LoadThemeLibrary("Zuriz") != 1)
             return ::testing::AssertionFailure() << "theme not set up";
-        if ((SkinFromLibrary() != FALSE) != library_) return ::testing::AssertionFailure() << "wrong mode";
+        if ((SkinFromLibrary() != FALSE) != library_)
+            return ::testing::AssertionFailure() << "wrong mode";
         return ::testing::AssertionSuccess();
     }
     ~ThemeCopy() { FreeThemeLibrary(); }
@@ -187,8 +191,10 @@ protected:
         answer2Visible = (GetDlgItem(kAnswer2Id)->GetStyle() & WS_VISIBLE) != 0;
         countdownVisible = (GetDlgItem(kCountdownId)->GetStyle() & WS_VISIBLE) != 0;
         defId = LOWORD(GetDefID());
-        if (typeFirst) SetDlgItemText(kAnswer1Id, typeFirst);
-        if (typeSecond) SetDlgItemText(kAnswer2Id, typeSecond);
+        if (typeFirst)
+            SetDlgItemText(kAnswer1Id, typeFirst);
+        if (typeSecond)
+            SetDlgItemText(kAnswer2Id, typeSecond);
         if (!script.empty()) {
             for (const MSG& m : script) PostMessage(m.message, m.wParam, m.lParam);
             PostMessage(kScriptDone, 0);
@@ -199,7 +205,8 @@ protected:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message != kScriptDone) return CKOMsgBoxDlg::WindowProc(message, wParam, lParam);
+        if (message != kScriptDone)
+            return CKOMsgBoxDlg::WindowProc(message, wParam, lParam);
         // Once more round the queue, so that what the script's messages posted has run too.
         if (wParam == 0) {
             ShowWindow(SW_SHOW);
@@ -298,8 +305,11 @@ TEST_P(SkinnedMsgBox, IconByStyleFromTheThemeElseTheSystem)
         const char* key;
     };
     const Case cases[] = {
-        {0, "IDI_EXCLAMATION"}, {MB_ICONHAND, "ICONHAND"}, {MB_ICONQUESTION, "ICONQUESTION"},
-        {MB_ICONEXCLAMATION, "ICONEXCLAMATION"}, {MB_ICONASTERISK, "ICONASTERISK"},
+        {0, "IDI_EXCLAMATION"},
+        {MB_ICONHAND, "ICONHAND"},
+        {MB_ICONQUESTION, "ICONQUESTION"},
+        {MB_ICONEXCLAMATION, "ICONEXCLAMATION"},
+        {MB_ICONASTERISK, "ICONASTERISK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -347,7 +357,8 @@ TEST_P(SkinnedMsgBox, LayoutInsideTheSkinClientRectangle)
         EXPECT_EQ(box.answer1Visible, c.wantsAnswer != FALSE);
         EXPECT_EQ(box.answer2Visible, c.wantsAnswer != FALSE);  // only the hide-first flag hides one
         if (c.wantsAnswer) {
-            EXPECT_EQ(box.answer1, CRect(box.text.left, box.text.bottom + 4, box.text.left + tw, box.text.bottom + 4 + bh));
+            EXPECT_EQ(box.answer1,
+                      CRect(box.text.left, box.text.bottom + 4, box.text.left + tw, box.text.bottom + 4 + bh));
         }
         EXPECT_FALSE(box.countdownVisible);
     }
@@ -413,14 +424,16 @@ public:
 private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
     {
-        if (active_) ::EnumThreadWindows(::GetCurrentThreadId(), Visit, 0);
+        if (active_)
+            ::EnumThreadWindows(::GetCurrentThreadId(), Visit, 0);
     }
     static BOOL CALLBACK Visit(HWND window, LPARAM)
     {
         BoxPresser* self = active_;
         char className[16] = {};
         ::GetClassNameA(window, className, sizeof className);
-        if (!self || std::strcmp(className, "#32770") != 0 || !::IsWindowEnabled(window)) return TRUE;
+        if (!self || std::strcmp(className, "#32770") != 0 || !::IsWindowEnabled(window))
+            return TRUE;
         if (dynamic_cast<CKOMsgBoxDlg*>(CWnd::FromHandlePermanent(window))) {
             self->foundSkinned = true;
             ::SetDlgItemTextA(window, CKOMsgBoxDlg::kAnswer1Id, self->first_);
@@ -505,8 +518,8 @@ TEST_P(SkinnedWaitBox, SizesToItsText)
         const char* text;
         BOOL withCancel;
     };
-    const Case cases[] = {{"ok", FALSE}, {"a wait text much wider than one hundred and forty-four pixels", FALSE},
-                          {"ok", TRUE}};
+    const Case cases[] = {
+        {"ok", FALSE}, {"a wait text much wider than one hundred and forty-four pixels", FALSE}, {"ok", TRUE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CKOWaitDlg wait;
@@ -589,7 +602,10 @@ public:
     std::vector<std::string> events;
 
 private:
-    static bool IsWaitBox(HWND window) { return dynamic_cast<CKOWaitDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; }
+    static bool IsWaitBox(HWND window)
+    {
+        return dynamic_cast<CKOWaitDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+    }
     static LRESULT CALLBACK OnCall(int code, WPARAM wParam, LPARAM lParam)
     {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
@@ -597,7 +613,8 @@ private:
             if (call->message == WM_SETTEXT && ::GetDlgCtrlID(call->hwnd) == CKOWaitDlg::kTextId &&
                 IsWaitBox(::GetParent(call->hwnd))) {
                 const char* text = reinterpret_cast<const char*>(call->lParam);
-                if (text && text[0]) active_->events.push_back(std::string("text ") + text);
+                if (text && text[0])
+                    active_->events.push_back(std::string("text ") + text);
             } else if (call->message == WM_SHOWWINDOW && call->wParam && IsWaitBox(call->hwnd)) {
                 active_->events.push_back("shown");
             }
@@ -606,7 +623,8 @@ private:
     }
     static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
     {
-        if (code == HCBT_DESTROYWND && active_ && IsWaitBox(HWND(wParam))) active_->events.push_back("destroyed");
+        if (code == HCBT_DESTROYWND && active_ && IsWaitBox(HWND(wParam)))
+            active_->events.push_back("destroyed");
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
     static WaitBoxWatch* active_;

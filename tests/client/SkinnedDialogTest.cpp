@@ -51,16 +51,21 @@ COLORREF BackgroundPixel(int x, int y)
     // A 3-pixel notch at each outer corner, in the key colour.
     const bool outerX = (cx == 0 && inCellX < 3) || (cx == 2 && inCellX > 16);
     const bool outerY = (cy == 0 && inCellY < 3) || (cy == 2 && inCellY > 16);
-    if (outerX && outerY) return kKey;
-    if (cx == 1 && cy == 1) return kCentre;
-    if (cx == 1 || cy == 1) return kEdge;
-    if (cy == 0) return cx == 0 ? kTopLeft : kTopRight;
+    if (outerX && outerY)
+        return kKey;
+    if (cx == 1 && cy == 1)
+        return kCentre;
+    if (cx == 1 || cy == 1)
+        return kEdge;
+    if (cy == 0)
+        return cx == 0 ? kTopLeft : kTopRight;
     return cx == 0 ? kBottomLeft : kBottomRight;
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -81,7 +86,8 @@ protected:
     void TearDown() override
     {
         for (auto& dialog : dialogs)
-            if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
+            if (dialog->GetSafeHwnd())
+                dialog->DestroyWindow();
     }
     void Theme(const std::string& text) { WriteText(root / "Zuriz.thm", text); }
 
@@ -94,7 +100,8 @@ protected:
             EXPECT_TRUE(dialog->SetSkinSection(section));
         }
         const std::vector<WORD> t = CaptionTemplate();
-        if (!dialog->CreateIndirect(t.data())) return nullptr;
+        if (!dialog->CreateIndirect(t.data()))
+            return nullptr;
         ::SetWindowPos(*dialog, HWND_TOP, 100, 100, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
         PumpUntil([] { return false; }, 30);
         return dialog;
@@ -155,14 +162,18 @@ TEST_F(SkinnedDialogTest, KeyPrecedence)
     const Case cases[] = {
         {"defaults", "[KODLG]\nbackgrdbmp=back.bmp\n" + files, true, false, 4},
         {"Resize in the common section only", "[KODLG]\nbackgrdbmp=back.bmp\nResize=1\n" + files, true, false, 4},
-        {"Resize in the own section", "[KODLG]\nbackgrdbmp=back.bmp\n" + files + "[KODLG_Test]\nResize=1\n", true, true, 4},
-        {"own section wins for integers", "[KODLG]\nbackgrdbmp=back.bmp\nBorderWidth=7\n" + files + "[KODLG_Test]\nBorderWidth=9\n", true, false, 9},
+        {"Resize in the own section", "[KODLG]\nbackgrdbmp=back.bmp\n" + files + "[KODLG_Test]\nResize=1\n", true, true,
+         4},
+        {"own section wins for integers",
+         "[KODLG]\nbackgrdbmp=back.bmp\nBorderWidth=7\n" + files + "[KODLG_Test]\nBorderWidth=9\n", true, false, 9},
         {"common value as the default", "[KODLG]\nbackgrdbmp=back.bmp\nBorderWidth=7\n" + files, true, false, 7},
-        {"own background", "[KODLG]\nbackgrdbmp=missing.bmp\n" + files + "[KODLG_Test]\nbackgrdbmp=back.bmp\n", true, false, 4},
+        {"own background", "[KODLG]\nbackgrdbmp=missing.bmp\n" + files + "[KODLG_Test]\nbackgrdbmp=back.bmp\n", true,
+         false, 4},
         {"missing background", "[KODLG]\nbackgrdbmp=missing.bmp\n" + files, false, false, 4},
         {"no background key and no dialogBK.jpg", "[KODLG]\n" + files, false, false, 4},
         {"no close button", "[KODLG]\nbackgrdbmp=back.bmp\n", false, false, 4},
-        {"close strip narrower than four frames", "[KODLG]\nbackgrdbmp=back.bmp\ntitleclose=narrow.bmp\n", false, false, 4},
+        {"close strip narrower than four frames", "[KODLG]\nbackgrdbmp=back.bmp\ntitleclose=narrow.bmp\n", false, false,
+         4},
     };
     WriteFile(root / "Theme\\narrow.bmp", Bmp(3, 8, [](int, int) { return kEdge; }));
     for (const Case& c : cases) {
@@ -170,7 +181,8 @@ TEST_F(SkinnedDialogTest, KeyPrecedence)
         Theme(c.theme);
         CKODlg* dialog = Make("Test");
         ASSERT_EQ(dialog != nullptr, c.created);
-        if (!dialog) continue;
+        if (!dialog)
+            continue;
         CRect skinClient;
         dialog->GetSkinClientRect(&skinClient);
         EXPECT_EQ(skinClient.left, c.borderWidth);
@@ -198,10 +210,14 @@ TEST_F(SkinnedDialogTest, HitZones)
         LRESULT code;
     };
     const Case resizable[] = {
-        {1, 10, HTTOPLEFT},     {10, 1, HTTOPLEFT},      {1, 80, HTBOTTOMLEFT},  {10, 88, HTBOTTOMLEFT},
-        {118, 10, HTTOPRIGHT},  {110, 1, HTTOPRIGHT},    {118, 80, HTBOTTOMRIGHT}, {110, 88, HTBOTTOMRIGHT},
-        {1, 45, HTLEFT},        {118, 45, HTRIGHT},      {60, 1, HTTOP},         {60, 88, HTBOTTOM},
-        {6, 6, HTSYSMENU},      {105, 5, CKODlg::kCloseHitCode}, {60, 10, HTCAPTION}, {60, 45, HTCLIENT},
+        {1, 10, HTTOPLEFT},       {10, 1, HTTOPLEFT},
+        {1, 80, HTBOTTOMLEFT},    {10, 88, HTBOTTOMLEFT},
+        {118, 10, HTTOPRIGHT},    {110, 1, HTTOPRIGHT},
+        {118, 80, HTBOTTOMRIGHT}, {110, 88, HTBOTTOMRIGHT},
+        {1, 45, HTLEFT},          {118, 45, HTRIGHT},
+        {60, 1, HTTOP},           {60, 88, HTBOTTOM},
+        {6, 6, HTSYSMENU},        {105, 5, CKODlg::kCloseHitCode},
+        {60, 10, HTCAPTION},      {60, 45, HTCLIENT},
     };
     for (const Case& c : resizable) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -223,7 +239,8 @@ TEST_F(SkinnedDialogTest, FixedDialogAnswersNoResizeZones)
 {
     CKODlg* dialog = Make("Test");
     ASSERT_NE(dialog, nullptr);
-    for (POINT p : {POINT{1, 45}, POINT{60, 88}, POINT{118, 80}, POINT{1, 30}}) EXPECT_EQ(HitTest(dialog, p.x, p.y), LRESULT(HTCLIENT));
+    for (POINT p : {POINT{1, 45}, POINT{60, 88}, POINT{118, 80}, POINT{1, 30}})
+        EXPECT_EQ(HitTest(dialog, p.x, p.y), LRESULT(HTCLIENT));
     EXPECT_EQ(HitTest(dialog, 1, 5), LRESULT(HTCAPTION));
 }
 
@@ -278,8 +295,8 @@ TEST_F(SkinnedDialogTest, PaintsTheFrameAndTheButton)
         COLORREF colour;
     };
     const Case cases[] = {
-        {5, 5, kTopLeft},         {115, 5, kTopRight},      {5, 85, kBottomLeft}, {115, 85, kBottomRight},
-        {50, 5, kEdge},           {5, 50, kEdge},           {60, 45, kCentre},    {106, 6, kButtonFrames[0]},
+        {5, 5, kTopLeft}, {115, 5, kTopRight}, {5, 85, kBottomLeft}, {115, 85, kBottomRight},
+        {50, 5, kEdge},   {5, 50, kEdge},      {60, 45, kCentre},    {106, 6, kButtonFrames[0]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -356,7 +373,8 @@ TEST_F(SkinnedDialogTest, SixteenthButtonIsRefused)
     CKODlg* dialog = Make("Test");
     ASSERT_NE(dialog, nullptr);
     CCaptionButtonBar& bar = dialog->ButtonBar();
-    while (bar.GetCount() < CCaptionButtonBar::kMaxButtons) ASSERT_TRUE(bar.AddButton(100, "KODLG_Test", "titleclose", 20));
+    while (bar.GetCount() < CCaptionButtonBar::kMaxButtons)
+        ASSERT_TRUE(bar.AddButton(100, "KODLG_Test", "titleclose", 20));
     EXPECT_FALSE(bar.AddButton(100, "KODLG_Test", "titleclose", 20));
     EXPECT_EQ(bar.GetCount(), CCaptionButtonBar::kMaxButtons);
 }
@@ -474,7 +492,7 @@ TEST_F(CoolButtonTest, ShapedButtonTakesItsRegionFromTheFifthFrame)
     ASSERT_TRUE(button.LoadSkin(parent, kId, "KODLG_Box", "btn", 0, 0, TRUE));
     HRGN region = ::CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(::GetWindowRgn(button, region), ERROR);
-    EXPECT_TRUE(::PtInRegion(region, 5, 0));   // the key row differs from the black bottom-right
+    EXPECT_TRUE(::PtInRegion(region, 5, 0));  // the key row differs from the black bottom-right
     EXPECT_FALSE(::PtInRegion(region, 5, 5));
     ::DeleteObject(region);
 }
@@ -511,10 +529,14 @@ TEST_F(CoolButtonTest, MouseStatesSoundsAndCommand)
     EXPECT_EQ(button.GetDrawnState(), CCoolButton::Hot);
     AfxSetResourceHandle(previous);
     EXPECT_EQ(recsound::Recorded().calls, (std::vector<std::string>{
-                                              "PlaySound - - purge", "PlaySound #7 module resource async",
-                                              "PlaySound - - purge", "PlaySound #8 module resource async",
-                                              "PlaySound - - purge", "PlaySound #8 module resource async",
-                                              "PlaySound - - purge", "PlaySound #7 module resource async",
+                                              "PlaySound - - purge",
+                                              "PlaySound #7 module resource async",
+                                              "PlaySound - - purge",
+                                              "PlaySound #8 module resource async",
+                                              "PlaySound - - purge",
+                                              "PlaySound #8 module resource async",
+                                              "PlaySound - - purge",
+                                              "PlaySound #7 module resource async",
                                           }));
 }
 
@@ -569,10 +591,13 @@ TEST_F(SkinLibraryTest, SetUpFromResources)
     const Case cases[] = {
         {"bitmaps by id", backgrounds + "titleclose=502\n", true, true, 1},
         {"kind 1 under JPG", "[KODLG]\nbackgrdbmp=503,1\nbackgrdbmpNA=503,1\ntitleclose=502\n", true, true, 1},
-        {"own value that does not load falls back", backgrounds + "titleclose=502\n[KODLG_Test]\nbackgrdbmp=999\n", true, true, 1},
+        {"own value that does not load falls back", backgrounds + "titleclose=502\n[KODLG_Test]\nbackgrdbmp=999\n",
+         true, true, 1},
         {"missing inactive background ends the set-up", "[KODLG]\nbackgrdbmp=501\ntitleclose=502\n", true, false, 0},
-        {"missing restore picture ends the set-up", backgrounds + "usetitlemax=1\ntitlemax=502\ntitleclose=502\n", true, false, 1},
-        {"maximise and close", backgrounds + "usetitlemax=1\ntitlemax=502\ntitlerestore=502\ntitleclose=502\n", true, true, 2},
+        {"missing restore picture ends the set-up", backgrounds + "usetitlemax=1\ntitlemax=502\ntitleclose=502\n", true,
+         false, 1},
+        {"maximise and close", backgrounds + "usetitlemax=1\ntitlemax=502\ntitlerestore=502\ntitleclose=502\n", true,
+         true, 2},
         {"no close button", backgrounds, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -580,7 +605,8 @@ TEST_F(SkinLibraryTest, SetUpFromResources)
         LibraryTheme(c.theme);
         CKODlg* dialog = Make("Test");
         ASSERT_EQ(dialog != nullptr, c.created);
-        if (!dialog) continue;
+        if (!dialog)
+            continue;
         EXPECT_EQ(::GetWindowLongPtrA(*dialog, GWLP_USERDATA) == SKINNED_DLG_MARK, c.marked);
         EXPECT_EQ(dialog->ButtonBar().GetCount(), c.buttons);
         EXPECT_EQ(Pixel(dialog, 60, 45), kCentre);  // painted as skinned in every case

@@ -28,7 +28,8 @@ int RecordBox(HWND, LPCSTR text, LPCSTR, UINT type)
 bool WaitReadable(SOCKET socket, DWORD deadline)
 {
     const DWORD now = ::GetTickCount();
-    if (int(deadline - now) <= 0) return false;
+    if (int(deadline - now) <= 0)
+        return false;
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket, &readable);
@@ -45,10 +46,12 @@ BoxRecorder::BoxRecorder()
 {
     resources_ = ::LoadLibraryA("Zuriz_Res.dll");
     previousResources_ = AfxGetResourceHandle();
-    if (resources_) AfxSetResourceHandle(resources_);
+    if (resources_)
+        AfxSetResourceHandle(resources_);
     for (UINT id = 29900; id <= 29910; ++id) {
         CString text;
-        if (text.LoadString(id)) NetworkTexts()[std::string(text)] = id;
+        if (text.LoadString(id))
+            NetworkTexts()[std::string(text)] = id;
     }
     boxes.clear();
     previous_ = SetMessageBoxHandler(RecordBox);
@@ -58,7 +61,8 @@ BoxRecorder::~BoxRecorder()
 {
     SetMessageBoxHandler(previous_);
     AfxSetResourceHandle(previousResources_);
-    if (resources_) ::FreeLibrary(resources_);
+    if (resources_)
+        ::FreeLibrary(resources_);
 }
 
 std::vector<UINT> BoxRecorder::Ids()
@@ -89,9 +93,11 @@ Listener::~Listener()
 
 SOCKET Listener::Accept(DWORD timeoutMs)
 {
-    if (!WaitReadable(socket_, ::GetTickCount() + timeoutMs)) return INVALID_SOCKET;
+    if (!WaitReadable(socket_, ::GetTickCount() + timeoutMs))
+        return INVALID_SOCKET;
     const SOCKET accepted = ::accept(socket_, nullptr, nullptr);
-    if (accepted != INVALID_SOCKET) accepted_.push_back(accepted);
+    if (accepted != INVALID_SOCKET)
+        accepted_.push_back(accepted);
     return accepted;
 }
 
@@ -103,7 +109,8 @@ std::string ReadBytes(SOCKET socket, size_t count, DWORD timeoutMs)
         char chunk[512];
         const int want = int(std::min(sizeof chunk, count - bytes.size()));
         const int n = ::recv(socket, chunk, want, 0);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         bytes.append(chunk, size_t(n));
     }
     return bytes;
@@ -116,7 +123,8 @@ std::string ReadToClose(SOCKET socket, DWORD timeoutMs)
     while (WaitReadable(socket, deadline)) {
         char chunk[512];
         const int n = ::recv(socket, chunk, sizeof chunk, 0);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         bytes.append(chunk, size_t(n));
     }
     return bytes;
@@ -147,7 +155,8 @@ SOCKET FillBacklog(const Listener& listener)
     to.sin_family = AF_INET;
     to.sin_port = htons(u_short(listener.Port()));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(filler, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return filler;
+    if (::connect(filler, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+        return filler;
     ::closesocket(filler);
     return INVALID_SOCKET;
 }
@@ -171,16 +180,19 @@ FakeSocksServer::~FakeSocksServer()
 std::string FakeSocksServer::Finish()
 {
     ::SetEvent(stop_);
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+        thread_.join();
     return received_;
 }
 
 void FakeSocksServer::Serve()
 {
     SOCKET client = listener_.Accept(20000);
-    if (client == INVALID_SOCKET) return;
+    if (client == INVALID_SOCKET)
+        return;
     for (const ScriptStep& step : script_) {
-        if (::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) break;
+        if (::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
+            break;
         switch (step.kind) {
         case ScriptStep::Expect: received_ += ReadBytes(client, step.count, 15000); break;
         case ScriptStep::Reply: SendBytes(client, step.bytes); break;
@@ -195,9 +207,7 @@ void FakeSocksServer::Serve()
             ::WaitForMultipleObjects(2, events, FALSE, 20000);
             break;
         }
-        case ScriptStep::Close:
-            ::shutdown(client, SD_BOTH);
-            break;
+        case ScriptStep::Close: ::shutdown(client, SD_BOTH); break;
         }
     }
     ::WaitForSingleObject(stop_, 60000);
@@ -208,8 +218,9 @@ void SocketTest::SetUpTestSuite() { ASSERT_TRUE(AfxSocketInit()); }
 void SocketTest::SetProxyValue(const char* name, const void* bytes, DWORD size, DWORD type)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, ProxyKey().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, ProxyKey().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(bytes), size);
     ::RegCloseKey(key);
 }
@@ -219,9 +230,12 @@ void SocketTest::SetProxy(DWORD enable, const std::string& server, DWORD port, D
 {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, ProxyKey().c_str());
     SetProxyValue("ProxyEnable", &enable, sizeof enable, REG_DWORD);
-    if (!server.empty()) SetProxyValue("SocksServer", server.c_str(), DWORD(server.size() + 1), REG_SZ);
+    if (!server.empty())
+        SetProxyValue("SocksServer", server.c_str(), DWORD(server.size() + 1), REG_SZ);
     SetProxyValue("SocksPort", &port, sizeof port, REG_DWORD);
     SetProxyValue("SocksVersion", &version, sizeof version, REG_DWORD);
-    if (user) SetProxyValue("UserName", user, DWORD(std::strlen(user) + 1), REG_SZ);
-    if (password) SetProxyValue("Password", password, DWORD(std::strlen(password) + 1), REG_SZ);
+    if (user)
+        SetProxyValue("UserName", user, DWORD(std::strlen(user) + 1), REG_SZ);
+    if (password)
+        SetProxyValue("Password", password, DWORD(std::strlen(password) + 1), REG_SZ);
 }

@@ -82,8 +82,8 @@ void PumpUntilClosed(const RecordingClient& client);
 struct ScriptStep {
     enum Kind { Expect, Reply, Drip, Hold, Close };
     Kind kind;
-    size_t count = 0;     // Expect: bytes read and recorded
-    std::string bytes;    // Reply, Drip (one byte per write)
+    size_t count = 0;        // Expect: bytes read and recorded
+    std::string bytes;       // Reply, Drip (one byte per write)
     HANDLE event = nullptr;  // Hold: waits for it
 };
 inline ScriptStep ExpectBytes(size_t n) { return {ScriptStep::Expect, n, {}, nullptr}; }

@@ -40,26 +40,61 @@ TEST_F(Socks, RequestsByteForByte)
     const std::string name = "game.example";
     const std::string longName(39, 'n');
     const std::string request4 = Bin("\x04\x01", 2) + kPort4000 + kAddress + user + Bin("", 1);
-    const std::string request4a = Bin("\x04\x01", 2) + kPort4000 + Bin("\0\0\0\x01", 4) + user + Bin("", 1) + name + Bin("", 1);
+    const std::string request4a =
+        Bin("\x04\x01", 2) + kPort4000 + Bin("\0\0\0\x01", 4) + user + Bin("", 1) + name + Bin("", 1);
     const std::string login = Bin("\x01\x05", 2) + "zuriz" + Bin("\x04", 1) + "pw12";
     const std::string connectName = Bin("\x05\x01\x00\x03\x0C", 5) + name + kPort4000;
     const std::string connectLong = Bin("\x05\x01\x00\x03\x27", 5) + longName + kPort4000;
     const std::string connectOverride = Bin("\x05\x01\x00\x01", 4) + kAddress + Bin("\x15\xB3", 2);
     const std::string notice = Bin("\x63\x06\0\0\x08\0\0\0\xA0\x0F\0\0\x07\0\0\0", 16);
     const Handshake cases[] = {
-        {"socks4 address", 4, "10.1.2.3", nullptr, nullptr, 0,
-         {ExpectBytes(request4.size()), ReplyBytes(kGranted4)}, request4},
-        {"socks4a name", 4, name, nullptr, nullptr, 0, {ExpectBytes(request4a.size()), ReplyBytes(kGranted4)}, request4a},
-        {"socks5 without login", 5, "10.1.2.3", nullptr, nullptr, 0,
-         {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(10), ReplyBytes(kGranted5)}, kGreeting + kConnect5},
-        {"socks5 login and name", 5, name, "zuriz", "pw12", 0,
+        {"socks4 address",
+         4,
+         "10.1.2.3",
+         nullptr,
+         nullptr,
+         0,
+         {ExpectBytes(request4.size()), ReplyBytes(kGranted4)},
+         request4},
+        {"socks4a name",
+         4,
+         name,
+         nullptr,
+         nullptr,
+         0,
+         {ExpectBytes(request4a.size()), ReplyBytes(kGranted4)},
+         request4a},
+        {"socks5 without login",
+         5,
+         "10.1.2.3",
+         nullptr,
+         nullptr,
+         0,
+         {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(10), ReplyBytes(kGranted5)},
+         kGreeting + kConnect5},
+        {"socks5 login and name",
+         5,
+         name,
+         "zuriz",
+         "pw12",
+         0,
          {ExpectBytes(4), ReplyBytes(Bin("\x05\x02", 2)), ExpectBytes(login.size()), ReplyBytes(Bin("\x01\x00", 2)),
           ExpectBytes(connectName.size()), ReplyBytes(kGranted5)},
          kGreeting + login + connectName},
-        {"socks5 39-character name", 5, longName, nullptr, nullptr, 0,
+        {"socks5 39-character name",
+         5,
+         longName,
+         nullptr,
+         nullptr,
+         0,
          {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(connectLong.size()), ReplyBytes(kGranted5)},
          kGreeting + connectLong},
-        {"port override and its notice", 5, "10.1.2.3", nullptr, nullptr, 5555,
+        {"port override and its notice",
+         5,
+         "10.1.2.3",
+         nullptr,
+         nullptr,
+         5555,
          {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(10), ReplyBytes(kGranted5), ExpectBytes(16)},
          kGreeting + connectOverride + notice},
     };
@@ -70,7 +105,8 @@ TEST_F(Socks, RequestsByteForByte)
         SetProxy(1, "127.0.0.1", DWORD(server.Port()), c.version, c.user, c.password);
         RecordingClient client;
         client.SetTimeout(10);
-        if (c.portOverride) client.SetPortOverride(c.portOverride, 7);
+        if (c.portOverride)
+            client.SetPortOverride(c.portOverride, 7);
         EXPECT_TRUE(client.ConnectServer(c.host.c_str(), 4000, TRUE));
         EXPECT_TRUE(client.m_proxyOn);
         EXPECT_EQ(server.Finish(), c.expected);
@@ -100,8 +136,11 @@ TEST_F(Socks, RepliesTable)
         {"socks4 refused", 4, {ExpectBytes(request4), ReplyBytes(Bin("\x00\x5B\0\0\0\0\0\0", 8))}, FALSE, nullptr},
         {"socks4 reply dripped", 4, {ExpectBytes(request4), DripBytes(kGranted4 + "NEXT")}, TRUE, "NEXT"},
         {"no acceptable method", 5, {ExpectBytes(4), ReplyBytes(Bin("\x05\xFF", 2))}, FALSE, nullptr},
-        {"login refused", 5, {ExpectBytes(4), ReplyBytes(Bin("\x05\x02", 2)), ExpectBytes(11), ReplyBytes(Bin("\x01\x01", 2))},
-         FALSE, nullptr},
+        {"login refused",
+         5,
+         {ExpectBytes(4), ReplyBytes(Bin("\x05\x02", 2)), ExpectBytes(11), ReplyBytes(Bin("\x01\x01", 2))},
+         FALSE,
+         nullptr},
         {"connect refused (code 5)", 5, greeted({ReplyBytes(Bin("\x05\x05\x00\x01\0\0\0\0\0\0", 10))}), FALSE, nullptr},
         {"unknown address type", 5, greeted({ReplyBytes(Bin("\x05\x00\x00\x07\0\0\0\0\0\0", 10))}), FALSE, nullptr},
         {"truncated reply", 5, greeted({ReplyBytes(Bin("\x05\x00\x00", 3)), CloseNow()}), FALSE, nullptr},
@@ -133,7 +172,8 @@ TEST_F(Socks, RepliesTable)
 // The close notification is held during the handshake and comes once it is done.
 TEST_F(Socks, ProxyClosingRightAfterTheHandshakeEndsTheSession)
 {
-    FakeSocksServer server({ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(10), ReplyBytes(kGranted5), CloseNow()});
+    FakeSocksServer server(
+        {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(10), ReplyBytes(kGranted5), CloseNow()});
     SetProxy(1, "127.0.0.1", DWORD(server.Port()), 5);
     RecordingClient client;
     ASSERT_TRUE(client.ConnectServer("10.1.2.3", 4000, TRUE));
@@ -161,7 +201,8 @@ BOOL secondResult = -1;
 void CALLBACK ConnectAgain(HWND, UINT, UINT_PTR timer, DWORD)
 {
     ::KillTimer(nullptr, timer);
-    if (secondResult != -1) return;
+    if (secondResult != -1)
+        return;
     secondResult = busyClient->ConnectServer("10.1.2.3", 4000, TRUE);
     ::SetEvent(secondDone);
 }
@@ -169,8 +210,8 @@ void CALLBACK ConnectAgain(HWND, UINT, UINT_PTR timer, DWORD)
 TEST_F(Socks, SecondConnectWhileOneRunsLeavesItAlone)
 {
     secondDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    FakeSocksServer server(
-        {ExpectBytes(4), HoldUntil(secondDone), ReplyBytes(kChooseNone), ExpectBytes(10), ReplyBytes(kGranted5 + "NEXT")});
+    FakeSocksServer server({ExpectBytes(4), HoldUntil(secondDone), ReplyBytes(kChooseNone), ExpectBytes(10),
+                            ReplyBytes(kGranted5 + "NEXT")});
     SetProxy(1, "127.0.0.1", DWORD(server.Port()), 5);
     RecordingClient client;
     busyClient = &client;

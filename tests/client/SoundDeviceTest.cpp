@@ -112,7 +112,8 @@ std::string OneNoteMidi()
 std::string SequencerMode()
 {
     char answer[64] = {};
-    if (mciSendStringA("status sq mode", answer, sizeof answer, nullptr) != 0) return "closed";
+    if (mciSendStringA("status sq mode", answer, sizeof answer, nullptr) != 0)
+        return "closed";
     return answer;
 }
 

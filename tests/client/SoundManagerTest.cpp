@@ -22,17 +22,20 @@ constexpr UINT kWaveResource = 7;  // sound_tests.rc: a short PCM wave
 
 class SoundManager : public testing::Test {
 protected:
-    std::string Wave(const std::string& name, const WaveSpec& spec = {}) { return soundtest::WriteWave(folder_, name, spec); }
+    std::string Wave(const std::string& name, const WaveSpec& spec = {})
+    {
+        return soundtest::WriteWave(folder_, name, spec);
+    }
 
     recsound::RecordingSoundScope recording_;
     TempFolder folder_;
 };
 
 struct Outcome {
-    INT_PTR kept;      // wave objects in the table
-    int playing;       // buffers that play
-    size_t buffers;    // living buffers
-    int devices;       // living DirectSound objects
+    INT_PTR kept;    // wave objects in the table
+    int playing;     // buffers that play
+    size_t buffers;  // living buffers
+    int devices;     // living DirectSound objects
 };
 
 void ExpectOutcome(const CKOSoundManager& manager, const Outcome& want)
@@ -56,41 +59,56 @@ TEST_F(SoundManager, InstancesReuseAndCleanUp)
         std::function<void(CKOSoundManager&)> run;
         Outcome want;
     } cases[] = {
-        {"ten rapid plays: nine instances, the tenth dropped", true,
-         [&](CKOSoundManager& m) { for (int i = 0; i < 10; ++i) m.PlayWave(a.c_str(), 0); }, {1, 9, 9, 1}},
-        {"a name in other letter case reuses the object", true,
+        {"ten rapid plays: nine instances, the tenth dropped",
+         true,
+         [&](CKOSoundManager& m) {
+             for (int i = 0; i < 10; ++i) m.PlayWave(a.c_str(), 0);
+         },
+         {1, 9, 9, 1}},
+        {"a name in other letter case reuses the object",
+         true,
          [&](CKOSoundManager& m) {
              m.PlayWave(a.c_str(), 0);
              m.PlayWave(upperA.c_str(), 0);
          },
          {1, 2, 9, 1}},
-        {"a finished sound is deleted at the next play of any sound", true,
+        {"a finished sound is deleted at the next play of any sound",
+         true,
          [&](CKOSoundManager& m) {
              m.PlayWave(a.c_str(), 0);
              recsound::EndAllSounds();
              m.PlayWave(b.c_str(), 0);
          },
          {1, 1, 9, 1}},
-        {"a compressed wave plays nothing and leaves nothing", true,
-         [&](CKOSoundManager& m) { m.PlayWave(compressed.c_str(), 0); }, {0, 0, 0, 0}},
-        {"StopWave of a looping sound stops every instance and deletes it", true,
+        {"a compressed wave plays nothing and leaves nothing",
+         true,
+         [&](CKOSoundManager& m) { m.PlayWave(compressed.c_str(), 0); },
+         {0, 0, 0, 0}},
+        {"StopWave of a looping sound stops every instance and deletes it",
+         true,
          [&](CKOSoundManager& m) {
              m.PlayWaveLooped(a.c_str());
              m.PlayWaveLooped(a.c_str());
              m.StopWave(upperA.c_str());
          },
          {0, 0, 0, 0}},
-        {"StopWave of an unknown name does nothing", true,
+        {"StopWave of an unknown name does nothing",
+         true,
          [&](CKOSoundManager& m) {
              m.PlayWaveLooped(a.c_str());
              m.StopWave(b.c_str());
          },
          {1, 1, 9, 1}},
-        {"without a main window nothing plays and nothing is kept", false,
-         [&](CKOSoundManager& m) { m.PlayWave(a.c_str(), 0); }, {0, 0, 0, 0}},
-        {"a missing file leaves nothing", true,
-         [&](CKOSoundManager& m) { m.PlayWave((folder_ / "none.wav").c_str(), 0); }, {0, 0, 0, 0}},
-        {"a disabled manager plays nothing", true,
+        {"without a main window nothing plays and nothing is kept",
+         false,
+         [&](CKOSoundManager& m) { m.PlayWave(a.c_str(), 0); },
+         {0, 0, 0, 0}},
+        {"a missing file leaves nothing",
+         true,
+         [&](CKOSoundManager& m) { m.PlayWave((folder_ / "none.wav").c_str(), 0); },
+         {0, 0, 0, 0}},
+        {"a disabled manager plays nothing",
+         true,
          [&](CKOSoundManager& m) {
              m.m_enabled = FALSE;
              m.PlayWave(a.c_str(), 0);
@@ -101,7 +119,8 @@ TEST_F(SoundManager, InstancesReuseAndCleanUp)
         SCOPED_TRACE(c.name);
         Recorded().buffers.clear();
         std::unique_ptr<soundtest::MainWindowScope> main;
-        if (c.mainWindow) main = std::make_unique<soundtest::MainWindowScope>();
+        if (c.mainWindow)
+            main = std::make_unique<soundtest::MainWindowScope>();
         {
             CKOSoundManager manager;
             c.run(manager);
@@ -124,7 +143,8 @@ TEST_F(SoundManager, LoopingFlagAndTheBufferDescription)
     EXPECT_EQ(Recorded().cooperativeWindow, main.Handle());
     // The data arrives whole in the buffer.
     const std::string file = WaveFile({18, 1, 100});
-    EXPECT_EQ(std::string(Recorded().buffers[0]->data.begin(), Recorded().buffers[0]->data.end()), file.substr(file.size() - 100));
+    EXPECT_EQ(std::string(Recorded().buffers[0]->data.begin(), Recorded().buffers[0]->data.end()),
+              file.substr(file.size() - 100));
 }
 
 TEST_F(SoundManager, FailedDuplicatesKeepNothing)
@@ -229,9 +249,10 @@ TEST(SoundRegistry, ReadAndWriteUnderTheServiceKey)
     EXPECT_EQ(RegWriteValue(subkey, "Level", REG_DWORD, &stored, sizeof stored), 1);
     // A value that cannot be set answers 0: the data is not there to be read.
     EXPECT_EQ(RegWriteValue(subkey, "Broken", REG_BINARY, nullptr, 4), 0);
-    for (const Case& c : {Case{"read", RegReadValue, "Level", 1, 77}, Case{"read default", RegReadValueDefault, "Level", 1, 77},
-                          Case{"read, no value", RegReadValue, "Missing", 0, 0},
-                          Case{"read default, no value", RegReadValueDefault, "Missing", 0, fallback}}) {
+    for (const Case& c :
+         {Case{"read", RegReadValue, "Level", 1, 77}, Case{"read default", RegReadValueDefault, "Level", 1, 77},
+          Case{"read, no value", RegReadValue, "Missing", 0, 0},
+          Case{"read default, no value", RegReadValueDefault, "Missing", 0, fallback}}) {
         SCOPED_TRACE(c.name);
         value = 0;
         EXPECT_EQ(c.read(subkey, c.valueName, &value, sizeof value, &fallback), c.result);

@@ -14,12 +14,12 @@
 namespace soundtest {
 
 struct WaveSpec {
-    uint32_t fmtBytes = 16;        // the "fmt " chunk's size (16, 18, or a short 12)
-    uint16_t tag = 1;              // 1 PCM, 2 a compressed format
-    uint32_t dataBytes = 64;       // the PCM bytes really present
-    uint32_t declaredData = 0;     // the data chunk's size as written; 0: dataBytes
+    uint32_t fmtBytes = 16;     // the "fmt " chunk's size (16, 18, or a short 12)
+    uint16_t tag = 1;           // 1 PCM, 2 a compressed format
+    uint32_t dataBytes = 64;    // the PCM bytes really present
+    uint32_t declaredData = 0;  // the data chunk's size as written; 0: dataBytes
     const char* form = "WAVE";
-    size_t keep = 0;               // the file cut to this many bytes; 0: whole
+    size_t keep = 0;  // the file cut to this many bytes; 0: whole
 };
 
 inline void PutU32(std::string& s, uint32_t v)
@@ -53,7 +53,8 @@ inline std::string WaveFile(const WaveSpec& spec)
     std::string file = "RIFF";
     PutU32(file, uint32_t(body.size()));
     file += body;
-    if (spec.keep && spec.keep < file.size()) file.resize(spec.keep);
+    if (spec.keep && spec.keep < file.size())
+        file.resize(spec.keep);
     return file;
 }
 
@@ -70,7 +71,8 @@ class MainWindowScope {
 public:
     MainWindowScope()
     {
-        if (!AfxGetApp()) app_ = std::make_unique<CWinApp>("sound_tests");
+        if (!AfxGetApp())
+            app_ = std::make_unique<CWinApp>("sound_tests");
         hwnd_ = ::CreateWindowExA(0, "STATIC", "sound main", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr,
                                   ::GetModuleHandleA(nullptr), nullptr);
         wnd_.Attach(hwnd_);

@@ -40,8 +40,8 @@ TEST(TileBitmap, RowsComeFromTheThirdsAndTheLastEndsAtTheEdge)
     };
     const Case cases[] = {
         // Pieces of 10: top third, middle twice, bottom third at rows 21 to 30.
-        {"31 from 30", 31, 30, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, kUntouched}},
+        {"31 from 30", 31, 30, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                16, 17, 18, 19, 10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, kUntouched}},
         {"equal", 3, 3, {0, 1, 2, kUntouched}},
         // Smaller: the source at its natural size, past the destination.
         {"smaller", 2, 4, {0, 1, 2, 3, kUntouched}},
@@ -67,7 +67,8 @@ TEST(TileBitmap, ZeroSizesDrawNothing)
     GdiObject<HBITMAP> source(RowNumbered(4));
     PixelCanvas canvas(4, 4, 0x00FFFFFF);
     const int sizes[][4] = {{0, 4, 1, 4}, {1, 0, 1, 4}, {1, 4, 0, 4}, {1, 4, 1, 0}};
-    for (const auto& s : sizes) EXPECT_FALSE(TileBitmap(canvas.Hdc(), source.Get(), 0, 0, s[0], s[1], 0, 0, s[2], s[3]));
+    for (const auto& s : sizes)
+        EXPECT_FALSE(TileBitmap(canvas.Hdc(), source.Get(), 0, 0, s[0], s[1], 0, 0, s[2], s[3]));
     EXPECT_EQ(canvas.BoundsOfOthers(0x00FFFFFF).left, 4);
 }
 
@@ -91,12 +92,14 @@ protected:
         tips.reset();
         log.reset();
         AfxSetResourceHandle(previous);
-        if (resources) ::FreeLibrary(resources);
+        if (resources)
+            ::FreeLibrary(resources);
     }
 
     CKOTipsDlg& Tips()
     {
-        if (!tips) tips = std::make_unique<CKOTipsDlg>(nullptr);
+        if (!tips)
+            tips = std::make_unique<CKOTipsDlg>(nullptr);
         return *tips;
     }
     // The window's corner in screen coordinates plus (x, y), as a hit-test message carries it.
@@ -123,7 +126,8 @@ protected:
     {
         std::vector<std::string> lines;
         for (const std::string& line : log->TakeCalls())
-            if (line.rfind("browser 1 104", 0) == 0) lines.push_back(line);
+            if (line.rfind("browser 1 104", 0) == 0)
+                lines.push_back(line);
         return lines;
     }
 
@@ -140,8 +144,10 @@ TEST_F(TipsTest, BuildsTheFrameAroundTheBrowser)
     tips->GetWindowRect(&window);
     EXPECT_EQ(window.Width(), 300);
     EXPECT_EQ(window.Height(), 200);
-    const SIZE left = tips->SkinImageSize(CRoundSkinDlg::LeftEdge), right = tips->SkinImageSize(CRoundSkinDlg::RightEdge);
-    const SIZE top = tips->SkinImageSize(CRoundSkinDlg::TopEdge), bottom = tips->SkinImageSize(CRoundSkinDlg::BottomEdge);
+    const SIZE left = tips->SkinImageSize(CRoundSkinDlg::LeftEdge),
+               right = tips->SkinImageSize(CRoundSkinDlg::RightEdge);
+    const SIZE top = tips->SkinImageSize(CRoundSkinDlg::TopEdge),
+               bottom = tips->SkinImageSize(CRoundSkinDlg::BottomEdge);
     ASSERT_NE(left.cx, right.cx);  // the fixture's point: unequal edges
     tips->GetClientRect(&client);
     EXPECT_EQ(client.Width(), 300 - left.cx - right.cx);
@@ -163,9 +169,9 @@ TEST_F(TipsTest, BuildsTheFrameAroundTheBrowser)
         int x, y;
         bool inside;
     };
-    const Point points[] = {{0, 0, false},   {299, 0, false},   {0, 199, false}, {299, 199, false},
-                            {150, 0, true},  {0, 100, true},    {299, 100, true}, {150, 199, true},
-                            {11, 11, true},  {288, 11, true},   {150, 100, true}};
+    const Point points[] = {{0, 0, false},  {299, 0, false}, {0, 199, false},  {299, 199, false},
+                            {150, 0, true}, {0, 100, true},  {299, 100, true}, {150, 199, true},
+                            {11, 11, true}, {288, 11, true}, {150, 100, true}};
     for (const Point& p : points) EXPECT_EQ(::PtInRegion(region, p.x, p.y) != 0, p.inside) << p.x << "," << p.y;
     ::DeleteObject(region);
 }
@@ -178,8 +184,8 @@ TEST_F(TipsTest, SizesAreKeptWithinTheWorkAreaAndAboveTheFrame)
     CRect window;
     tips->GetWindowRect(&window);
     EXPECT_EQ(window.Width(), work.right - work.left);
-    EXPECT_EQ(window.Height(), tips->SkinImageSize(CRoundSkinDlg::TopEdge).cy +
-                                   tips->SkinImageSize(CRoundSkinDlg::BottomEdge).cy);
+    EXPECT_EQ(window.Height(),
+              tips->SkinImageSize(CRoundSkinDlg::TopEdge).cy + tips->SkinImageSize(CRoundSkinDlg::BottomEdge).cy);
     EXPECT_GE(tips->GetBrowserRect().Width(), 0);
     EXPECT_EQ(tips->GetBrowserRect().Height(), 0);
 }
@@ -207,7 +213,7 @@ TEST_F(TipsTest, HitZonesAndTheCloseBoxInsetByTheRightEdge)
         {box.right, box.top + 2, HTCAPTION},  // between the box and the right edge
         {150, 2, HTNOWHERE},                  // the first 4 rows
         {150, 4, HTCAPTION},
-        {1, 100, HTNOWHERE},                  // the frame does not resize
+        {1, 100, HTNOWHERE},  // the frame does not resize
         {299, 100, HTNOWHERE},
         {150, 199, HTNOWHERE},
     };
@@ -335,19 +341,24 @@ public:
     {
         seen.push_back("250 " + std::to_string(p->cArgs) + " " + Url(p->rgvarg[5]));
     }
-    void OnDocumentComplete(DISPPARAMS* p) { seen.push_back("259 " + std::to_string(p->cArgs) + " " + Url(p->rgvarg[0])); }
+    void OnDocumentComplete(DISPPARAMS* p)
+    {
+        seen.push_back("259 " + std::to_string(p->cArgs) + " " + Url(p->rgvarg[0]));
+    }
     void OnWindowClosing(DISPPARAMS* p)
     {
         const CWebBrowser2::WindowClosing closing = CWebBrowser2::ReadWindowClosing(p);
         seen.push_back(std::string("263 child ") + (closing.childWindow ? "1" : "0") + " cancel " +
                        (closing.cancel ? "given" : "missing"));
-        if (destroyInside) browser.DestroyWindow();
+        if (destroyInside)
+            browser.DestroyWindow();
     }
 
 private:
     static std::string Url(const VARIANT& v)
     {
-        if (V_VT(&v) != (VT_BYREF | VT_VARIANT) || V_VT(V_VARIANTREF(&v)) != VT_BSTR) return "?";
+        if (V_VT(&v) != (VT_BYREF | VT_VARIANT) || V_VT(V_VARIANTREF(&v)) != VT_BSTR)
+            return "?";
         char text[256] = {};
         ::WideCharToMultiByte(CP_ACP, 0, V_BSTR(V_VARIANTREF(&v)), -1, text, sizeof text - 1, nullptr, nullptr);
         return text;
@@ -466,8 +477,9 @@ TEST_F(TipsTest, TheStandInCatchesAControlFreedInsideItsEvent)
     ASSERT_TRUE(owner.browser.Create(CRect(0, 0, 80, 60), &owner, 7));
     log->Take();
     ::SendMessageA(owner.browser.GetSafeHwnd(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(log->Take(), (std::vector<std::string>{"browser released", "browser 263 returned !freed inside the event"}));
+    EXPECT_EQ(log->Take(),
+              (std::vector<std::string>{"browser released", "browser 263 returned !freed inside the event"}));
     owner.DestroyWindow();
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,10 @@ struct Surface {
     uint32_t* bits = nullptr;
     HBITMAP bitmap;
     HGDIOBJ old;
-    explicit Surface(int w, int h) : bitmap(CreateDib32(dc, w, h, nullptr, reinterpret_cast<void**>(&bits))), old(SelectObject(dc, bitmap)) {}
+    explicit Surface(int w, int h)
+        : bitmap(CreateDib32(dc, w, h, nullptr, reinterpret_cast<void**>(&bits))), old(SelectObject(dc, bitmap))
+    {
+    }
     ~Surface()
     {
         SelectObject(dc, old);

@@ -16,15 +16,13 @@ inline void PutU16(Bytes& out, uint32_t v)
 }
 inline void PutU32(Bytes& out, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 inline void PutBytes(Bytes& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 // A text field of exactly size bytes, zero-padded (not terminated when the text fills it).
 inline void PutField(Bytes& out, std::string_view text, size_t size)
 {
-    for (size_t i = 0; i < size; ++i)
-        out.push_back(i < text.size() ? uint8_t(text[i]) : 0);
+    for (size_t i = 0; i < size; ++i) out.push_back(i < text.size() ? uint8_t(text[i]) : 0);
 }
 inline void PutText(Bytes& out, std::string_view text)
 {
@@ -93,7 +91,7 @@ inline Bytes LoginReplyBody(const std::vector<SamplePlayer>& players, uint16_t c
 
 // A notice body: the fixed fields, then the payload as given (texts and code-page word).
 inline Bytes NoticeBytes(int32_t textId, uint32_t style, uint32_t linkButton, int32_t linkFlag, uint32_t closeFlag,
-                        uint32_t quitFlag, uint32_t codePageOffset, const Bytes& payload)
+                         uint32_t quitFlag, uint32_t codePageOffset, const Bytes& payload)
 {
     Bytes out;
     for (uint32_t v : {uint32_t(textId), style, linkButton, uint32_t(linkFlag), closeFlag, quitFlag, codePageOffset})
@@ -105,8 +103,7 @@ inline Bytes NoticeBytes(int32_t textId, uint32_t style, uint32_t linkButton, in
 inline Bytes Words(std::initializer_list<uint32_t> words)
 {
     Bytes out;
-    for (uint32_t w : words)
-        PutU32(out, w);
+    for (uint32_t w : words) PutU32(out, w);
     return out;
 }
 // A name in a 20-byte field, as player records and requests carry it.

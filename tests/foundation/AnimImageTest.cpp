@@ -56,7 +56,8 @@ std::vector<uint8_t> Gif(uint16_t width, uint16_t height, const std::vector<Fram
 std::vector<WORD> Pixels(HBITMAP section)
 {
     DIBSECTION ds;
-    if (!section || ::GetObject(section, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 16) return {};
+    if (!section || ::GetObject(section, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 16)
+        return {};
     std::vector<WORD> out;
     for (int y = 0; y < ds.dsBm.bmHeight; ++y) {
         const WORD* row = reinterpret_cast<const WORD*>(static_cast<BYTE*>(ds.dsBm.bmBits) + y * ds.dsBm.bmWidthBytes);
@@ -119,12 +120,18 @@ TEST(AnimImage, DisposalMethodsComposeAsAViewerDoes)
     };
     const Case cases[] = {
         {"frame 0 drawn over the background", {Solid(0, 0, 2, 2, 0, 2), Solid(3, 2, 1, 1, 1)}, 0, "RRWW RRWW WWWW"},
-        {"restore to background clears frame 0's area", {Solid(0, 0, 2, 2, 0, 2), Solid(3, 2, 1, 1, 1)}, 1,
+        {"restore to background clears frame 0's area",
+         {Solid(0, 0, 2, 2, 0, 2), Solid(3, 2, 1, 1, 1)},
+         1,
          "WWWW WWWW WWWG"},
         {"restore to previous: frame 1 over frame 0",
-         {Solid(0, 0, 4, 3, 0), Solid(1, 1, 2, 1, 1, 3), Solid(0, 0, 1, 1, 2)}, 1, "RRRR RGGR RRRR"},
+         {Solid(0, 0, 4, 3, 0), Solid(1, 1, 2, 1, 1, 3), Solid(0, 0, 1, 1, 2)},
+         1,
+         "RRRR RGGR RRRR"},
         {"restore to previous: frame 2 without a trace of frame 1",
-         {Solid(0, 0, 4, 3, 0), Solid(1, 1, 2, 1, 1, 3), Solid(0, 0, 1, 1, 2)}, 2, "BRRR RRRR RRRR"},
+         {Solid(0, 0, 4, 3, 0), Solid(1, 1, 2, 1, 1, 3), Solid(0, 0, 1, 1, 2)},
+         2,
+         "BRRR RRRR RRRR"},
         {"leave in place keeps the frames before", {Solid(0, 0, 4, 3, 0), Solid(3, 0, 1, 3, 2)}, 1, "RRRB RRRB RRRB"},
         {"frames past the last wrap to the start", {Solid(0, 0, 4, 3, 0), Solid(3, 0, 1, 3, 2)}, 2, "RRRR RRRR RRRR"},
     };
@@ -283,8 +290,8 @@ TEST(AnimImage, ImagesAreInsertedWhereAskedAndRemovedByIndex)
     };
     ASSERT_TRUE(add(-1, 1));
     ASSERT_TRUE(add(-1, 2));
-    ASSERT_TRUE(add(0, 3));  // front
-    ASSERT_TRUE(add(1, 4));  // before the record at 1
+    ASSERT_TRUE(add(0, 3));   // front
+    ASSERT_TRUE(add(1, 4));   // before the record at 1
     ASSERT_TRUE(add(99, 5));  // past the end: appended
     EXPECT_EQ((std::vector<int>{3, 4, 1, 2, 5}), widths());
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(add(-1, 6));  // the array grows past its first ten
@@ -430,9 +437,12 @@ TEST(AnimImage, DrawsToADevice)
     for (const Case& c : cases) {
         reset();
         BOOL ok = FALSE;
-        if (c.draw == 0) ok = c.anim->DrawFrame(0, 0, dc, 1, 0, c.transparent);
-        if (c.draw == 1) ok = c.anim->DrawImage(0, dc, 1, 0, c.transparent);
-        if (c.draw == 2) ok = c.anim->Draw(dc, 1, 0);
+        if (c.draw == 0)
+            ok = c.anim->DrawFrame(0, 0, dc, 1, 0, c.transparent);
+        if (c.draw == 1)
+            ok = c.anim->DrawImage(0, dc, 1, 0, c.transparent);
+        if (c.draw == 2)
+            ok = c.anim->Draw(dc, 1, 0);
         EXPECT_TRUE(ok) << c.what;
         EXPECT_EQ(Picture(c.picture), read()) << c.what;
     }

@@ -14,17 +14,21 @@ namespace bmptest {
 inline std::vector<uint32_t> ReadPixels(HBITMAP bitmap, int* width = nullptr, int* height = nullptr)
 {
     BITMAP bm;
-    if (!bitmap || !::GetObject(bitmap, sizeof(bm), &bm)) return {};
+    if (!bitmap || !::GetObject(bitmap, sizeof(bm), &bm))
+        return {};
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<uint32_t> pixels(size_t(bm.bmWidth) * bm.bmHeight);
     HDC screen = ::GetDC(nullptr);
     const int rows = ::GetDIBits(screen, bitmap, 0, bm.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
     ::ReleaseDC(nullptr, screen);
-    if (rows != bm.bmHeight) return {};
+    if (rows != bm.bmHeight)
+        return {};
     for (auto& p : pixels) p &= 0xFFFFFF;
-    if (width) *width = bm.bmWidth;
-    if (height) *height = bm.bmHeight;
+    if (width)
+        *width = bm.bmWidth;
+    if (height)
+        *height = bm.bmHeight;
     return pixels;
 }
 

@@ -288,8 +288,8 @@ TEST(DibFiles, FailedWriteKeepsTheOldFile)
          }},
         {"file held open by another program",
          [](const std::string& path) {
-             return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  0, nullptr);
+             return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
          }},
     };
     const std::string old(500, 'o');

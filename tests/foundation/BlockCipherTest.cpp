@@ -14,8 +14,7 @@ namespace {
 std::vector<BYTE> FromHex(const std::string& hex)
 {
     std::vector<BYTE> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(BYTE(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(BYTE(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -51,8 +50,7 @@ TEST(BlockCipher, BufferIsBlocksInOrderThenXoredTail)
     CBlockCipher cipher;
     cipher.SetKey(key, 8 * 16);
     BYTE input[20];
-    for (int i = 0; i < 20; ++i)
-        input[i] = BYTE(i * 7);
+    for (int i = 0; i < 20; ++i) input[i] = BYTE(i * 7);
     BYTE buffer[20];
     std::memcpy(buffer, input, 20);
     EXPECT_EQ(cipher.EncryptBuffer(buffer, 20), 20);
@@ -60,8 +58,7 @@ TEST(BlockCipher, BufferIsBlocksInOrderThenXoredTail)
     BYTE firstBlock[16];
     cipher.EncryptBlock(input, firstBlock);
     EXPECT_EQ(std::memcmp(buffer, firstBlock, 16), 0);
-    for (int i = 16; i < 20; ++i)
-        EXPECT_EQ(buffer[i], input[i] ^ CBlockCipher::kTailConstant);
+    for (int i = 16; i < 20; ++i) EXPECT_EQ(buffer[i], input[i] ^ CBlockCipher::kTailConstant);
 
     EXPECT_EQ(cipher.DecryptBuffer(buffer, 20), 20);
     EXPECT_EQ(std::memcmp(buffer, input, 20), 0);

@@ -48,7 +48,8 @@ std::vector<uint8_t> SmallGif()
 
 std::vector<uint8_t> SmallBmp()
 {
-    return bmptest::BmpFile(2, 2, 24, {}, [](uint32_t, uint32_t rowBytes) { return std::vector<uint8_t>(rowBytes, 0x80); });
+    return bmptest::BmpFile(2, 2, 24, {},
+                            [](uint32_t, uint32_t rowBytes) { return std::vector<uint8_t>(rowBytes, 0x80); });
 }
 
 // Every format with a library decodes to NULL, BMP still decodes.
@@ -62,7 +63,8 @@ void ExpectOnlyBmpDecodes()
     EXPECT_FALSE(CreateBitmapFromImageData(jpeg.data(), int(jpeg.size())));
     HBITMAP fromBmp = CreateBitmapFromImageData(bmp.data(), int(bmp.size()));
     EXPECT_TRUE(fromBmp);
-    if (fromBmp) ::DeleteObject(fromBmp);
+    if (fromBmp)
+        ::DeleteObject(fromBmp);
     CGifFile file;
     EXPECT_EQ(3, file.OpenFromMemory(gif.data(), int(gif.size()), 1));
     HBITMAP bitmap = nullptr;
@@ -74,7 +76,7 @@ void ExpectOnlyBmpDecodes()
 }
 
 const char* const kPngNames[] = {"LoadPNGFromMem", "LoadPNGFile", "WriteBmpToPNGMem", "WriteBmpToPNGFile",
-                                  "WriteImageDataToPNGMem"};
+                                 "WriteImageDataToPNGMem"};
 
 }  // namespace
 
@@ -137,14 +139,17 @@ TEST(CodecLibraries, EachLackingOneExport)
 TEST(CodecChild, FormatsWithALibraryFailAndStayFailed)
 {
     char goodDlls[MAX_PATH];
-    if (!::GetEnvironmentVariableA(kChildVariable, goodDlls, MAX_PATH)) GTEST_SKIP() << "runs as a child only";
+    if (!::GetEnvironmentVariableA(kChildVariable, goodDlls, MAX_PATH))
+        GTEST_SKIP() << "runs as a child only";
     ExpectOnlyBmpDecodes();
     // Working libraries in place now change nothing for the rest of the run.
     const std::string here = TestBinFolder();
     for (const char* name : {"KOGIFTGA.dll", "KOPNG.dll", "DODOR.dll"})
         ASSERT_TRUE(::CopyFileA((std::string(goodDlls) + "\\" + name).c_str(), (here + "\\" + name).c_str(), FALSE));
     ExpectOnlyBmpDecodes();
-    if (::testing::Test::HasFailure()) return;
+    if (::testing::Test::HasFailure())
+        return;
     HANDLE done = ::CreateFileA((here + "\\done").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (done != INVALID_HANDLE_VALUE) ::CloseHandle(done);
+    if (done != INVALID_HANDLE_VALUE)
+        ::CloseHandle(done);
 }

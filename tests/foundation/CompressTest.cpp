@@ -25,16 +25,12 @@ int FakeCompress(BYTE* dst, int dstCapacity, const BYTE*, int, int)
     std::memset(dst, 0xAB, 7);
     return 7;
 }
-int FailingCompress(BYTE*, int, const BYTE*, int, int)
-{
-    return 0;
-}
+int FailingCompress(BYTE*, int, const BYTE*, int, int) { return 0; }
 
 std::vector<BYTE> Compressible(size_t n)
 {
     std::vector<BYTE> data(n);
-    for (size_t i = 0; i < n; ++i)
-        data[i] = BYTE("zuriz eats beans "[i % 17]);
+    for (size_t i = 0; i < n; ++i) data[i] = BYTE("zuriz eats beans "[i % 17]);
     return data;
 }
 
@@ -90,8 +86,7 @@ TEST(CompressedBlockForm, RefusesLengthsBeyondWhatTheStreamHolds)
     };
     for (const Case& c : cases) {
         std::vector<BYTE> block(4 + c.streamLength, 0x78);
-        for (int i = 0; i < 4; ++i)
-            block[i] = BYTE(c.declared >> (8 * i));
+        for (int i = 0; i < 4; ++i) block[i] = BYTE(c.declared >> (8 * i));
         int size = int(block.size());
         restoreCalls = 0;
         Block restored(RestoreCompressedBlock(block.data(), &size, FillingUncompress));

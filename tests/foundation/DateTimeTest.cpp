@@ -230,17 +230,16 @@ TEST(Levels, Tables)
     struct Case {
         int score, level12, level20;
     } const cases[] = {
-        {-5, 0, 0},     {0, 0, 0},       {1, 1, 1},           {299, 1, 1},           {300, 2, 1},
-        {499, 2, 1},    {500, 2, 2},     {3849, 11, 4},       {3850, 12, 4},         {1000000, 12, 12},
-        {131071999, 12, 19}, {131072000, 12, 20}, {2147483647, 12, 20},
+        {-5, 0, 0},           {0, 0, 0},     {1, 1, 1},     {299, 1, 1},       {300, 2, 1},         {499, 2, 1},
+        {500, 2, 2},          {3849, 11, 4}, {3850, 12, 4}, {1000000, 12, 12}, {131071999, 12, 19}, {131072000, 12, 20},
+        {2147483647, 12, 20},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelFromScore12(c.score), c.level12) << c.score;
         EXPECT_EQ(LevelFromScore20(c.score), c.level20) << c.score;
     }
     const int thresholds12[] = {300, 610, 930, 1260, 1600, 1950, 2310, 2680, 3060, 3450, 3850};
-    for (int level = 2; level <= 12; ++level)
-        EXPECT_EQ(LevelMinScore12(level), thresholds12[level - 2]);
+    for (int level = 2; level <= 12; ++level) EXPECT_EQ(LevelMinScore12(level), thresholds12[level - 2]);
     EXPECT_EQ(LevelMinScore12(1), 0);
     EXPECT_EQ(LevelMinScore12(13), 0);
     EXPECT_EQ(LevelMinScore20(2), 500);
@@ -249,8 +248,7 @@ TEST(Levels, Tables)
     struct Step {
         int score, step;
     } const steps[] = {{-1, 5}, {929, 5}, {930, 10}, {1949, 10}, {1950, 15}, {3059, 15}, {3060, 20}};
-    for (const Step& s : steps)
-        EXPECT_EQ(StepFromScore(s.score), s.step) << s.score;
+    for (const Step& s : steps) EXPECT_EQ(StepFromScore(s.score), s.step) << s.score;
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ TEST(OpenOrCreateFile, RefusesWhatCannotBeMade)
         scratch / longName,              // longer than a path buffer
         "",
     };
-    for (const std::string& path : refused)
-        EXPECT_EQ(OpenOrCreateFile(path.c_str()), INVALID_HANDLE_VALUE) << path;
+    for (const std::string& path : refused) EXPECT_EQ(OpenOrCreateFile(path.c_str()), INVALID_HANDLE_VALUE) << path;
     EXPECT_EQ(OpenOrCreateFile(nullptr), INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadFileText(scratch / "file"), "x");
 }
@@ -123,9 +122,9 @@ TEST(ReadFileToBuffer, Ranges)
         DWORD offset, length;
         const char* expected;
     } const cases[] = {
-        {0, 0, "0123456789"}, {4, 0, "456789"}, {4, 3, "456"}, {4, 6, "456789"},
-        {4, 100, "456789"},   // more than the rest reads the rest
-        {9, 1, "9"},          {10, 0, "<null>"},  // at the end: nothing to read
+        {0, 0, "0123456789"}, {4, 0, "456789"},   {4, 3, "456"},
+        {4, 6, "456789"},     {4, 100, "456789"},  // more than the rest reads the rest
+        {9, 1, "9"},          {10, 0, "<null>"},   // at the end: nothing to read
         {11, 0, "<null>"},
     };
     for (const Case& c : cases) {
@@ -196,7 +195,9 @@ TEST(PathText, ProgramRelativeAndCuts)
         BOOL result;
         const char *cut, *name;
     } const cuts[] = {
-        {"C:\\a\\b.txt", TRUE, "C:\\a", "b.txt"}, {"\\x", FALSE, "\\x", "x"}, {"plain", FALSE, "plain", "plain"},
+        {"C:\\a\\b.txt", TRUE, "C:\\a", "b.txt"},
+        {"\\x", FALSE, "\\x", "x"},
+        {"plain", FALSE, "plain", "plain"},
         {"C:\\\x81\x5C.txt", TRUE, "C:", "\x81\x5C.txt"},  // a second byte 0x5C is no separator
     };
     for (const Cut& c : cuts) {

@@ -30,8 +30,7 @@ std::map<std::string, std::string> FilesBelow(const std::string& folder, const s
             continue;
         const std::string path = relative.empty() ? name : relative + "\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            for (const auto& file : FilesBelow(folder, path))
-                files.insert(file);
+            for (const auto& file : FilesBelow(folder, path)) files.insert(file);
         } else {
             files[path] = ReadFileText(folder + "\\" + path);
         }

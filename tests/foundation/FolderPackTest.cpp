@@ -64,8 +64,7 @@ struct BlockBuilder {
     }
     BlockBuilder& Length(DWORD n)
     {
-        for (int i = 0; i < 4; ++i)
-            Byte(int(n >> (8 * i) & 255));
+        for (int i = 0; i < 4; ++i) Byte(int(n >> (8 * i) & 255));
         return *this;
     }
     BlockBuilder& File(const std::string& name, const std::string& content)
@@ -166,13 +165,24 @@ TEST(FolderPack, BadBlocksWriteNothing)
         {"dot dot", BlockBuilder().Folder("..").File("x", "y").End().End().bytes},
         {"dot", BlockBuilder().File(".", "y").End().bytes},
         {"name ends in a lead byte", BlockBuilder().Folder("a\xB5").File("x", "y").End().End().bytes},
-        {"length past the end", BlockBuilder().File("a", "x").Byte(kPackFile).Name("b").Length(5).Byte('z').End().bytes},
+        {"length past the end",
+         BlockBuilder().File("a", "x").Byte(kPackFile).Name("b").Length(5).Byte('z').End().bytes},
         {"length field cut", BlockBuilder().File("a", "x").Byte(kPackFile).Name("b").Byte(1).bytes},
         {"unknown entry", BlockBuilder().File("a", "x").Byte(3).End().bytes},
         {"a file, then a folder of files", BlockBuilder().File("a", "x").Folder("A").File("b", "y").End().End().bytes},
         {"a folder of files, then a file",
          BlockBuilder().Folder("a").Folder("b").File("c", "x").End().End().File("A", "y").End().bytes},
-        {"too deep", BlockBuilder().File("a", "x").Folder(deep).Folder(deep).Folder(deep).File("f", "y").End().End().End().End().bytes},
+        {"too deep", BlockBuilder()
+                         .File("a", "x")
+                         .Folder(deep)
+                         .Folder(deep)
+                         .Folder(deep)
+                         .File("f", "y")
+                         .End()
+                         .End()
+                         .End()
+                         .End()
+                         .bytes},
         {"compressed, damaged", {0x09, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}},
         {"compressed, short", {0x09, 1}},
     };
@@ -193,14 +203,16 @@ TEST(FolderPack, ALaterFileOfAPathReplacesTheEarlierOne)
         std::map<std::string, std::vector<BYTE>> files;
     } const cases[] = {
         {"the same name", BlockBuilder().File("a", "x").File("a", "yz").End().bytes, {{"a", {'y', 'z'}}}},
-        {"another case, under the first name", BlockBuilder().File("Read", "1").File("rEAD", "2").End().bytes,
+        {"another case, under the first name",
+         BlockBuilder().File("Read", "1").File("rEAD", "2").End().bytes,
          {{"Read", {'2'}}}},
         {"a folder that comes twice",
          BlockBuilder().Folder("m").File("1", "old").End().File("b", "").Folder("M").File("1", "new").End().End().bytes,
          {{"m\\1", {'n', 'e', 'w'}}, {"b", {}}}},
         {"emptied by the later one", BlockBuilder().File("a", "x").File("a", "").End().bytes, {{"a", {}}}},
         // Folders come only as the parents of files, so an empty one is no rival of a file.
-        {"a file beside an empty folder of its name", BlockBuilder().File("a", "x").Folder("a").End().End().bytes,
+        {"a file beside an empty folder of its name",
+         BlockBuilder().File("a", "x").Folder("a").End().End().bytes,
          {{"a", {'x'}}}},
     };
     for (const Case& c : cases) {

@@ -37,13 +37,15 @@ struct Outputs {
     HPALETTE palette = nullptr;
     ~Outputs()
     {
-        if (bitmap) ::DeleteObject(bitmap);
-        if (palette) ::DeleteObject(palette);
+        if (bitmap)
+            ::DeleteObject(bitmap);
+        if (palette)
+            ::DeleteObject(palette);
     }
     int Next(CGifDecoder& gif, bool wantPalette = true)
     {
-        return gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent, wantPalette ? &palette : nullptr,
-                                &disposal, &delay);
+        return gif.GetNextImage(&left, &top, &width, &height, &bitmap, &flag, &transparent,
+                                wantPalette ? &palette : nullptr, &disposal, &delay);
     }
 };
 
@@ -222,7 +224,8 @@ TEST(GifOrBmp, BmpFilesThroughTheSameReader)
     // A 1-bit bitmap 33 pixels wide: rows of 8 bytes, its last pixel set in the top row.
     const std::vector<uint8_t> bmp = bmptest::BmpFile(33, 2, 1, {0, 0xF8F8F8}, [](uint32_t stored, uint32_t rowBytes) {
         std::vector<uint8_t> row(rowBytes, 0);
-        if (stored == 1) row[4] = 0x80;
+        if (stored == 1)
+            row[4] = 0x80;
         return row;
     });
     HBITMAP bitmap = CreateBitmapFromGifOrBmp(bmp.data(), uint32_t(bmp.size()));

@@ -47,9 +47,8 @@ TEST(GifReader, DecodesBothVersionsAndCodeSizes)
         uint32_t colours, minCodeSize;
         bool interlaced, noise;
     } cases[] = {
-        {"GIF87a", 5, 3, 4, 2, false, false},       // rows padded from 5 to 8 bytes
-        {"GIF89a", 16, 16, 16, 4, false, false},
-        {"GIF89a", 33, 10, 2, 2, true, false},      // interlaced, odd width
+        {"GIF87a", 5, 3, 4, 2, false, false},  // rows padded from 5 to 8 bytes
+        {"GIF89a", 16, 16, 16, 4, false, false},   {"GIF89a", 33, 10, 2, 2, true, false},  // interlaced, odd width
         {"GIF87a", 300, 200, 256, 8, false, true},  // fills the 12-bit table and clears
         {"GIF89a", 257, 129, 200, 8, true, true},
     };
@@ -60,7 +59,8 @@ TEST(GifReader, DecodesBothVersionsAndCodeSizes)
         f.height = c.height;
         f.minCodeSize = c.minCodeSize;
         f.interlaced = c.interlaced;
-        f.indices = c.noise ? Noise(size_t(c.width) * c.height, c.colours) : giftest::Pattern(c.width, c.height, c.colours);
+        f.indices =
+            c.noise ? Noise(size_t(c.width) * c.height, c.colours) : giftest::Pattern(c.width, c.height, c.colours);
         Builder b;
         b.Header(c.signature, c.width, c.height, giftest::Ramp(1u << c.minCodeSize)).Frame(f).Trailer();
         CGifReader reader;
@@ -103,7 +103,8 @@ TEST(GifReader, InterlacedRowsComeInTheFourPasses)
         GifFrame frame;
         ASSERT_EQ(GifStep::frame, reader.ReadFrame(frame));
         for (uint32_t k = 0; k < 10; ++k)
-            EXPECT_EQ(k < lines ? 1 : 0, frame.pixels.get()[passOrder[k] * frame.stride]) << lines << " lines, row " << passOrder[k];
+            EXPECT_EQ(k < lines ? 1 : 0, frame.pixels.get()[passOrder[k] * frame.stride])
+                << lines << " lines, row " << passOrder[k];
     }
 }
 
@@ -189,7 +190,8 @@ TEST(GifReader, CodeStreams)
         ASSERT_TRUE(reader.Open(b.bytes.data(), b.bytes.size(), true));
         GifFrame frame;
         ASSERT_EQ(c.decodes ? GifStep::frame : GifStep::error, reader.ReadFrame(frame));
-        if (c.decodes) ExpectRows(frame, c.pixels);
+        if (c.decodes)
+            ExpectRows(frame, c.pixels);
         // A failed frame's data is passed over, so the next frame is still found.
         EXPECT_EQ(GifStep::frame, reader.ReadFrame(frame));
     }
@@ -231,7 +233,8 @@ TEST(GifReader, TruncatedStreams)
     uint32_t zeroRows = 0;
     for (uint32_t y = 0; y < 30; ++y) {
         const uint8_t* row = frame.pixels.get() + y * frame.stride;
-        if (std::all_of(row, row + 40, [](uint8_t v) { return v == 0; })) ++zeroRows;
+        if (std::all_of(row, row + 40, [](uint8_t v) { return v == 0; }))
+            ++zeroRows;
     }
     EXPECT_GT(zeroRows, 0u);
     EXPECT_EQ(GifStep::end, reader.ReadFrame(frame));

@@ -25,7 +25,8 @@ struct Icon {
     explicit Icon(HICON icon) : h(icon) {}
     ~Icon()
     {
-        if (h) ::DestroyIcon(h);
+        if (h)
+            ::DestroyIcon(h);
     }
     Icon(const Icon&) = delete;
     Icon& operator=(const Icon&) = delete;
@@ -35,7 +36,8 @@ Bytes ResourceData(UINT id)
 {
     HMODULE m = TestResourceModule();
     HRSRC found = ::FindResourceA(m, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (!found) return {};
+    if (!found)
+        return {};
     auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(m, found)));
     return Bytes(data, data + ::SizeofResource(m, found));
 }
@@ -101,19 +103,23 @@ TEST_F(IconUtils, IcoDataGivesAnIconOnlyWhenSound)
     };
     EXPECT_EQ(nullptr, CreateIconFromIcoData(nullptr, 100));
     EXPECT_EQ(nullptr, CreateIconFromIcoData(one.data(), 5));
-    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[2] = 2; }));                  // a cursor file
-    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[0] = 1; }));                  // reserved not 0
-    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[4] = 0; }));                  // no images
-    EXPECT_EQ(nullptr, broken([](Bytes& b) { b.resize(b.size() - 10); }));   // image cut short
-    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[18] = 0xFF; b[19] = 0x7F; })); // image offset far outside
-    EXPECT_EQ(nullptr, CreateIconFromIcoData(one.data(), 6 + 8));            // directory cut short
+    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[2] = 2; }));                 // a cursor file
+    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[0] = 1; }));                 // reserved not 0
+    EXPECT_EQ(nullptr, broken([](Bytes& b) { b[4] = 0; }));                 // no images
+    EXPECT_EQ(nullptr, broken([](Bytes& b) { b.resize(b.size() - 10); }));  // image cut short
+    EXPECT_EQ(nullptr, broken([](Bytes& b) {
+                  b[18] = 0xFF;
+                  b[19] = 0x7F;
+              }));                                                 // image offset far outside
+    EXPECT_EQ(nullptr, CreateIconFromIcoData(one.data(), 6 + 8));  // directory cut short
 }
 
 // The written file's layout, checked against its own header; returns the image's byte count.
 uint32_t CheckOneImageFile(const Bytes& file)
 {
     EXPECT_GE(file.size(), 22u + 40u);
-    if (file.size() < 62) return 0;
+    if (file.size() < 62)
+        return 0;
     EXPECT_EQ(0, U16(file, 0));
     EXPECT_EQ(1, U16(file, 2));
     EXPECT_EQ(1, U16(file, 4));
@@ -211,7 +217,8 @@ TEST_F(IconUtils, GreyIconKeepsShapeAndBlack)
     std::vector<uint32_t> colour = Render(icon.h, RGB(0, 0, 255)), shown = Render(grey.h, RGB(0, 0, 255));
     EXPECT_EQ(0x0000FFu, shown[0] & 0xFFFFFF);  // the transparent corner shows the background
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (i % 32 < 4 && i / 32 < 4) continue;
+        if (i % 32 < 4 && i / 32 < 4)
+            continue;
         uint32_t p = shown[i];
         ASSERT_TRUE(Red(p) == Green(p) && Green(p) == Blue(p)) << i;
         int c = int(colour[i]);
@@ -361,4 +368,4 @@ TEST_F(IconUtils, AnimatedCursorComesFromTheResourceModule)
     ::DestroyCursor(cursor);
 }
 
-} // namespace
+}  // namespace

@@ -21,8 +21,8 @@ using bmptest::Rgb;
 namespace {
 
 // The 3 x 2 picture every format test encodes: distinct colours that survive RGB555.
-const uint32_t kPicture[6] = {Rgb(248, 0, 0), Rgb(0, 248, 0), Rgb(0, 0, 248),
-                              Rgb(248, 248, 0), Rgb(0, 0, 0), Rgb(136, 64, 200)};
+const uint32_t kPicture[6] = {Rgb(248, 0, 0),   Rgb(0, 248, 0), Rgb(0, 0, 248),
+                              Rgb(248, 248, 0), Rgb(0, 0, 0),   Rgb(136, 64, 200)};
 
 std::vector<uint8_t> PictureRgba()
 {
@@ -80,7 +80,8 @@ struct Bitmap {
     explicit Bitmap(HBITMAP h) : h(h) {}
     ~Bitmap()
     {
-        if (h) ::DeleteObject(h);
+        if (h)
+            ::DeleteObject(h);
     }
 };
 
@@ -147,20 +148,27 @@ TEST(BmpReader, RowSizesOrderAndLies)
     } cases[] = {{33, 1, 8}, {9, 4, 8}, {5, 24, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
-        const std::vector<uint32_t> table = c.bits == 24 ? std::vector<uint32_t>{} : std::vector<uint32_t>(1u << c.bits, 0);
+        const std::vector<uint32_t> table =
+            c.bits == 24 ? std::vector<uint32_t>{} : std::vector<uint32_t>(1u << c.bits, 0);
         std::vector<uint32_t> colours = table;
-        if (!colours.empty()) colours[1] = 0xF8F8F8;  // index 1 white, the rest black
-        const std::vector<uint8_t> file = bmptest::BmpFile(c.width, 2, c.bits, colours, [&](uint32_t stored, uint32_t rowBytes) {
-            EXPECT_EQ(c.rowBytes, rowBytes);
-            std::vector<uint8_t> row(rowBytes, 0);
-            if (stored == 0) return row;  // the bottom row black
-            // The top row: its last pixel white.
-            const int x = c.width - 1;
-            if (c.bits == 1) row[x / 8] |= uint8_t(0x80 >> (x % 8));
-            if (c.bits == 4) row[x / 2] |= uint8_t(x % 2 ? 0x01 : 0x10);
-            if (c.bits == 24) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = 0xF8;
-            return row;
-        });
+        if (!colours.empty())
+            colours[1] = 0xF8F8F8;  // index 1 white, the rest black
+        const std::vector<uint8_t> file =
+            bmptest::BmpFile(c.width, 2, c.bits, colours, [&](uint32_t stored, uint32_t rowBytes) {
+                EXPECT_EQ(c.rowBytes, rowBytes);
+                std::vector<uint8_t> row(rowBytes, 0);
+                if (stored == 0)
+                    return row;  // the bottom row black
+                // The top row: its last pixel white.
+                const int x = c.width - 1;
+                if (c.bits == 1)
+                    row[x / 8] |= uint8_t(0x80 >> (x % 8));
+                if (c.bits == 4)
+                    row[x / 2] |= uint8_t(x % 2 ? 0x01 : 0x10);
+                if (c.bits == 24)
+                    row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = 0xF8;
+                return row;
+            });
         Bitmap b(CreateBitmapFromBmpData(file.data(), file.size()));
         int w = 0, h = 0;
         const std::vector<uint32_t> pixels = ReadPixels(b.h, &w, &h);
@@ -197,7 +205,8 @@ TEST(BmpReader, RowSizesOrderAndLies)
     for (const auto& l : lies) {
         std::vector<uint8_t> f = l.file;
         const uint32_t size = uint32_t(f.size());
-        if (size < bottomUp.size()) std::memcpy(&f[2], &size, 4);
+        if (size < bottomUp.size())
+            std::memcpy(&f[2], &size, 4);
         EXPECT_FALSE(CreateBitmapFromBmpData(f.data(), f.size())) << l.what;
         EXPECT_FALSE(CreateBitmapFromImageData(f.data(), int(f.size()))) << l.what;
     }
@@ -257,7 +266,8 @@ TEST(MemBitmapLoad, LoadersDecodeAndCopyIn)
     auto expectSurface = [&](const char* what) {
         ASSERT_EQ(3, surface.GetWidth()) << what;
         for (int i = 0; i < 6; ++i) {
-            const WORD want = CKOMemBitmap::RGBTo565(RGB(kPicture[i] >> 16, (kPicture[i] >> 8) & 0xFF, kPicture[i] & 0xFF));
+            const WORD want =
+                CKOMemBitmap::RGBTo565(RGB(kPicture[i] >> 16, (kPicture[i] >> 8) & 0xFF, kPicture[i] & 0xFF));
             EXPECT_EQ(want & ~0x20, surface.GetPixel565(i % 3, i / 3) & ~0x20) << what << " pixel " << i;
         }
     };

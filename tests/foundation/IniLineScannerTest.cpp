@@ -34,8 +34,7 @@ std::vector<std::string> Scan(const std::string& text, const IniLineOptions& opt
 {
     std::vector<std::string> lines;
     IniLineScanner scanner(text.data(), text.size(), options);
-    for (IniLine line; scanner.Next(&line);)
-        lines.push_back(Describe(line));
+    for (IniLine line; scanner.Next(&line);) lines.push_back(Describe(line));
     return lines;
 }
 
@@ -78,11 +77,13 @@ TEST(IniLineScanner, OptionsTable)
         {"UnclosedHeaderIsText", "[open=1", ini, {"T:[open=1|[open|1"}},
         {"FirstEqualsSplits", "k=a=b\n=v\nk=", ini, {"T:k=a=b|k|a=b", "T:=v||v", "T:k=|k|"}},
         {"BlankLine", "   \n", ini, {"E"}},
-        {"LimitIsTheLongestLineKept", "12345\n123456\nx", Options(LineEnd::kCrOrLf, false, true, 5), {"T:12345", "L", "T:x"}},
+        {"LimitIsTheLongestLineKept",
+         "12345\n123456\nx",
+         Options(LineEnd::kCrOrLf, false, true, 5),
+         {"T:12345", "L", "T:x"}},
         {"LimitCountsLeadingBlanks", "    ab", Options(LineEnd::kCrOrLf, false, true, 5), {"L"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Scan(c.text, c.options), c.lines) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Scan(c.text, c.options), c.lines) << c.name;
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::vector<uint8_t> Bmp32(int w, int h, Pixel pixel, uint32_t compression = 0)
     s.height = -h;
     s.bitCount = 32;
     s.compression = compression;
-    if (compression == 3) s.masks = {0xFF0000, 0xFF00, 0xFF};
+    if (compression == 3)
+        s.masks = {0xFF0000, 0xFF00, 0xFF};
     s.pixels.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) dibtest::Put32(s.pixels, (size_t(y) * w + x) * 4, pixel(x, y));
@@ -57,7 +58,8 @@ bool LoadBmp(CKOBitmap& bitmap, const std::vector<uint8_t>& file, const char* na
 std::vector<uint8_t> ResourceData(const char* type, int id)
 {
     HRSRC found = ::FindResourceA(TestModule(), MAKEINTRESOURCEA(id), type);
-    if (!found) return {};
+    if (!found)
+        return {};
     const auto* p = static_cast<const uint8_t*>(::LockResource(::LoadResource(TestModule(), found)));
     return std::vector<uint8_t>(p, p + ::SizeofResource(TestModule(), found));
 }
@@ -76,10 +78,9 @@ TEST(KOBitmap, FilesTakeThePathTheirNameSays)
         LONG width;
     };
     const Case cases[] = {
-        {"skin.BMP", &bmp, TRUE, 3},
-        {"photo.jpg", &jpeg, TRUE, 16},
+        {"skin.BMP", &bmp, TRUE, 3},        {"photo.jpg", &jpeg, TRUE, 16},
         {"photo.bmp.jpg", &jpeg, FALSE, 0},  // ".bmp" anywhere: read as a .bmp file
-        {"skinbmp", &bmp, TRUE, 3},  // no dot: the picture loader, which reads BMP too
+        {"skinbmp", &bmp, TRUE, 3},          // no dot: the picture loader, which reads BMP too
         {"jpegbmp", &jpeg, TRUE, 16},
     };
     for (const Case& c : cases) {
@@ -108,8 +109,12 @@ TEST(KOBitmap, BitmapInsideALargerFile)
         BOOL loads;
     };
     // Length 0 reads to the end; more than the file holds, or data not starting "BM", fails.
-    const Case cases[] = {{100, 0, TRUE},   {100, DWORD(bmp.size()), TRUE}, {100, DWORD(bmp.size() + 9), FALSE},
-                          {101, 0, FALSE},  {0, 0, FALSE},                 {DWORD(file.size()), 0, FALSE},
+    const Case cases[] = {{100, 0, TRUE},
+                          {100, DWORD(bmp.size()), TRUE},
+                          {100, DWORD(bmp.size() + 9), FALSE},
+                          {101, 0, FALSE},
+                          {0, 0, FALSE},
+                          {DWORD(file.size()), 0, FALSE},
                           {100, 20, FALSE}};
     for (const Case& c : cases) {
         CKOBitmap bitmap;
@@ -131,7 +136,9 @@ TEST(KOBitmap, ColourCountAndPaletteOnDeepScreens)
         uint32_t clrUsed;
         int colours;
     };
-    const Case cases[] = {{"8 bits, biClrUsed 0", 8, 0, 256}, {"8 bits, 5 colours", 8, 5, 5}, {"24 bits", 24, 0, 0},
+    const Case cases[] = {{"8 bits, biClrUsed 0", 8, 0, 256},
+                          {"8 bits, 5 colours", 8, 5, 5},
+                          {"24 bits", 24, 0, 0},
                           {"4 bits", 4, 0, 16}};
     for (const Case& c : cases) {
         DibSpec s;
@@ -139,7 +146,8 @@ TEST(KOBitmap, ColourCountAndPaletteOnDeepScreens)
         s.height = 1;
         s.bitCount = c.bits;
         s.clrUsed = c.clrUsed;
-        if (c.bits <= 8) s.table.assign(c.clrUsed ? c.clrUsed : 1u << c.bits, 0x0000FF);
+        if (c.bits <= 8)
+            s.table.assign(c.clrUsed ? c.clrUsed : 1u << c.bits, 0x0000FF);
         const std::vector<uint8_t> dib = dibtest::PackedDib(s);
         CKOBitmap bitmap;
         ASSERT_TRUE(bitmap.CreateFromDIB(reinterpret_cast<const BITMAPINFO*>(dib.data()), 0, dib.size())) << c.what;
@@ -188,8 +196,8 @@ TEST(KOBitmap, LyingDibsAreRefused)
     tooMany.clrUsed = 17;
     tooMany.table.resize(17);
     const Case cases[] = {
-        {"a cut header", spec(24), 30},      {"too many colours", tooMany, 0}, {"rows past the end", spec(24), 2},
-        {"depth 2", spec(2), 0},             {"depth 12", spec(12), 0},
+        {"a cut header", spec(24), 30}, {"too many colours", tooMany, 0}, {"rows past the end", spec(24), 2},
+        {"depth 2", spec(2), 0},        {"depth 12", spec(12), 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> dib = dibtest::PackedDib(c.spec);
@@ -224,8 +232,8 @@ TEST(KOBitmap, PlainCentredAndClippedDraws)
         PixelCanvas canvas(100, 40, kGrey);
         EXPECT_TRUE(bitmap.Draw(canvas.Dc(), c.x, c.y, c.width, c.height, c.mode, nullptr, nullptr, nullptr)) << c.what;
         const RECT r = canvas.BoundsOfOthers(kGrey);
-        EXPECT_TRUE(EqualRect(&r, &c.touched)) << c.what << ": " << r.left << "," << r.top << "," << r.right << ","
-                                               << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.touched))
+            << c.what << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
     CKOBitmap square;
     ASSERT_TRUE(LoadBmp(square, Bmp32(20, 20, [](int, int) { return kBlue; })));
@@ -245,9 +253,9 @@ TEST(KOBitmap, MaskedDrawsShowTheImageWhereTheMaskIsBlack)
     // 80 x 20: the image (a red square over black) on the left, its mask on the right.
     CKOBitmap bitmap;
     ASSERT_TRUE(LoadBmp(bitmap, Bmp32(80, 20, [](int x, int y) {
-        const bool inSquare = (x % 40) >= 10 && (x % 40) < 30 && y >= 5 && y < 15;
-        return x < 40 ? (inSquare ? kRed : kBlack) : (inSquare ? kBlack : kWhite);
-    })));
+                            const bool inSquare = (x % 40) >= 10 && (x % 40) < 30 && y >= 5 && y < 15;
+                            return x < 40 ? (inSquare ? kRed : kBlack) : (inSquare ? kBlack : kWhite);
+                        })));
     struct Case {
         const char* what;
         int mode, width, height;
@@ -280,7 +288,8 @@ TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
     // tiled edge shows black every 10 pixels and a stretched one would not.
     const DWORD cells[9] = {kRed, kGreen, kBlue, 0xFFFF00, 0xFF00FF, 0x00FFFF, kWhite, kBlue, kRed};
     CKOBitmap bitmap;
-    ASSERT_TRUE(LoadBmp(bitmap, Bmp32(30, 30, [&](int x, int y) { return x % 10 == 0 ? kBlack : cells[y / 10 * 3 + x / 10]; })));
+    ASSERT_TRUE(LoadBmp(
+        bitmap, Bmp32(30, 30, [&](int x, int y) { return x % 10 == 0 ? kBlack : cells[y / 10 * 3 + x / 10]; })));
     for (BOOL centre : {FALSE, TRUE}) {
         PixelCanvas canvas(120, 70, kGrey);
         const RECT target = {10, 10, 110, 60};
@@ -290,11 +299,22 @@ TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
             DWORD colour;
         };
         const Probe probes[] = {
-            {15, 15, cells[0]},  {105, 15, cells[2]}, {15, 55, cells[6]}, {105, 55, cells[8]},   // corners
-            {25, 15, cells[1]},  {95, 15, cells[1]},  {30, 15, kBlack},   {90, 15, kBlack},      // top edge tiled
-            {25, 55, cells[7]},  {40, 55, kBlack},                                               // bottom edge
-            {15, 25, cells[3]},  {15, 45, cells[3]},  {105, 35, cells[5]},                       // side edges over 30
-            {55, 35, centre ? cells[4] : kGrey},      {9, 9, kGrey},      {110, 60, kGrey},      // centre, outside
+            {15, 15, cells[0]},
+            {105, 15, cells[2]},
+            {15, 55, cells[6]},
+            {105, 55, cells[8]},  // corners
+            {25, 15, cells[1]},
+            {95, 15, cells[1]},
+            {30, 15, kBlack},
+            {90, 15, kBlack},  // top edge tiled
+            {25, 55, cells[7]},
+            {40, 55, kBlack},  // bottom edge
+            {15, 25, cells[3]},
+            {15, 45, cells[3]},
+            {105, 35, cells[5]},  // side edges over 30
+            {55, 35, centre ? cells[4] : kGrey},
+            {9, 9, kGrey},
+            {110, 60, kGrey},  // centre, outside
         };
         for (const Probe& p : probes)
             EXPECT_EQ(p.colour, canvas.Pixel(p.x, p.y)) << "centre " << centre << " at " << p.x << "," << p.y;
@@ -314,8 +334,8 @@ TEST(KOBitmap, ResourcesOfTheModule)
     PixelCanvas canvas(4, 2, kGrey);
     withPalette.DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ((std::vector<DWORD>{kRed, kGreen, kBlue, kWhite, kBlack, kBlack, kWhite, kWhite}),
-              (std::vector<DWORD>{canvas.Pixel(0, 0), canvas.Pixel(1, 0), canvas.Pixel(2, 0), canvas.Pixel(3, 0), canvas.Pixel(0, 1),
-                                  canvas.Pixel(1, 1), canvas.Pixel(2, 1), canvas.Pixel(3, 1)}));
+              (std::vector<DWORD>{canvas.Pixel(0, 0), canvas.Pixel(1, 0), canvas.Pixel(2, 0), canvas.Pixel(3, 0),
+                                  canvas.Pixel(0, 1), canvas.Pixel(1, 1), canvas.Pixel(2, 1), canvas.Pixel(3, 1)}));
     EXPECT_FALSE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(99), TRUE));
     EXPECT_FALSE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(99), FALSE));
 }
@@ -328,9 +348,8 @@ TEST(KOBitmap, ImageResourcesByKind)
         int width, height;  // 0: NULL expected
     };
     const Case cases[] = {
-        {0, 1, 4, 2}, {1, 2, 16, 8}, {2, 3, 16, 8}, {3, 4, 3, 2},
-        {4, 1, 0, 0},  // no such kind
-        {1, 3, 0, 0},  // a JPEG resource of the other type
+        {0, 1, 4, 2},  {1, 2, 16, 8}, {2, 3, 16, 8}, {3, 4, 3, 2}, {4, 1, 0, 0},  // no such kind
+        {1, 3, 0, 0},                                                             // a JPEG resource of the other type
         {3, 99, 0, 0},
     };
     for (const Case& c : cases) {
@@ -345,11 +364,13 @@ TEST(KOBitmap, ImageResourcesByKind)
             EXPECT_GT((pixels[2 * 16 + 2] >> 16) & 0xFF, 150u);
             EXPECT_GT(pixels[2 * 16 + 13] & 0xFF, 150u);
         }
-        if (bitmap) ::DeleteObject(bitmap);
+        if (bitmap)
+            ::DeleteObject(bitmap);
     }
     EXPECT_EQ(nullptr, LoadImageResource(nullptr, 2u, 4));
     EXPECT_EQ(nullptr, LoadPictureResource(TestModule(), MAKEINTRESOURCEA(4), "JPG"));
     HBITMAP gif = LoadPictureResource(TestModule(), MAKEINTRESOURCEA(4), "GIF");
     EXPECT_TRUE(gif);
-    if (gif) ::DeleteObject(gif);
+    if (gif)
+        ::DeleteObject(gif);
 }

@@ -186,16 +186,16 @@ TEST(KODrawHelper, DibMakersShapeTheirHeaders)
     };
     // (2 bits is a DIB depth the system's GDI does not make sections of.)
     const Case cases[] = {
-        {"1 bit, 33 wide", 33, 10, 1, true, 8, BI_RGB, 2},
-        {"4 bits", 9, 2, 4, true, 8, BI_RGB, 16},              {"8 bits", 3, 2, 8, true, 4, BI_RGB, 256},
-        {"16 bits", 3, 2, 16, true, 8, BI_BITFIELDS, 0},        {"24 bits", 3, 2, 24, true, 12, BI_RGB, 0},
-        {"32 bits", 3, 2, 32, true, 12, BI_RGB, 0},             {"12 bits", 10, 10, 12, false, 0, 0, 0},
-        {"width 0", 0, 10, 8, false, 0, 0, 0},
+        {"1 bit, 33 wide", 33, 10, 1, true, 8, BI_RGB, 2}, {"4 bits", 9, 2, 4, true, 8, BI_RGB, 16},
+        {"8 bits", 3, 2, 8, true, 4, BI_RGB, 256},         {"16 bits", 3, 2, 16, true, 8, BI_BITFIELDS, 0},
+        {"24 bits", 3, 2, 24, true, 12, BI_RGB, 0},        {"32 bits", 3, 2, 32, true, 12, BI_RGB, 0},
+        {"12 bits", 10, 10, 12, false, 0, 0, 0},           {"width 0", 0, 10, 8, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         HBITMAP section = CreateBlankDIBSection(c.width, c.height, c.bits, nullptr);
         EXPECT_EQ(c.made, section != nullptr) << c.what;
-        if (!section) continue;
+        if (!section)
+            continue;
         DIBSECTION ds;
         ASSERT_EQ(int(sizeof(ds)), ::GetObject(section, sizeof(ds), &ds)) << c.what;
         EXPECT_EQ(c.stride, ds.dsBm.bmWidthBytes) << c.what;
@@ -208,7 +208,8 @@ TEST(KODrawHelper, DibMakersShapeTheirHeaders)
             HGDIOBJ old = ::SelectObject(dc, section);
             RGBQUAD table[256];
             EXPECT_EQ(256u, ::GetDIBColorTable(dc, 0, 256, table));
-            EXPECT_TRUE(std::all_of(table, table + 256, [](RGBQUAD q) { return !q.rgbRed && !q.rgbGreen && !q.rgbBlue; }));
+            EXPECT_TRUE(
+                std::all_of(table, table + 256, [](RGBQUAD q) { return !q.rgbRed && !q.rgbGreen && !q.rgbBlue; }));
             ::SelectObject(dc, old);
             ::DeleteDC(dc);
         }

@@ -24,7 +24,8 @@ void MakeCell(CKOMemBitmap& cell, int w, int h, WORD colour, WORD topRight = 0, 
 {
     ASSERT_TRUE(cell.Create(w, h));
     cell.FillRect(0, 0, w, h, colour);
-    if (withTopRight) cell.FillRect(w - 1, 0, 1, 1, topRight);
+    if (withTopRight)
+        cell.FillRect(w - 1, 0, 1, 1, topRight);
 }
 
 WORD CellPixel(const CKOImageList& list, int index, int x, int y)
@@ -150,7 +151,10 @@ TEST(KOImageList, HighlightLooksMixTheSetColour)
     cell.FillRect(0, 0, 1, 1, kTeal);
     list.AddSurface(&cell, FALSE, 0);
     // Over a red cell a green tint can only add green and a blue one only blue.
-    struct Tint { COLORREF colour; DWORD shown, absent; } const tints[] = {
+    struct Tint {
+        COLORREF colour;
+        DWORD shown, absent;
+    } const tints[] = {
         {RGB(0, 255, 0), 0x00FF00, 0x0000FF},
         {RGB(0, 0, 255), 0x0000FF, 0x00FF00},
     };
@@ -209,7 +213,8 @@ TEST(KOImageList, IconsFromAnImageList)
     // The cell and the list's image as screen bitmaps: red, and red beside teal.
     auto nearTo = [](uint32_t rgb, uint32_t want) {
         for (int shift : {0, 8, 16})
-            if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8) return false;
+            if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8)
+                return false;
         return true;
     };
     HBITMAP copy = list.GetBitmap(0);
@@ -242,7 +247,8 @@ TEST(KOImageList, NewAndGrownStripsStartFilled)
     for (const Case& c : cases) {
         CKOImageList list;
         ASSERT_TRUE(list.Create(4, 4, 1, 1));
-        if (c.keyed) list.SetColorKey(RGB(255, 0, 255));
+        if (c.keyed)
+            list.SetColorKey(RGB(255, 0, 255));
         for (int i = 0; i < 2; ++i) {  // the second cell grows the strip
             CKOMemBitmap small;
             MakeCell(small, 2, 2, kRed);

@@ -195,8 +195,8 @@ TEST(KOIniFile, ALoadSavesThePendingChangeFirst)
 {
     struct Case {
         const char* name;
-        bool sameFile;        // else a text from memory is loaded over it
-        const char* inMemory; // the value of k in the object after the load
+        bool sameFile;         // else a text from memory is loaded over it
+        const char* inMemory;  // the value of k in the object after the load
     } cases[] = {
         {"ReloadOfTheSameFile", true, "first"},
         {"TextFromMemory", false, "other"},
@@ -245,15 +245,13 @@ TEST(KOIniFile, OneObjectSharedBetweenThreads)
             }
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(misreads.load(), 0);
     char keys[8192];
     for (int t = 0; t < kThreads; ++t) {
         const int n = ini.GetKeyNames((Numbered("thread", t)).c_str(), keys, sizeof keys);
         int count = 0;
-        for (int i = 0; i + 1 < n; ++i)
-            count += keys[i] == '\0';
+        for (int i = 0; i + 1 < n; ++i) count += keys[i] == '\0';
         EXPECT_EQ(count, kRounds) << t;
     }
 }

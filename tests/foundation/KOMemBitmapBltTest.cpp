@@ -18,7 +18,10 @@ WORD Pack(int r, int g, int b) { return WORD((r << 11) | (g << 5) | b); }
 
 int PairRule(int s, int d, int a) { return d + (((s - d + 64) * a) >> 8) - (a >> 2); }
 int SingleRule(int s, int d, int a) { return d + int(std::floor((s - d) * a / 256.0)); }
-WORD Pair(WORD s, WORD d, int a) { return Pack(PairRule(R(s), R(d), a), PairRule(G(s), G(d), a), PairRule(B(s), B(d), a)); }
+WORD Pair(WORD s, WORD d, int a)
+{
+    return Pack(PairRule(R(s), R(d), a), PairRule(G(s), G(d), a), PairRule(B(s), B(d), a));
+}
 WORD Single(WORD s, WORD d, int a)
 {
     return Pack(SingleRule(R(s), R(d), a), SingleRule(G(s), G(d), a), SingleRule(B(s), B(d), a));
@@ -46,7 +49,8 @@ void Fill(CKOMemBitmap& bmp, int w, int h, unsigned seed)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1103515245u + 12345u;
             WORD v = WORD(seed >> 12);
-            if ((seed >> 8) % 5 == 0) v = kKey;
+            if ((seed >> 8) % 5 == 0)
+                v = kKey;
             reinterpret_cast<WORD*>(bmp.GetBits() + y * bmp.GetStride())[x] = v;
         }
 }
@@ -85,9 +89,12 @@ std::vector<Landing> Landings(const CKOMemBitmap& dst, const CKOMemBitmap& src, 
         std::vector<Landing> row;
         for (int sx = r.left; sx < r.right; ++sx) {
             const int dx = g.x + g.origin.x + sx - r.left, dy = g.y + g.origin.y + sy - r.top;
-            if (sx < 0 || sy < 0 || sx >= std::min(src.GetWidth(), limitW) || sy >= std::min(src.GetHeight(), limitH)) continue;
-            if (dx < 0 || dy < 0 || dx >= dst.GetWidth() || dy >= dst.GetHeight()) continue;
-            if (g.clip && (dx < g.clip->left || dy < g.clip->top || dx >= g.clip->right || dy >= g.clip->bottom)) continue;
+            if (sx < 0 || sy < 0 || sx >= std::min(src.GetWidth(), limitW) || sy >= std::min(src.GetHeight(), limitH))
+                continue;
+            if (dx < 0 || dy < 0 || dx >= dst.GetWidth() || dy >= dst.GetHeight())
+                continue;
+            if (g.clip && (dx < g.clip->left || dy < g.clip->top || dx >= g.clip->right || dy >= g.clip->bottom))
+                continue;
             row.push_back({dx, dy, sx, sy, 0, 0});
         }
         for (size_t i = 0; i < row.size(); ++i) {
@@ -124,7 +131,10 @@ void Place(CKOMemBitmap& dst, const Geometry& g)
 {
     dst.originX = g.origin.x;
     dst.originY = g.origin.y;
-    if (g.clip) dst.SetClipRect(&*g.clip); else dst.SetClipRect(nullptr);
+    if (g.clip)
+        dst.SetClipRect(&*g.clip);
+    else
+        dst.SetClipRect(nullptr);
 }
 
 using BlitCall = std::function<BOOL(CKOMemBitmap&, const CKOMemBitmap&, const RECT*, int, int)>;
@@ -145,27 +155,31 @@ std::vector<BlitCase> BlitCases()
 {
     auto blend = [](int a, bool keyed) -> PixelRule {
         return [a, keyed](WORD s, WORD d, const Landing&, const Landing* partner, WORD key) -> std::optional<WORD> {
-            if (keyed && s == key) return std::nullopt;
+            if (keyed && s == key)
+                return std::nullopt;
             return partner ? Pair(s, d, a) : Single(s, d, a);
         };
     };
     auto add = [](int a, bool keyed, bool scaled) -> PixelRule {
         return [a, keyed, scaled](WORD s, WORD d, const Landing&, const Landing*, WORD key) -> std::optional<WORD> {
-            if (keyed && s == key) return std::nullopt;
+            if (keyed && s == key)
+                return std::nullopt;
             auto ch = [&](int sc, int dc, int max) { return std::min(dc + (scaled ? (sc * a) >> 8 : sc), max); };
             return Pack(ch(R(s), R(d), 31), ch(G(s), G(d), 63), ch(B(s), B(d), 31));
         };
     };
     auto copy = [](bool keyed) -> PixelRule {
         return [keyed](WORD s, WORD, const Landing&, const Landing*, WORD key) -> std::optional<WORD> {
-            if (keyed && s == key) return std::nullopt;
+            if (keyed && s == key)
+                return std::nullopt;
             return s;
         };
     };
     using M = CKOMemBitmap;
     return {
         {"Blt", [](M& d, const M& s, const RECT* r, int x, int y) { return d.Blt(&s, r, x, y); }, copy(false), 1},
-        {"BltKeyed", [](M& d, const M& s, const RECT* r, int x, int y) { return d.BltKeyed(&s, r, x, y); }, copy(true), 1},
+        {"BltKeyed", [](M& d, const M& s, const RECT* r, int x, int y) { return d.BltKeyed(&s, r, x, y); }, copy(true),
+         1},
         {"BltKeyedFirstPixel", [](M& d, const M& s, const RECT* r, int x, int y) { return d.BltKeyed(&s, r, x, y); },
          copy(true), 2},
         {"BltKeyedNoKey", [](M& d, const M& s, const RECT* r, int x, int y) { return d.BltKeyed(&s, r, x, y); },
@@ -185,8 +199,7 @@ std::vector<BlitCase> BlitCases()
          add(0, false, false), 1},
         {"AddBltKeyed", [](M& d, const M& s, const RECT* r, int x, int y) { return d.AddBltKeyed(&s, r, x, y); },
          add(0, true, false), 1},
-        {"AddBltScaled",
-         [](M& d, const M& s, const RECT* r, int x, int y) { return d.AddBltScaled(&s, r, x, y, 200); },
+        {"AddBltScaled", [](M& d, const M& s, const RECT* r, int x, int y) { return d.AddBltScaled(&s, r, x, y, 200); },
          add(200, false, true), 1},
         {"AddBltScaledKeyed",
          [](M& d, const M& s, const RECT* r, int x, int y) { return d.AddBltScaledKeyed(&s, r, x, y, 200); },
@@ -302,9 +315,9 @@ TEST(MemBitmapBlit, KeyedFormulasOnEveryChannelValue)
                     dst.AlphaBltKeyed(&src, nullptr, 0, 0, a);
                     for (int x = 0; x < kW; ++x) {
                         const int partner = x ^ 1;
-                        const WORD want = x % 5 == 0            ? dp
-                            : partner >= kW || partner % 5 == 0 ? Single(sp, dp, a)
-                                                                : Pair(sp, dp, a);
+                        const WORD want = x % 5 == 0                          ? dp
+                                          : partner >= kW || partner % 5 == 0 ? Single(sp, dp, a)
+                                                                              : Pair(sp, dp, a);
                         ASSERT_EQ(dst.GetPixel565(x, 0), want) << a << " " << s << " " << d << " at " << x;
                     }
                 }
@@ -366,15 +379,25 @@ TEST(MemBitmapBlit, TurnedAndMirroredBlitsMatchTheirMappings)
 {
     const std::vector<TurnCase> turns = {
         {"RotateLeft", &CKOMemBitmap::BltRotateLeft, true, false,
-         [](RECT r, int w, int, int i, int j) { return POINT{r.left + w - 1 - i, r.top + j}; }},
+         [](RECT r, int w, int, int i, int j) {
+             return POINT{r.left + w - 1 - i, r.top + j};
+         }},
         {"RotateRight", &CKOMemBitmap::BltRotateRight, true, false,
-         [](RECT r, int, int h, int i, int j) { return POINT{r.left + i, r.top + h - 1 - j}; }},
+         [](RECT r, int, int h, int i, int j) {
+             return POINT{r.left + i, r.top + h - 1 - j};
+         }},
         {"Rotate180", &CKOMemBitmap::BltRotate180, false, true,
-         [](RECT r, int w, int h, int i, int j) { return POINT{r.left + w - 1 - j, r.top + h - 1 - i}; }},
+         [](RECT r, int w, int h, int i, int j) {
+             return POINT{r.left + w - 1 - j, r.top + h - 1 - i};
+         }},
         {"Mirror", &CKOMemBitmap::BltMirror, false, true,
-         [](RECT r, int w, int, int i, int j) { return POINT{r.left + w - 1 - j, r.top + i}; }},
+         [](RECT r, int w, int, int i, int j) {
+             return POINT{r.left + w - 1 - j, r.top + i};
+         }},
         {"Flip", &CKOMemBitmap::BltFlip, false, true,
-         [](RECT r, int, int h, int i, int j) { return POINT{r.left + j, r.top + h - 1 - i}; }},
+         [](RECT r, int, int h, int i, int j) {
+             return POINT{r.left + j, r.top + h - 1 - i};
+         }},
     };
     for (const TurnCase& t : turns) {
         for (const Geometry& g : Geometries()) {
@@ -386,17 +409,20 @@ TEST(MemBitmapBlit, TurnedAndMirroredBlitsMatchTheirMappings)
             const RECT r = g.srcRect.value_or(RECT{0, 0, kSrcW, kSrcH});
             const int w = r.right - r.left, h = r.bottom - r.top;
             const int pw = t.swapAxes ? h : w, ph = t.swapAxes ? w : h;
-            const int px = g.x + (t.usesOriginAndClip ? g.origin.x : 0), py = g.y + (t.usesOriginAndClip ? g.origin.y : 0);
+            const int px = g.x + (t.usesOriginAndClip ? g.origin.x : 0),
+                      py = g.y + (t.usesOriginAndClip ? g.origin.y : 0);
             std::vector<WORD> expected = Pixels(dst);
             for (int i = 0; i < ph; ++i)
                 for (int j = 0; j < pw; ++j) {
                     const int dx = px + j, dy = py + i;
-                    if (dx < 0 || dy < 0 || dx >= kDstW || dy >= kDstH) continue;
+                    if (dx < 0 || dy < 0 || dx >= kDstW || dy >= kDstH)
+                        continue;
                     if (t.usesOriginAndClip && g.clip &&
                         (dx < g.clip->left || dy < g.clip->top || dx >= g.clip->right || dy >= g.clip->bottom))
                         continue;
                     const POINT s = t.map(r, w, h, i, j);
-                    if (s.x < 0 || s.y < 0 || s.x >= kSrcW || s.y >= kSrcH) continue;
+                    if (s.x < 0 || s.y < 0 || s.x >= kSrcW || s.y >= kSrcH)
+                        continue;
                     expected[dy * kDstW + dx] = src.GetPixel565(s.x, s.y);
                 }
             EXPECT_TRUE((dst.*t.blit)(&src, g.srcRect ? &*g.srcRect : nullptr, g.x, g.y));
@@ -496,12 +522,13 @@ TEST(MemBitmapBlit, SaturatingAddition)
 
 TEST(MemBitmapFill, FillRectCutsAtTheEdgesButIgnoresTheClip)
 {
-    struct Case { int x, y, w, h; POINT origin; RECT filled; } cases[] = {
-        {-2, -2, 4, 4, {0, 0}, {0, 0, 2, 2}},
-        {3, 2, 10, 10, {0, 0}, {3, 2, 5, 4}},
-        {0, 0, 2, 1, {1, 1}, {1, 1, 3, 2}},
-        {1, 1, 0, 3, {0, 0}, {0, 0, 0, 0}},
-        {6, 0, 2, 2, {0, 0}, {0, 0, 0, 0}},
+    struct Case {
+        int x, y, w, h;
+        POINT origin;
+        RECT filled;
+    } cases[] = {
+        {-2, -2, 4, 4, {0, 0}, {0, 0, 2, 2}}, {3, 2, 10, 10, {0, 0}, {3, 2, 5, 4}}, {0, 0, 2, 1, {1, 1}, {1, 1, 3, 2}},
+        {1, 1, 0, 3, {0, 0}, {0, 0, 0, 0}},   {6, 0, 2, 2, {0, 0}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         CKOMemBitmap bmp;
@@ -526,7 +553,8 @@ TEST(MemBitmapFill, ReplaceColorChangesOnlyThatColour)
     Fill(bmp, 5, 3, 31);
     std::vector<WORD> expected = Pixels(bmp);
     for (WORD& p : expected)
-        if (p == kKey) p = 0x0001;
+        if (p == kKey)
+            p = 0x0001;
     bmp.ReplaceColor(kKey, 0x0001);
     EXPECT_EQ(Pixels(bmp), expected);
 }
@@ -544,7 +572,7 @@ TEST(MemBitmapFill, BlendColorAcrossModes)
                 CKOMemBitmap bmp, before;
                 Fill(bmp, 21, 3, 41);
                 Fill(before, 21, 3, 41);
-                bmp.originX = 3; // neither origin nor clip takes part
+                bmp.originX = 3;  // neither origin nor clip takes part
                 if (mode == 1)
                     bmp.SetColorKey565(kKey);
                 if (mode == 2)
@@ -557,7 +585,7 @@ TEST(MemBitmapFill, BlendColorAcrossModes)
                         const WORD d = before.GetPixel565(x, y);
                         WORD want = d;
                         if (x >= 1) {
-                            const int k = x - 1; // 20 columns: ten pairs
+                            const int k = x - 1;  // 20 columns: ten pairs
                             const int partner = 1 + (k ^ 1);
                             if (keyed && d == key)
                                 want = d;
@@ -586,7 +614,9 @@ TEST(MemBitmapFill, BlendColorWithoutKeyBlendsTheLastOddPixelAlone)
 
 TEST(MemBitmapFill, Grayscale)
 {
-    const struct { WORD in, out; } cases[] = {{0xFFFF, 0xBDD7}, {0xF800, 0x4208}, {0x07E0, 0x4208}, {0x0000, 0x0000}};
+    const struct {
+        WORD in, out;
+    } cases[] = {{0xFFFF, 0xBDD7}, {0xF800, 0x4208}, {0x07E0, 0x4208}, {0x0000, 0x0000}};
     for (const auto& c : cases) {
         CKOMemBitmap bmp;
         ASSERT_TRUE(bmp.Create(2, 1));

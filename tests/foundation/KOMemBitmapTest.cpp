@@ -76,7 +76,10 @@ TEST(MemBitmapSurface, NewSurfaceIsEmpty)
 
 TEST(MemBitmapSurface, CreateLaysOutTopDownRowsOfFourByteMultiples)
 {
-    const struct { int w, h; DWORD stride; } cases[] = {{5, 3, 12}, {4, 3, 8}, {1, 1, 4}, {800, 600, 1600}};
+    const struct {
+        int w, h;
+        DWORD stride;
+    } cases[] = {{5, 3, 12}, {4, 3, 8}, {1, 1, 4}, {800, 600, 1600}};
     for (const auto& c : cases) {
         CKOMemBitmap bmp;
         ASSERT_TRUE(bmp.Create(c.w, c.h));
@@ -103,14 +106,16 @@ TEST(MemBitmapSurface, CreateLaysOutTopDownRowsOfFourByteMultiples)
 
 TEST(MemBitmapSurface, ColourConversion)
 {
-    const struct { COLORREF rgb; WORD p; COLORREF back; } cases[] = {
-        {0xFFFFFF, 0xFFFF, 0xFFFFFF}, {0x808000, 0x0410, 0x848200}, {0x0000FF, 0xF800, 0x0000FF}, {0, 0, 0}};
+    const struct {
+        COLORREF rgb;
+        WORD p;
+        COLORREF back;
+    } cases[] = {{0xFFFFFF, 0xFFFF, 0xFFFFFF}, {0x808000, 0x0410, 0x848200}, {0x0000FF, 0xF800, 0x0000FF}, {0, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(CKOMemBitmap::RGBTo565(c.rgb), c.p);
         EXPECT_EQ(CKOMemBitmap::RGB565ToRGB(c.p), c.back);
     }
-    for (unsigned p = 0; p < 0x10000; ++p)
-        ASSERT_EQ(CKOMemBitmap::RGBTo565(CKOMemBitmap::RGB565ToRGB(WORD(p))), p);
+    for (unsigned p = 0; p < 0x10000; ++p) ASSERT_EQ(CKOMemBitmap::RGBTo565(CKOMemBitmap::RGB565ToRGB(WORD(p))), p);
 }
 
 TEST(MemBitmapSurface, ColourKeyModes)
@@ -148,9 +153,12 @@ TEST(MemBitmapSurface, ClipRectIsClampedToTheSurface)
 {
     CKOMemBitmap bmp;
     ASSERT_TRUE(bmp.Create(10, 8));
-    const struct { RECT in, out; } cases[] = {
-        {{-5, -5, 4, 3}, {0, 0, 4, 3}}, {{2, 3, 50, 50}, {2, 3, 10, 8}}, {{5, 5, 5, 9}, {0, 0, 0, 0}},
-        {{20, 0, 30, 5}, {0, 0, 0, 0}}};
+    const struct {
+        RECT in, out;
+    } cases[] = {{{-5, -5, 4, 3}, {0, 0, 4, 3}},
+                 {{2, 3, 50, 50}, {2, 3, 10, 8}},
+                 {{5, 5, 5, 9}, {0, 0, 0, 0}},
+                 {{20, 0, 30, 5}, {0, 0, 0, 0}}};
     for (const auto& c : cases) {
         bmp.SetClipRect(&c.in);
         const RECT r = bmp.GetClipRect();
@@ -189,8 +197,10 @@ TEST(MemBitmapGdi, DrawTransparentLeavesKeyPixelsOut)
         Row(bmp, 0)[0] = key;
         Row(bmp, 2)[3] = key;
         Row(bmp, 1)[5] = key;
-        if (mode == 1) bmp.SetColorKey(RGB(255, 0, 255));
-        else bmp.SetColorKeyFromFirstPixel();
+        if (mode == 1)
+            bmp.SetColorKey(RGB(255, 0, 255));
+        else
+            bmp.SetColorKeyFromFirstPixel();
         Target t(8, 6, 0x07E0);
         const RECT part = {1, 0, 6, 4};
         ASSERT_TRUE(bmp.DrawTransparent(t.dc, &part, 2, 1));

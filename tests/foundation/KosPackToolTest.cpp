@@ -17,7 +17,10 @@
 namespace {
 
 // The tool's exit code, or -1 when it could not be run or did not end in time.
-int RunTool(const std::vector<std::string>& arguments) { return RunProgram(TestBinFolder() + "\\kospack.exe", arguments); }
+int RunTool(const std::vector<std::string>& arguments)
+{
+    return RunProgram(TestBinFolder() + "\\kospack.exe", arguments);
+}
 
 std::string Read(CPackFile& pack, const char* name)
 {

@@ -18,8 +18,7 @@ namespace {
 std::string Pattern(size_t n)
 {
     std::string data(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        data[i] = "KOImage skin of the zuriz table "[i % 32];
+    for (size_t i = 0; i < n; ++i) data[i] = "KOImage skin of the zuriz table "[i % 32];
     return data;
 }
 
@@ -53,8 +52,7 @@ std::string OldPackageBytes(const std::vector<std::string>& entries)
     const std::uint32_t version = kPackOldVersion;
     std::memcpy(bytes.data() + 132, &version, 4);
     bytes += '\0';  // the writing mark
-    for (const std::string& entry : entries)
-        bytes += entry;
+    for (const std::string& entry : entries) bytes += entry;
     return bytes;
 }
 
@@ -95,8 +93,7 @@ std::vector<Listed> List(CPackFile& pack)
 std::vector<std::string> Names(CPackFile& pack)
 {
     std::vector<std::string> names;
-    for (const Listed& entry : List(pack))
-        names.push_back(entry.name);
+    for (const Listed& entry : List(pack)) names.push_back(entry.name);
     return names;
 }
 
@@ -117,7 +114,7 @@ TEST(PackFile, CreatesAppendsListsAndReadsBack)
 
     ASSERT_TRUE(Add(pack, "Skin.ini", "[Main]\r\nW=800\r\n"));
     const std::string afterFirst = ReadFileText(path);
-    EXPECT_EQ(afterFirst[kPackHeaderSize], '\0');          // the mark, back at 0
+    EXPECT_EQ(afterFirst[kPackHeaderSize], '\0');                      // the mark, back at 0
     EXPECT_EQ(afterFirst.substr(kPackHeaderSize + 2, 8), "Skin.ini");  // the entry from 145
 
     const std::string image = Pattern(5000);
@@ -215,7 +212,8 @@ TEST(PackFile, FailedReplaceKeepsTheOldEntry)
             ASSERT_TRUE(Add(pack, "a", oldData));
             const std::string before = ReadFileText(path);
 
-            EXPECT_FALSE(pack.AddEntry("A", c.data, DWORD(newData.size()), mode, c.extra, DWORD(newExtra.size()), FALSE))
+            EXPECT_FALSE(
+                pack.AddEntry("A", c.data, DWORD(newData.size()), mode, c.extra, DWORD(newExtra.size()), FALSE))
                 << c.what << " mode " << mode;
             EXPECT_EQ(Read(pack, "a"), oldData) << c.what << " mode " << mode;
             EXPECT_EQ(pack.GetEntryCount(), 1) << c.what << " mode " << mode;

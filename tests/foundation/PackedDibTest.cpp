@@ -45,8 +45,7 @@ TEST(PackedDib, LaysOutSoundDibs)
         {"4 bits, biClrUsed 3", fewColours, 3, 0, 40, 52, 4, 4},
         {"24 bits with an optional table", tableOnTrueColour, 2, 0, 40, 48, 4, 4},
         {"16-bit masks behind a 40-byte header", Bitfields(16, {0xF800, 0x07E0, 0x001F}), 0, 12, 52, 52, 8, 16},
-        {"32-bit masks inside a 108-byte header", Bitfields(32, {0xFF0000, 0xFF00, 0xFF}, 108), 0, 0, 108, 108, 12,
-         24},
+        {"32-bit masks inside a 108-byte header", Bitfields(32, {0xFF0000, 0xFF00, 0xFF}, 108), 0, 0, 108, 108, 12, 24},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> dib = dibtest::PackedDib(c.spec);
@@ -92,26 +91,46 @@ TEST(PackedDib, LyingDibsAreRefused)
         {"a core header", with(Spec(1, 1, 24), [](DibSpec& s) { s.headerSize = 12; }), 0},
         {"a header larger than the block", with(Spec(1, 1, 24), [](DibSpec& s) { s.headerSize = 400; }), 300},
         {"too many colours for the depth",
-         with(Spec(1, 1, 4), [](DibSpec& s) {
-             s.clrUsed = 17;
-             s.table.resize(17);
-         }),
+         with(Spec(1, 1, 4),
+              [](DibSpec& s) {
+                  s.clrUsed = 17;
+                  s.table.resize(17);
+              }),
          0},
         {"too many colours on true colour",
-         with(Spec(1, 1, 24), [](DibSpec& s) {
-             s.clrUsed = 257;
-             s.table.resize(257);
-         }),
+         with(Spec(1, 1, 24),
+              [](DibSpec& s) {
+                  s.clrUsed = 257;
+                  s.table.resize(257);
+              }),
          0},
         {"a colour table cut short", Spec(1, 1, 8), 1000},
         {"rows past the end", Spec(4, 4, 24), 1},
-        {"a huge height", with(Spec(1, 1, 24), [](DibSpec& s) { s.height = 0x7FFFFFFF; s.rowsSize = 4; }), 0},
-        {"the most negative height", with(Spec(1, 1, 24), [](DibSpec& s) { s.height = INT32_MIN; s.rowsSize = 4; }), 0},
+        {"a huge height",
+         with(Spec(1, 1, 24),
+              [](DibSpec& s) {
+                  s.height = 0x7FFFFFFF;
+                  s.rowsSize = 4;
+              }),
+         0},
+        {"the most negative height",
+         with(Spec(1, 1, 24),
+              [](DibSpec& s) {
+                  s.height = INT32_MIN;
+                  s.rowsSize = 4;
+              }),
+         0},
         {"depth 2", Spec(1, 1, 2), 0},
         {"depth 12", with(Spec(1, 1, 12), [](DibSpec& s) { s.rowsSize = 4; }), 0},
         {"depth 0", with(Spec(1, 1, 0), [](DibSpec& s) { s.rowsSize = 4; }), 0},
         {"width 0", Spec(0, 1, 24), 0},
-        {"negative width", with(Spec(1, 1, 24), [](DibSpec& s) { s.width = -1; s.rowsSize = 4; }), 0},
+        {"negative width",
+         with(Spec(1, 1, 24),
+              [](DibSpec& s) {
+                  s.width = -1;
+                  s.rowsSize = 4;
+              }),
+         0},
         {"height 0", Spec(1, 0, 24), 0},
         {"two planes", with(Spec(1, 1, 24), [](DibSpec& s) { s.planes = 2; }), 0},
         {"run-length compression", with(Spec(1, 1, 8), [](DibSpec& s) { s.compression = 1; }), 0},

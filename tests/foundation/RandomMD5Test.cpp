@@ -40,8 +40,7 @@ TEST(Random, SeedsFromTheClock)
     SetClock(saved);
     CRandom seeded;
     seeded.SetSeed(3 * 5 * 7);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(fromClock.Next(), seeded.Next());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fromClock.Next(), seeded.Next());
 }
 
 std::string HexDigest(const std::string& text, size_t piece)
@@ -56,8 +55,7 @@ std::string HexDigest(const std::string& text, size_t piece)
     char hex[33];
     HexEncode(hex, digest, 16);
     std::string lower(hex);
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
 

@@ -37,8 +37,8 @@ TEST(RotateBlt, QuarterTurnsAndNoTurnEqualTheBlits)
         double angle;
         int blit;  // 0 Blt, 1 left, 2 180, 3 right
     };
-    const Case cases[] = {{"0", 0, 0},       {"360", 360, 0},   {"90", 90, 1},   {"-270", -270, 1},
-                          {"180", 180, 2},   {"270", 270, 3},   {"-90", -90, 3}, {"450", 450, 1}};
+    const Case cases[] = {{"0", 0, 0},     {"360", 360, 0}, {"90", 90, 1},   {"-270", -270, 1},
+                          {"180", 180, 2}, {"270", 270, 3}, {"-90", -90, 3}, {"450", 450, 1}};
     for (const Case& c : cases) {
         for (const RECT* rect : {static_cast<const RECT*>(nullptr), &part}) {
             CKOMemBitmap rotated, expected;
@@ -95,7 +95,8 @@ TEST(RotateBlt, RotatedPointsOfARectangle)
         double angle;
         POINT in, out;
     };
-    const Case cases[] = {{0, {15, 27}, {5, 7}}, {90, {15, 27}, {7, 35}}, {180, {15, 27}, {35, 13}}, {270, {15, 27}, {13, 5}}};
+    const Case cases[] = {
+        {0, {15, 27}, {5, 7}}, {90, {15, 27}, {7, 35}}, {180, {15, 27}, {35, 13}}, {270, {15, 27}, {13, 5}}};
     for (const Case& c : cases) {
         POINT p = c.in;
         GetRotatedPoint(c.angle, &r, &p);
@@ -135,9 +136,12 @@ TEST(RotateBlt, ClipRotatedBltCutsBothRectanglesToTheirSurfaces)
     for (const Case& c : cases) {
         RECT s = c.src, d = c.dst;
         ASSERT_EQ(dst.ClipRotatedBlt(&src, &s, &d) != FALSE, c.drawn) << c.what;
-        if (!c.drawn) continue;
-        EXPECT_TRUE(EqualRect(&s, &c.srcOut)) << c.what << ": source " << s.left << "," << s.top << "," << s.right << "," << s.bottom;
-        EXPECT_TRUE(EqualRect(&d, &c.dstOut)) << c.what << ": destination " << d.left << "," << d.top << "," << d.right << "," << d.bottom;
+        if (!c.drawn)
+            continue;
+        EXPECT_TRUE(EqualRect(&s, &c.srcOut))
+            << c.what << ": source " << s.left << "," << s.top << "," << s.right << "," << s.bottom;
+        EXPECT_TRUE(EqualRect(&d, &c.dstOut))
+            << c.what << ": destination " << d.left << "," << d.top << "," << d.right << "," << d.bottom;
     }
 }
 
@@ -169,7 +173,8 @@ TEST(RotateBlt, ShearRotationCutAtTheEdgesKeepsItsInsidePixels)
         for (int py = 0; py < h; ++py)
             for (int px = 0; px < w; ++px) {
                 const int rx = px - c.x, ry = py - c.y;  // in the rotated image
-                const WORD expected = rx >= 0 && ry >= 0 && rx < w && ry < h ? whole.GetPixel565(rx + 2, ry + 2) : 0x1234;
+                const WORD expected =
+                    rx >= 0 && ry >= 0 && rx < w && ry < h ? whole.GetPixel565(rx + 2, ry + 2) : 0x1234;
                 ASSERT_EQ(part.GetPixel565(px, py), expected) << c.what << " at " << px << "," << py;
             }
     }

@@ -32,10 +32,9 @@ TEST(Rotation, AnglesBecomeQuarterTurnsAndARest)
         int quarters;
         double rest;
     };
-    const Case cases[] = {{0, 0, 0},     {45, 0, 45},    {45.5, 1, -44.5}, {90, 1, 0},    {135, 1, 45},
-                          {180, 2, 0},   {225, 2, 45},   {270, 3, 0},      {315, 3, 45},  {316, 0, -44},
-                          {360, 0, 0},   {-30, 0, -30},  {330, 0, -30},    {-90, 3, 0},   {720 + 90, 1, 0},
-                          {1e300, -1, 0}};
+    const Case cases[] = {{0, 0, 0},     {45, 0, 45}, {45.5, 1, -44.5}, {90, 1, 0},    {135, 1, 45}, {180, 2, 0},
+                          {225, 2, 45},  {270, 3, 0}, {315, 3, 45},     {316, 0, -44}, {360, 0, 0},  {-30, 0, -30},
+                          {330, 0, -30}, {-90, 3, 0}, {720 + 90, 1, 0}, {1e300, -1, 0}};
     for (const Case& c : cases) {
         RotationPlan plan;
         ASSERT_TRUE(PlanRotation(c.angle, &plan)) << c.angle;
@@ -68,7 +67,7 @@ TEST(Rotation, SizesAndPoints)
         int rx, ry;
     };
     const Case cases[] = {
-        {0, 5, 7, 5, 7},  {90, 5, 7, 7, 35}, {180, 5, 7, 35, 13}, {270, 5, 7, 13, 5}, {360, 5, 7, 5, 7},
+        {0, 5, 7, 5, 7}, {90, 5, 7, 7, 35}, {180, 5, 7, 35, 13}, {270, 5, 7, 13, 5}, {360, 5, 7, 5, 7},
     };
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
@@ -109,9 +108,19 @@ TEST(Rotation, SkewRowCarriesAFractionOnward)
         {"half over black", {kRed, kRed}, 4, 1, 0.5, kBlack, {kBlack, r16, kRed, r15}},
         // Over white the first pixel takes trunc(31 x 0.5) = 15 of the background's red; the
         // trailing one the other 16: red never passes 31.
-        {"half over white", {kBlack, kBlack}, 4, 0, 0.5, kWhite,
+        {"half over white",
+         {kBlack, kBlack},
+         4,
+         0,
+         0.5,
+         kWhite,
          {WORD(15 << 11 | 31 << 5 | 15), kBlack, WORD(16 << 11 | 32 << 5 | 16), kWhite}},
-        {"white over white stays white", {kWhite, kWhite, kWhite}, 5, 1, 0.7, kWhite,
+        {"white over white stays white",
+         {kWhite, kWhite, kWhite},
+         5,
+         1,
+         0.7,
+         kWhite,
          {kWhite, kWhite, kWhite, kWhite, kWhite}},
         {"a negative offset drops the first pixels", {kRed, kBlack, kBlack}, 3, -1, 0.5, kBlack, {r15, kBlack, kBlack}},
         {"an offset past the line fills it", {kRed}, 3, 7, 0.25, kGrey, {kGrey, kGrey, kGrey}},
@@ -139,8 +148,8 @@ TEST(Rotation, UniformSourcesStayInRangeAndInsideTheirTarget)
         int x, y;
     };
     const Case cases[] = {
-        {"red over white, 30", 30, kRed, kWhite, 2, 3},    {"red over black, -30", -30, kRed, kBlack, 2, 3},
-        {"grey over white, 44", 44, kGrey, kWhite, 0, 0},  {"white over black, 10", 10, kWhite, kBlack, 1, 1},
+        {"red over white, 30", 30, kRed, kWhite, 2, 3},      {"red over black, -30", -30, kRed, kBlack, 2, 3},
+        {"grey over white, 44", 44, kGrey, kWhite, 0, 0},    {"white over black, 10", 10, kWhite, kBlack, 1, 1},
         {"partly left and above", 20, kRed, kWhite, -9, -7}, {"partly right and below", -20, kRed, kBlack, 30, 25},
     };
     constexpr int kW = 16, kH = 10, kCanvas = 40, kGuard = 3;
@@ -162,7 +171,8 @@ TEST(Rotation, UniformSourcesStayInRangeAndInsideTheirTarget)
                 const bool inTarget = px >= kGuard && px < kGuard + kCanvas && py >= kGuard && py < kGuard + kCanvas;
                 const bool inBox = tx >= 0 && tx < w && ty >= 0 && ty < h;
                 if (inTarget && inBox) {
-                    EXPECT_TRUE(Between(p, c.fill, c.bg)) << c.what << " at " << tx << "," << ty << ": " << std::hex << p;
+                    EXPECT_TRUE(Between(p, c.fill, c.bg))
+                        << c.what << " at " << tx << "," << ty << ": " << std::hex << p;
                     filled += p == c.fill;
                 } else {
                     ASSERT_EQ(0x0841, p) << c.what << ": written outside at " << px << "," << py;

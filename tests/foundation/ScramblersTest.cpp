@@ -10,15 +10,9 @@
 
 namespace {
 
-std::string Bytes(const BYTE* data, size_t n)
-{
-    return std::string(reinterpret_cast<const char*>(data), n);
-}
+std::string Bytes(const BYTE* data, size_t n) { return std::string(reinterpret_cast<const char*>(data), n); }
 
-void FromHex(BYTE* out, const char* hex)
-{
-    ASSERT_TRUE(HexDecode(out, hex, int(std::strlen(hex))));
-}
+void FromHex(BYTE* out, const char* hex) { ASSERT_TRUE(HexDecode(out, hex, int(std::strlen(hex)))); }
 
 TEST(ScrambleText, RoundTripsAndIsNewEachTime)
 {
@@ -48,8 +42,7 @@ TEST(ScrambleText, AStoredTokenDecodes)
             "2b724f5648c1bbfd44a51d5e085af6bd6b077915585d1e441e5b0110101f230f07016c59302a220309373863607d473d0e34390c09"
             "26286f0a386754182b0b56");
     EXPECT_TRUE(ScrambleText(0, token));
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(token[i], i);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(token[i], i);
 }
 
 TEST(ScrambleText, RefusesAPositionOutsideTheToken)

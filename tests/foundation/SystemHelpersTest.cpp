@@ -172,7 +172,8 @@ protected:
     static bool SetDefault(const char* subkey, const std::string& value)
     {
         HKEY key;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
             return false;
         const bool set = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                         DWORD(value.size() + 1)) == ERROR_SUCCESS;
@@ -199,8 +200,7 @@ TEST_F(MailKey, StartsTheNamedProgram)
     const std::string command = "\"" + TestBinFolder() + "\\write_marker.exe\" \"" + marker + "\"";
     ASSERT_TRUE(SetDefault((std::string(kClient) + "\\shell\\open\\command").c_str(), command));
     EXPECT_TRUE(OpenMailClient());
-    for (int i = 0; i < 200 && ReadFileText(marker) != "started"; ++i)
-        Sleep(50);
+    for (int i = 0; i < 200 && ReadFileText(marker) != "started"; ++i) Sleep(50);
     EXPECT_EQ(ReadFileText(marker), "started");
 }
 
@@ -208,8 +208,8 @@ TEST_F(MailKey, FailsWithoutAProgram)
 {
     ASSERT_TRUE(SetDefault(kMail, "ZurizTestMail"));
     EXPECT_FALSE(OpenMailClient());  // no command key
-    ASSERT_TRUE(SetDefault((std::string(kClient) + "\\shell\\open\\command").c_str(),
-                           "\"C:\\no\\such\\mailer.exe\" /compose"));
+    ASSERT_TRUE(
+        SetDefault((std::string(kClient) + "\\shell\\open\\command").c_str(), "\"C:\\no\\such\\mailer.exe\" /compose"));
     EXPECT_FALSE(OpenMailClient());
     DeleteDefault(kMail);
     EXPECT_FALSE(OpenMailClient());

@@ -154,7 +154,8 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_WINDOWPOSCHANGED) {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
-        if (!(pos->flags & SWP_NOMOVE)) g_moves.push_back({pos->x, pos->y});
+        if (!(pos->flags & SWP_NOMOVE))
+            g_moves.push_back({pos->x, pos->y});
     }
     return ::DefWindowProcA(hwnd, msg, wp, lp);
 }

@@ -84,7 +84,9 @@ TEST(TextEdits, QuotesTabsAndWidth)
     EXPECT_TRUE(ReplaceTabs(tabs));
     EXPECT_STREQ(tabs, "a b ");
     EXPECT_FALSE(ReplaceTabs(tabs));
-    EXPECT_EQ(TextWidth("ab\xB5\xD8" "c"), 5);
+    EXPECT_EQ(TextWidth("ab\xB5\xD8"
+                        "c"),
+              5);
     EXPECT_EQ(TextWidth("a\xB5"), 3);  // a lone lead byte at the end counts 2
     EXPECT_TRUE(IsHighByte(0x80));
     EXPECT_FALSE(IsHighByte(0x7F));
@@ -129,8 +131,10 @@ TEST(TextValidators, ClampText)
         {"ab", 3, 8, "ab", FALSE},
         {"a\nb", 1, 8, "a b", TRUE},
         {"ab'cd", 0, 8, "ab'cd", FALSE},
-        {"a\xB5\xD8" "b", 1, 3, "a", TRUE},  // the double-byte character reaching 3 goes whole
-        {"ab\xB5", 1, 8, "ab", TRUE},         // a lone lead byte is cut
+        {"a\xB5\xD8"
+         "b",
+         1, 3, "a", TRUE},             // the double-byte character reaching 3 goes whole
+        {"ab\xB5", 1, 8, "ab", TRUE},  // a lone lead byte is cut
         {"", 0, 4, "", TRUE},
         {"", 1, 4, "", FALSE},
     };
@@ -151,9 +155,13 @@ TEST(TextValidators, CopyWholeCharacters)
     } const cases[] = {
         {"abcdef", 4, "abc"},
         {"ab", 8, "ab"},
-        {"ab\xB5\xD8" "c", 4, "ab"},      // the pair that would end at the last place goes whole
-        {"ab\xB5\xD8" "c", 5, "ab\xB5\xD8"},
-        {"ab\xB5", 8, "ab"},               // a lone lead byte at the end is left out
+        {"ab\xB5\xD8"
+         "c",
+         4, "ab"},  // the pair that would end at the last place goes whole
+        {"ab\xB5\xD8"
+         "c",
+         5, "ab\xB5\xD8"},
+        {"ab\xB5", 8, "ab"},  // a lone lead byte at the end is left out
         {"", 4, ""},
         {"abc", 1, ""},
         {nullptr, 4, ""},
@@ -176,21 +184,28 @@ TEST(TextNumbers, LooseAndAuto)
     } const cases[] = {
         {"abc-0X1a", 26}, {"x12.5", 12}, {"-5", 5}, {"", 0}, {"0x", 0}, {"0xg", 0}, {"4294967297", 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseIntLoose(c.text), c.loose) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ParseIntLoose(c.text), c.loose) << c.text;
     // The configuration's numbers: decimal, or hexadecimal behind a "0x" that opens the text;
     // both wrap at 32 bits.
     struct Auto {
         const char* text;
         int value;
     } const autos[] = {
-        {"0x1F", 31},         {"0x1f", 31},         {"0X1f", 31},   {"0x", 0},
-        {"0x12G4", 0x12},     {" -42", -42},        {"7z", 7},      {" 0x1F", 0},
-        {"-0x10", 0},         {"0xFFFFFFFF", -1},   {"0x100000001", 1},
-        {"4294967297", 1},    {"-2147483649", 2147483647},
+        {"0x1F", 31},
+        {"0x1f", 31},
+        {"0X1f", 31},
+        {"0x", 0},
+        {"0x12G4", 0x12},
+        {" -42", -42},
+        {"7z", 7},
+        {" 0x1F", 0},
+        {"-0x10", 0},
+        {"0xFFFFFFFF", -1},
+        {"0x100000001", 1},
+        {"4294967297", 1},
+        {"-2147483649", 2147483647},
     };
-    for (const Auto& a : autos)
-        EXPECT_EQ(ParseIntAuto(a.text), a.value) << a.text;
+    for (const Auto& a : autos) EXPECT_EQ(ParseIntAuto(a.text), a.value) << a.text;
 }
 
 TEST(TextNumbers, ListsAndTokens)
@@ -233,11 +248,16 @@ TEST(TextNumbers, RoundingAndComparing)
         double value;
         DWORD rounded;
     } const cases[] = {
-        {0.49, 0}, {0.5, 1}, {-3, 0}, {2.5, 3}, {4294967294.4, 4294967294u}, {4294967294.5, 0xFFFFFFFFu},
-        {1e300, 0xFFFFFFFFu}, {std::numeric_limits<double>::quiet_NaN(), 0},
+        {0.49, 0},
+        {0.5, 1},
+        {-3, 0},
+        {2.5, 3},
+        {4294967294.4, 4294967294u},
+        {4294967294.5, 0xFFFFFFFFu},
+        {1e300, 0xFFFFFFFFu},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RoundToU32(&c.value), c.rounded) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(RoundToU32(&c.value), c.rounded) << c.value;
     const DWORD one = 1, two = 2, top = 0xFFFFFFFFu;
     EXPECT_EQ(CompareU32(&one, &two), -1);
     EXPECT_EQ(CompareU32(&two, &one), 1);
@@ -271,11 +291,11 @@ TEST(TextIp, HostOrderAndNetworkOrder)
         const char* text;
         DWORD host;
     } const cases[] = {
-        {"10.0.0.300", 0x0A00002C}, {"192.168.1.2", 0xC0A80102}, {"ip=1.2", 0x01020000}, {",1.2.3.4", 0},
+        {"10.0.0.300", 0x0A00002C}, {"192.168.1.2", 0xC0A80102},
+        {"ip=1.2", 0x01020000},     {",1.2.3.4", 0},
         {"1..3", 0x01000300},       {"", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseIpHost(c.text), c.host) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ParseIpHost(c.text), c.host) << c.text;
     char buffer[16];
     EXPECT_STREQ(FormatIpHost(0xC0A80102, buffer), "192.168.1.2");
     const BYTE network[4] = {192, 168, 1, 2};
@@ -301,7 +321,9 @@ TEST(TextPaths, CutToFolderOrName)
     struct Case {
         const char *path, *folder, *name;
     } const cases[] = {
-        {"C:\\a\\b.txt", "C:\\a", "b.txt"}, {"C:b.txt", "C", "b.txt"}, {"dir\\", "dir", ""},
+        {"C:\\a\\b.txt", "C:\\a", "b.txt"},
+        {"C:b.txt", "C", "b.txt"},
+        {"dir\\", "dir", ""},
         {"name.txt", "name.txt", "name.txt"},
     };
     for (const Case& c : cases) {
@@ -348,10 +370,7 @@ int AddLow(DWORD a, DWORD b)
     return int(a + b + 0x100);  // only the low byte counts
 }
 
-int Sum3(DWORD a, DWORD b, DWORD c)
-{
-    return int(a + b + c);
-}
+int Sum3(DWORD a, DWORD b, DWORD c) { return int(a + b + c); }
 
 TEST(Hooks, EmptySlotsGiveFalseFilledOnesTheLowByte)
 {

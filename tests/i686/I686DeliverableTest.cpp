@@ -28,12 +28,12 @@ const uint16_t kFileIsDll = 0x2000;
 const uint16_t kSubsystemGui = 2;
 
 struct PeImage {
-    std::string error; // empty when the image was read
+    std::string error;  // empty when the image was read
     uint16_t machine = 0;
     uint16_t magic = 0;
     uint16_t characteristics = 0;
     uint16_t subsystem = 0;
-    std::map<uint32_t, std::string> exports; // by ordinal, the named ones
+    std::map<uint32_t, std::string> exports;  // by ordinal, the named ones
 };
 
 // Bounded reads over the file: every offset is checked, a short or lying image gives an error.
@@ -91,10 +91,10 @@ public:
             return Failed("headers cut short");
         image.magic = U16(optional);
         if (image.magic != kMagicPe32 || optionalSize < 104)
-            return image; // not PE32: the caller says so
+            return image;  // not PE32: the caller says so
         image.subsystem = U16(optional + 68);
         if (U32(optional + 92) < 1 || U32(optional + 96) == 0)
-            return image; // no export directory
+            return image;  // no export directory
         const uint64_t directory = FileOffset(U32(optional + 96));
         if (!directory || !Has(directory, 40))
             return Failed("export directory outside the file");
@@ -155,7 +155,7 @@ PeImage ReadImage(const std::string& file)
 enum class Kind { GuiProgram, Library };
 
 struct Deliverable {
-    const char* file; // below the i686 build's program folder
+    const char* file;  // below the i686 build's program folder
     Kind kind;
 };
 
@@ -201,9 +201,10 @@ TEST(I686Deliverable, EveryImageIsA32BitX86ImageOfItsKind)
 
 TEST(I686Deliverable, MusicLibraryExportsItsTwelveFunctionsByPlainNameAtOrdinalsOneToTwelve)
 {
-    const std::map<uint32_t, std::string> expected = {{1, "KOMPInit"}, {2, "KOMPIsValid"}, {3, "KOMPPlayFile"},
-        {4, "KOMPStopPlayName"}, {5, "KOMPStopPlayID"}, {6, "KOMPCloseAll"}, {7, "KOMPDeleteMusic"},
-        {8, "KOMPSetVolume"}, {9, "KOMPSetMute"}, {10, "KOMPGetMute"}, {11, "KOMPSetVolumeF"}, {12, "KOMPSetVolumeD"}};
+    const std::map<uint32_t, std::string> expected = {
+        {1, "KOMPInit"},       {2, "KOMPIsValid"},  {3, "KOMPPlayFile"},    {4, "KOMPStopPlayName"},
+        {5, "KOMPStopPlayID"}, {6, "KOMPCloseAll"}, {7, "KOMPDeleteMusic"}, {8, "KOMPSetVolume"},
+        {9, "KOMPSetMute"},    {10, "KOMPGetMute"}, {11, "KOMPSetVolumeF"}, {12, "KOMPSetVolumeD"}};
     const PeImage image = ReadImage("KOMPDll.dll");
     if (image.error == "missing")
         return;
@@ -211,4 +212,4 @@ TEST(I686Deliverable, MusicLibraryExportsItsTwelveFunctionsByPlainNameAtOrdinals
     EXPECT_EQ(image.exports, expected);
 }
 
-} // namespace
+}  // namespace

@@ -22,9 +22,9 @@
 
 namespace {
 
-const char* const kExports[12] = {"KOMPInit", "KOMPIsValid", "KOMPPlayFile", "KOMPStopPlayName", "KOMPStopPlayID",
-    "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume", "KOMPSetMute", "KOMPGetMute", "KOMPSetVolumeF",
-    "KOMPSetVolumeD"};
+const char* const kExports[12] = {"KOMPInit",       "KOMPIsValid",  "KOMPPlayFile",    "KOMPStopPlayName",
+                                  "KOMPStopPlayID", "KOMPCloseAll", "KOMPDeleteMusic", "KOMPSetVolume",
+                                  "KOMPSetMute",    "KOMPGetMute",  "KOMPSetVolumeF",  "KOMPSetVolumeD"};
 
 MMRESULT OpenWaveMapper()
 {
@@ -47,7 +47,7 @@ std::string WriteSilentFile(const TempFolder& folder)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KOMPDll, ExportsByNameAndOrdinalAgree)
 {
@@ -58,7 +58,8 @@ TEST(KOMPDll, ExportsByNameAndOrdinalAgree)
         EXPECT_NE(byName, nullptr) << kExports[i];
         EXPECT_EQ(byName, GetProcAddress(library, MAKEINTRESOURCEA(i + 1))) << kExports[i];
     }
-    auto isValid = reinterpret_cast<KOMPIsValidFn>(reinterpret_cast<void (*)()>(GetProcAddress(library, "KOMPIsValid")));
+    auto isValid =
+        reinterpret_cast<KOMPIsValidFn>(reinterpret_cast<void (*)()>(GetProcAddress(library, "KOMPIsValid")));
     auto init = reinterpret_cast<KOMPInitFn>(reinterpret_cast<void (*)()>(GetProcAddress(library, "KOMPInit")));
     EXPECT_EQ(isValid(), 0);
     EXPECT_EQ(init(), 1);

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::unique_ptr<CMp3Decoder> NewDecoder()
-{
-    return std::make_unique<CMp3Decoder>();
-}
+std::unique_ptr<CMp3Decoder> NewDecoder() { return std::make_unique<CMp3Decoder>(); }
 
 struct Walked {
     bool opened = false;
@@ -41,7 +38,7 @@ Walked WalkFile(const std::vector<uint8_t>& file)
     return walked;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Mp3AudioStart, EachWrappingPlaysItsFramesOnly)
 {
@@ -120,13 +117,13 @@ TEST(Mp3FrameWalk, EndsOfData)
              f.resize(f.size() + 300, 0);
              return f;
          }(),
-            3, "zeros after the last frame are no frame"},
+         3, "zeros after the last frame are no frame"},
         {[&] {
              auto f = tone.bytes;
              f.insert(f.end(), {0xFF, 0xFB});
              return f;
          }(),
-            4, "half a header at the end"},
+         4, "half a header at the end"},
     };
     for (const auto& c : cases) {
         Walked walked = WalkFile(c.file);

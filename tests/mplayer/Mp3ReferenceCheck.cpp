@@ -71,7 +71,7 @@ std::vector<ListedStream> ReadStreamList(const std::string& text)
 }
 
 void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-    const ListedStream& expected, BlockCheck blocks)
+                                   const ListedStream& expected, BlockCheck blocks)
 {
     SCOPED_TRACE(expected.name);
     struct PathReset {

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct Comparison {
-    double rms = 0;      // against the reference rounded to 16 bits as we round
-    double rmsFloat = 0; // against the unrounded reference
+    double rms = 0;       // against the reference rounded to 16 bits as we round
+    double rmsFloat = 0;  // against the unrounded reference
     double maxSteps = 0;
     size_t samples = 0;
 };
@@ -35,7 +35,7 @@ StreamFacts DecodeWithFacts(const std::vector<uint8_t>& stream);
 struct ListedStream {
     std::string name;
     int rate = 0, channels = 0, mixed = 0;
-    int version = 0; // checked when not 0; a list does not give it
+    int version = 0;  // checked when not 0; a list does not give it
 };
 std::vector<ListedStream> ReadStreamList(const std::string& text);
 
@@ -48,4 +48,4 @@ enum class BlockCheck { None, ShortBlocks, EveryBlockType };
 // length, full accuracy against the reference (both rounded to 16 bits and unrounded),
 // and its blocks.
 void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-    const ListedStream& expected, BlockCheck blocks);
+                                   const ListedStream& expected, BlockCheck blocks);

@@ -49,7 +49,7 @@ size_t FrameStart(const TestStream& stream, size_t index)
     return at;
 }
 
-} // namespace
+}  // namespace
 
 WrappedFile Wrap(Wrapping wrapping, const std::vector<uint8_t>& audio)
 {
@@ -57,8 +57,7 @@ WrappedFile Wrap(Wrapping wrapping, const std::vector<uint8_t>& audio)
     std::vector<uint8_t>& out = file.bytes;
     switch (wrapping) {
     case Wrapping::kPlain:
-    case Wrapping::kId3v1:
-        break;
+    case Wrapping::kId3v1: break;
     case Wrapping::kId3v2: {
         // A 40-byte tag body (syncsafe size) holding an MPEG-1 Layer III header.
         PutText(out, "ID3");
@@ -98,7 +97,7 @@ WrappedFile Wrap(Wrapping wrapping, const std::vector<uint8_t>& audio)
     out.insert(out.end(), audio.begin(), audio.end());
     file.audioLength = audio.size();
     if (wrapping == Wrapping::kId3v1) {
-        std::vector<uint8_t> tag(128, 0xFF); // frame syncs everywhere: none may be played
+        std::vector<uint8_t> tag(128, 0xFF);  // frame syncs everywhere: none may be played
         std::memcpy(tag.data(), "TAG", 3);
         out.insert(out.end(), tag.begin(), tag.end());
     }

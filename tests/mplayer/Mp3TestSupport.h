@@ -7,14 +7,14 @@
 #include "Mp3Decoder.h"
 
 struct DecodedFrame {
-  int ok = 0;  // DecodeFrame's result
-  int pcmBytes = 0;
-  std::vector<uint8_t> pcm;  // pcmBytes bytes
+    int ok = 0;  // DecodeFrame's result
+    int pcmBytes = 0;
+    std::vector<uint8_t> pcm;  // pcmBytes bytes
 };
 
 struct DecodeOptions {
-  int reduction = 0;
-  int convert = 0;
+    int reduction = 0;
+    int convert = 0;
 };
 
 // Each frame that decodes, in order (Mp3DecodeLoop.h), with the given output options.

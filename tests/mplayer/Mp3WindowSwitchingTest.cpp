@@ -27,7 +27,7 @@ std::vector<float> Floats(const std::string& path)
     return samples;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
 {

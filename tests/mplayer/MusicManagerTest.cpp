@@ -37,7 +37,7 @@ struct LocklessManager : CMusicManager {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(MusicManagerWithout, NoManagerWithoutItsLockAndNoListOperationWithoutIt)
 {
@@ -55,7 +55,7 @@ TEST(MusicManagerWithout, NoManagerWithoutItsLockAndNoListOperationWithoutIt)
     EXPECT_EQ(lockless.PlayFile(path.c_str(), 0), 0);
     EXPECT_EQ(device.Count(), 0u) << "nothing opened without the lock";
     EXPECT_EQ(lockless.Count(), 0);
-    lockless.CloseAll(); // returns at once
+    lockless.CloseAll();  // returns at once
 }
 
 TEST_F(PlaybackTest, IdsCountEveryStreamMadeAlsoFailures)
@@ -66,7 +66,7 @@ TEST_F(PlaybackTest, IdsCountEveryStreamMadeAlsoFailures)
     EXPECT_EQ(KOMPPlayFile((folder / "missing.mp3").c_str(), 0), 0);
     EXPECT_EQ(KOMPPlayFile(path.c_str(), 0), 3);
     EXPECT_TRUE(AllEnded());
-    KOMPCloseAll(); // with nothing playing it returns at once
+    KOMPCloseAll();  // with nothing playing it returns at once
 }
 
 TEST_F(PlaybackTest, ByNameInOtherCaseStopsBothAndSetsTheFirstsVolume)
@@ -98,7 +98,7 @@ TEST_F(PlaybackTest, DeletedSoundIsUnreachableAndEndsByItself)
     KOMPDeleteMusic(id);
     EXPECT_EQ(Listed(), 0);
     KOMPStopPlayID(id);
-    KOMPCloseAll(); // waits for nothing
+    KOMPCloseAll();  // waits for nothing
     EXPECT_FALSE(device.Device(0).closed);
     device.HoldBuffers(false);
     device.Release();

@@ -23,13 +23,13 @@ bool NothingHolds(const std::string& path)
 
 std::vector<uint8_t> Fixture(const char* name)
 {
-    std::string path = ZURIZ_MPLAYER_FIXTURES; // appended: GCC 12 warns falsely on "literal" + string chains
+    std::string path = ZURIZ_MPLAYER_FIXTURES;  // appended: GCC 12 warns falsely on "literal" + string chains
     path.append("/").append(name);
     std::string text = ReadFileText(path);
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PlaybackTest, WritesTheDecodersPcmForEveryKindOfFile)
 {
@@ -111,7 +111,7 @@ TEST_F(PlaybackTest, DeviceFormatFollowsTheStream)
 TEST_F(PlaybackTest, VolumesReachTheDevice)
 {
     std::string path = Write("tone.mp3", ToneStream(3).bytes);
-    device.HoldBuffers(true); // the looping sound waits on its full ring meanwhile
+    device.HoldBuffers(true);  // the looping sound waits on its full ring meanwhile
     ASSERT_NE(KOMPPlayFile(path.c_str(), 1), 0);
     EXPECT_EQ(device.Device(0).volumes.back(), 0xFFFFFFFFu) << "the start";
     const struct {
@@ -166,7 +166,7 @@ namespace {
 std::atomic<int> startsMade{0}, failingStart{0};
 
 HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE proc,
-    LPVOID parameter, DWORD flags, LPDWORD id)
+                                 LPVOID parameter, DWORD flags, LPDWORD id)
 {
     if (++startsMade == failingStart) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -175,7 +175,7 @@ HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, L
     return CreateThread(security, stack, proc, parameter, flags, id);
 }
 
-} // namespace
+}  // namespace
 
 // A sound whose list entry cannot be added is stopped and reported as not started: unlisted,
 // nothing could stop it (a looping one would play for ever) and the manager's end would not

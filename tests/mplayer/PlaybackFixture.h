@@ -14,10 +14,7 @@
 
 class PlaybackTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(KOMPInit(), 1);
-    }
+    void SetUp() override { ASSERT_EQ(KOMPInit(), 1); }
     void TearDown() override
     {
         device.HoldBuffers(false);
@@ -33,7 +30,10 @@ protected:
         return path;
     }
     static int Listed() { return MusicManager() ? MusicManager()->Count() : 0; }
-    static bool AllEnded() { return WaitUntil([] { return Listed() == 0; }); }
+    static bool AllEnded()
+    {
+        return WaitUntil([] { return Listed() == 0; });
+    }
     // Plays the file to its end; the id, 0 when it did not play.
     int PlayToEnd(const std::string& path)
     {

@@ -9,11 +9,11 @@ namespace {
 using DeviceCallback = void(CALLBACK*)(HWAVEOUT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR);
 
 HWAVEOUT HandleOf(size_t index) { return reinterpret_cast<HWAVEOUT>(uintptr_t(index + 1) * 16); }
-} // namespace
+}  // namespace
 
 struct RecordingCalls {
-    static MMRESULT WINAPI Open(LPHWAVEOUT handle, UINT, LPCWAVEFORMATEX format, DWORD_PTR callback,
-        DWORD_PTR instance, DWORD)
+    static MMRESULT WINAPI Open(LPHWAVEOUT handle, UINT, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
+                                DWORD)
     {
         RecordingDevice* self = RecordingDevice::current;
         std::lock_guard<std::mutex> hold(self->lock_);
@@ -102,8 +102,9 @@ struct RecordingCalls {
 };
 
 namespace {
-const WaveOutCalls kRecordingCalls = {RecordingCalls::Open, RecordingCalls::Close, RecordingCalls::Reset,
-    RecordingCalls::Prepare, RecordingCalls::Unprepare, RecordingCalls::Write, RecordingCalls::SetVolume};
+const WaveOutCalls kRecordingCalls = {RecordingCalls::Open,     RecordingCalls::Close,     RecordingCalls::Reset,
+                                      RecordingCalls::Prepare,  RecordingCalls::Unprepare, RecordingCalls::Write,
+                                      RecordingCalls::SetVolume};
 }
 
 RecordingDevice::RecordingDevice()
@@ -133,7 +134,7 @@ void RecordingDevice::GiveBack(RecordedDevice* device, WAVEHDR* header)
 {
     header->dwFlags |= WHDR_DONE;
     reinterpret_cast<DeviceCallback>(device->callback)(nullptr, WOM_DONE, device->instance,
-        reinterpret_cast<DWORD_PTR>(header), 0);
+                                                       reinterpret_cast<DWORD_PTR>(header), 0);
 }
 
 void RecordingDevice::HoldBuffers(bool hold)

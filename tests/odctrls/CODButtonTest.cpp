@@ -81,9 +81,11 @@ TEST_F(CODButtonTest, KindsComeFromTheStyle)
         int type;
         bool check, radio, isDefault;
     } cases[] = {
-        {BS_PUSHBUTTON, false, false, false}, {BS_DEFPUSHBUTTON, false, false, true}, {BS_CHECKBOX, true, false, false},
-        {BS_AUTOCHECKBOX, true, false, false}, {BS_RADIOBUTTON, false, false, false}, {BS_3STATE, false, false, false},
-        {BS_AUTO3STATE, true, false, false},  {BS_GROUPBOX, true, false, false},      {BS_AUTORADIOBUTTON, false, true, false},
+        {BS_PUSHBUTTON, false, false, false},     {BS_DEFPUSHBUTTON, false, false, true},
+        {BS_CHECKBOX, true, false, false},        {BS_AUTOCHECKBOX, true, false, false},
+        {BS_RADIOBUTTON, false, false, false},    {BS_3STATE, false, false, false},
+        {BS_AUTO3STATE, true, false, false},      {BS_GROUPBOX, true, false, false},
+        {BS_AUTORADIOBUTTON, false, true, false},
     };
     ScriptedDialog dialog(IDD_CAPTIONED, [&](ScriptedDialog& d) {
         for (const Case& c : cases) {
@@ -147,8 +149,7 @@ TEST_F(CODButtonTest, CheckTogglesAndRadioClearsOnlyItsGroup)
         d.Radio(3).SetCheck(1);
         d.Radio(1).SendMessage(BM_CLICK);
         const int expected[] = {0, 1, 0, 1};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(d.Radio(i).GetCheck(), expected[i]) << "radio " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(d.Radio(i).GetCheck(), expected[i]) << "radio " << i;
         EXPECT_EQ(CWnd::GetFocus(), &d.Radio(1)) << "a click gives the button the focus";
         return true;
     });
@@ -177,8 +178,7 @@ TEST(CODButton, ResultCodesAndColourArithmetic)
         {b.SetBitmaps(60000u, COLORREF(-1), 0u, 0), 1, "a bitmap id with no resource"},
         {b.SetButtonCursor(60000), 1, "a cursor id with no resource"},
     };
-    for (const Code& c : codes)
-        EXPECT_EQ(c.result, c.expected) << c.what;
+    for (const Code& c : codes) EXPECT_EQ(c.result, c.expected) << c.what;
     EXPECT_FALSE(b.HasImage(0));
 
     struct Shift {
@@ -209,8 +209,7 @@ TEST(CODButton, ResultCodesAndColourArithmetic)
         {RGB(200, 100, 40), 0.0, RGB(200, 100, 40)},
         {RGB(200, 100, 40), 1.5, RGB(200, 100, 40)},
     };
-    for (const Darken& d : darkens)
-        EXPECT_EQ(CODButton::DarkenColor(d.from, d.factor), d.to) << d.factor;
+    for (const Darken& d : darkens) EXPECT_EQ(CODButton::DarkenColor(d.from, d.factor), d.to) << d.factor;
     EXPECT_EQ(CODButton::GrayColor(RGB(255, 0, 0)), RGB(76, 76, 76));
 }
 
@@ -223,8 +222,12 @@ TEST_F(CODButtonTest, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
         UINT state;
         POINT image;  // where a 12 x 6 icon's top-left corner lands in the 60 x 22 button
     } cases[] = {
-        {0, "", 0, {24, 8}},          {0, "Go", 0, {3, 8}},  {1, "Go", 0, {24, 3}},
-        {2, "Go", 0, {45, 8}},        {3, "Go", 0, {0, 0}},  {3, "Go", ODS_SELECTED, {1, 1}},
+        {0, "", 0, {24, 8}},
+        {0, "Go", 0, {3, 8}},
+        {1, "Go", 0, {24, 3}},
+        {2, "Go", 0, {45, 8}},
+        {3, "Go", 0, {0, 0}},
+        {3, "Go", ODS_SELECTED, {1, 1}},
         {1, "", ODS_SELECTED, {25, 9}},
     };
     ScriptedDialog dialog(IDD_CAPTIONED, [&](ScriptedDialog& d) {
@@ -255,7 +258,8 @@ TEST_F(CODButtonTest, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
         }
         // A bitmap is drawn from the button's corner in every alignment and state; only the
         // caption makes room for it.
-        const HBITMAP flag = HBITMAP(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_FLAG), IMAGE_BITMAP, 0, 0, 0));
+        const HBITMAP flag =
+            HBITMAP(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_FLAG), IMAGE_BITMAP, 0, 0, 0));
         EXPECT_NE(flag, nullptr);
         EXPECT_EQ(b.SetBitmaps(TRUE, flag, COLORREF(-1), nullptr, 0), 0u);
         EXPECT_FALSE(b.UsesSkinImages());
@@ -274,7 +278,8 @@ TEST_F(CODButtonTest, IconsAtTheirAlignedAndPressedPlacesBitmapsAtTheCorner)
         PixelCanvas canvas(60, 22);
         DRAWITEMSTRUCT item = {ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, 0, b, canvas.Hdc(), {0, 0, 60, 22}, 0};
         b.DrawItem(&item);
-        EXPECT_TRUE(PixelCanvas::Near(canvas.At(0, 0), RGB(0, 0, 191))) << "the darker out-image: " << std::hex << canvas.At(0, 0);
+        EXPECT_TRUE(PixelCanvas::Near(canvas.At(0, 0), RGB(0, 0, 191)))
+            << "the darker out-image: " << std::hex << canvas.At(0, 0);
         return true;
     });
     EXPECT_EQ(dialog.DoModal(), kScriptDone);
@@ -312,8 +317,8 @@ TEST_F(CODButtonTest, IconsWithTheirGreyCopy)
             PixelCanvas canvas(60, 22);
             DRAWITEMSTRUCT item = {ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, c.state, b, canvas.Hdc(), {0, 0, 60, 22}, 0};
             b.DrawItem(&item);
-            EXPECT_TRUE(PixelCanvas::Near(canvas.At(c.at.x, c.at.y), c.colour)) << c.what << ": " << std::hex
-                                                                                << canvas.At(c.at.x, c.at.y);
+            EXPECT_TRUE(PixelCanvas::Near(canvas.At(c.at.x, c.at.y), c.colour))
+                << c.what << ": " << std::hex << canvas.At(c.at.x, c.at.y);
         }
         EXPECT_EQ(b.SetIcons(nullptr, nullptr), 0u);
         EXPECT_FALSE(b.HasImage(0));
@@ -394,10 +399,12 @@ TEST_F(CODButtonTest, LinkAndClickSound)
         b.SetSound(nullptr, nullptr, TRUE, FALSE);
         b.SetLink(nullptr);
         b.SendMessage(BM_CLICK);
-        EXPECT_EQ(Recorded::Links(), (std::vector<std::string>{"readme.txt", "readme.txt"})) << "the program's link, as set";
+        EXPECT_EQ(Recorded::Links(), (std::vector<std::string>{"readme.txt", "readme.txt"}))
+            << "the program's link, as set";
         EXPECT_EQ(Recorded::Sounds(),
-                  (std::vector<std::string>{Recorded::Entry("CLICK", SND_RESOURCE | SND_NODEFAULT | SND_NOWAIT | SND_ASYNC),
-                                            Recorded::Entry(MAKEINTRESOURCEA(7), SND_RESOURCE | SND_NODEFAULT | SND_NOWAIT)}));
+                  (std::vector<std::string>{
+                      Recorded::Entry("CLICK", SND_RESOURCE | SND_NODEFAULT | SND_NOWAIT | SND_ASYNC),
+                      Recorded::Entry(MAKEINTRESOURCEA(7), SND_RESOURCE | SND_NODEFAULT | SND_NOWAIT)}));
         return true;
     });
     EXPECT_EQ(dialog.DoModal(), kScriptDone);

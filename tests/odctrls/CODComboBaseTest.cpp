@@ -69,8 +69,8 @@ TEST_F(CODComboBaseTest, AComboWhosePartsCannotBeMadeIsNotLeftHalfMade)
     for (const Case& c : cases) {
         HWND placeholder = nullptr;
         if (c.fromPlaceholder) {
-            placeholder = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 40, 120, 150,
-                                            dialog.m_hWnd, HMENU(UINT_PTR(kComboId)), nullptr, nullptr);
+            placeholder = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 40, 120,
+                                            150, dialog.m_hWnd, HMENU(UINT_PTR(kComboId)), nullptr, nullptr);
             ASSERT_TRUE(placeholder);
         }
         ListlessCombo combo;

@@ -28,7 +28,8 @@ struct ComboFixture : StandInSkinTest {
         ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         ParkPointer();
-        ASSERT_TRUE(other.Create("other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {200, 200, 260, 220}, &dialog, kOtherId));
+        ASSERT_TRUE(
+            other.Create("other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {200, 200, 260, 220}, &dialog, kOtherId));
     }
     void Make(DWORD style = CBS_DROPDOWNLIST, RECT r = {10, 10, 160, 100})
     {
@@ -40,14 +41,14 @@ struct ComboFixture : StandInSkinTest {
     }
     void Fill(int count)
     {
-        for (int i = 0; i < count; ++i)
-            combo.AddString(("choice " + std::to_string(i)).c_str());
+        for (int i = 0; i < count; ++i) combo.AddString(("choice " + std::to_string(i)).c_str());
     }
     std::vector<UINT> Codes() const { return dialog.CommandCodes(kComboId); }
     // The drop button's click as its parent hears of it.
     void PressButton()
     {
-        combo.SendMessage(WM_COMMAND, MAKEWPARAM(CODComboBox::kButtonId, BN_CLICKED), LPARAM(combo.GetButton()->m_hWnd));
+        combo.SendMessage(WM_COMMAND, MAKEWPARAM(CODComboBox::kButtonId, BN_CLICKED),
+                          LPARAM(combo.GetButton()->m_hWnd));
     }
     void Open()
     {
@@ -127,13 +128,18 @@ TEST_F(ComboFixture, ClosingPaths)
          },
          {CBN_SELENDCANCEL, CBN_CLOSEUP},
          false},
-        {"the focus to another control", [](ComboFixture& f) { f.other.SetFocus(); }, {CBN_SELENDCANCEL, CBN_CLOSEUP}, false},
+        {"the focus to another control",
+         [](ComboFixture& f) { f.other.SetFocus(); },
+         {CBN_SELENDCANCEL, CBN_CLOSEUP},
+         false},
         {"the focus to the drop-down's bar",
          [](ComboFixture& f) { f.combo.GetPopup()->GetContainer()->GetScrollBarCtrl(SB_VERT)->SetFocus(); },
          {},
          true},
-        {"Escape", [](ComboFixture& f) { DeliverAsLoop(f.combo.GetPopup()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); },
-         {CBN_SELENDCANCEL, CBN_CLOSEUP}, false},
+        {"Escape",
+         [](ComboFixture& f) { DeliverAsLoop(f.combo.GetPopup()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); },
+         {CBN_SELENDCANCEL, CBN_CLOSEUP},
+         false},
         {"Enter with a hot item",
          [](ComboFixture& f) {
              f.List().hotItem = 4;
@@ -152,8 +158,7 @@ TEST_F(ComboFixture, ClosingPaths)
     };
     for (const ClosingPath& path : paths) {
         List().SetCurSel(-1);
-        for (int i = 0; i < List().GetCount(); ++i)
-            List().SetSel(i, FALSE);
+        for (int i = 0; i < List().GetCount(); ++i) List().SetSel(i, FALSE);
         Open();
         ASSERT_TRUE(combo.GetDroppedState()) << path.name;
         ASSERT_TRUE(combo.GetPopup()->IsWindowVisible()) << path.name;
@@ -177,8 +182,7 @@ TEST_F(ComboFixture, UpAndDownNotifyOnEveryKey)
     Fill(1);
     Open();
     dialog.Clear();
-    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_UP})
-        DeliverAsLoop(combo.GetPopup()->m_hWnd, WM_KEYDOWN, key, 1);
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_UP}) DeliverAsLoop(combo.GetPopup()->m_hWnd, WM_KEYDOWN, key, 1);
     EXPECT_EQ(Codes(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}))
         << "also when one item keeps the selection";
     EXPECT_TRUE(combo.GetDroppedState());
@@ -293,8 +297,7 @@ public:
     BOOL OnInitDialog() override
     {
         const HWND item = ::GetDlgItem(m_hWnd, IDC_COMBO);
-        for (const char* s : {"red", "green", "blue"})
-            ::SendMessageA(item, CB_ADDSTRING, 0, LPARAM(s));
+        for (const char* s : {"red", "green", "blue"}) ::SendMessageA(item, CB_ADDSTRING, 0, LPARAM(s));
         ::GetWindowRect(item, &placeholder);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&placeholder), 2);
         before = ::GetWindow(item, GW_HWNDPREV);

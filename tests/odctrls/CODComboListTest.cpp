@@ -27,7 +27,8 @@ struct ComboListFixture : StandInSkinTest {
         ASSERT_TRUE(dialog.Make(60, 60, 320, 240));
         dialog.recordSize = sizeof(ODListNotify);
         ParkPointer();
-        ASSERT_TRUE(other.Create("other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {200, 200, 260, 220}, &dialog, kOtherId));
+        ASSERT_TRUE(
+            other.Create("other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {200, 200, 260, 220}, &dialog, kOtherId));
     }
     void Make(DWORD style = CBS_DROPDOWN)
     {
@@ -38,13 +39,13 @@ struct ComboListFixture : StandInSkinTest {
     }
     void Fill(std::vector<const char*> texts)
     {
-        for (const char* t : texts)
-            combo.AddString(t);
+        for (const char* t : texts) combo.AddString(t);
     }
     std::vector<UINT> Codes() const { return dialog.CommandCodes(kComboId); }
     void Open()
     {
-        combo.SendMessage(WM_COMMAND, MAKEWPARAM(CODComboList::kButtonId, BN_CLICKED), LPARAM(combo.GetButton()->m_hWnd));
+        combo.SendMessage(WM_COMMAND, MAKEWPARAM(CODComboList::kButtonId, BN_CLICKED),
+                          LPARAM(combo.GetButton()->m_hWnd));
         PumpUntil([&] { return combo.GetPopup()->IsWindowVisible() != FALSE; }, 1000);
         PumpFor(30);
     }
@@ -100,11 +101,14 @@ TEST_F(ComboListFixture, EnterAndARowClickAccept)
     Fill({"zero", "one", "two", "three"});
     const Pick picks[] = {
         // The host closes on the key; the list's key-down notification then takes its focus row.
-        {"Enter", [](ComboListFixture& f) { DeliverAsLoop(f.List().m_hWnd, WM_KEYDOWN, VK_RETURN, 1); },
-         {CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}, "two"},
+        {"Enter",
+         [](ComboListFixture& f) { DeliverAsLoop(f.List().m_hWnd, WM_KEYDOWN, VK_RETURN, 1); },
+         {CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE},
+         "two"},
         {"a click on a row",
          [](ComboListFixture& f) { f.List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, f.RowPoint(3)); },
-         {}, "three"},
+         {},
+         "three"},
     };
     for (const Pick& pick : picks) {
         combo.SetCurSel(2);
@@ -115,7 +119,8 @@ TEST_F(ComboListFixture, EnterAndARowClickAccept)
         PumpFor(30);
         const std::vector<UINT> codes = Codes();
         ASSERT_GE(codes.size(), pick.codes.size()) << pick.name;
-        EXPECT_EQ(std::vector<UINT>(codes.begin(), codes.begin() + ptrdiff_t(pick.codes.size())), pick.codes) << pick.name;
+        EXPECT_EQ(std::vector<UINT>(codes.begin(), codes.begin() + ptrdiff_t(pick.codes.size())), pick.codes)
+            << pick.name;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), UINT(CBN_SELENDOK)), 1) << pick.name;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), UINT(CBN_SELENDCANCEL)), 0) << pick.name;
         const auto ok = std::find(codes.begin(), codes.end(), UINT(CBN_SELENDOK));
@@ -217,8 +222,7 @@ TEST_F(ComboListFixture, IndexesAreDisplayPositionsAfterAHeaderSort)
 {
     Make();
     Fill({"cherry", "apple", "banana"});
-    for (int i = 0; i < 3; ++i)
-        combo.SetItemData(i, DWORD_PTR(100 + i));
+    for (int i = 0; i < 3; ++i) combo.SetItemData(i, DWORD_PTR(100 + i));
     NMHEADERA click = {};
     click.hdr.hwndFrom = List().GetHeaderCtrl()->m_hWnd;
     click.hdr.code = UINT(HDN_ITEMCLICKA);
@@ -268,8 +272,7 @@ TEST_F(ComboListFixture, APlaceholderComboIsReplaced)
     const HWND placeholder = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 40, 120,
                                                150, dialog.m_hWnd, HMENU(UINT_PTR(kPlaceholderId)), nullptr, nullptr);
     ASSERT_TRUE(placeholder);
-    for (const char* s : {"red", "green"})
-        ::SendMessageA(placeholder, CB_ADDSTRING, 0, LPARAM(s));
+    for (const char* s : {"red", "green"}) ::SendMessageA(placeholder, CB_ADDSTRING, 0, LPARAM(s));
     CDataExchange dx(&dialog, FALSE);
     DDX_ODControl(&dx, int(kPlaceholderId), &combo);
     ASSERT_TRUE(combo.m_hWnd);

@@ -85,7 +85,8 @@ protected:
     }
     void TearDown() override
     {
-        if (dialog.GetSafeHwnd()) dialog.DestroyWindow();
+        if (dialog.GetSafeHwnd())
+            dialog.DestroyWindow();
     }
     // A fresh edit of the given style over the dialog's lower half, focused.
     void Make(CODEdit& edit, DWORD style, int id = 2100, int width = 200)
@@ -117,7 +118,8 @@ TEST_F(EditTest, DdxReplacesThePlaceholdersInPlace)
     EXPECT_EQ(::GetWindow(key, GW_HWNDPREV), dialog.before) << "the placeholder's place in the Z order";
     int withId = 0;
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::GetDlgCtrlID(child) == IDC_KEY) ++withId;
+        if (::GetDlgCtrlID(child) == IDC_KEY)
+            ++withId;
     EXPECT_EQ(withId, 1) << "the placeholder is gone";
     EXPECT_TRUE(dialog.password.GetStoredStyle() & ES_PASSWORD);
     EXPECT_EQ(GetPropA(key, "ODEdit"), HANDLE(INT_PTR(kODEditCode)));
@@ -135,7 +137,8 @@ TEST_F(EditTest, TypingRulesAndTheirNotifications)
         int changes;
         const char* what;
     } cases[] = {
-        {0, 4, "abc", std::string(kHan) + "d", "abcd", 1, "a double-byte character beyond the maximum is refused whole"},
+        {0, 4, "abc", std::string(kHan) + "d", "abcd", 1,
+         "a double-byte character beyond the maximum is refused whole"},
         {ES_NUMBER, -1, "", "1a-2-", "1-2-", 4, "number-only"},
         {ES_READONLY, -1, "ab", "cd", "ab", 0, "read-only"},
         {0, -1, "", kHan, kHan, 2, "without a maximum each byte notifies"},

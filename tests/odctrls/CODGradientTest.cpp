@@ -20,8 +20,7 @@ struct Band {
 std::vector<Band> Bands(const ODGradientRun& run)
 {
     std::vector<Band> out;
-    for (INT_PTR i = 0; i < run.GetSize(); ++i)
-        out.push_back(Band{run[i].colour, run[i].width});
+    for (INT_PTR i = 0; i < run.GetSize(); ++i) out.push_back(Band{run[i].colour, run[i].width});
     return out;
 }
 
@@ -45,8 +44,7 @@ TEST(CODGradient, RunsOfTwoStops)
     CODGradient wide = Stops({RGB(0, 0, 0), RGB(255, 0, 0)});
     const std::vector<Band> steps = Shifted(wide, 0, 100);
     ASSERT_EQ(steps.size(), 100u);
-    for (const Band& b : steps)
-        EXPECT_EQ(b.width, 1);
+    for (const Band& b : steps) EXPECT_EQ(b.width, 1);
     EXPECT_EQ(steps[0].colour, RGB(0, 0, 0));
     EXPECT_EQ(steps[1].colour, RGB(2, 0, 0));
     EXPECT_EQ(steps[2].colour, RGB(5, 0, 0));
@@ -59,21 +57,29 @@ TEST(CODGradient, RunsOfTwoStops)
         int length;
         std::vector<Band> expected;
     } cases[] = {
-        {"0 to 4", {RGB(0, 0, 0), RGB(4, 0, 0)}, {}, 100,
+        {"0 to 4",
+         {RGB(0, 0, 0), RGB(4, 0, 0)},
+         {},
+         100,
          {{RGB(0, 0, 0), 25}, {RGB(1, 0, 0), 25}, {RGB(2, 0, 0), 25}, {RGB(3, 0, 0), 25}}},
         {"equal stops", {RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9)}, {}, 100, {{RGB(9, 9, 9), 49}, {RGB(9, 9, 9), 51}}},
-        {"50/50 ends at 49", {RGB(0, 0, 0), RGB(1, 0, 0), RGB(1, 0, 0)}, {50, 50}, 100,
+        {"50/50 ends at 49",
+         {RGB(0, 0, 0), RGB(1, 0, 0), RGB(1, 0, 0)},
+         {50, 50},
+         100,
          {{RGB(0, 0, 0), 49}, {RGB(1, 0, 0), 51}}},
         {"blue falls", {RGB(0, 0, 3), RGB(0, 0, 0)}, {}, 6, {{RGB(0, 0, 3), 2}, {RGB(0, 0, 2), 2}, {RGB(0, 0, 1), 2}}},
         {"more steps than pixels", {RGB(0, 0, 0), RGB(0, 200, 0)}, {}, 2, {{RGB(0, 0, 0), 1}, {RGB(0, 100, 0), 1}}},
-        {"widths summing to 0 are equal", {RGB(5, 5, 5), RGB(5, 5, 5), RGB(5, 5, 5)}, {0, 0}, 10,
+        {"widths summing to 0 are equal",
+         {RGB(5, 5, 5), RGB(5, 5, 5), RGB(5, 5, 5)},
+         {0, 0},
+         10,
          {{RGB(5, 5, 5), 4}, {RGB(5, 5, 5), 6}}},
         {"one stop", {RGB(7, 0, 0)}, {}, 30, {{RGB(7, 0, 0), 30}}},
     };
     for (const Case& c : cases) {
         CODGradient g;
-        for (COLORREF colour : c.stops)
-            g.AddColor(colour);
+        for (COLORREF colour : c.stops) g.AddColor(colour);
         if (!c.widths.empty())
             g.SetWidths(int(c.widths.size()), c.widths.data());
         ODGradientRun run;
@@ -88,12 +94,12 @@ TEST(CODGradient, ShiftRotatesTheEndToTheStartAndClips)
     const std::vector<Band> plain = Shifted(g, 0, 100);
     EXPECT_EQ(Shifted(g, 100, 100), plain);
     EXPECT_EQ(Shifted(g, 10, 100),
-              (std::vector<Band>{{RGB(3, 0, 0), 10}, {RGB(0, 0, 0), 25}, {RGB(1, 0, 0), 25}, {RGB(2, 0, 0), 25},
-                                 {RGB(3, 0, 0), 15}}));
+              (std::vector<Band>{
+                  {RGB(3, 0, 0), 10}, {RGB(0, 0, 0), 25}, {RGB(1, 0, 0), 25}, {RGB(2, 0, 0), 25}, {RGB(3, 0, 0), 15}}));
     EXPECT_EQ(Shifted(g, -1, 100), Shifted(g, 99, 100));
     EXPECT_EQ(Shifted(g, 99, 100),
-              (std::vector<Band>{{RGB(0, 0, 0), 24}, {RGB(1, 0, 0), 25}, {RGB(2, 0, 0), 25}, {RGB(3, 0, 0), 25},
-                                 {RGB(0, 0, 0), 1}}));
+              (std::vector<Band>{
+                  {RGB(0, 0, 0), 24}, {RGB(1, 0, 0), 25}, {RGB(2, 0, 0), 25}, {RGB(3, 0, 0), 25}, {RGB(0, 0, 0), 1}}));
     EXPECT_EQ(Shifted(g, 10, 100, 20, 60), (std::vector<Band>{{RGB(0, 0, 0), 15}, {RGB(1, 0, 0), 25}}));
 
     CODGradient flat = Stops({RGB(6, 6, 6), RGB(6, 6, 6)});

@@ -68,8 +68,7 @@ struct HeaderFixture : StandInSkinTest {
     size_t Count(UINT code)
     {
         size_t n = 0;
-        for (UINT c : Notifications())
-            n += c == code;
+        for (UINT c : Notifications()) n += c == code;
         return n;
     }
     std::vector<int> Order()
@@ -124,8 +123,7 @@ TEST_F(HeaderFixture, TheSortArrowOnlyWhereItFits)
         bool arrow;
     } cases[] = {{19, false}, {20, true}, {60, true}};
     for (const auto& c : cases) {
-        while (header.GetItemCount())
-            header.DeleteItem(0);
+        while (header.GetItemCount()) header.DeleteItem(0);
         HDITEMA item = {};
         item.mask = HDI_WIDTH | HDI_FORMAT;
         item.cxy = c.width;
@@ -138,8 +136,7 @@ TEST_F(HeaderFixture, TheSortArrowOnlyWhereItFits)
             const WindowPixels px(header.m_hWnd);
             int dark = 0;
             for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < c.width - 2; ++x)
-                    dark += NearColour(px.At(x, y), RGB(0x0A, 0x02, 0x00));
+                for (int x = 0; x < c.width - 2; ++x) dark += NearColour(px.At(x, y), RGB(0x0A, 0x02, 0x00));
             EXPECT_EQ(dark > 0, c.arrow && shown) << c.width << (shown ? " shown" : " hidden");
         }
     }
@@ -204,7 +201,8 @@ TEST_F(HeaderFixture, AFixedWidthDividerStaysPut)
     EXPECT_EQ(Width(0), kColumn);
     Mouse(WM_LBUTTONDBLCLK, divider, 20);
     EXPECT_EQ(Width(0), kColumn);
-    EXPECT_EQ(Count(UINT(HDN_DIVIDERDBLCLICKA)) + Count(UINT(HDN_DIVIDERDBLCLICKW)), 0u) << "the double click is ignored";
+    EXPECT_EQ(Count(UINT(HDN_DIVIDERDBLCLICKA)) + Count(UINT(HDN_DIVIDERDBLCLICKW)), 0u)
+        << "the double click is ignored";
 }
 
 TEST_F(HeaderFixture, ADividerDragClipsTheCursorToTheWidthRange)
@@ -341,7 +339,7 @@ TEST_F(HeaderFixture, DroppingAColumnReordersByTheMarker)
         std::vector<int> order;
         bool marker;
     } cases[] = {
-        {0, 2, {1, 0, 2, 3}, true}, {0, 4, {1, 2, 3, 0}, true}, {3, 0, {3, 0, 1, 2}, true},
+        {0, 2, {1, 0, 2, 3}, true}, {0, 4, {1, 2, 3, 0}, true},  {3, 0, {3, 0, 1, 2}, true},
         {2, 1, {0, 2, 1, 3}, true}, {1, 1, {0, 1, 2, 3}, false}, {1, 2, {0, 1, 2, 3}, false},
     };
     Make(4);

@@ -39,8 +39,7 @@ struct ListBoxFixture : StandInSkinTest {
     }
     void Fill(int count)
     {
-        for (int i = 0; i < count; ++i)
-            list.AddString(("item " + std::to_string(i)).c_str(), DWORD(100 + i));
+        for (int i = 0; i < count; ++i) list.AddString(("item " + std::to_string(i)).c_str(), DWORD(100 + i));
     }
     std::vector<std::string> Texts() const
     {
@@ -78,8 +77,7 @@ TEST_F(ListBoxFixture, InsertionReturnsTheIndexWhereTheItemWent)
         const char* text;
         int result;
     } cases[] = {{0, "a", 0}, {2, "c", 2}, {99, "e", 4}, {-5, "first", 0}, {3, "mid", 3}};
-    for (const auto& c : cases)
-        EXPECT_EQ(list.InsertString(c.index, c.text), c.result) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(list.InsertString(c.index, c.text), c.result) << c.text;
     EXPECT_EQ(Texts(), (std::vector<std::string>{"first", "a", "b", "mid", "c", "d", "e"}));
     SCROLLINFO info = {};
     ASSERT_TRUE(list.GetScrollInfo(SB_VERT, &info, SIF_RANGE));
@@ -118,15 +116,13 @@ TEST_F(ListBoxFixture, AnIndexOutsideTheListChangesNothing)
 TEST_F(ListBoxFixture, FindSortAndSelection)
 {
     Make();
-    for (const char* t : {"pear", "apple", "Pear", "fig"})
-        list.AddString(t);
+    for (const char* t : {"pear", "apple", "Pear", "fig"}) list.AddString(t);
     struct {
         int start;
         const char* text;
         int found;
     } finds[] = {{-1, "pear", 0}, {0, "pear", -1}, {-1, "Pear", 2}, {2, "apple", -1}, {-1, "PEAR", -1}, {-1, "fi", -1}};
-    for (const auto& f : finds)
-        EXPECT_EQ(list.FindStringExact(f.start, f.text), f.found) << f.start << " " << f.text;
+    for (const auto& f : finds) EXPECT_EQ(list.FindStringExact(f.start, f.text), f.found) << f.start << " " << f.text;
 
     list.SetSel(0, TRUE);  // "pear"
     list.SetSel(3, TRUE);  // "fig"
@@ -144,8 +140,7 @@ TEST_F(ListBoxFixture, APointOnABoundaryBelongsToTheLowerItem)
     for (int count : {2, 10}) {
         CODListBox l;
         Make(0, &l);
-        for (int i = 0; i < count; ++i)
-            l.AddString("x");
+        for (int i = 0; i < count; ++i) l.AddString("x");
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(l.ItemFromPoint(5, 12 * i), i) << count << " items, top of " << i;
             EXPECT_EQ(l.ItemFromPoint(5, 12 * i + 11), i) << count << " items, bottom of " << i;
@@ -183,7 +178,8 @@ TEST_F(ListBoxFixture, EveryClickOnAnItemNotifiesUnlessNotifyingIsOff)
     Click(2 * 12 + 3);
     Click(2 * 12 + 3);
     EXPECT_EQ(list.GetCurSel(), 2);
-    EXPECT_EQ(Codes(), (std::vector<UINT>{CODListBox::kClickCode, LBN_SELCHANGE, CODListBox::kClickCode, LBN_SELCHANGE}))
+    EXPECT_EQ(Codes(),
+              (std::vector<UINT>{CODListBox::kClickCode, LBN_SELCHANGE, CODListBox::kClickCode, LBN_SELCHANGE}))
         << "the second click on the selected item notifies again";
     dialog.Clear();
     Click(100);  // below the items
@@ -205,8 +201,7 @@ TEST_F(ListBoxFixture, MultipleAndExtendedSelection)
     {
         CODListBox multiple;
         Make(LBS_MULTIPLESEL, &multiple);
-        for (int i = 0; i < 4; ++i)
-            multiple.AddString("m");
+        for (int i = 0; i < 4; ++i) multiple.AddString("m");
         multiple.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 1));
         multiple.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 25));
         multiple.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 1));
@@ -294,15 +289,13 @@ TEST_F(ListBoxFixture, PlainPaintingHotItemAndImages)
     auto imageCells = [&](int row) {
         int image = 0, other = 0;
         for (int y = row * 12; y < row * 12 + 12; ++y)
-            for (int x = 0; x < 8; ++x)
-                (NearColour(px.At(x, y), kImageColour) ? image : other)++;
+            for (int x = 0; x < 8; ++x) (NearColour(px.At(x, y), kImageColour) ? image : other)++;
         return std::make_pair(image, other);
     };
     auto textPixels = [&](int row, int from, int to) {
         int n = 0;
         for (int y = row * 12; y < row * 12 + 12; ++y)
-            for (int x = from; x < to; ++x)
-                n += NearColour(px.At(x, y), kText);
+            for (int x = from; x < to; ++x) n += NearColour(px.At(x, y), kText);
         return n;
     };
     EXPECT_EQ(imageCells(0).second, 0) << "left of the text: the image stays whole";

@@ -47,30 +47,27 @@ struct ChooserFixture : ListFixture {
             ASSERT_EQ(list.InsertColumnDef(i, &c), i);
         }
         Show(shown);
-        ASSERT_TRUE(chooser.Create(WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
-                                       chooserStyle,
-                                   {310, 10, 390, 200}, &dialog, 31));
+        ASSERT_TRUE(
+            chooser.Create(WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | chooserStyle,
+                           {310, 10, 390, 200}, &dialog, 31));
         ASSERT_TRUE(list.SetColumnChooser(&chooser));
         ASSERT_TRUE(chooser.Refresh());
     }
     void Show(std::vector<int> shown)
     {
         list.HideAllColumns();
-        for (size_t p = 0; p < shown.size(); ++p)
-            ASSERT_GE(list.ShowColumn(shown[p], int(p)), 0);
+        for (size_t p = 0; p < shown.size(); ++p) ASSERT_GE(list.ShowColumn(shown[p], int(p)), 0);
     }
     std::vector<int> Offered()
     {
         std::vector<int> out;
-        for (int i = 0; i < chooser.GetCount(); ++i)
-            out.push_back(int(chooser.GetItemData(i)));
+        for (int i = 0; i < chooser.GetCount(); ++i) out.push_back(int(chooser.GetItemData(i)));
         return out;
     }
     std::vector<int> ShownDefs()
     {
         std::vector<int> out;
-        for (int p = 0; p < list.GetShownColumnCount(); ++p)
-            out.push_back(list.DefOfPosition(p));
+        for (int p = 0; p < list.GetShownColumnCount(); ++p) out.push_back(list.DefOfPosition(p));
         return out;
     }
     CPoint ItemPoint(int definition)
@@ -229,7 +226,8 @@ TEST_F(ChooserFixture, ADragFromEmptySpaceOrAnEmptyBoxMovesNothing)
 bool Close(COLORREF a, COLORREF b)
 {
     auto within = [](int p, int q) { return p - q <= 4 && q - p <= 4; };
-    return within(GetRValue(a), GetRValue(b)) && within(GetGValue(a), GetGValue(b)) && within(GetBValue(a), GetBValue(b));
+    return within(GetRValue(a), GetRValue(b)) && within(GetGValue(a), GetGValue(b)) &&
+           within(GetBValue(a), GetBValue(b));
 }
 
 // The pixels of an item's text area: whether any is near each colour.
@@ -369,4 +367,4 @@ TEST_F(ChooserFixture, ARealDragFromTheChooserOntoTheHeader)
     ::SetCursorPos(1020, 700);
 }
 
-} // namespace
+}  // namespace

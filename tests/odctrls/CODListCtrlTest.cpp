@@ -203,8 +203,7 @@ TEST_F(ListFixture, FindingRowsBothWaysWithWrapAndPrefix)
         UINT flags;
         const char* text;
         int found;
-    } lv[] = {
-        {LVFI_STRING, "banana", 1}, {LVFI_STRING | LVFI_PARTIAL, "apr", 2}, {LVFI_STRING | LVFI_WRAP, "zzz", -1}};
+    } lv[] = {{LVFI_STRING, "banana", 1}, {LVFI_STRING | LVFI_PARTIAL, "apr", 2}, {LVFI_STRING | LVFI_WRAP, "zzz", -1}};
     for (const LvCase& c : lv) {
         LVFINDINFOA info = {};
         info.flags = c.flags;
@@ -240,8 +239,7 @@ TEST_F(ListFixture, ARowAsTextAndTheOptionsRefused)
         DWORD_PTR value;
         BOOL accepted;
     } cases[] = {{4, 3, FALSE}, {11, 5, FALSE}, {16, 0, FALSE}, {0, 0, FALSE}, {4, 0, TRUE}, {13, 7, TRUE}};
-    for (const Case& c : cases)
-        EXPECT_EQ(list.SetOption(c.option, c.value), c.accepted) << c.option << " " << c.value;
+    for (const Case& c : cases) EXPECT_EQ(list.SetOption(c.option, c.value), c.accepted) << c.option << " " << c.value;
     // With the selection-changing bit cleared nothing of that code reaches the parent.
     ASSERT_TRUE(list.SetOption(6, ~(1u << 3)));
     ODListNotify n = {};
@@ -333,8 +331,7 @@ TEST_F(ListFixture, ColumnsShowHideWidthsAndTheSortArrow)
     c.flags = HDF_STRING;
     c.width = 60;
     c.minWidth = 50;
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(list.InsertColumnDef(i, &c), i);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(list.InsertColumnDef(i, &c), i);
     ASSERT_EQ(list.ShowColumn(2, 0), 0);
     EXPECT_EQ(list.GetShownColumnCount(), 1);
     Rows({"a"});
@@ -491,21 +488,20 @@ TEST_F(ListFixture, TheLayoutSurvivesTheProfileAndBadTextsChangeNothing)
     ODListColumn c;
     c.flags = HDF_STRING;
     c.width = 50;
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(other.InsertColumnDef(i, &c), i);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(other.InsertColumnDef(i, &c), i);
     ASSERT_TRUE(other.LoadColumnState("Columns", "Main"));
     EXPECT_EQ(std::string(other.ColumnStateString()), "(3,2) 100 80 120 2 0");
     EXPECT_FALSE(other.LoadColumnState("Columns", "Missing"));
 
     const char* bad[] = {
-        "(2,1) 10 10 0",          // another number of definitions
-        "(3,0) 10 10 10",         // nothing shown
-        "(3,2) 10 10 10 2",       // fewer numbers than announced
-        "(3,2) 10 10 10 2 0 1",   // more
-        "(3,2) 10 10 10 2 2",     // a repeated definition
-        "(3,2) 10 10 10 2 7",     // a definition that does not exist
-        "(3,2) 10 x 10 2 0",      // not a number
-        "3,2) 10 10 10 2 0",      // no bracket
+        "(2,1) 10 10 0",         // another number of definitions
+        "(3,0) 10 10 10",        // nothing shown
+        "(3,2) 10 10 10 2",      // fewer numbers than announced
+        "(3,2) 10 10 10 2 0 1",  // more
+        "(3,2) 10 10 10 2 2",    // a repeated definition
+        "(3,2) 10 10 10 2 7",    // a definition that does not exist
+        "(3,2) 10 x 10 2 0",     // not a number
+        "3,2) 10 10 10 2 0",     // no bracket
         "",
     };
     const std::string before = static_cast<LPCSTR>(list.ColumnStateString());
@@ -534,8 +530,7 @@ TEST_F(ListFixture, WholeAndVisibleRowsAndTheTopsOfTheRows)
     ASSERT_TRUE(entry.Create(WS_CHILD | WS_VISIBLE | ODLS_ENTRYROW, {0, 100, 200, 200}, &dialog, kListId + 1));
     const RECT header = entry.GetHeaderRect();
     EXPECT_GT(header.bottom, 0);
-    EXPECT_EQ(entry.GetRowsRect().top,
-              header.bottom + entry.GetRowHeight() + 2 * ::GetSystemMetrics(SM_CYFIXEDFRAME));
+    EXPECT_EQ(entry.GetRowsRect().top, header.bottom + entry.GetRowHeight() + 2 * ::GetSystemMetrics(SM_CYFIXEDFRAME));
 
     list.SetRowHeight(16);
     ASSERT_TRUE(list.ModifyStyle(0, ODLS_HGRID));
@@ -579,16 +574,14 @@ TEST_F(ListFixture, VerticalScrollCodesMoveTheTopRow)
     Make(ODLS_NOHEADER, {0, 0, 200, 100});
     Columns({100});
     list.SetRowHeight(20);
-    for (int i = 0; i < 10; ++i)
-        ASSERT_GE(list.AddItem(std::to_string(i).c_str()), 0);
+    for (int i = 0; i < 10; ++i) ASSERT_GE(list.AddItem(std::to_string(i).c_str()), 0);
     struct Case {
         int from;
         UINT code;
         int top;
     } cases[] = {
-        {0, SB_LINEDOWN, 1}, {0, SB_LINEUP, 0},   {3, SB_LINEUP, 2},  {0, SB_PAGEDOWN, 4},
-        {6, SB_PAGEUP, 2},   {0, SB_BOTTOM, 6},   {6, SB_TOP, 0},     {6, SB_LINEDOWN, 6},
-        {0, SB_ENDSCROLL, 0},
+        {0, SB_LINEDOWN, 1}, {0, SB_LINEUP, 0}, {3, SB_LINEUP, 2},   {0, SB_PAGEDOWN, 4},  {6, SB_PAGEUP, 2},
+        {0, SB_BOTTOM, 6},   {6, SB_TOP, 0},    {6, SB_LINEDOWN, 6}, {0, SB_ENDSCROLL, 0},
     };
     for (const Case& c : cases) {
         list.ScrollTo(SB_VERT, c.from);
@@ -612,7 +605,7 @@ TEST_F(ListFixture, HorizontalScrollingStopsAtTheEndAndTheHeaderFollows)
         int from;
         UINT code;
         int to;
-    } cases[] = {{0, SB_PAGERIGHT, w}, {0, SB_RIGHT, 300 - w}, {300 - w, SB_PAGERIGHT, 300 - w},
+    } cases[] = {{0, SB_PAGERIGHT, w}, {0, SB_RIGHT, 300 - w},   {300 - w, SB_PAGERIGHT, 300 - w},
                  {50, SB_PAGELEFT, 0}, {0, SB_LINERIGHT, w / 8}, {50, SB_LEFT, 0}};
     for (const Case& c : cases) {
         list.ScrollTo(SB_HORZ, c.from);
@@ -634,8 +627,7 @@ TEST_F(ListFixture, AContainersBarsAreUsed)
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, inside, &container, kListId));
     container.hostedChild = &list;
     Columns({300});
-    for (int i = 0; i < 30; ++i)
-        ASSERT_GE(list.AddItem(std::to_string(i).c_str()), 0);
+    for (int i = 0; i < 30; ++i) ASSERT_GE(list.AddItem(std::to_string(i).c_str()), 0);
     EXPECT_TRUE(container.IsVertBarVisible());
     EXPECT_TRUE(container.IsHorzBarVisible());
     EXPECT_FALSE(list.GetStyle() & WS_VSCROLL);
@@ -727,9 +719,10 @@ TEST_F(DrawFixture, BackgroundsOfDisabledEmptyAndSelectedLists)
     ASSERT_TRUE(list.SetOption(3, DWORD_PTR("Nothing here")));
     {
         auto canvas = Draw();
-        const RECT text = canvas->BoundsOfOthers(Background() == 0 ? 0 : (GetRValue(Background()) << 16) |
-                                                                            (GetGValue(Background()) << 8) |
-                                                                            GetBValue(Background()));
+        const RECT text =
+            canvas->BoundsOfOthers(Background() == 0 ? 0
+                                                     : (GetRValue(Background()) << 16) |
+                                                           (GetGValue(Background()) << 8) | GetBValue(Background()));
         EXPECT_GE(text.top, 2);
         EXPECT_LE(text.bottom, 22);
         EXPECT_NEAR((text.left + text.right) / 2, 100, 4) << "centred";
@@ -800,8 +793,7 @@ TEST_F(DrawFixture, TilesStayOnVerticalScrollAndMoveOnHorizontal)
     // An 8 x 8 tile, red in its top-left 4 x 4 quarter and blue elsewhere.
     PixelCanvas tile(8, 8, 0x0000FF);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            ::SetPixel(tile.Hdc(), x, y, RGB(255, 0, 0));
+        for (int x = 0; x < 4; ++x) ::SetPixel(tile.Hdc(), x, y, RGB(255, 0, 0));
     HDC screen = ::GetDC(nullptr);
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 8, 8);
     HDC mem = ::CreateCompatibleDC(screen);
@@ -811,8 +803,7 @@ TEST_F(DrawFixture, TilesStayOnVerticalScrollAndMoveOnHorizontal)
     ::DeleteDC(mem);
     ::ReleaseDC(nullptr, screen);
     list.SetBkImage(bitmap);
-    for (int i = 0; i < 20; ++i)
-        ASSERT_GE(list.InsertItem(i, nullptr), 0);
+    for (int i = 0; i < 20; ++i) ASSERT_GE(list.InsertItem(i, nullptr), 0);
     ODListColumn wide;
     wide.width = 400;
     ASSERT_TRUE(list.SetColumnDef(0, &wide));
@@ -931,8 +922,7 @@ std::vector<COLORREF> PaletteColours(HPALETTE palette)
         return colours;
     std::vector<PALETTEENTRY> entries(::GetPaletteEntries(palette, 0, 0, nullptr));
     ::GetPaletteEntries(palette, 0, UINT(entries.size()), entries.data());
-    for (const PALETTEENTRY& e : entries)
-        colours.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+    for (const PALETTEENTRY& e : entries) colours.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
     return colours;
 }
 
@@ -948,13 +938,13 @@ TEST_F(DrawFixture, ThePaletteHoldsTheTableThenTheBackgroundBitmapsColours)
     HBITMAP deep = ::CreateCompatibleBitmap(screen, 4, 4);
     ::ReleaseDC(nullptr, screen);
     EXPECT_TRUE(list.SetBkImage(deep));
-    EXPECT_EQ(PaletteColours(list.GetPalette()), (std::vector<COLORREF>{table})) << "a bitmap without a table adds none";
+    EXPECT_EQ(PaletteColours(list.GetPalette()), (std::vector<COLORREF>{table}))
+        << "a bitmap without a table adds none";
     list.RemoveAllColors();
     EXPECT_EQ(list.GetPalette(), nullptr);
 
     // Together past 256 entries: the halftone palette instead.
-    for (int i = 0; i < 250; ++i)
-        ASSERT_EQ(list.InsertColor(i, table), i);
+    for (int i = 0; i < 250; ++i) ASSERT_EQ(list.InsertColor(i, table), i);
     EXPECT_TRUE(list.SetBkImage(TableBitmap(4, {a})));
     const std::vector<COLORREF> halftone = PaletteColours(list.GetPalette());
     EXPECT_FALSE(halftone.empty());

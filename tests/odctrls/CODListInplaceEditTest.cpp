@@ -74,11 +74,10 @@ TEST_F(EditorFixture, TheStartCharacterKeepsReplacesOrCutsTheText)
         const char* text;
         DWORD selStart, selEnd;
     } cases[] = {
-        {13, "r1", 2, 2},  // the caret at the end
-        {1, "r1", 2, 2},
-        {'k', "k", 1, 1},  // a letter replaces the text
-        {8, "r", 1, 1},    // Backspace takes the last character
-        {' ', "r1", 0, 2}, // a blank only selects it all
+        {13, "r1", 2, 2},                     // the caret at the end
+        {1, "r1", 2, 2},   {'k', "k", 1, 1},  // a letter replaces the text
+        {8, "r", 1, 1},                       // Backspace takes the last character
+        {' ', "r1", 0, 2},                    // a blank only selects it all
         {9, "r1", 0, 2},
     };
     for (const auto& c : cases) {
@@ -109,8 +108,7 @@ TEST_F(EditorFixture, EndKeysReachTheRecordAndNeverTheEdit)
         {
             KeyWatch watch(editor);
             Tap(c.key);
-            for (WPARAM k : watch.keys)
-                EXPECT_NE(k, WPARAM(c.key));
+            for (WPARAM k : watch.keys) EXPECT_NE(k, WPARAM(c.key));
         }
         ASSERT_TRUE(EditorGone());
         const std::vector<EditNote> ended = Edits(ODLN_ENDEDIT);
@@ -170,8 +168,7 @@ TEST_F(EditorFixture, TheButtonNeedsRoomAndElseTheKindIsZero)
         EXPECT_EQ(ended[0].column, 5);
         EXPECT_EQ(ended[0].character, 13);
         const DWORD until = GetTickCount() + 2000;
-        while (IsWindow(hwnd) && GetTickCount() < until)
-            PumpTranslatedFor(10);
+        while (IsWindow(hwnd) && GetTickCount() < until) PumpTranslatedFor(10);
         EXPECT_FALSE(IsWindow(hwnd));
         EXPECT_EQ(FindWindowExA(dialog.m_hWnd, nullptr, "Button", "..."), nullptr);  // gone with the editor
     }
@@ -186,8 +183,7 @@ TEST_F(EditorFixture, ASecondEndSendsNothing)
     editor->EndEdit();
     EXPECT_EQ(Edits(ODLN_ENDEDIT).size(), 1u);
     const DWORD until = GetTickCount() + 2000;
-    while (IsWindow(hwnd) && GetTickCount() < until)
-        PumpTranslatedFor(10);
+    while (IsWindow(hwnd) && GetTickCount() < until) PumpTranslatedFor(10);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(Edits(ODLN_ENDEDIT).size(), 1u);
 
@@ -274,8 +270,7 @@ TEST_F(EditorFixture, TheListPaintsAroundTheEditorAndItsButton)
     list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);  // the list alone
     const WindowPixels after(button), editorAfter(editor);
     for (int y = 0; y < before.height; y += 3)
-        for (int x = 0; x < before.width; x += 3)
-            ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+        for (int x = 0; x < before.width; x += 3) ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
     for (int y = 0; y < editorBefore.height; y += 3)
         for (int x = 0; x < editorBefore.width; x += 3)
             ASSERT_EQ(editorAfter.At(x, y), editorBefore.At(x, y)) << x << "," << y;
@@ -326,8 +321,7 @@ TEST_F(EditorFixture, ACellWithoutTextTakesOnlyTheParentsEditor)
         EXPECT_EQ(TextOf(hwnd), e.style == CBS_SIMPLE ? "" : "x") << e.key;
         Tap(e.key);
         const DWORD until = GetTickCount() + 2000;
-        while (IsWindow(hwnd) && GetTickCount() < until)
-            PumpTranslatedFor(10);
+        while (IsWindow(hwnd) && GetTickCount() < until) PumpTranslatedFor(10);
         EXPECT_FALSE(IsWindow(hwnd)) << e.key;
         const std::vector<EditNote> ended = Edits(ODLN_ENDEDIT);
         ASSERT_EQ(ended.size(), 1u) << e.key;
@@ -339,4 +333,4 @@ TEST_F(EditorFixture, ACellWithoutTextTakesOnlyTheParentsEditor)
     }
 }
 
-} // namespace
+}  // namespace

@@ -168,8 +168,7 @@ TEST_P(KeyTable, MovesTheFocusAndTheSelection)
             held = std::make_unique<HeldKey>(c.held);
             ASSERT_TRUE(held->Held());
         }
-        for (int i = 0; i < c.presses; ++i)
-            Tap(c.key);
+        for (int i = 0; i < c.presses; ++i) Tap(c.key);
     }
     EXPECT_EQ(list.GetFocus(nullptr), c.focus);
     EXPECT_EQ(Selected(), c.selected);
@@ -185,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ShiftDownInASingleSelection", ODLS_SINGLESEL, VK_SHIFT, 1, VK_DOWN, 2, 3, {3}},
                       KeyCase{"ShiftDown", 0, VK_SHIFT, 1, VK_DOWN, 2, 3, {1, 2, 3}},
                       KeyCase{"CtrlDownMovesTheFocusOnly", 0, VK_CONTROL, 1, VK_DOWN, 2, 3, {1}},
-                      KeyCase{"UpAtTheTopStays", 0, 0, 0, VK_UP, 1, 0, {0}},
-                      KeyCase{"End", 0, 0, 1, VK_END, 1, 6, {6}},
+                      KeyCase{"UpAtTheTopStays", 0, 0, 0, VK_UP, 1, 0, {0}}, KeyCase{"End", 0, 0, 1, VK_END, 1, 6, {6}},
                       KeyCase{"PageDownToTheLastVisibleRow", 0, 0, 1, VK_NEXT, 1, 6, {6}},
                       KeyCase{"ShiftPageUpToTheFirstVisibleRow", 0, VK_SHIFT, 4, VK_PRIOR, 1, 0, {0, 1, 2, 3, 4}},
                       KeyCase{"ShiftHome", 0, VK_SHIFT, 2, VK_HOME, 1, 0, {0, 1, 2}},
@@ -220,9 +218,9 @@ TEST_F(InputFixture, LeftAndRightWalkTheCellsThatTakeTheFocus)
         WORD key;
         int column;
     } steps[] = {
-        {VK_LEFT, -1},  // left of the first column: the whole row
+        {VK_LEFT, -1},                                // left of the first column: the whole row
         {VK_LEFT, -1}, {VK_RIGHT, 0}, {VK_RIGHT, 2},  // past the column that never takes it
-        {VK_RIGHT, 2},  // the last stays
+        {VK_RIGHT, 2},                                // the last stays
         {VK_LEFT, 0},
     };
     for (const auto& s : steps) {
@@ -418,4 +416,4 @@ TEST_F(InputFixture, AWheelNotchScrollsByTheSetting)
     }
 }
 
-} // namespace
+}  // namespace

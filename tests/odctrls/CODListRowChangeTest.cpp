@@ -73,16 +73,16 @@ TEST_P(EditTable, TheTypedTextStaysWithItsRow)
 
 INSTANTIATE_TEST_SUITE_P(
     RowChanges, EditTable,
-    ::testing::Values(
-        EditCase{"ARowInsertedAbove", false, [](CODListCtrl& l) { l.InsertItem(0, "new"); }, {"date"}},
-        EditCase{"ARowDeletedAbove", false, [](CODListCtrl& l) { l.DeleteItem(0); }, {"date"}},
-        EditCase{"ARowAddedBelow", false, [](CODListCtrl& l) { l.AddItem("new"); }, {"date"}},
-        EditCase{"ItsOwnRowDeleted", false, [](CODListCtrl& l) { l.DeleteItem(3); }, {}},
-        EditCase{"EveryRowDeleted", false, [](CODListCtrl& l) { l.DeleteAllItems(); }, {}},
-        EditCase{"ARowInsertedAboveAsItEnds", true, [](CODListCtrl& l) { l.InsertItem(0, "new"); }, {"date"}},
-        EditCase{"ARowDeletedAboveAsItEnds", true, [](CODListCtrl& l) { l.DeleteItem(1); }, {"date"}},
-        EditCase{"ItsOwnRowDeletedAsItEnds", true, [](CODListCtrl& l) { l.DeleteItem(3); }, {}},
-        EditCase{"EveryRowDeletedAsItEnds", true, [](CODListCtrl& l) { l.DeleteAllItems(); }, {}}),
+    ::testing::Values(EditCase{"ARowInsertedAbove", false, [](CODListCtrl& l) { l.InsertItem(0, "new"); }, {"date"}},
+                      EditCase{"ARowDeletedAbove", false, [](CODListCtrl& l) { l.DeleteItem(0); }, {"date"}},
+                      EditCase{"ARowAddedBelow", false, [](CODListCtrl& l) { l.AddItem("new"); }, {"date"}},
+                      EditCase{"ItsOwnRowDeleted", false, [](CODListCtrl& l) { l.DeleteItem(3); }, {}},
+                      EditCase{"EveryRowDeleted", false, [](CODListCtrl& l) { l.DeleteAllItems(); }, {}},
+                      EditCase{
+                          "ARowInsertedAboveAsItEnds", true, [](CODListCtrl& l) { l.InsertItem(0, "new"); }, {"date"}},
+                      EditCase{"ARowDeletedAboveAsItEnds", true, [](CODListCtrl& l) { l.DeleteItem(1); }, {"date"}},
+                      EditCase{"ItsOwnRowDeletedAsItEnds", true, [](CODListCtrl& l) { l.DeleteItem(3); }, {}},
+                      EditCase{"EveryRowDeletedAsItEnds", true, [](CODListCtrl& l) { l.DeleteAllItems(); }, {}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A parent that takes the row away while it hears that an edit begins gets no editor.
@@ -141,8 +141,7 @@ TEST_P(DeleteTable, TheAnnouncedRowIsTheOneThatGoes)
     Make(0);
     Columns({100, 100});
     Rows({"r0", "r1", "r2", "r3", "r4", "r5"});
-    for (int row = 0; row < 6; ++row)
-        ASSERT_TRUE(list.SetItemData(row, DWORD_PTR(100 + row)));
+    for (int row = 0; row < 6; ++row) ASSERT_TRUE(list.SetItemData(row, DWORD_PTR(100 + row)));
     bool done = false;
     answer = [&](NMHDR* hdr) -> LRESULT {
         if (int(hdr->code) == ODLN_ROWDELETED && !done) {
@@ -154,8 +153,7 @@ TEST_P(DeleteTable, TheAnnouncedRowIsTheOneThatGoes)
     list.DeleteItem(3);
     EXPECT_EQ(Shown(), c.left);
     std::vector<DWORD_PTR> announced, expected;
-    for (const ODListNotify& n : dialog.Notes(ODLN_ROWDELETED))
-        announced.push_back(n.data);
+    for (const ODListNotify& n : dialog.Notes(ODLN_ROWDELETED)) announced.push_back(n.data);
     for (int row = 0; row < 6; ++row) {
         char name[8];
         wsprintfA(name, "r%d", row);
@@ -172,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     Meanwhile, DeleteTable,
     ::testing::Values(DeleteCase{"ARowAboveGoes", [](CODListCtrl& l) { l.DeleteItem(0); }, {"r1", "r2", "r4", "r5"}},
                       DeleteCase{"ARowBelowGoes", [](CODListCtrl& l) { l.DeleteItem(5); }, {"r0", "r1", "r2", "r4"}},
-                      DeleteCase{"TheSameRowIsDeletedAgain", [](CODListCtrl& l) { EXPECT_EQ(l.DeleteItem(3), 0); },
+                      DeleteCase{"TheSameRowIsDeletedAgain",
+                                 [](CODListCtrl& l) { EXPECT_EQ(l.DeleteItem(3), 0); },
                                  {"r0", "r1", "r2", "r4", "r5"}},
                       DeleteCase{"ARowIsInsertedAbove",
                                  [](CODListCtrl& l) {
@@ -190,8 +189,7 @@ TEST_F(InputFixture, EmptyingTheListAnnouncesEachRowOnce)
     Make(0);
     Columns({100});
     Rows({"r0", "r1", "r2", "r3"});
-    for (int row = 0; row < 4; ++row)
-        ASSERT_TRUE(list.SetItemData(row, DWORD_PTR(100 + row)));
+    for (int row = 0; row < 4; ++row) ASSERT_TRUE(list.SetItemData(row, DWORD_PTR(100 + row)));
     answer = [&](NMHDR* hdr) -> LRESULT {
         if (int(hdr->code) == ODLN_ROWDELETED) {
             const auto* n = reinterpret_cast<const ODListNotify*>(hdr);
@@ -202,8 +200,7 @@ TEST_F(InputFixture, EmptyingTheListAnnouncesEachRowOnce)
     };
     EXPECT_TRUE(list.DeleteAllItems());
     std::vector<DWORD_PTR> announced;
-    for (const ODListNotify& n : dialog.Notes(ODLN_ROWDELETED))
-        announced.push_back(n.data);
+    for (const ODListNotify& n : dialog.Notes(ODLN_ROWDELETED)) announced.push_back(n.data);
     EXPECT_EQ(announced, (std::vector<DWORD_PTR>{100, 101, 102, 103}));
     EXPECT_EQ(list.GetItemCount(), 0);
     answer = nullptr;
@@ -233,8 +230,7 @@ TEST_F(InputFixture, AnInsertionOutOfMemoryAtAnyStepLeavesTheListAsItWas)
     auto state = [&] {
         ListState s;
         s.shown = Shown();
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            s.byRow.push_back(std::string(list.GetItemText(row, 0)));
+        for (int row = 0; row < list.GetItemCount(); ++row) s.byRow.push_back(std::string(list.GetItemText(row, 0)));
         for (int row = list.GetFirstSelectedRow(); row != -2; row = list.GetNextSelectedRow(row))
             s.selected.push_back(row);
         s.focus = list.GetFocus(nullptr);
@@ -261,4 +257,4 @@ TEST_F(InputFixture, AnInsertionOutOfMemoryAtAnyStepLeavesTheListAsItWas)
     EXPECT_EQ(after.focus, 7);
 }
 
-} // namespace
+}  // namespace

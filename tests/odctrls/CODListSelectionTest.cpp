@@ -21,8 +21,7 @@ struct SelectionFixture : ListFixture {
     std::set<int> Selected()
     {
         std::set<int> out;
-        for (int row = list.GetFirstSelectedRow(); row != -2; row = list.GetNextSelectedRow(row))
-            out.insert(row);
+        for (int row = list.GetFirstSelectedRow(); row != -2; row = list.GetNextSelectedRow(row)) out.insert(row);
         return out;
     }
     // Every row whose state bit agrees with the selected rows read back.
@@ -182,11 +181,10 @@ TEST_F(SelectionFixture, WholeListOperationsAndReadingBack)
     EXPECT_EQ(Selected(), (std::set<int>{3}));
 
     const INT_PTR data[] = {5, -3, 10, 6, 0};
-    for (int row = 0; row < 5; ++row)
-        ASSERT_TRUE(list.SetItemData(row, DWORD_PTR(data[row])));
+    for (int row = 0; row < 5; ++row) ASSERT_TRUE(list.SetItemData(row, DWORD_PTR(data[row])));
     list.SelectByData(0, 5, FALSE);  // signed: -3 is below 5
     EXPECT_EQ(Selected(), (std::set<int>{0, 1, 4}));
     EXPECT_TRUE(StatesAgree());
 }
 
-} // namespace
+}  // namespace

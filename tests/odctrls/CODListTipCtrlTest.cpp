@@ -64,8 +64,7 @@ struct TipFixture : ::testing::Test {
     void ShowOpaque(RECT cell)
     {
         ASSERT_TRUE(tip.Show(cell, longText, nullptr));
-        for (int step = 0; step < 26; ++step)
-            Tick();
+        for (int step = 0; step < 26; ++step) Tick();
     }
 };
 
@@ -92,8 +91,7 @@ TEST_F(TipFixture, FadesInOverTwentySixStepsAndShowsOpaqueRightAfterAHide)
 {
     ASSERT_TRUE(tip.Show(narrow, longText, nullptr));
     EXPECT_EQ(Alpha(), 0);
-    for (int step = 1; step <= 25; ++step)
-        Tick();
+    for (int step = 1; step <= 25; ++step) Tick();
     EXPECT_EQ(Alpha(), 250);
     Tick();
     EXPECT_EQ(Alpha(), 255);
@@ -193,7 +191,8 @@ TEST_F(TipFixture, ARealClickOnTheTipReachesTheListBeneath)
     clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, clicks, sizeof clicks[0]);
-    PumpOfferingUntil(WalkPreTranslateTree, [&] { return !list.got.empty(); }, 2000);
+    PumpOfferingUntil(
+        WalkPreTranslateTree, [&] { return !list.got.empty(); }, 2000);
     ::SetCursorPos(1020, 700);
     ASSERT_FALSE(list.got.empty());
     EXPECT_EQ(list.got[0].message, UINT(WM_LBUTTONDOWN));
@@ -203,4 +202,4 @@ TEST_F(TipFixture, ARealClickOnTheTipReachesTheListBeneath)
     EXPECT_FALSE(tip.IsWindowVisible());
 }
 
-} // namespace
+}  // namespace

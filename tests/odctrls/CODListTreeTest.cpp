@@ -138,14 +138,22 @@ TEST_F(TreeFixture, NextItemByCode)
         int code;
         ODListTreeNode* expected;
     } cases[] = {
-        {a11, ODLGN_TOP, a},         {a, ODLGN_TOP, a},
-        {a1, ODLGN_NEXT, a2},        {a2, ODLGN_NEXT, nullptr},
-        {a2, ODLGN_PREVIOUS, a1},    {a1, ODLGN_PREVIOUS, nullptr},  // a first child
-        {a11, ODLGN_PARENT, a1},     {a, ODLGN_PARENT, nullptr},     // a top-level item
-        {a, ODLGN_CHILD, a1},        {a11, ODLGN_CHILD, nullptr},
-        {ODLTI_ROOT, ODLGN_CHILD, a}, {ODLTI_ROOT, ODLGN_NEXT, nullptr},
-        {ODLTI_ROOT, ODLGN_PARENT, nullptr}, {ODLTI_ROOT, ODLGN_TOP, nullptr},
-        {b, 6, nullptr},             {b, -1, nullptr},
+        {a11, ODLGN_TOP, a},
+        {a, ODLGN_TOP, a},
+        {a1, ODLGN_NEXT, a2},
+        {a2, ODLGN_NEXT, nullptr},
+        {a2, ODLGN_PREVIOUS, a1},
+        {a1, ODLGN_PREVIOUS, nullptr},  // a first child
+        {a11, ODLGN_PARENT, a1},
+        {a, ODLGN_PARENT, nullptr},  // a top-level item
+        {a, ODLGN_CHILD, a1},
+        {a11, ODLGN_CHILD, nullptr},
+        {ODLTI_ROOT, ODLGN_CHILD, a},
+        {ODLTI_ROOT, ODLGN_NEXT, nullptr},
+        {ODLTI_ROOT, ODLGN_PARENT, nullptr},
+        {ODLTI_ROOT, ODLGN_TOP, nullptr},
+        {b, 6, nullptr},
+        {b, -1, nullptr},
         {nullptr, ODLGN_NEXT, nullptr},
         {nullptr, ODLGN_FOCUSED, nullptr},  // nothing focused yet
     };
@@ -203,8 +211,7 @@ TEST_F(ListFixture, CollapsingNearTheEndFillsThePageAgain)
     ODListTreeNode* last = nullptr;
     for (int i = 0; i < 10; ++i)
         last = list.InsertTreeItem(std::to_string(i).c_str(), -1, -1, -1, ODLTI_ROOT, ODLTI_LAST);
-    for (int i = 0; i < 10; ++i)
-        ASSERT_NE(list.InsertTreeItem("child", -1, -1, -1, last, ODLTI_LAST), nullptr);
+    for (int i = 0; i < 10; ++i) ASSERT_NE(list.InsertTreeItem("child", -1, -1, -1, last, ODLTI_LAST), nullptr);
     ASSERT_TRUE(list.Expand(last, ODLE_EXPAND));
     list.ScrollTo(SB_VERT, 10);
     ASSERT_EQ(list.GetTopPosition(), 10);
@@ -261,8 +268,7 @@ TEST_F(TreeFixture, DeletingMovesAFocusBelowToTheNextSiblingOrTheParent)
         ASSERT_TRUE(list.DeleteTreeItem(gone)) << c.name;
         EXPECT_EQ(Focused(), c.focusAfter) << c.name;
         EXPECT_EQ(Displayed(), c.shownAfter) << c.name;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            EXPECT_EQ(list.GetRowItem(row)->row, row) << c.name;
+        for (int row = 0; row < list.GetItemCount(); ++row) EXPECT_EQ(list.GetRowItem(row)->row, row) << c.name;
     }
 }
 
@@ -330,8 +336,7 @@ TEST_F(ListFixture, ListSortDescendingThenAscendingKeepsRowsAndCells)
     Make(0);
     Columns({100, 100});
     Rows({"b", "c", "a"});
-    for (int row = 0; row < 3; ++row)
-        ASSERT_TRUE(list.SetItemText(row, 1, std::to_string(row).c_str()));
+    for (int row = 0; row < 3; ++row) ASSERT_TRUE(list.SetItemText(row, 1, std::to_string(row).c_str()));
     list.SelectItem(0, FALSE);  // "b"
     ASSERT_TRUE(list.SortByColumn(0, FALSE));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"c", "b", "a"}));
@@ -375,8 +380,7 @@ TEST_F(TreeDrawFixture, PlusAndMinusBoxes)
 {
     Add("P");
     Add("C", items["P"]);
-    for (auto& [name, item] : items)
-        ASSERT_TRUE(list.SetItemText(item->row, 0, ""));
+    for (auto& [name, item] : items) ASSERT_TRUE(list.SetItemText(item->row, 0, ""));
     struct Case {
         int code;
         int x, y;
@@ -415,19 +419,15 @@ TEST_F(TreeDrawFixture, DottedLinesAcrossSiblings)
     Add("A2", items["A"]);
     Add("B");
     ASSERT_TRUE(list.Expand(items["A"], ODLE_EXPAND));
-    for (auto& [name, item] : items)
-        ASSERT_TRUE(list.SetItemText(item->row, 0, ""));
+    for (auto& [name, item] : items) ASSERT_TRUE(list.SetItemText(item->row, 0, ""));
     EXPECT_NE(Draw()->At(10, 31), kLines) << "lines are off by default";
     list.SetTreeLines(TRUE);
     auto canvas = Draw();
     auto dotted = [&](int x, int y) { return canvas->At(x, y) == kLines; };
-    for (int x = 16; x <= 25; ++x)
-        EXPECT_EQ(dotted(x, 10), x % 2 == 1) << "A's line, x " << x;
-    for (int y = 16; y < 70; ++y)
-        EXPECT_EQ(dotted(10, y), y % 2 == 1) << "A down to B, y " << y;
+    for (int x = 16; x <= 25; ++x) EXPECT_EQ(dotted(x, 10), x % 2 == 1) << "A's line, x " << x;
+    for (int y = 16; y < 70; ++y) EXPECT_EQ(dotted(10, y), y % 2 == 1) << "A down to B, y " << y;
     EXPECT_FALSE(dotted(10, 71)) << "ends at B's top + 10";
-    for (int y = 20; y < 50; ++y)
-        EXPECT_EQ(dotted(30, y), y % 2 == 1) << "A1 down to A2, y " << y;
+    for (int y = 20; y < 50; ++y) EXPECT_EQ(dotted(30, y), y % 2 == 1) << "A1 down to A2, y " << y;
     EXPECT_FALSE(dotted(30, 51) || dotted(30, 53)) << "A2 has no next sibling";
     for (int x = 31; x <= 49; ++x) {
         EXPECT_EQ(dotted(x, 30), x % 2 == 1 && x < 48) << "A1's line, x " << x;
@@ -465,8 +465,7 @@ TEST_F(ListFixture, RowTextsOnTheClipboard)
     };
     for (const Case& c : cases) {
         list.DeselectAll();
-        for (int row : c.rows)
-            list.SelectItem(row, TRUE);
+        for (int row : c.rows) list.SelectItem(row, TRUE);
         list.CopyToClipboard();
         EXPECT_EQ(ClipboardNow(), c.expected) << c.what;
     }
@@ -485,14 +484,11 @@ TEST_F(TreeFixture, TreeRowsAsTextWithMarksAndIndents)
         const char* name;
         std::string expected;
     } cases[] = {
-        {"A", "-A\t\n"},       // expanded with children, no indent text
-        {"A1", "  -A1\t\n"},
-        {"A11", "     A11\t\n"},  // a leaf at level 3: the indent text twice and a blank
-        {"A2", "   A2\t\n"},
-        {"B", "+B\t\n"},
+        {"A", "-A\t\n"},                               // expanded with children, no indent text
+        {"A1", "  -A1\t\n"}, {"A11", "     A11\t\n"},  // a leaf at level 3: the indent text twice and a blank
+        {"A2", "   A2\t\n"}, {"B", "+B\t\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(std::string(list.GetRowText(items[c.name]->row, '\t')), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(std::string(list.GetRowText(items[c.name]->row, '\t')), c.expected) << c.name;
 
     list.SelectTreeItem(items["B"], FALSE);
     list.SelectTreeItem(items["A1"], TRUE);

@@ -32,13 +32,11 @@ IMPLEMENT_DYNCREATE(TreeListView, CODListView)
 int ChildCount(HWND parent)
 {
     int count = 0;
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ++count;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) ++count;
     return count;
 }
 
-struct ListViewFixture : StandInSkinTest {
-};
+struct ListViewFixture : StandInSkinTest {};
 
 TEST_F(ListViewFixture, AFramesViewHostsATreeListMadeOnce)
 {

@@ -198,8 +198,8 @@ TEST_F(CODMsgDlgTest, QuestionPictureDefaultButtonAndLayout)
         EXPECT_EQ(m.top, 10 + (32 - (m.bottom - m.top)) / 2) << "a short message is centred beside the picture";
         picture.RedrawWindow();
         CClientDC dc(&picture);
-        EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(5, 16), RGB(48, 136, 200))) << "the question picture: " << std::hex
-                                                                              << dc.GetPixel(5, 16);
+        EXPECT_TRUE(PixelCanvas::Near(dc.GetPixel(5, 16), RGB(48, 136, 200)))
+            << "the question picture: " << std::hex << dc.GetPixel(5, 16);
         BoxDriver::PostKey(box, VK_ESCAPE);
         return true;
     });

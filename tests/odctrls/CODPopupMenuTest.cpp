@@ -26,10 +26,14 @@ RECT WorkArea()
     APPBARDATA bar = {};
     bar.cbSize = sizeof bar;
     if (SHAppBarMessage(ABM_GETTASKBARPOS, &bar)) {
-        if (bar.uEdge == ABE_LEFT) work.left = bar.rc.right;
-        if (bar.uEdge == ABE_RIGHT) work.right = bar.rc.left;
-        if (bar.uEdge == ABE_TOP) work.top = bar.rc.bottom;
-        if (bar.uEdge == ABE_BOTTOM) work.bottom = bar.rc.top;
+        if (bar.uEdge == ABE_LEFT)
+            work.left = bar.rc.right;
+        if (bar.uEdge == ABE_RIGHT)
+            work.right = bar.rc.left;
+        if (bar.uEdge == ABE_TOP)
+            work.top = bar.rc.bottom;
+        if (bar.uEdge == ABE_BOTTOM)
+            work.bottom = bar.rc.top;
     }
     return work;
 }

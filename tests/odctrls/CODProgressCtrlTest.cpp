@@ -43,7 +43,8 @@ TEST(CODProgressCtrl, FormatTextOfNumberStyles)
         CODProgressCtrl bar;
         bar.SetRange32(c.lower, c.upper);
         bar.SetPos(c.pos);
-        EXPECT_EQ(std::string(bar.FormatText(c.style, c.caption)), c.expected) << c.style << " " << c.caption << " " << c.pos;
+        EXPECT_EQ(std::string(bar.FormatText(c.style, c.caption)), c.expected)
+            << c.style << " " << c.caption << " " << c.pos;
     }
 }
 
@@ -94,14 +95,12 @@ TEST(CODProgressCtrl, WrapRunsTheSegmentOutAndBackTurned)
         int pos, segmentStart;
         bool reversed;
     } checkpoints[] = {
-        {1, 5, 0, false},     {8, 40, 0, false},    {9, 45, 5, false},    {20, 100, 60, false},
-        {21, 100, 65, false}, {28, 100, 100, false}, {29, 5, 0, true},    {37, 45, 5, true},
-        {57, 5, 0, false},
+        {1, 5, 0, false},      {8, 40, 0, false}, {9, 45, 5, false}, {20, 100, 60, false}, {21, 100, 65, false},
+        {28, 100, 100, false}, {29, 5, 0, true},  {37, 45, 5, true}, {57, 5, 0, false},
     };
     int done = 0;
     for (const Checkpoint& c : checkpoints) {
-        for (; done < c.steps; ++done)
-            bar.StepIt();
+        for (; done < c.steps; ++done) bar.StepIt();
         EXPECT_EQ(bar.GetPos(), c.pos) << "after " << c.steps;
         EXPECT_EQ(bar.GetSegmentStart(), c.segmentStart) << "after " << c.steps;
         EXPECT_EQ((bar.GetStyle() & CODProgressCtrl::kReverse) != 0, c.reversed) << "after " << c.steps;
@@ -140,8 +139,7 @@ protected:
     {
         int n = 0;
         for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                n += PixelCanvas::Near(pixels.At(x, y), colour);
+            for (int x = area.left; x < area.right; ++x) n += PixelCanvas::Near(pixels.At(x, y), colour);
         return n;
     }
 
@@ -209,12 +207,8 @@ TEST_F(ProgressWindowTest, SlidingImageEntersAndLeaves)
         int pos;
         POINT bar, back;  // a pixel of the image and one of the background beside it
     } cases[] = {
-        {FALSE, 0, {2, 10}, {4, 10}},
-        {FALSE, 50, {103, 10}, {97, 10}},
-        {FALSE, 100, {-1, -1}, {200, 10}},
-        {TRUE, 0, {10, 200}, {10, 197}},
-        {TRUE, 50, {10, 99}, {10, 93}},
-        {TRUE, 100, {-1, -1}, {10, 1}},
+        {FALSE, 0, {2, 10}, {4, 10}},    {FALSE, 50, {103, 10}, {97, 10}}, {FALSE, 100, {-1, -1}, {200, 10}},
+        {TRUE, 0, {10, 200}, {10, 197}}, {TRUE, 50, {10, 99}, {10, 93}},   {TRUE, 100, {-1, -1}, {10, 1}},
     };
     for (const Case& c : cases) {
         CODProgressCtrl bar;
@@ -245,8 +239,14 @@ TEST_F(ProgressWindowTest, GrowingImageCapsTouchBothEnds)
         std::vector<std::pair<int, COLORREF>> probes;  // x on row 10
     } cases[] = {
         {0, {{1, kBack}, {6, kBack}, {100, kBack}}},
-        {50, {{1, kCapStart}, {6, kCapStart}, {7, kGrowMiddle}, {100, kGrowMiddle}, {101, kCapEnd}, {106, kCapEnd},
-              {107, kBack}}},
+        {50,
+         {{1, kCapStart},
+          {6, kCapStart},
+          {7, kGrowMiddle},
+          {100, kGrowMiddle},
+          {101, kCapEnd},
+          {106, kCapEnd},
+          {107, kBack}}},
         {100, {{1, kCapStart}, {7, kGrowMiddle}, {194, kGrowMiddle}, {195, kCapEnd}, {200, kCapEnd}}},
     };
     CODProgressCtrl bar;

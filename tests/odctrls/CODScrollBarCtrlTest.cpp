@@ -121,9 +121,9 @@ TEST_F(BarFixture, KeysWheelAndFocusNotify)
         int code;  // -1: nothing sent
         int value;
     } keys[] = {
-        {VK_HOME, -1, 0},           {VK_END, SB_BOTTOM, 90}, {VK_END, -1, 90},       {VK_LEFT, SB_LINEUP, 90},
-        {VK_DOWN, SB_LINEDOWN, 90}, {VK_PRIOR, SB_PAGEUP, 90}, {VK_NEXT, SB_PAGEDOWN, 90}, {VK_HOME, SB_TOP, 0},
-        {'A', -1, 0},
+        {VK_HOME, -1, 0},           {VK_END, SB_BOTTOM, 90},    {VK_END, -1, 90},
+        {VK_LEFT, SB_LINEUP, 90},   {VK_DOWN, SB_LINEDOWN, 90}, {VK_PRIOR, SB_PAGEUP, 90},
+        {VK_NEXT, SB_PAGEDOWN, 90}, {VK_HOME, SB_TOP, 0},       {'A', -1, 0},
     };
     for (const auto& k : keys) {
         dialog.Clear();
@@ -305,7 +305,8 @@ TEST_F(BarFixture, PlainTrackThumbAndGrip)
         {l.thumb.right - 1, 8, RGB(0, 0, 0), "thumb's outer frame"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(NearColour(seen.At(c.x, c.y), c.colour)) << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, c.y);
+        EXPECT_TRUE(NearColour(seen.At(c.x, c.y), c.colour))
+            << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, c.y);
 }
 
 // The strip of the stand-in skin, drawn for any part size: a colour per cell, state row and
@@ -373,7 +374,8 @@ TEST_F(BarFixture, SkinPartsByTheirCellsAndTheThreePieceThumb)
         {lead + 39, StripColour(6, 0, 2), "end cap"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(NearColour(seen.At(c.x, 5), c.colour)) << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, 5);
+        EXPECT_TRUE(NearColour(seen.At(c.x, 5), c.colour))
+            << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, 5);
 
     // Hot tracking on and the cursor over the thumb: its hot row.
     bar.SetHotTrack(RGB(0, 0, 0), TRUE);

@@ -107,9 +107,15 @@ TEST_F(ScrollFixture, BarCodesAndTheWheel)
     struct {
         UINT code, value;
         int y;
-    } codes[] = {{SB_THUMBPOSITION, 50, 0}, {SB_THUMBTRACK, 50, 50}, {SB_LINEDOWN, 0, 60}, {SB_PAGEDOWN, 0, 160},
-                 {SB_PAGEUP, 0, 60},        {SB_ENDSCROLL, 0, 60},    {SB_BOTTOM, 0, 1000 - Client().cy},
-                 {SB_TOP, 0, 0},            {SB_LINEUP, 0, 0}};
+    } codes[] = {{SB_THUMBPOSITION, 50, 0},
+                 {SB_THUMBTRACK, 50, 50},
+                 {SB_LINEDOWN, 0, 60},
+                 {SB_PAGEDOWN, 0, 160},
+                 {SB_PAGEUP, 0, 60},
+                 {SB_ENDSCROLL, 0, 60},
+                 {SB_BOTTOM, 0, 1000 - Client().cy},
+                 {SB_TOP, 0, 0},
+                 {SB_LINEUP, 0, 0}};
     for (const auto& c : codes) {
         ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(c.code, c.value), 0);
         EXPECT_EQ(ctrl.GetScrollPos(SB_VERT), c.y) << c.code;
@@ -125,7 +131,9 @@ TEST_F(ScrollFixture, BarCodesAndTheWheel)
         int line;
         short delta;
         int moved;
-    } wheels[] = {{10, -WHEEL_DELTA, 10 * lines}, {10, WHEEL_DELTA, -10 * lines}, {500, -WHEEL_DELTA, 100},
+    } wheels[] = {{10, -WHEEL_DELTA, 10 * lines},
+                  {10, WHEEL_DELTA, -10 * lines},
+                  {500, -WHEEL_DELTA, 100},
                   {500, WHEEL_DELTA, -100}};
     for (const auto& w : wheels) {
         ctrl.SetScrollSizes(MM_TEXT, {1000, 1000}, {100, 100}, {w.line, w.line});
@@ -172,8 +180,8 @@ TEST_F(ScrollFixture, TheGridIsDrawnShiftedAndNothingWhileRedrawIsOff)
         POINT scroll, client;
         COLORREF colour;
     } cases[] = {
-        {{0, 0}, {5, 5}, GridCtrl::kEven},     {{0, 0}, {55, 5}, GridCtrl::kOdd},
-        {{50, 0}, {5, 5}, GridCtrl::kOdd},     {{50, 100}, {5, 5}, GridCtrl::kOdd},
+        {{0, 0}, {5, 5}, GridCtrl::kEven},      {{0, 0}, {55, 5}, GridCtrl::kOdd},
+        {{50, 0}, {5, 5}, GridCtrl::kOdd},      {{50, 100}, {5, 5}, GridCtrl::kOdd},
         {{125, 30}, {30, 25}, GridCtrl::kEven},  // logical (155, 55): block (3, 1)
         {{125, 30}, {30, 15}, GridCtrl::kOdd},
     };

@@ -56,8 +56,8 @@ TEST_F(CODSpinButtonCtrlTest, ArrowButtonsCoverTheHalves)
             const RECT at = {150, 80, 150 + c.size.cx, 80 + c.size.cy};
             EXPECT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | c.style, at, &d, 3000));
             const RECT first = RectIn(*spin.GetButton(0), spin), second = RectIn(*spin.GetButton(1), spin);
-            EXPECT_TRUE(EqualRect(&first, &c.first)) << c.style << ": " << first.left << "," << first.top << ","
-                                                     << first.right << "," << first.bottom;
+            EXPECT_TRUE(EqualRect(&first, &c.first))
+                << c.style << ": " << first.left << "," << first.top << "," << first.right << "," << first.bottom;
             EXPECT_TRUE(EqualRect(&second, &c.second)) << c.style;
             EXPECT_EQ(spin.GetButton(0)->GetDlgCtrlID(), 100);
             EXPECT_EQ(spin.GetButton(1)->GetDlgCtrlID(), 101);

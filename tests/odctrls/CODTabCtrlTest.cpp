@@ -28,8 +28,7 @@ struct TabFixture : ::testing::Test {
         const WindowPixels px(hwnd);
         int other = 0;
         for (int y = 0; y < px.height; ++y)
-            for (int x = 0; x < px.width; ++x)
-                other += !NearColour(px.At(x, y), colour);
+            for (int x = 0; x < px.width; ++x) other += !NearColour(px.At(x, y), colour);
         return other;
     }
     LibraryGuard library;
@@ -68,8 +67,7 @@ TEST_F(TabFixture, InsertingAnswersTheIndexAndEnoughTabsBringTheSkinnedArrows)
     EXPECT_EQ(tab.InsertItem(0, "a"), 0);
     EXPECT_EQ(tab.InsertItem(5, "b"), 1) << "past the end: appended";
     EXPECT_EQ(tab.InsertItem(0, "c"), 0);
-    for (int i = 0; i < 20; ++i)
-        tab.InsertItem(tab.GetItemCount(), "another tab");
+    for (int i = 0; i < 20; ++i) tab.InsertItem(tab.GetItemCount(), "another tab");
     ASSERT_TRUE(tab.IsSpinSubclassed());
     EXPECT_TRUE(tab.GetSpin().m_hWnd);
     for (int arrow = 0; arrow < 2; ++arrow) {

@@ -52,8 +52,7 @@ protected:
     {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += canvas.At(x, y) == colour;
+            for (int x = r.left; x < r.right; ++x) n += canvas.At(x, y) == colour;
         return n;
     }
     // The leftmost column of line band [top, bottom) holding a pixel that is not white.
@@ -138,7 +137,7 @@ TEST_F(Markup, ColourTagsDrawn)
         {"<ct=0x0000FF>WW</ct>WW", RGB(255, 0, 0), fg},
         {"<cti=11>WW</cti>WW", RGB(255, 0, 0), fg},
         {"<cti=30>WW<cti=9>WW", RGB(0, 0, 0), RGB(0, 255, 0)},  // index 30 changes nothing
-        {"<ct=red>WW", RGB(0, 0, 0), kWhite},                    // not a number: black
+        {"<ct=red>WW", RGB(0, 0, 0), kWhite},                   // not a number: black
     };
     for (const Case& c : cases) {
         Draw(c.text);

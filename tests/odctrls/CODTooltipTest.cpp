@@ -38,7 +38,10 @@ void Relay(CODTooltip& tip, HWND hwnd, UINT message)
     tip.RelayEvent(&msg);
 }
 
-bool Shown(CODTooltip& tip) { return PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }); }
+bool Shown(CODTooltip& tip)
+{
+    return PumpUntil([&] { return tip.IsWindowVisible() != FALSE; });
+}
 
 TEST(CODTooltip, ToolsOptionsAndColours)
 {
@@ -260,8 +263,7 @@ TEST(CODTooltip, EffectImagesFollowTheirFormulas)
     // the strokes of 15 stay inside the image; a size below 1 renders nothing.
     srand(1);
     tip.RenderEffect(RECT{0, 0, 5, 3}, 12, 0, 0, 0);
-    for (int b = 0; b < 3; ++b)
-        EXPECT_LE(tip.GetEffectImage().GetBits()[b * tip.GetEffectImage().GetStride()], 1);
+    for (int b = 0; b < 3; ++b) EXPECT_LE(tip.GetEffectImage().GetBits()[b * tip.GetEffectImage().GetStride()], 1);
     tip.RenderEffect(RECT{0, 0, 4, 40}, 14, 2, 5, RGB(250, 0, 0));
     EXPECT_NE(tip.GetEffectImage().GetBits(), nullptr);
     tip.RenderEffect(RECT{0, 0, 2, 2}, 15, 2, 5, 0);
@@ -330,8 +332,7 @@ TEST(CODTooltip, ShownTipPixels)
     tip.ModifyStyles(0, CODTooltip::kShadow);
     tip.SetEffectBk(1);
     const COLORREF body = RGB(0, 0, 255), border = RGB(255, 0, 0);
-    for (int index : {17, 18, 19})
-        tip.SetColor(index, body);
+    for (int index : {17, 18, 19}) tip.SetColor(index, body);
     tip.SetColor(24, border);
     POINT at = {60, 60};
     tip.ShowHelpTooltip(&at, CString("<t=4><br=2>"));  // room without ink
@@ -357,7 +358,8 @@ TEST(CODTooltip, ShownTipPixels)
             p.y += walk.dy;
         }
         const COLORREF seen = dc.GetPixel(p.x, p.y);
-        EXPECT_TRUE(PixelCanvas::Near(seen, border)) << walk.what << " edge at " << p.x << "," << p.y << ": " << std::hex << seen;
+        EXPECT_TRUE(PixelCanvas::Near(seen, border))
+            << walk.what << " edge at " << p.x << "," << p.y << ": " << std::hex << seen;
         EXPECT_GT(walk.dx ? std::abs(p.x - w / 2) : p.y - bodyMid, 2) << walk.what;
     }
     struct Case {
@@ -370,7 +372,8 @@ TEST(CODTooltip, ShownTipPixels)
     };
     for (const Case& c : inside) {
         const COLORREF seen = dc.GetPixel(c.p.x, c.p.y);
-        EXPECT_TRUE(PixelCanvas::Near(seen, body)) << c.what << " at " << c.p.x << "," << c.p.y << ": " << std::hex << seen;
+        EXPECT_TRUE(PixelCanvas::Near(seen, body))
+            << c.what << " at " << c.p.x << "," << c.p.y << ": " << std::hex << seen;
     }
     tip.Pop();
 }
@@ -419,7 +422,10 @@ bool IconAlive(HICON icon)
     return true;
 }
 bool BitmapAlive(HBITMAP bitmap) { return bitmap && GetObjectType(bitmap) == OBJ_BITMAP; }
-HICON NewIcon() { return HICON(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_RED), IMAGE_ICON, 16, 16, 0)); }
+HICON NewIcon()
+{
+    return HICON(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_RED), IMAGE_ICON, 16, 16, 0));
+}
 
 TEST(CODTooltip, ToolHandlesGoOnceWithTheirLastHolder)
 {
@@ -468,8 +474,7 @@ TEST(CODTooltip, ToolHandlesGoOnceWithTheirLastHolder)
         tip.Pop();
     }
     int alive = 0;
-    for (HICON icon : loaded)
-        alive += IconAlive(icon);
+    for (HICON icon : loaded) alive += IconAlive(icon);
     EXPECT_EQ(alive, 1);
     EXPECT_TRUE(IconAlive(loaded.back()));
 }

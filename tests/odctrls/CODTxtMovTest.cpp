@@ -42,8 +42,7 @@ std::string Printable(const Rows& rows)
     std::string s;
     for (const auto& row : rows) {
         s += "[";
-        for (const Cell& c : row)
-            s += "(" + c.text + (c.href.empty() ? "" : " -> " + c.href) + ")";
+        for (const Cell& c : row) s += "(" + c.text + (c.href.empty() ? "" : " -> " + c.href) + ")";
         s += "]";
     }
     return s;
@@ -111,13 +110,14 @@ TEST(CODTxtMov, MarkupRowsAndCells)
         Rows expected;
     } cases[] = {
         {"<TR Align = CENTER><TD href = www.a.com extra>x</TD></TR>", {{{"x", "www.a.com"}}}},
-        {"junk<TR><TD>a</TD>between<TD Pos = 2>b</TD></TR>junk<TR><TD>c</TD></TR>", {{{"a", ""}, {"b", ""}}, {{"c", ""}}}},
-        {"<TR</TR>", {{{"<TR</TR>", ""}}}},                                // no ">": plain text
-        {"<TR><TD>a</TD></TR><TR><TD>b", {{{"a", ""}}}},                  // the rest after a row is ignored
-        {"<TR><TD>a</TD><TD>cut</TR>", {{{"a", ""}}}},                    // a cell without its end
-        {"<TR><TD x</TD></TR>", {{}}},                                    // a cell without ">" is skipped
-        {"<TR>", {{{"<TR>", ""}}}},                                       // cut off: plain
-        {"<TR><TD href=>y</TD></TR>", {{{"y", ""}}}},                     // an empty value
+        {"junk<TR><TD>a</TD>between<TD Pos = 2>b</TD></TR>junk<TR><TD>c</TD></TR>",
+         {{{"a", ""}, {"b", ""}}, {{"c", ""}}}},
+        {"<TR</TR>", {{{"<TR</TR>", ""}}}},               // no ">": plain text
+        {"<TR><TD>a</TD></TR><TR><TD>b", {{{"a", ""}}}},  // the rest after a row is ignored
+        {"<TR><TD>a</TD><TD>cut</TR>", {{{"a", ""}}}},    // a cell without its end
+        {"<TR><TD x</TD></TR>", {{}}},                    // a cell without ">" is skipped
+        {"<TR>", {{{"<TR>", ""}}}},                       // cut off: plain
+        {"<TR><TD href=>y</TD></TR>", {{{"y", ""}}}},     // an empty value
     };
     for (const Case& c : cases) {
         CODTxtMov t;
@@ -191,8 +191,9 @@ TEST(CODTxtMov, AttributesAndColours)
         const char* name;
         const char* expected;  // "untouched" when absent
     } attributes[] = {
-        {"Pos = 3", "Pos", "3"},           {" MovingPos = 2 Pos = 5", "Pos", "2"}, {"Pos3", "Pos", "untouched"},
-        {"A=1", "B", "untouched"},         {"x =  7 y", "x", "7"},                 {"x =", "x", ""},
+        {"Pos = 3", "Pos", "3"},         {" MovingPos = 2 Pos = 5", "Pos", "2"},
+        {"Pos3", "Pos", "untouched"},    {"A=1", "B", "untouched"},
+        {"x =  7 y", "x", "7"},          {"x =", "x", ""},
         {"pos = 1", "Pos", "untouched"},
     };
     for (const Attribute& a : attributes) {
@@ -203,10 +204,12 @@ TEST(CODTxtMov, AttributesAndColours)
     struct Colour {
         const char* value;
         COLORREF expected;
-    } colours[] = {{"255,0,0", 0x0000FF}, {"255,0", COLORREF(-1)}, {"1,2,3,4", COLORREF(-1)}, {"256,257,-1", RGB(0, 1, 255)},
+    } colours[] = {{"255,0,0", 0x0000FF},
+                   {"255,0", COLORREF(-1)},
+                   {"1,2,3,4", COLORREF(-1)},
+                   {"256,257,-1", RGB(0, 1, 255)},
                    {"", COLORREF(-1)}};
-    for (const Colour& c : colours)
-        EXPECT_EQ(CODTxtMov::ParseColor(c.value), c.expected) << c.value;
+    for (const Colour& c : colours) EXPECT_EQ(CODTxtMov::ParseColor(c.value), c.expected) << c.value;
 }
 
 // Pixels of exactly that colour inside the rectangle.
@@ -214,8 +217,7 @@ int CountColour(const PixelCanvas& canvas, RECT r, COLORREF colour)
 {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            n += canvas.At(x, y) == colour;
+        for (int x = r.left; x < r.right; ++x) n += canvas.At(x, y) == colour;
     return n;
 }
 
@@ -227,8 +229,7 @@ TEST(CODTxtMov, HotAndVisitedColoursOfALink)
                    visited = RGB(0, 160, 160);
     CODTxtMov t;
     const COLORREF set[5] = {normal, hot, link, hotLink, visited};
-    for (int i = 0; i < 5; ++i)
-        t.SetColor(set[i], i);
+    for (int i = 0; i < 5; ++i) t.SetColor(set[i], i);
     EXPECT_EQ(t.SetColor(0, 5), COLORREF(-1));
     EXPECT_EQ(t.GetColor(5), COLORREF(-1));
     const LOGFONTA f = SharpFont();
@@ -303,8 +304,7 @@ TEST(CODTxtMov, CellsKeepACopyOfTheirFont)
 TEST(CODTxtMov, RepeatedTextsReuseTheRowListsAndKeepTheFirstOffset)
 {
     CODTxtMov t;
-    for (int i = 0; i < 50; ++i)
-        t.SetText("a\nb");
+    for (int i = 0; i < 50; ++i) t.SetText("a\nb");
     EXPECT_EQ(t.GetRowListSize(), 2);
     CODTxtMovRowInfo info;
     t.GetRowInfo(0, &info);
@@ -326,8 +326,7 @@ TEST(CODTxtMov, AWideMovingRowWrapsAfterOneCycle)
     const int width = t.Measure(canvas.Dc()).cx;
     ASSERT_GT(width, 20);
     const int cycle = 5 + width;
-    for (int i = 0; i < cycle; ++i)
-        t.Step();
+    for (int i = 0; i < cycle; ++i) t.Step();
     t.Draw(canvas.Dc(), area);
     EXPECT_EQ(t.GetRowOffset(0), float(-cycle));
     t.Step();
@@ -346,8 +345,7 @@ TEST(CODTxtMov, DrawWithoutDCInvalidatesWhereBothCopiesAre)
     const SIZE size = t.Measure(&dc);
     t.Draw(&dc, area);
     ValidateRect(host, nullptr);
-    for (int i = 0; i < size.cx; ++i)
-        t.Step();  // no paint: the owner is validated below
+    for (int i = 0; i < size.cx; ++i) t.Step();  // no paint: the owner is validated below
     ValidateRect(host, nullptr);
     t.Draw(nullptr, area);
     HRGN region = CreateRectRgn(0, 0, 0, 0);

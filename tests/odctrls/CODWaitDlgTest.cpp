@@ -93,7 +93,8 @@ TEST_F(WaitDlgTest, BarAndButtonBelowAndTheButtonPostsToTheParent)
     EXPECT_EQ(button.top, bar.bottom + 10);
     EXPECT_LE(std::abs((button.left + button.right) - client.right), 1) << "centred";
     EXPECT_EQ(client.bottom, button.bottom + 10);
-    EXPECT_EQ(std::string(dialog.GetProgress().FormatText(dialog.GetProgress().GetStyle(), "Waiting...")), "Waiting...");
+    EXPECT_EQ(std::string(dialog.GetProgress().FormatText(dialog.GetProgress().GetStyle(), "Waiting...")),
+              "Waiting...");
     EXPECT_TRUE(PumpUntil([&] { return dialog.GetProgress().GetPos() > 0; })) << "the bar steps on its timer";
 
     dialog.GetButton().SendMessage(BM_CLICK);
@@ -119,16 +120,15 @@ TEST_F(WaitDlgTest, ProgressModesOverTimerTicks)
         int ticks;
         int pos;  // after the ticks, from position 0
     } cases[] = {
-        {0, 100, 100}, {0, 101, 1},   // forward, back to the start
-        {1, 1, 99},    {1, 100, 0},  {1, 101, 99},   // backward from the end
-        {2, 100, 100}, {2, 130, 70}, {2, 201, 1},    // bouncing
+        {0, 100, 100}, {0, 101, 1},                 // forward, back to the start
+        {1, 1, 99},    {1, 100, 0},  {1, 101, 99},  // backward from the end
+        {2, 100, 100}, {2, 130, 70}, {2, 201, 1},   // bouncing
     };
     for (const Case& c : cases) {
         CODWaitDlg dialog;
         dialog.SetMode(c.mode);  // before the dialog is made, so that its step follows
         ASSERT_TRUE(dialog.Create(&parent, TRUE, nullptr));
-        for (int i = 0; i < c.ticks; ++i)
-            dialog.SendMessage(WM_TIMER, CODWaitDlg::kStepTimer);
+        for (int i = 0; i < c.ticks; ++i) dialog.SendMessage(WM_TIMER, CODWaitDlg::kStepTimer);
         EXPECT_EQ(dialog.GetProgress().GetPos(), c.pos) << "mode " << c.mode << " after " << c.ticks;
     }
 
@@ -137,8 +137,7 @@ TEST_F(WaitDlgTest, ProgressModesOverTimerTicks)
     ASSERT_TRUE(dialog.Create(&parent, FALSE, nullptr));
     dialog.GetProgress().SetRange(5, 5);
     dialog.Show("Empty", "", 20, nullptr);
-    for (int i = 0; i < 3; ++i)
-        dialog.SendMessage(WM_TIMER, CODWaitDlg::kStepTimer);
+    for (int i = 0; i < 3; ++i) dialog.SendMessage(WM_TIMER, CODWaitDlg::kStepTimer);
     PumpFor(60);
     EXPECT_EQ(dialog.GetProgress().GetPos(), 5);
     EXPECT_EQ(dialog.SetMode(2), 0);

@@ -22,8 +22,7 @@ public:
     size_t Count(UINT message) const
     {
         size_t n = 0;
-        for (const RecordedMessage& m : messages)
-            n += m.message == message;
+        for (const RecordedMessage& m : messages) n += m.message == message;
         return n;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -202,7 +201,8 @@ TEST_F(ContainerFixture, WheelAndBarCodesGoDownCommandsAndAnswersGoUp)
     // The child's commands and notifications reach the dialog unchanged; the answer comes back.
     dialog.notifyAnswers[1234] = 77;
     NMHDR note = {child.m_hWnd, 77, 1234};
-    EXPECT_EQ(child.GetParent()->SendMessage(WM_NOTIFY, 77, LPARAM(&note)), 77) << "the parent's veto reaches the child";
+    EXPECT_EQ(child.GetParent()->SendMessage(WM_NOTIFY, 77, LPARAM(&note)), 77)
+        << "the parent's veto reaches the child";
     NMHDR other = {child.m_hWnd, 77, 99};
     EXPECT_EQ(container.SendMessage(WM_NOTIFY, 77, LPARAM(&other)), 0);
     const auto notes = dialog.Of(WM_NOTIFY);

@@ -44,7 +44,10 @@ public:
         CWindowDC dc(this);
         return dc.GetPixel(x, y);
     }
-    void RepaintAll() { RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void RepaintAll()
+    {
+        RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
     SIZE WindowSize() const
     {
         RECT r;
@@ -71,7 +74,10 @@ public:
         *screen = POINT{window.left + (first + last) / 2, window.top + y};
         return true;
     }
-    LRESULT SendNc(UINT message, POINT screen) { return SendMessage(message, HTCAPTION, MAKELPARAM(screen.x, screen.y)); }
+    LRESULT SendNc(UINT message, POINT screen)
+    {
+        return SendMessage(message, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+    }
 
     std::vector<int> clicked;  // ids of BN_CLICKED notifications
 
@@ -80,10 +86,8 @@ protected:
     {
         CODDialog::DoDataExchange(dx);
         if (::GetDlgItem(m_hWnd, IDC_RADIO_A1)) {
-            for (size_t i = 0; i < std::size(kStyles); ++i)
-                DDX_Control(dx, IDC_STYLE + kStyles[i], styles[i]);
-            for (size_t i = 0; i < std::size(kRadios); ++i)
-                DDX_Control(dx, kRadios[i], radios[i]);
+            for (size_t i = 0; i < std::size(kStyles); ++i) DDX_Control(dx, IDC_STYLE + kStyles[i], styles[i]);
+            for (size_t i = 0; i < std::size(kRadios); ++i) DDX_Control(dx, kRadios[i], radios[i]);
             DDX_Control(dx, IDC_LABEL, label);
         } else {
             DDX_Control(dx, IDC_STYLE, styles[0]);

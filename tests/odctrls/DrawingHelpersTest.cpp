@@ -192,11 +192,11 @@ TEST(CODDib, SetPixelSetsOnlyThatPixelsBitsCountedFromTheTop)
         WORD bits;
         int x;
         BYTE value;
-        int byte;      // within the top row
+        int byte;       // within the top row
         BYTE expected;  // that byte after a fill of 0
     } cases[] = {
-        {1, 0, 1, 0, 0x80}, {1, 9, 1, 1, 0x40}, {1, 3, 3, 0, 0x10}, {4, 0, 0xA, 0, 0xA0},
-        {4, 9, 0x5, 4, 0x05}, {8, 9, 0x77, 9, 0x77},
+        {1, 0, 1, 0, 0x80},   {1, 9, 1, 1, 0x40},   {1, 3, 3, 0, 0x10},
+        {4, 0, 0xA, 0, 0xA0}, {4, 9, 0x5, 4, 0x05}, {8, 9, 0x77, 9, 0x77},
     };
     for (const Case& c : cases) {
         CODDib dib;
@@ -206,18 +206,15 @@ TEST(CODDib, SetPixelSetsOnlyThatPixelsBitsCountedFromTheTop)
         const BYTE* top = dib.GetBits() + 2 * dib.GetStride();
         for (int i = 0; i < dib.GetStride(); ++i)
             EXPECT_EQ(top[i], i == c.byte ? c.expected : 0) << c.bits << " bits, x " << c.x << ", byte " << i;
-        for (int i = 0; i < 2 * dib.GetStride(); ++i)
-            EXPECT_EQ(dib.GetBits()[i], 0) << "the lower rows stay";
+        for (int i = 0; i < 2 * dib.GetStride(); ++i) EXPECT_EQ(dib.GetBits()[i], 0) << "the lower rows stay";
     }
     CODDib dib;
     dib.Create(10, 3, 1);
     dib.Fill(0xFF);
     dib.SetPixel(2, 1, 0);
     EXPECT_EQ(dib.GetBits()[dib.GetStride()], 0xDF) << "clears a bit too";
-    for (const POINT p : {POINT{-1, 0}, POINT{10, 0}, POINT{0, 3}, POINT{0, -1}})
-        dib.SetPixel(p.x, p.y, 0);
-    for (int i = 0; i < 3 * dib.GetStride(); ++i)
-        EXPECT_EQ(dib.GetBits()[i], i == dib.GetStride() ? 0xDF : 0xFF);
+    for (const POINT p : {POINT{-1, 0}, POINT{10, 0}, POINT{0, 3}, POINT{0, -1}}) dib.SetPixel(p.x, p.y, 0);
+    for (int i = 0; i < 3 * dib.GetStride(); ++i) EXPECT_EQ(dib.GetBits()[i], i == dib.GetStride() ? 0xDF : 0xFF);
 }
 
 TEST(CODDib, RenderShowsThePaletteColoursTopRowFirst)

@@ -29,10 +29,9 @@ protected:
     void TearDown() override { CODTitleBar::classValues = CODTitleBarValues(); }
     void LoadFrame(CODBorder& border)
     {
-        const char* const specs[] = {"0,210", "0,211", "0,212", "0,213", "0,214", "0,215", "0,216,16711935",
-                                     "0,217,16711935"};
-        for (int i = 0; i < CODBorder::kPieceCount; ++i)
-            ODLoadSkinImage(specs[i], &border.images[i]);
+        const char* const specs[] = {"0,210", "0,211", "0,212",          "0,213",
+                                     "0,214", "0,215", "0,216,16711935", "0,217,16711935"};
+        for (int i = 0; i < CODBorder::kPieceCount; ++i) ODLoadSkinImage(specs[i], &border.images[i]);
     }
 };
 
@@ -58,12 +57,10 @@ TEST_F(FrameCaption, BorderStripsPiecesAndKeyedCorners)
     PixelCanvas canvas(40, 30);
     border.Draw(canvas.Dc(), &frame, 1);
     const Probe probes[] = {
-        {0, 15, kDark},  {2, 15, kLight},  {39, 15, kDark}, {37, 15, kLight}, {20, 0, kDark},
-        {20, 2, kLight}, {20, 29, kDark},  {20, 27, kLight}, {3, 3, kLight},  {36, 2, kLight},
-        {20, 15, kWhite}, {5, 15, kWhite},
+        {0, 15, kDark},  {2, 15, kLight},  {39, 15, kDark}, {37, 15, kLight}, {20, 0, kDark},   {20, 2, kLight},
+        {20, 29, kDark}, {20, 27, kLight}, {3, 3, kLight},  {36, 2, kLight},  {20, 15, kWhite}, {5, 15, kWhite},
     };
-    for (const Probe& p : probes)
-        EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x, p.y), p.colour)) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x, p.y), p.colour)) << p.x << "," << p.y;
     EXPECT_FALSE(PixelCanvas::Near(canvas.At(0, 29), kMagenta)) << "the rounded corner is keyed";
     EXPECT_FALSE(PixelCanvas::Near(canvas.At(39, 29), kMagenta));
 
@@ -89,9 +86,9 @@ TEST_F(FrameCaption, BorderRegionsPieceByPiece)
         int x, y;
         BOOL opaque, clear;
     } points[] = {
-        {0, 29, FALSE, TRUE},  {39, 29, FALSE, TRUE}, {5, 29, TRUE, FALSE},  {0, 0, TRUE, FALSE},
-        {3, 6, TRUE, FALSE},   {3, 23, TRUE, FALSE},  {4, 10, FALSE, FALSE}, {20, 15, FALSE, FALSE},
-        {39, 0, TRUE, FALSE},  {20, 3, TRUE, FALSE},  {20, 4, FALSE, FALSE}, {36, 26, TRUE, FALSE},
+        {0, 29, FALSE, TRUE}, {39, 29, FALSE, TRUE}, {5, 29, TRUE, FALSE},  {0, 0, TRUE, FALSE},
+        {3, 6, TRUE, FALSE},  {3, 23, TRUE, FALSE},  {4, 10, FALSE, FALSE}, {20, 15, FALSE, FALSE},
+        {39, 0, TRUE, FALSE}, {20, 3, TRUE, FALSE},  {20, 4, FALSE, FALSE}, {36, 26, TRUE, FALSE},
     };
     for (const Point& p : points) {
         EXPECT_EQ(PtInRegion(opaque, p.x, p.y), p.opaque) << "opaque " << p.x << "," << p.y;
@@ -137,8 +134,16 @@ TEST_F(FrameCaption, ButtonsAtTheBuiltInPositionsAndHitTestsThere)
         std::vector<Hit> hits;
     } cases[] = {
         {65535,
-         {{188, 15, 1}, {180, 7, 1}, {195, 22, 1}, {179, 15, -1}, {196, 15, -1}, {188, 6, -1}, {170, 15, 2}, {150, 15, 3},
-          {20, 15, 0}, {100, 15, -1}}},
+         {{188, 15, 1},
+          {180, 7, 1},
+          {195, 22, 1},
+          {179, 15, -1},
+          {196, 15, -1},
+          {188, 6, -1},
+          {170, 15, 2},
+          {150, 15, 3},
+          {20, 15, 0},
+          {100, 15, -1}}},
         {0, {{188, 0, 1}, {188, 15, 1}, {188, 16, -1}, {170, 15, 2}}},
         {-20, {{188, 9, -1}, {188, 10, 1}, {188, 25, 1}, {188, 26, -1}}},
     };
@@ -147,7 +152,8 @@ TEST_F(FrameCaption, ButtonsAtTheBuiltInPositionsAndHitTestsThere)
         CODTitleBar bar;
         BuiltInCaption(bar, c.exitY);
         for (const Hit& h : c.hits)
-            EXPECT_EQ(bar.HitTest(&caption, POINT{h.x, h.y}), h.expected) << "y " << c.exitY << " at " << h.x << "," << h.y;
+            EXPECT_EQ(bar.HitTest(&caption, POINT{h.x, h.y}), h.expected)
+                << "y " << c.exitY << " at " << h.x << "," << h.y;
         // The close cell's fill, two pixels into the button, where Paint put it.
         PixelCanvas canvas(200, 30);
         bar.Paint(canvas.Dc(), &caption);

@@ -78,8 +78,7 @@ struct ListFixture : ::testing::Test {
     }
     void Rows(std::vector<const char*> texts)
     {
-        for (const char* t : texts)
-            ASSERT_GE(list.AddItem(t), 0);
+        for (const char* t : texts) ASSERT_GE(list.AddItem(t), 0);
     }
     std::vector<std::string> Shown(int column = 0)
     {
@@ -89,4 +88,3 @@ struct ListFixture : ::testing::Test {
         return out;
     }
 };
-

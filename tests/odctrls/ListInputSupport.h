@@ -19,7 +19,8 @@
 // Pumps for ms milliseconds as the program's loop does: each message offered to the window tree.
 inline void PumpTranslatedFor(DWORD ms)
 {
-    PumpOfferingUntil(WalkPreTranslateTree, [] { return false; }, ms);
+    PumpOfferingUntil(
+        WalkPreTranslateTree, [] { return false; }, ms);
 }
 
 // A key pressed and let go.
@@ -49,7 +50,8 @@ struct InputFixture : ListFixture {
             const int code = int(hdr->code);
             if (code == ODLN_BEGINEDIT || code == ODLN_ENDEDIT || code == ODLN_EDITBUTTON) {
                 const auto* e = reinterpret_cast<const ODListEditNotify*>(hdr);
-                edits.push_back({code, e->row, e->column, e->editorKind, e->editor, e->character, e->text ? e->text : ""});
+                edits.push_back(
+                    {code, e->row, e->column, e->editorKind, e->editor, e->character, e->text ? e->text : ""});
             }
             return answer ? answer(hdr) : 0;
         };
@@ -101,8 +103,7 @@ struct InputFixture : ListFixture {
     std::set<int> Selected()
     {
         std::set<int> out;
-        for (int row = list.GetFirstSelectedRow(); row != -2; row = list.GetNextSelectedRow(row))
-            out.insert(row);
+        for (int row = list.GetFirstSelectedRow(); row != -2; row = list.GetNextSelectedRow(row)) out.insert(row);
         return out;
     }
     int FocusColumn() const
@@ -115,8 +116,7 @@ struct InputFixture : ListFixture {
     bool EditorGone()
     {
         const DWORD until = GetTickCount() + 2000;
-        while (Editor() && GetTickCount() < until)
-            PumpTranslatedFor(10);
+        while (Editor() && GetTickCount() < until) PumpTranslatedFor(10);
         return Editor() == nullptr;
     }
 };

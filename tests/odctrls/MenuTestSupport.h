@@ -20,7 +20,8 @@ public:
     }
     ~CommandOwner() override
     {
-        if (m_hWnd) DestroyWindow();
+        if (m_hWnd)
+            DestroyWindow();
     }
     std::vector<UINT> commands;
     std::map<int, int> changes;
@@ -40,8 +41,7 @@ public:
 inline void InjectHeldKeys(const std::vector<WORD>& keys, bool up)
 {
     std::vector<INPUT> events;
-    for (WORD vk : keys)
-        events.push_back(KeyEvent(vk, up));
+    for (WORD vk : keys) events.push_back(KeyEvent(vk, up));
     InjectKeys(events);
     PumpUntil([&] { return keys.empty() || ((GetAsyncKeyState(keys.back()) & 0x8000) != 0) != up; }, 500);
 }

@@ -475,8 +475,7 @@ public:
     {
         if (message == kCallback) {
             log->push_back(wParam && lParam == 77 ? "callback" : "bad callback");
-            for (const auto& [msg, key] : keys)
-                ::PostMessageA(keysTo, msg, key, msg == WM_CHAR ? 1 : 0);
+            for (const auto& [msg, key] : keys) ::PostMessageA(keysTo, msg, key, msg == WM_CHAR ? 1 : 0);
             return 0;
         }
         if (message == WM_COMMAND) {

@@ -22,7 +22,8 @@ TypedRun TypeAll(ODEditCore& edit, const std::string& bytes, bool readOnly = fal
 {
     int notes = 0;
     for (char c : bytes)
-        if (edit.TypeChar(BYTE(c), readOnly, number).notify) ++notes;
+        if (edit.TypeChar(BYTE(c), readOnly, number).notify)
+            ++notes;
     return {edit.Text(), notes};
 }
 
@@ -41,7 +42,10 @@ TEST(ODEditCore, TypingRules)
         {-1, "", kHan, false, false, kHan, 2, "without a maximum each byte notifies"},
         {-1, "", "1-a2-", false, true, "1-2-", 4, "number-only takes digits and minus signs anywhere"},
         {-1, "ab", "c", true, false, "ab", 0, "read-only takes nothing"},
-        {-1, "", "\t\x1b\x01\r\x80\x7f" "a", false, false, "a", 1, "control characters, 0x80 and Enter never enter"},
+        {-1, "",
+         "\t\x1b\x01\r\x80\x7f"
+         "a",
+         false, false, "a", 1, "control characters, 0x80 and Enter never enter"},
     };
     for (const Case& c : cases) {
         ODEditCore edit;
@@ -118,7 +122,8 @@ TEST(ODEditCore, TrailBytes)
         int index;
         bool trail;
     } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {4, false}, {9, false}};
-    for (const Case& c : cases) EXPECT_EQ(ODEditCore::IsTrailByte(s.data(), int(s.size()), c.index), c.trail) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(ODEditCore::IsTrailByte(s.data(), int(s.size()), c.index), c.trail) << c.index;
     EXPECT_FALSE(ODEditCore::IsTrailByte("", 0, 0));
 }
 

@@ -48,5 +48,6 @@ TEST(ODMatchWildcard, Table)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ODMatchWildcard(c.text, c.pattern), c.match)
-            << "text \"" << (c.text ? c.text : "(null)") << "\" pattern \"" << (c.pattern ? c.pattern : "(null)") << "\"";
+            << "text \"" << (c.text ? c.text : "(null)") << "\" pattern \"" << (c.pattern ? c.pattern : "(null)")
+            << "\"";
 }

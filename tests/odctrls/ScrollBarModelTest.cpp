@@ -65,8 +65,12 @@ TEST(ScrollBarModel, ThumbLengthsOnAHundredPixelTrack)
     struct {
         int mode, size, minThumb, length;
     } cases[] = {
-        {kThumbPercent, 10, 8, 9},   {kThumbPercent, 50, 8, 49},  {kThumbPercent, 100, 8, 99},
-        {kThumbPercent, 1, 8, 8},    {kThumbFixed, 20, 8, 20},    {kThumbFixed, 3, 8, 8},
+        {kThumbPercent, 10, 8, 9},
+        {kThumbPercent, 50, 8, 49},
+        {kThumbPercent, 100, 8, 99},
+        {kThumbPercent, 1, 8, 8},
+        {kThumbFixed, 20, 8, 20},
+        {kThumbFixed, 3, 8, 8},
         {0, 0, 8, 17},  // the system's thumb width
     };
     for (const auto& c : cases) {
@@ -95,18 +99,16 @@ TEST(ScrollBarModel, ThumbPlaceAndHitCodes)
 
     struct {
         int x, y, hit;
-    } horizontal[] = {{0, 5, 0}, {17, 5, 0}, {18, 5, 2}, {62, 5, 2}, {63, 5, 10}, {71, 5, 10},
+    } horizontal[] = {{0, 5, 0},  {17, 5, 0},  {18, 5, 2},  {62, 5, 2},  {63, 5, 10},  {71, 5, 10},
                       {72, 5, 3}, {117, 5, 3}, {118, 5, 1}, {135, 5, 1}, {136, 5, -1}, {50, 16, -1}};
-    for (const auto& c : horizontal)
-        EXPECT_EQ(ScrollBarHitTest(l, c.x, c.y), c.hit) << c.x << "," << c.y;
+    for (const auto& c : horizontal) EXPECT_EQ(ScrollBarHitTest(l, c.x, c.y), c.hit) << c.x << "," << c.y;
 
     const BarRect tall = {0, 0, 16, 136};
     const ScrollBarLayout v = MeasureScrollBar(m, tall, false, kArrow, 17, false);
     struct {
         int x, y, hit;
     } vertical[] = {{5, 0, 30}, {5, 30, 32}, {5, 63, 10}, {5, 100, 33}, {5, 130, 31}, {16, 50, -1}};
-    for (const auto& c : vertical)
-        EXPECT_EQ(ScrollBarHitTest(v, c.x, c.y), c.hit) << c.x << "," << c.y;
+    for (const auto& c : vertical) EXPECT_EQ(ScrollBarHitTest(v, c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 TEST(ScrollBarModel, DragStepAndDegenerateBars)
@@ -118,8 +120,7 @@ TEST(ScrollBarModel, DragStepAndDegenerateBars)
     struct {
         int along, value;
     } drags[] = {{-50, 10}, {kArrow, 10}, {kArrow + 45, 10 + 44}, {kArrow + room, 100}, {400, 100}};
-    for (const auto& d : drags)
-        EXPECT_EQ(ScrollBarDragValue(m, l, d.along, 0), d.value) << d.along;
+    for (const auto& d : drags) EXPECT_EQ(ScrollBarDragValue(m, l, d.along, 0), d.value) << d.along;
     EXPECT_EQ(ScrollBarDragValue(m, l, kArrow + 4 + room, 4), 100) << "the offset is taken off";
 
     // Largest position = minimum: the thumb stands at the track start.
@@ -132,8 +133,7 @@ TEST(ScrollBarModel, DragStepAndDegenerateBars)
     full.SetRange(5, 500);
     full.SetThumbSize(kThumbFixed, 100);
     const ScrollBarLayout fl = MeasureScrollBar(full, kBar, true, kArrow, 17, false);
-    for (int along : {0, 60, 200})
-        EXPECT_EQ(ScrollBarDragValue(full, fl, along, 0), 5) << along;
+    for (int along : {0, 60, 200}) EXPECT_EQ(ScrollBarDragValue(full, fl, along, 0), 5) << along;
 }
 
 TEST(ScrollBarModel, SkinCellsAndThumbPieces)

@@ -157,9 +157,9 @@ TEST_F(SkinResTest, TheLoadersRunInTheirFixedOrder)
     ODSetSkinLoaderObserver(nullptr);
     ASSERT_TRUE(started);
     const std::vector<std::string> order = {
-        "CODEdit", "CODProgressCtrl", "CODStatic", "CODDialog", "CODMsgDlg", "CODWaitDlg",
-        "CODPopupMenu", "CODNcMgrWnd", "CODButton", "CODListBox", "CODTooltip", "CODListCtrl",
-        "CODComboBox", "CSBContainerWnd", "CODHeaderCtrl", "CODTabCtrl", "CODScrollBarCtrl", "CODComboList"};
+        "CODEdit",      "CODProgressCtrl", "CODStatic",     "CODDialog",  "CODMsgDlg",        "CODWaitDlg",
+        "CODPopupMenu", "CODNcMgrWnd",     "CODButton",     "CODListBox", "CODTooltip",       "CODListCtrl",
+        "CODComboBox",  "CSBContainerWnd", "CODHeaderCtrl", "CODTabCtrl", "CODScrollBarCtrl", "CODComboList"};
     EXPECT_EQ(g_reached, order);
     EXPECT_EQ(g_editLoaderRuns, 1);
 }

@@ -67,8 +67,8 @@ inline bool PackStandInSkin(const TempFolder& work, const std::string& package)
         return false;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            CopyFileA((StandInFolder() + "\\images\\" + found.cFileName).c_str(), (staging + "\\" + found.cFileName).c_str(),
-                      FALSE);
+            CopyFileA((StandInFolder() + "\\images\\" + found.cFileName).c_str(),
+                      (staging + "\\" + found.cFileName).c_str(), FALSE);
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return RunKosPack({"pack", staging, package}) == 0;

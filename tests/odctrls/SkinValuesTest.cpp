@@ -26,11 +26,10 @@ protected:
     {
         ASSERT_TRUE(CopyStandIn("ODCtrlRes.dll", folder));
         const std::string skin = folder / "values.ini";
-        ASSERT_TRUE(WriteFileText(skin,
-                                  "[T]\r\n"
-                                  "rgb=#255#128#0\r\nwrap=#300#0#0\r\nred=#255\r\nnumber=16711680\r\n"
-                                  "empty=\r\nminus=-1\r\nspaced=  42px\r\nword=abc\r\n"
-                                  "point=(10,20)\r\nhalf=(10\r\ntext=hello\r\n"));
+        ASSERT_TRUE(WriteFileText(skin, "[T]\r\n"
+                                        "rgb=#255#128#0\r\nwrap=#300#0#0\r\nred=#255\r\nnumber=16711680\r\n"
+                                        "empty=\r\nminus=-1\r\nspaced=  42px\r\nword=abc\r\n"
+                                        "point=(10,20)\r\nhalf=(10\r\ntext=hello\r\n"));
         ASSERT_TRUE(ODInitCtrlLib(skin.c_str(), 1));
     }
     // The library ends before its folder goes, so that no file of it is still in use.
@@ -45,9 +44,9 @@ TEST_F(SkinValuesTest, ColoursAndIntegersShareOneFormat)
         const char* key;
         int expected;
     } cases[] = {
-        {"rgb", 0x000080FF}, {"wrap", 0x0000002C}, {"red", 0x000000FF}, {"number", 0x00FF0000},
-        {"empty", 77},       {"missing", 77},      {"minus", -1},       {"spaced", 42},
-        {"word", 0},
+        {"rgb", 0x000080FF},    {"wrap", 0x0000002C}, {"red", 0x000000FF},
+        {"number", 0x00FF0000}, {"empty", 77},        {"missing", 77},
+        {"minus", -1},          {"spaced", 42},       {"word", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ODGetSkinColor("T", c.key, 77), COLORREF(c.expected)) << c.key;
@@ -191,7 +190,8 @@ struct PlaceholderParent {
     PlaceholderParent()
     {
         dialog.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 100, 100, nullptr, nullptr);
-        item = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, dialog.m_hWnd, HMENU(UINT_PTR(7)), nullptr, nullptr);
+        item =
+            CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, dialog.m_hWnd, HMENU(UINT_PTR(7)), nullptr, nullptr);
     }
     ~PlaceholderParent() { dialog.DestroyWindow(); }
     CWnd dialog;

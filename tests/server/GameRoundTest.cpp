@@ -60,8 +60,7 @@ TEST(GameRound, JoiningGivesTheSettingsThenTheMapAnnouncement)
         EXPECT_EQ(s.turnGraceTicks, 5);
         EXPECT_NE(s.kindNames[0], 0);
         EXPECT_EQ(s.kindNames[sizeof s.kindNames - 1], 0);
-        for (int seat = 0; seat < 4; ++seat)
-            EXPECT_EQ(s.points[seat], 0);
+        for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(s.points[seat], 0);
 
         const MsgFrame info = NextOf(alice, {});
         ASSERT_EQ(info.Id(), GM_MAP_INFO | kServer) << c.what;
@@ -188,10 +187,8 @@ TEST(GameRound, ALookerOnJoiningMidRoundGetsSnapshotsOfTheMirrors)
     ASSERT_TRUE(SendGame(table.alice, GM_HEAD_POS, GmHeadPos{0, 11, 6, DIR_RIGHT}));
     ASSERT_TRUE(SendGame(table.bob, GM_HEAD_POS, GmHeadPos{1, 10, 6, DIR_UP}));
     ASSERT_TRUE(SendGame(table.bob, GM_LENGTH_DELTA, GmLengthDelta{1, 0, {}, 3}));
-    for (DWORD id : {GM_BEAN_PLACED, GM_HEAD_POS})
-        ASSERT_EQ(NextOf(table.bob, {}).Id(), id);
-    for (DWORD id : {GM_HEAD_POS, GM_LENGTH_DELTA})
-        ASSERT_EQ(NextOf(table.alice, {}).Id(), id);
+    for (DWORD id : {GM_BEAN_PLACED, GM_HEAD_POS}) ASSERT_EQ(NextOf(table.bob, {}).Id(), id);
+    for (DWORD id : {GM_HEAD_POS, GM_LENGTH_DELTA}) ASSERT_EQ(NextOf(table.alice, {}).Id(), id);
 
     TestClient looker(table.run.server.Port());
     MsgFrame info;
@@ -290,7 +287,8 @@ TEST(GameRound, TheTimeLimitEndsTheRound)
     ASSERT_TRUE(JoinAs(alice, "alice", 0));
     ASSERT_TRUE(SendGame(alice, GM_READY, GmReady{0, 0, {}}));
     ASSERT_EQ(NextOf(alice, {}).Id(), GM_READY | kServer);
-    const DWORD ids[] = {GM_ZURIZ_DEAD | kServer, GM_GAME_OVER | kServer, GM_SEAT_STATE | kServer, GM_MAP_INFO | kServer};
+    const DWORD ids[] = {GM_ZURIZ_DEAD | kServer, GM_GAME_OVER | kServer, GM_SEAT_STATE | kServer,
+                         GM_MAP_INFO | kServer};
     for (DWORD id : ids) {
         const MsgFrame f = NextOf(alice, {});
         ASSERT_EQ(f.Id(), id);
@@ -395,7 +393,10 @@ struct BotMirror {
         const int heading = board.GetHead(&hx, &hy);
         if (heading < 0 || !board.IsOnHeadLine(x, y) || (direction != DIR_KEEP && (direction + 2) % 4 == heading))
             return false;
-        const int ahead = heading == DIR_UP ? hy - y : heading == DIR_DOWN ? y - hy : heading == DIR_LEFT ? hx - x : x - hx;
+        const int ahead = heading == DIR_UP     ? hy - y
+                          : heading == DIR_DOWN ? y - hy
+                          : heading == DIR_LEFT ? hx - x
+                                                : x - hx;
         return ahead >= 0 && board.SyncTo(x, y, direction);
     }
     CKOZuriz board;
@@ -413,8 +414,7 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     ASSERT_EQ(reply.Id(), MSG_LOGIN_REPLY);
     const LoginReply r = ReadLoginReply(reply.Extra(), reply.Body(), reply.BodyLength());
     ASSERT_EQ(r.playerCount, 4);
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(ReadLoginPlayer(r, i).seat, int(i));
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(ReadLoginPlayer(r, i).seat, int(i));
     EXPECT_EQ(ReadLoginPlayer(r, 2).name, CServerRound::BotName(2));
     // A bot's seat is taken.
     ASSERT_TRUE(intruder.Login("mallory", 3));
@@ -431,8 +431,7 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     ASSERT_EQ(NextOf(alice, {GM_READY | kServer}).Id(), GM_READY | kServer);
 
     std::map<int, std::unique_ptr<BotMirror>> bots;
-    for (int seat = 1; seat < 4; ++seat)
-        bots[seat] = std::make_unique<BotMirror>(config.mapBytes);
+    for (int seat = 1; seat < 4; ++seat) bots[seat] = std::make_unique<BotMirror>(config.mapBytes);
     int reports = 0, eaten = 0, growths = 0;
     const DWORD start = GetTickCount();
     while (reports < 60 && GetTickCount() - start < 4 * kWaitMs) {
@@ -441,13 +440,12 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
         const BYTE* b = f.Body();
         switch (f.Id()) {
         case GM_HEAD_POS:
-            ASSERT_TRUE(bots[b[0]]->Follow(b[1], b[2], b[3])) << "seat " << int(b[0]) << " at " << int(b[1]) << "," << int(b[2]);
+            ASSERT_TRUE(bots[b[0]]->Follow(b[1], b[2], b[3]))
+                << "seat " << int(b[0]) << " at " << int(b[1]) << "," << int(b[2]);
             EXPECT_EQ(bots[b[0]]->board.GetCellType(b[1], b[2]), CELL_FREE);
             ++reports;
             break;
-        case GM_BEAN_PLACED:
-            EXPECT_TRUE(bots[b[3]]->board.SetCellItem(b[0], b[1], b[2]));
-            break;
+        case GM_BEAN_PLACED: EXPECT_TRUE(bots[b[3]]->board.SetCellItem(b[0], b[1], b[2])); break;
         case GM_BEAN_EATEN:
             EXPECT_EQ(bots[b[3]]->board.GetCellItem(b[1], b[2]), b[0]);
             ASSERT_TRUE(bots[b[3]]->Follow(b[1], b[2], DIR_KEEP));
@@ -464,10 +462,8 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
             bots[b[0]]->board.Grow(1, 0);
             growths += 1;
             break;
-        case GM_ZURIZ_DEAD:
-            FAIL() << "bot " << int(b[0]) << " died at " << int(b[1]) << "," << int(b[2]);
-        default:
-            break;
+        case GM_ZURIZ_DEAD: FAIL() << "bot " << int(b[0]) << " died at " << int(b[1]) << "," << int(b[2]);
+        default: break;
         }
     }
     EXPECT_EQ(reports, 60);

@@ -21,11 +21,10 @@ constexpr DWORD kWaitMs = kServerWaitMs;
 
 // A table of two players, alice at seat 0 and bob at seat 1, both with their login replies.
 struct TwoSeated {
-    TwoSeated()
-        : run(2), alice(run.server.Port()), bob(run.server.Port())
+    TwoSeated() : run(2), alice(run.server.Port()), bob(run.server.Port())
     {
         seated = alice.Login("alice", 0) && bob.Login("bob", 1) && !alice.Next(kWaitMs).Empty() &&
-            !bob.Next(kWaitMs).Empty();
+                 !bob.Next(kWaitMs).Empty();
     }
     ServerRun run;
     TestClient alice, bob;
@@ -100,7 +99,7 @@ TEST(GameServer, RelaysOnlyPlainGameIdsToTheOthers)
         DWORD id;
         bool relayed;
     } sent[] = {
-        {0x2E000, false}, {0x2E001, true},      {0x2E034, true},      {0x2E035, false}, {MSG_KEEPALIVE, false},
+        {0x2E000, false},         {0x2E001, true},      {0x2E034, true},     {0x2E035, false}, {MSG_KEEPALIVE, false},
         {MSG_PORT_NOTICE, false}, {0x8002E009u, false}, {MSG_ANSWER, false}, {0x2E010, true},
     };
     std::vector<DWORD> expected;
@@ -125,8 +124,7 @@ TEST(GameServer, RelaysOnlyPlainGameIdsToTheOthers)
             recorded.push_back(f.id);
     ASSERT_EQ(recorded.size(), 1 + std::size(sent));
     EXPECT_EQ(recorded[0], MSG_LOGIN);
-    for (size_t i = 0; i < std::size(sent); ++i)
-        EXPECT_EQ(recorded[i + 1], sent[i].id);
+    for (size_t i = 0; i < std::size(sent); ++i) EXPECT_EQ(recorded[i + 1], sent[i].id);
 }
 
 TEST(GameServer, LeaveClosesAndTheLoopEndsWhenEveryoneHasGone)
@@ -185,8 +183,7 @@ TEST(GameServer, SilentHoldsLoginRepliesUntilItSpeaksAgain)
 std::string Pattern(size_t n)
 {
     std::string body(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        body[i] = "map-row,"[i % 8];
+    for (size_t i = 0; i < n; ++i) body[i] = "map-row,"[i % 8];
     return body;
 }
 
@@ -246,7 +243,8 @@ public:
         line.append(TestBinFolder()).append("\\gameserver.exe\" ").append(arguments);
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+        started =
+            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
     }
     ~ServerProcess()
     {
@@ -289,16 +287,15 @@ WORD FreePort()
 TEST(GameServerProgram, RunsItsScriptAndEndsWhenThePlayerLeaves)
 {
     TempFolder folder;
-    ASSERT_TRUE(WriteFileText(folder / "script.txt",
-                              "# greet the table, then one write of two compressed frames\r\n"
-                              "wait-players 1\r\n"
-                              "push all 0x80000225 0 text:welcome\r\n"
-                              "group 0 compress split=3\r\n"
-                              "frame 0x8002E014 1 fill:400:65\r\n"
-                              "frame 0x8002E034 0 hex:01000200\r\n"
-                              "end\r\n"
-                              "wait-frame 0x2E022\r\n"
-                              "push 0 0x8002E007 0 -\r\n"));
+    ASSERT_TRUE(WriteFileText(folder / "script.txt", "# greet the table, then one write of two compressed frames\r\n"
+                                                     "wait-players 1\r\n"
+                                                     "push all 0x80000225 0 text:welcome\r\n"
+                                                     "group 0 compress split=3\r\n"
+                                                     "frame 0x8002E014 1 fill:400:65\r\n"
+                                                     "frame 0x8002E034 0 hex:01000200\r\n"
+                                                     "end\r\n"
+                                                     "wait-frame 0x2E022\r\n"
+                                                     "push 0 0x8002E007 0 -\r\n"));
     const WORD port = FreePort();
     ASSERT_NE(port, 0);
     std::string arguments = "--port ";

@@ -116,8 +116,8 @@ struct RoundTable {
     bool Start()
     {
         return SendGame(alice, GM_READY, GmReady{0, 10, {}}) && SendGame(bob, GM_READY, GmReady{1, 20, {}}) &&
-            NextOf(alice, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm) &&
-            NextOf(bob, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm);
+               NextOf(alice, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm) &&
+               NextOf(bob, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm);
     }
     // Started, and past the countdown by the server's clock.
     bool StartAndGo()

@@ -37,8 +37,12 @@ struct PlayingBot {
 TEST(ServerBot, EatsItsBeansAndKeepsOffWallsAndItself)
 {
     // Beans in corners, beside walls and behind the door's posts.
-    const std::vector<BYTE> beans =
-        Sequence({{0, 0, PROP_ADD1}, {17, 12, PROP_ADD1}, {4, 3, PROP_WATER}, {9, 1, PROP_REVERSE}, {12, 11, PROP_ADD1}, {0, 12, PROP_ADD1}});
+    const std::vector<BYTE> beans = Sequence({{0, 0, PROP_ADD1},
+                                              {17, 12, PROP_ADD1},
+                                              {4, 3, PROP_WATER},
+                                              {9, 1, PROP_REVERSE},
+                                              {12, 11, PROP_ADD1},
+                                              {0, 12, PROP_ADD1}});
     PlayingBot b(RoundMap(), beans);
     ASSERT_EQ(b.ready.size(), 1u);
     EXPECT_EQ(b.ready[0].id, GM_READY);
@@ -72,7 +76,8 @@ TEST(ServerBot, LengthItemsActAndTheOthersDoNot)
 {
     const struct {
         int item, change;
-    } cases[] = {{PROP_SUB1, -1}, {PROP_ADD2, 2}, {PROP_ADD3, 3}, {PROP_SUB2, -2}, {PROP_REVERSE, 0}, {PROP_HEADFIRE, 0}};
+    } cases[] = {{PROP_SUB1, -1}, {PROP_ADD2, 2},    {PROP_ADD3, 3},
+                 {PROP_SUB2, -2}, {PROP_REVERSE, 0}, {PROP_HEADFIRE, 0}};
     for (const auto& c : cases) {
         PlayingBot b(RoundMap(), Sequence({{0, 0, PROP_ADD1}}));
         const std::vector<SeatMessage> out = b.bot.ItemArrives(c.item);

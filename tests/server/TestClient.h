@@ -102,8 +102,7 @@ public:
     bool ClosedByPeer(DWORD timeoutMs)
     {
         const DWORD start = GetTickCount();
-        while (!peerClosed && GetTickCount() - start < timeoutMs)
-            NextRaw(timeoutMs - (GetTickCount() - start));
+        while (!peerClosed && GetTickCount() - start < timeoutMs) NextRaw(timeoutMs - (GetTickCount() - start));
         return peerClosed;
     }
 

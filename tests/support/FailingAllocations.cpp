@@ -22,7 +22,7 @@ void* Allocate(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-} // namespace
+}  // namespace
 
 FailingAllocations::FailingAllocations(long from)
 {

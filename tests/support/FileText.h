@@ -14,8 +14,7 @@ inline std::string ReadFileText(const std::string& path)
     if (!file)
         return text;
     char chunk[4096];
-    for (size_t read; (read = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        text.append(chunk, read);
+    for (size_t read; (read = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, read);
     std::fclose(file);
     return text;
 }

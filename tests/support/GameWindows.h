@@ -17,13 +17,16 @@ struct TopWindowSearch {
 inline BOOL CALLBACK MatchTopWindow(HWND hwnd, LPARAM param)
 {
     auto& s = *reinterpret_cast<TopWindowSearch*>(param);
-    if (!::IsWindowVisible(hwnd)) return TRUE;
+    if (!::IsWindowVisible(hwnd))
+        return TRUE;
     char text[256] = {};
     ::GetWindowTextA(hwnd, text, sizeof text);
-    if (std::string(text) != s.title) return TRUE;
+    if (std::string(text) != s.title)
+        return TRUE;
     RECT r;
     ::GetWindowRect(hwnd, &r);
-    if ((s.width && r.right - r.left != s.width) || (s.height && r.bottom - r.top != s.height)) return TRUE;
+    if ((s.width && r.right - r.left != s.width) || (s.height && r.bottom - r.top != s.height))
+        return TRUE;
     s.found.push_back(hwnd);
     return TRUE;
 }
@@ -40,7 +43,8 @@ inline std::vector<HWND> WaitForTopWindows(const char* title, int width, int hei
     const DWORD start = ::GetTickCount();
     for (;;) {
         std::vector<HWND> found = FindTopWindows(title, width, height);
-        if (found.size() >= count || ::GetTickCount() - start >= timeoutMs) return found;
+        if (found.size() >= count || ::GetTickCount() - start >= timeoutMs)
+            return found;
         ::Sleep(50);
     }
 }
@@ -66,7 +70,8 @@ inline BOOL CALLBACK AppendStaticText(HWND child, LPARAM param)
 {
     char cls[32] = {};
     ::GetClassNameA(child, cls, sizeof cls);
-    if (lstrcmpiA(cls, "Static") != 0) return TRUE;
+    if (lstrcmpiA(cls, "Static") != 0)
+        return TRUE;
     char buffer[1024] = {};
     ::GetWindowTextA(child, buffer, sizeof buffer);
     auto& t = *reinterpret_cast<std::string*>(param);
@@ -89,8 +94,10 @@ inline HWND WaitForDialogWith(const std::string& needle, DWORD timeoutMs)
     const DWORD start = ::GetTickCount();
     for (;;) {
         for (HWND dialog : FindDialogs())
-            if (DialogText(dialog).find(needle) != std::string::npos) return dialog;
-        if (::GetTickCount() - start >= timeoutMs) return nullptr;
+            if (DialogText(dialog).find(needle) != std::string::npos)
+                return dialog;
+        if (::GetTickCount() - start >= timeoutMs)
+            return nullptr;
         ::Sleep(50);
     }
 }
@@ -99,7 +106,8 @@ inline HWND WaitForDialogWith(const std::string& needle, DWORD timeoutMs)
 inline bool PressDialogButton(HWND dialog, int id)
 {
     HWND button = ::GetDlgItem(dialog, id);
-    if (!button) return false;
+    if (!button)
+        return false;
     return ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(button)) != FALSE;
 }
 
@@ -108,7 +116,8 @@ inline BOOL CALLBACK TakeFirstButton(HWND child, LPARAM param)
 {
     char cls[32] = {};
     ::GetClassNameA(child, cls, sizeof cls);
-    if (lstrcmpiA(cls, "Button") != 0 || !::IsWindowVisible(child)) return TRUE;
+    if (lstrcmpiA(cls, "Button") != 0 || !::IsWindowVisible(child))
+        return TRUE;
     *reinterpret_cast<int*>(param) = ::GetDlgCtrlID(child);
     return FALSE;
 }
@@ -134,6 +143,7 @@ inline bool SettleWindow(HWND window, int answers)
 {
     DWORD_PTR result = 0;
     for (int i = 0; i < answers; ++i)
-        if (!::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) return false;
+        if (!::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+            return false;
     return true;
 }

@@ -25,7 +25,8 @@ public:
     // The packed codes as sub-blocks, with the terminator when asked.
     std::vector<uint8_t> SubBlocks(bool terminate = true)
     {
-        if (count) bytes.push_back(uint8_t(acc));
+        if (count)
+            bytes.push_back(uint8_t(acc));
         acc = count = 0;
         std::vector<uint8_t> out;
         for (size_t i = 0; i < bytes.size(); i += 255) {
@@ -33,7 +34,8 @@ public:
             out.push_back(uint8_t(n));
             out.insert(out.end(), bytes.begin() + i, bytes.begin() + i + n);
         }
-        if (terminate) out.push_back(0);
+        if (terminate)
+            out.push_back(0);
         return out;
     }
 
@@ -66,7 +68,8 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& pixels, uint32
         w.Put(cur, size);
         if (free < 4096) {
             next[cur * 256 + p] = int16_t(free++);
-            if (free - 1 == (1u << size) && size < 12) ++size;
+            if (free - 1 == (1u << size) && size < 12)
+                ++size;
         }
         if (free == 4096) {
             w.Put(clear, size);
@@ -80,7 +83,8 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& pixels, uint32
     // The decoder adds one more entry on reading the last code, which may widen the end code.
     if (free < 4096 && free != clear + 2) {
         ++free;
-        if (free - 1 == (1u << size) && size < 12) ++size;
+        if (free - 1 == (1u << size) && size < 12)
+            ++size;
     }
     w.Put(end, size);
     return w.SubBlocks();
@@ -91,7 +95,7 @@ struct FrameSpec {
     std::vector<uint8_t> indices;  // width * height, in picture row order
     bool interlaced = false;
     std::vector<uint8_t> localRgb;  // a power of two of entries, or empty
-    bool control = false;  // with a graphic control extension
+    bool control = false;           // with a graphic control extension
     uint8_t disposal = 0;
     bool transparent = false;
     uint8_t transparentIndex = 0;
@@ -142,7 +146,8 @@ public:
         Word(f.width);
         Word(f.height);
         uint8_t packed = f.interlaced ? 0x40 : 0;
-        if (!f.localRgb.empty()) packed |= uint8_t(0x80 | TableBits(f.localRgb));
+        if (!f.localRgb.empty())
+            packed |= uint8_t(0x80 | TableBits(f.localRgb));
         bytes.push_back(packed);
         bytes.insert(bytes.end(), f.localRgb.begin(), f.localRgb.end());
         bytes.push_back(uint8_t(f.minCodeSize));
@@ -172,7 +177,8 @@ private:
     // Rows in the order the stream carries them: the four interlace passes, or top to bottom.
     static std::vector<uint8_t> Ordered(const FrameSpec& f)
     {
-        if (!f.interlaced) return f.indices;
+        if (!f.interlaced)
+            return f.indices;
         std::vector<uint8_t> out;
         const uint32_t starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
         for (int p = 0; p < 4; ++p)
@@ -202,7 +208,8 @@ inline std::vector<uint8_t> SolidFramesGif(uint16_t width, uint16_t height, cons
         FrameSpec f;
         f.width = width, f.height = height;
         f.indices.assign(size_t(width) * height, entry);
-        if (keyed) f.indices[0] = 0;
+        if (keyed)
+            f.indices[0] = 0;
         f.control = true;
         f.delayCs = delayCs;
         f.minCodeSize = bits < 2 ? 2 : bits;
@@ -229,7 +236,8 @@ inline std::vector<uint8_t> Pattern(uint32_t width, uint32_t height, uint32_t co
 {
     std::vector<uint8_t> v(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) v[size_t(y) * width + x] = uint8_t((x / 3 + y * 7 + (x * y) % 5) % colours);
+        for (uint32_t x = 0; x < width; ++x)
+            v[size_t(y) * width + x] = uint8_t((x / 3 + y * 7 + (x * y) % 5) % colours);
     return v;
 }
 

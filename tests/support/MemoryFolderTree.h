@@ -39,12 +39,9 @@ public:
             const size_t slash = FirstSeparator(rest);
             found[rest.substr(0, slash)] = slash != std::string::npos || !isFile;
         };
-        for (const auto& file : files)
-            take(file.first, true);
-        for (const std::string& folder : folders)
-            take(folder, false);
-        for (const auto& entry : found)
-            entries->push_back({entry.first, entry.second});
+        for (const auto& file : files) take(file.first, true);
+        for (const std::string& folder : folders) take(folder, false);
+        for (const auto& entry : found) entries->push_back({entry.first, entry.second});
         return true;
     }
     DWORD FileSize(const std::string& path) override

@@ -52,6 +52,5 @@ bool PumpOfferingUntil(Offer offer, Done done, DWORD timeoutMs = 3000)
 inline void PumpFor(DWORD ms)
 {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms)
-        PumpOnce();
+    while (GetTickCount() - start < ms) PumpOnce();
 }

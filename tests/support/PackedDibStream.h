@@ -18,7 +18,7 @@ struct DibSpec {
     std::vector<uint32_t> masks;  // written behind a 40-byte header, inside a longer one
     std::vector<uint32_t> table;  // RGBQUADs as 0x00RRGGBB
     std::vector<uint8_t> pixels;  // the rows as stored; cut or padded to the rows' size
-    int64_t rowsSize = -1;  // bytes of rows to write; -1: exactly what the header needs
+    int64_t rowsSize = -1;        // bytes of rows to write; -1: exactly what the header needs
 };
 
 // A BI_RGB DIB of that size and depth, with a whole colour table of one colour up to 8 bits.
@@ -28,7 +28,8 @@ inline DibSpec Spec(int32_t width, int32_t height, uint16_t bits, uint32_t table
     s.width = width;
     s.height = height;
     s.bitCount = bits;
-    if (bits <= 8) s.table.assign(size_t(1) << bits, tableColour);
+    if (bits <= 8)
+        s.table.assign(size_t(1) << bits, tableColour);
     return s;
 }
 
@@ -64,7 +65,8 @@ inline std::vector<uint8_t> PackedDib(const DibSpec& s)
         Put32(v, at, c);
         at += 4;
     }
-    if (!s.pixels.empty()) std::memcpy(v.data() + at, s.pixels.data(), std::min(s.pixels.size(), image));
+    if (!s.pixels.empty())
+        std::memcpy(v.data() + at, s.pixels.data(), std::min(s.pixels.size(), image));
     return v;
 }
 

@@ -18,8 +18,7 @@ public:
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateTopDownDIBSection(w, h, 32, reinterpret_cast<void**>(&bits));
         old = SelectObject(dc, bitmap);
-        for (int i = 0; i < w * h; ++i)
-            bits[i] = fill;
+        for (int i = 0; i < w * h; ++i) bits[i] = fill;
     }
     ~PixelCanvas()
     {

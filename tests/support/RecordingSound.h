@@ -17,12 +17,12 @@ namespace recsound {
 class FakeBuffer;
 
 struct Record {
-    std::vector<std::string> calls;       // "PlaySound ...", "mci ..."
-    std::vector<FakeBuffer*> buffers;      // living buffers, primary and duplicates
+    std::vector<std::string> calls;    // "PlaySound ...", "mci ..."
+    std::vector<FakeBuffer*> buffers;  // living buffers, primary and duplicates
     int livingDevices = 0;
     HWND cooperativeWindow = nullptr;
-    bool failCreate = false;               // DirectSound creation fails
-    bool failDuplicate = false;            // DuplicateSoundBuffer fails
+    bool failCreate = false;     // DirectSound creation fails
+    bool failDuplicate = false;  // DuplicateSoundBuffer fails
     DWORD lastDescriptionSize = 0;
     DWORD lastBufferBytes = 0;
 };
@@ -47,7 +47,8 @@ public:
     STDMETHOD_(ULONG, Release)() override
     {
         const ULONG left = --references;
-        if (!left) delete this;
+        if (!left)
+            delete this;
         return left;
     }
 
@@ -66,8 +67,10 @@ public:
     STDMETHOD(GetCaps)(LPDSBCAPS) override { return DS_OK; }
     STDMETHOD(GetCurrentPosition)(LPDWORD play, LPDWORD write) override
     {
-        if (play) *play = position;
-        if (write) *write = position;
+        if (play)
+            *play = position;
+        if (write)
+            *write = position;
         return DS_OK;
     }
     STDMETHOD(GetFormat)(LPWAVEFORMATEX, DWORD, LPDWORD) override { return DS_OK; }
@@ -80,14 +83,17 @@ public:
         return DS_OK;
     }
     STDMETHOD(Initialize)(LPDIRECTSOUND, LPCDSBUFFERDESC) override { return DS_OK; }
-    STDMETHOD(Lock)(DWORD offset, DWORD bytes, LPVOID* first, LPDWORD firstBytes, LPVOID* second, LPDWORD secondBytes,
-                    DWORD) override
+    STDMETHOD(Lock)
+    (DWORD offset, DWORD bytes, LPVOID* first, LPDWORD firstBytes, LPVOID* second, LPDWORD secondBytes, DWORD) override
     {
-        if (offset + bytes > data.size()) return DSERR_INVALIDPARAM;
+        if (offset + bytes > data.size())
+            return DSERR_INVALIDPARAM;
         *first = data.data() + offset;
         *firstBytes = bytes;
-        if (second) *second = nullptr;
-        if (secondBytes) *secondBytes = 0;
+        if (second)
+            *second = nullptr;
+        if (secondBytes)
+            *secondBytes = 0;
         return DS_OK;
     }
     STDMETHOD(Play)(DWORD, DWORD, DWORD playFlags) override
@@ -135,7 +141,8 @@ public:
     STDMETHOD(GetCaps)(LPDSCAPS) override { return DS_OK; }
     STDMETHOD(DuplicateSoundBuffer)(LPDIRECTSOUNDBUFFER original, LPLPDIRECTSOUNDBUFFER out) override
     {
-        if (Recorded().failDuplicate) return DSERR_OUTOFMEMORY;
+        if (Recorded().failDuplicate)
+            return DSERR_OUTOFMEMORY;
         *out = new FakeBuffer(DWORD(static_cast<FakeBuffer*>(original)->data.size()));
         return DS_OK;
     }
@@ -170,10 +177,14 @@ inline BOOL WINAPI RecordPlaySound(LPCSTR sound, HMODULE module, DWORD flags)
     else
         line += sound;
     line += module ? " module" : " -";
-    if (flags & SND_PURGE) line += " purge";
-    if (flags & SND_RESOURCE) line += " resource";
-    if (flags & SND_FILENAME) line += " file";
-    if (flags & SND_ASYNC) line += " async";
+    if (flags & SND_PURGE)
+        line += " purge";
+    if (flags & SND_RESOURCE)
+        line += " resource";
+    if (flags & SND_FILENAME)
+        line += " file";
+    if (flags & SND_ASYNC)
+        line += " async";
     Recorded().calls.push_back(line);
     return TRUE;
 }
@@ -183,7 +194,8 @@ inline MCIERROR WINAPI RecordMci(LPCSTR command, LPSTR answer, UINT answerSize, 
     std::string line = "mci ";
     line.append(command).append(notify ? " (window)" : "");
     Recorded().calls.push_back(line);
-    if (answer && answerSize) answer[0] = '\0';
+    if (answer && answerSize)
+        answer[0] = '\0';
     return 0;
 }
 

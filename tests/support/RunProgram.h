@@ -101,12 +101,15 @@ public:
     // Its exit code once it has ended within the time-out; otherwise it is ended, and -1.
     int Wait(DWORD timeoutMs)
     {
-        if (!process_.hProcess) return exitCode_;
+        if (!process_.hProcess)
+            return exitCode_;
         DWORD code = DWORD(-1);
         if (WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-            if (!GetExitCodeProcess(process_.hProcess, &code)) code = DWORD(-1);
+            if (!GetExitCodeProcess(process_.hProcess, &code))
+                code = DWORD(-1);
         } else {
-            if (timeoutMs) std::fprintf(stderr, "ChildProcess: did not end within %lu ms\n", timeoutMs);
+            if (timeoutMs)
+                std::fprintf(stderr, "ChildProcess: did not end within %lu ms\n", timeoutMs);
             TerminateProcess(process_.hProcess, 1);
             WaitForSingleObject(process_.hProcess, 5000);
         }

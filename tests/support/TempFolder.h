@@ -18,7 +18,8 @@ public:
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
         static int counter = 0;
-        path = std::string(base) + "zuriz_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        path =
+            std::string(base) + "zuriz_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
         if (!label.empty())
             path += " " + label;
         RemoveTree(path);  // left over by an earlier run of a process of the same id

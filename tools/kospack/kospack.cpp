@@ -19,9 +19,8 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: kospack pack <folder> <package> [--plain] [--title <text>]\n"
-    "       kospack list <package>\n";
+const char kUsage[] = "usage: kospack pack <folder> <package> [--plain] [--title <text>]\n"
+                      "       kospack list <package>\n";
 
 std::string FullPath(const std::string& path)
 {
@@ -55,8 +54,7 @@ bool CollectFiles(const std::string& folder, const std::string& relative, std::v
     Listing listing{&relative, files, {}};
     if (ListFolder(pattern.c_str(), Sort, &listing) == ListOutcome::kNotStarted)
         return !relative.empty();  // an empty subfolder is no error
-    for (const std::string& sub : listing.folders)
-        CollectFiles(folder, sub, files);
+    for (const std::string& sub : listing.folders) CollectFiles(folder, sub, files);
     return true;
 }
 

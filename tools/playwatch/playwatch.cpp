@@ -39,7 +39,8 @@ bool Capture(HWND window, const char* path)
     ::ReleaseDC(nullptr, screen);
     HGLOBAL dib = BitmapToPackedDib(bitmap, BI_RGB, nullptr);
     const bool ok = dib && WriteDibFile(path, dib);
-    if (dib) FreeGlobal(dib);
+    if (dib)
+        FreeGlobal(dib);
     ::DeleteObject(bitmap);
     return ok;
 }
@@ -53,7 +54,8 @@ void PressKey(HWND window, WPARAM key)
     GUITHREADINFO info = {};
     for (int i = 0; i < 300; ++i) {
         info.cbSize = sizeof info;
-        if (::GetGUIThreadInfo(thread, &info) && info.hwndFocus && ::GetAncestor(info.hwndFocus, GA_ROOT) == window) break;
+        if (::GetGUIThreadInfo(thread, &info) && info.hwndFocus && ::GetAncestor(info.hwndFocus, GA_ROOT) == window)
+            break;
         info.hwndFocus = nullptr;
         ::Sleep(10);
     }
@@ -66,7 +68,8 @@ void PressKey(HWND window, WPARAM key)
 bool AnyOpen(const std::vector<HWND>& windows)
 {
     for (HWND w : windows)
-        if (::IsWindow(w)) return true;
+        if (::IsWindow(w))
+            return true;
     return false;
 }
 
@@ -76,8 +79,10 @@ bool CloseAll(const std::vector<HWND>& windows, DWORD timeoutMs)
     const DWORD start = ::GetTickCount();
     while (AnyOpen(windows)) {
         for (HWND w : windows)
-            if (::IsWindow(w)) ::PostMessageA(w, WM_CLOSE, 0, 0);
-        if (::GetTickCount() - start >= timeoutMs) return false;
+            if (::IsWindow(w))
+                ::PostMessageA(w, WM_CLOSE, 0, 0);
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
         for (int i = 0; i < 40 && AnyOpen(windows) && ::GetTickCount() - start < timeoutMs; ++i) ::Sleep(100);
     }
     return true;
@@ -92,14 +97,21 @@ int main(int argc, char** argv)
     DWORD timeoutMs = 120000, playMs = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--title") title = argv[i + 1];
-        else if (option == "--count") count = size_t(std::atoi(argv[i + 1]));
-        else if (option == "--screenshot") screenshot = argv[i + 1];
-        else if (option == "--timeout-ms") timeoutMs = DWORD(std::atoi(argv[i + 1]));
-        else if (option == "--play-ms") playMs = DWORD(std::atoi(argv[i + 1]));
-        else return 2;
+        if (option == "--title")
+            title = argv[i + 1];
+        else if (option == "--count")
+            count = size_t(std::atoi(argv[i + 1]));
+        else if (option == "--screenshot")
+            screenshot = argv[i + 1];
+        else if (option == "--timeout-ms")
+            timeoutMs = DWORD(std::atoi(argv[i + 1]));
+        else if (option == "--play-ms")
+            playMs = DWORD(std::atoi(argv[i + 1]));
+        else
+            return 2;
     }
-    if (title.empty() || screenshot.empty() || count < 1) return 2;
+    if (title.empty() || screenshot.empty() || count < 1)
+        return 2;
 
     const auto windows = WaitForTopWindows(title.c_str(), kWidth, kHeight, count, timeoutMs);
     if (windows.size() < count) {

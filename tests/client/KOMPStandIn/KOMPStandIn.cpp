@@ -82,7 +82,10 @@ int WINAPI KOMPGetMute()
     return mute;
 }
 
-void WINAPI KOMPSetVolumeF(LPCSTR path, int volume) { Log("KOMPSetVolumeF " + Text(path) + " " + std::to_string(volume)); }
+void WINAPI KOMPSetVolumeF(LPCSTR path, int volume)
+{
+    Log("KOMPSetVolumeF " + Text(path) + " " + std::to_string(volume));
+}
 void WINAPI KOMPSetVolumeD(int id, int volume)
 {
     Log("KOMPSetVolumeD " + std::to_string(id) + " " + std::to_string(volume));
