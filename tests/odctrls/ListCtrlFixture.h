@@ -51,6 +51,10 @@ public:
 struct ListFixture : ::testing::Test {
     ListParent dialog;
     CODListCtrl list;
+    // The list goes after this, still announcing its rows to the dialog; the test's answers
+    // may reach what went with the test body (its locals, a derived fixture's members), so
+    // from here the dialog only records.
+    ~ListFixture() override { dialog.onNotify = nullptr; }
     void SetUp() override
     {
         ASSERT_TRUE(ODInitCtrlLib(StandInSkin().c_str(), 1));
