@@ -19,6 +19,9 @@ const RECT kBarRect = {10, 10, 146, 26};
 constexpr UINT kBarId = 7;
 
 struct BarFixture : StandInSkinTest {
+    // The bar goes after this, while the dialog still stands: a test's scroll answer may hold
+    // what went with the test body, so from here the dialog only records.
+    ~BarFixture() override { dialog.onScroll = nullptr; }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StandInSkinTest::SetUp());
