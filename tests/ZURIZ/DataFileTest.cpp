@@ -2,7 +2,7 @@
 // as one table of texts and what a lookup in each gives.
 #include "DataFile.h"
 
-#include "../support/FileText.h"
+#include "FileText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // safe save through path.x and path.y, also when a step of it fails.
 #include "IniFile.h"
 
-#include "../support/FileText.h"
+#include "FileText.h"
 
 #include <gtest/gtest.h>
 

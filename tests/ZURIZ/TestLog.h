@@ -3,7 +3,7 @@
 #pragma once
 #include "GameLog.h"
 
-#include "../support/FileText.h"
+#include "FileText.h"
 
 #include <cstdio>
 #include <string>
