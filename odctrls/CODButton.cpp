@@ -822,7 +822,7 @@ void CODButton::PaintBackgroundSnapshot(CDC* dc, const RECT& item)
     if (!picture.Get())
         return;
     const MemoryDC memory(dc->GetSafeHdc(), picture.Get());
-    if (HDC(memory))
+    if (memory.Ready())
         ::BitBlt(dc->GetSafeHdc(), item.left, item.top, background->GetWidth(), background->GetHeight(), memory, 0, 0,
                  SRCCOPY);
 }

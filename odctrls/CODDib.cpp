@@ -150,7 +150,7 @@ void CODDib::Render(HDC dc, int x, int y)
     }
     if (!sectionDC) {
         sectionDC.emplace(dc, section.Get());
-        if (!HDC(*sectionDC)) {
+        if (!sectionDC->Ready()) {
             sectionDC.reset();
             return;
         }

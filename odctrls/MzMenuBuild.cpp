@@ -449,7 +449,7 @@ BOOL MzMenu::MakeSwatchBitmap(CDC* dc, CBitmap* out, int width, int height, int 
         return FALSE;
     {
         const MemoryDC memory(reference, bitmap.Get());
-        if (!HDC(memory))
+        if (!memory.Ready())
             return FALSE;
         RECT r = {0, 0, width, height};
         if (width != cellWidth || height != cellHeight) {
