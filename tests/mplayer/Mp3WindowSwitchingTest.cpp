@@ -13,12 +13,6 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& path)
-{
-    std::string text = ReadFileText(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
 std::vector<float> Floats(const std::string& path)
 {
     std::string text = ReadFileText(path);
@@ -35,7 +29,7 @@ TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
     std::vector<ListedStream> streams = ReadStreamList(ReadFileText(folder + "/streams.txt"));
     EXPECT_EQ(streams.size(), 16u) << "tests/mplayer/window-switching-streams writes them into " << folder;
     for (const ListedStream& s : streams) {
-        std::vector<uint8_t> stream = Bytes(folder + "/" + s.name + ".mp3");
+        std::vector<uint8_t> stream = ReadFileData(folder + "/" + s.name + ".mp3");
         std::vector<float> reference = Floats(folder + "/" + s.name + ".f32");
         EXPECT_GT(stream.size(), 1000u) << s.name;
         EXPECT_GT(reference.size(), 10000u) << s.name;
