@@ -95,12 +95,17 @@ std::string CreateTemporaryBeside(const char* path)
     return temporary;
 }
 
+bool IsReadOnlyFile(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 BOOL MoveTemporaryOver(const char* temporary, const char* path)
 {
     // Windows refuses to replace a read-only file, Wine's MoveFileEx does not: ask first.
-    const DWORD attributes = GetFileAttributesA(path);
-    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    const BOOL moved = !readOnly && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const BOOL moved =
+        !IsReadOnlyFile(path) && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!moved)
         DeleteFileA(temporary);
     return moved;

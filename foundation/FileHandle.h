@@ -49,3 +49,5 @@ private:
 // fails.
 std::string CreateTemporaryBeside(const char* path);
 BOOL MoveTemporaryOver(const char* temporary, const char* path);
+// True when path is a file with the read-only attribute, which MoveTemporaryOver refuses.
+bool IsReadOnlyFile(const char* path);

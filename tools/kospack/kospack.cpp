@@ -89,7 +89,9 @@ int Pack(const std::string& folder, const std::string& packagePath, bool compres
         return 1;
     }
     const std::string packageFull = FullPath(packagePath);
-    const std::string temporary = CreateTemporaryBeside(packageFull.c_str());
+    // A package that could not replace the old one is refused before any packing.
+    const std::string temporary =
+        IsReadOnlyFile(packagePath.c_str()) ? std::string() : CreateTemporaryBeside(packageFull.c_str());
     if (temporary.empty()) {
         std::fprintf(stderr, "kospack: cannot replace %s\n", packagePath.c_str());
         return 1;
