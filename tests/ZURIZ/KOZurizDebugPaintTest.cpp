@@ -3,51 +3,25 @@
 #include "KOZuriz.h"
 
 #include "ClassLib.h"
+#include "PixelCanvas.h"
 #include "ZurizFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
-constexpr uint32_t kUntouched = 0x000000FF;  // blue, 0x00RRGGBB in the DIB
-constexpr uint32_t kWhite = 0x00FFFFFF, kYellow = 0x00FFFF00, kBlack = 0;
+constexpr DWORD kUntouched = 0x000000FF;  // blue, 0x00RRGGBB in the DIB
+constexpr DWORD kWhite = 0x00FFFFFF, kYellow = 0x00FFFF00, kBlack = 0;
 
-struct Canvas {
-    HDC dc = CreateCompatibleDC(nullptr);
-    uint32_t* bits = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    Canvas()
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        old = SelectObject(dc, bitmap);
-        for (int i = 0; i < kWidth * kHeight; ++i) bits[i] = kUntouched;
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    uint32_t At(int x, int y) const { return bits[y * kWidth + x] & 0x00FFFFFF; }
-    // How many pixels of the cell's inside (within its lines) have the colour.
-    int CountInside(int left, int top, int cell, uint32_t colour) const
-    {
-        int n = 0;
-        for (int y = top + 1; y < top + cell; ++y)
-            for (int x = left + 1; x < left + cell; ++x) n += At(x, y) == colour;
-        return n;
-    }
-};
+// How many pixels of the cell's inside (within its lines) have the colour.
+int CountInside(const PixelCanvas& canvas, int left, int top, int cell, DWORD colour)
+{
+    int n = 0;
+    for (int y = top + 1; y < top + cell; ++y)
+        for (int x = left + 1; x < left + cell; ++x) n += canvas.Pixel(x, y) == colour;
+    return n;
+}
 
 TEST(ZurizDebugPaint, DrawsTheBoardInTheSeatsQuarter)
 {
@@ -67,36 +41,36 @@ TEST(ZurizDebugPaint, DrawsTheBoardInTheSeatsQuarter)
         PlaceMap(z, map);
         z.SetSeat(c.seat);
         ASSERT_TRUE(z.SetCellItem(4, 2, PROP_ADD1));
-        Canvas canvas;
-        ASSERT_TRUE(canvas.bits);
-        z.DebugPaintQuarter(CDC::FromHandle(canvas.dc), kWidth, kHeight);
+        PixelCanvas canvas(kWidth, kHeight, kUntouched);
+        ASSERT_TRUE(canvas.Hdc());
+        z.DebugPaintQuarter(canvas.Dc(), kWidth, kHeight);
         GdiFlush();
 
         const int boardX = c.quarterX + kInsetX, boardY = c.quarterY + kInsetY;
         auto cellX = [&](int x) { return boardX + x * kCell; };
         auto cellY = [&](int y) { return boardY + y * kCell; };
-        EXPECT_EQ(canvas.At(c.quarterX, c.quarterY), kWhite);
-        EXPECT_EQ(canvas.At(c.quarterX + 399, c.quarterY + 299), kWhite);
+        EXPECT_EQ(canvas.Pixel(c.quarterX, c.quarterY), kWhite);
+        EXPECT_EQ(canvas.Pixel(c.quarterX + 399, c.quarterY + 299), kWhite);
         // The outer lines of the 19 x 14 grid.
-        EXPECT_EQ(canvas.At(cellX(0), cellY(6) + 5), kBlack);
-        EXPECT_EQ(canvas.At(cellX(18), cellY(6) + 5), kBlack);
-        EXPECT_EQ(canvas.At(cellX(6) + 5, cellY(0)), kBlack);
-        EXPECT_EQ(canvas.At(cellX(6) + 5, cellY(13)), kBlack);
-        EXPECT_EQ(canvas.At(cellX(18) + 1, cellY(6) + 5), kWhite);
+        EXPECT_EQ(canvas.Pixel(cellX(0), cellY(6) + 5), kBlack);
+        EXPECT_EQ(canvas.Pixel(cellX(18), cellY(6) + 5), kBlack);
+        EXPECT_EQ(canvas.Pixel(cellX(6) + 5, cellY(0)), kBlack);
+        EXPECT_EQ(canvas.Pixel(cellX(6) + 5, cellY(13)), kBlack);
+        EXPECT_EQ(canvas.Pixel(cellX(18) + 1, cellY(6) + 5), kWhite);
         // Marked cells are yellow with their item written in black; free cells stay white.
         for (auto [x, y] : Cells{{0, 0}, {4, 2}}) {
             SCOPED_TRACE(testing::Message() << "cell " << x << "," << y);
-            EXPECT_EQ(canvas.At(cellX(x) + 1, cellY(y) + 1), kYellow);
-            EXPECT_GT(canvas.CountInside(cellX(x), cellY(y), kCell, kBlack), 0);
-            EXPECT_EQ(canvas.CountInside(cellX(x), cellY(y), kCell, kWhite), 0);
+            EXPECT_EQ(canvas.Pixel(cellX(x) + 1, cellY(y) + 1), kYellow);
+            EXPECT_GT(CountInside(canvas, cellX(x), cellY(y), kCell, kBlack), 0);
+            EXPECT_EQ(CountInside(canvas, cellX(x), cellY(y), kCell, kWhite), 0);
         }
-        EXPECT_EQ(canvas.CountInside(cellX(3), cellY(3), kCell, kWhite), (kCell - 1) * (kCell - 1));
+        EXPECT_EQ(CountInside(canvas, cellX(3), cellY(3), kCell, kWhite), (kCell - 1) * (kCell - 1));
         for (int x = 5; x <= 9; ++x)
-            EXPECT_EQ(canvas.CountInside(cellX(x), cellY(6), kCell, kBlack), (kCell - 1) * (kCell - 1)) << x;
+            EXPECT_EQ(CountInside(canvas, cellX(x), cellY(6), kCell, kBlack), (kCell - 1) * (kCell - 1)) << x;
         // The other quarters are left as they were.
         const int otherX = c.quarterX ? 0 : 400, otherY = c.quarterY ? 0 : 300;
-        EXPECT_EQ(canvas.At(otherX + 200, c.quarterY + 150), kUntouched);
-        EXPECT_EQ(canvas.At(c.quarterX + 200, otherY + 150), kUntouched);
+        EXPECT_EQ(canvas.Pixel(otherX + 200, c.quarterY + 150), kUntouched);
+        EXPECT_EQ(canvas.Pixel(c.quarterX + 200, otherY + 150), kUntouched);
     }
 }
 
