@@ -7,6 +7,9 @@
 #include "KOBaseTypes.h"
 
 constexpr int kSeatCount = 4;
+// The one check of a seat (or display position) number before it indexes a per-seat array:
+// a number beyond the four reaches no seat, rather than another seat's entry.
+constexpr bool IsSeat(int seat) { return seat >= 0 && seat < kSeatCount; }
 // What SeatAtDisplayPos answers when no seat shows at a position.
 constexpr BYTE kNoSeat = 0xF4;
 

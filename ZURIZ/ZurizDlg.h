@@ -122,9 +122,6 @@ public:
     void PlaySoundEvent(int event, BOOL looped) override;
     void StopSoundEvent(int event) override;
     BOOL IsLookerOn() override;
-    // The one check of a seat (or display position) number before it indexes a per-seat array:
-    // a number beyond the four reaches no seat, rather than another seat's entry.
-    static bool IsSeat(int seat) { return seat >= 0 && seat < kSeatCount; }
     // The view of a seat 0..3; null while it has none (before the first initialisation).
     CZurizWnd* SeatView(int seat) const { return IsSeat(seat) ? m_snakes[seat] : nullptr; }
     // The one composition of a frame in the back buffer, shared by the frame loop, Redraw and

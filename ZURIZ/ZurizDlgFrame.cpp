@@ -56,7 +56,7 @@ void CZurizDlg::CopySeatAvatars()
 
 BOOL CZurizDlg::DrawSeatAvatar(int seat, CKOMemBitmap* picture)
 {
-    if (seat < 0 || seat > 3 || !picture || !picture->GetBits())
+    if (!IsSeat(seat) || !picture || !picture->GetBits())
         return FALSE;
     picture->FillRect(0, 0, picture->GetWidth(), picture->GetHeight(), CKOMemBitmap::RGBTo565(kMagenta));
     HDC dc = picture->GetDC();

@@ -313,7 +313,7 @@ void CZurizDlg::OnServerUseItem(const MsgHeader* message)
     if (message->extra != 1)
         return;
     const auto body = BodyOf<GmUseItem>(message);
-    if (body.thrower > 3 || body.target > 3 || !IsThrowableItem(body.item))
+    if (!IsSeat(body.thrower) || !IsSeat(body.target) || !IsThrowableItem(body.item))
         return;
     const CZurizWnd* target = SeatView(body.target);
     // The user's own throws flew when they were made.
@@ -537,7 +537,7 @@ void CZurizDlg::OnGameSettings(const MsgHeader* message)
 void CZurizDlg::OnSalvageReply(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSalvageAnswer>(message);
-    if (body.seat > 3)
+    if (!IsSeat(body.seat))
         return;
     if (body.seat == theApp.m_mySeat) {
         if (!message->extra) {
@@ -558,7 +558,7 @@ void CZurizDlg::OnSalvageReply(const MsgHeader* message)
 void CZurizDlg::OnSetBurning(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSeatNumber>(message);
-    if (body.seat > 3)
+    if (!IsSeat(body.seat))
         return;
     CString line;
     line.Format(ResourceText(57797), LPCSTR(SeatName(body.seat)), int(body.number));
@@ -575,7 +575,7 @@ void CZurizDlg::OnSetBurning(const MsgHeader* message)
 void CZurizDlg::OnSeatNotice(const MsgHeader* message)
 {
     const auto body = BodyOf<GmSeatNumber>(message);
-    if (body.seat > 3)
+    if (!IsSeat(body.seat))
         return;
     CString line;
     if (body.number)

@@ -69,14 +69,14 @@ int CZurizDlg::DisplayPosOf(BYTE seat) const
 {
     if (const CZurizWnd* view = SeatView(seat))
         return view->GetDisplayPos();
-    return seat < kSeatCount ? theApp.m_seats[seat].displayPos : 0;
+    return IsSeat(seat) ? theApp.m_seats[seat].displayPos : 0;
 }
 
 CString CZurizDlg::SeatName(BYTE seat) const
 {
     if (const CZurizWnd* view = SeatView(seat))
         return CString(view->GetName());
-    return seat < kSeatCount ? CString(theApp.m_seats[seat].name) : CString();
+    return IsSeat(seat) ? CString(theApp.m_seats[seat].name) : CString();
 }
 
 void CZurizDlg::ShowChatLine(const CString& text) { theApp.ShowChatText(text); }
@@ -330,7 +330,7 @@ void CZurizDlg::CountdownDone()
 
 void CZurizDlg::UseItem(int target)
 {
-    if (target < 0 || target > 3)
+    if (!IsSeat(target))
         return;
     theApp.m_lastTarget = target;
     CZurizWnd* own = m_snakes[m_mySeat];
