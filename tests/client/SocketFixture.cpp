@@ -190,9 +190,9 @@ void FakeSocksServer::Serve()
     SOCKET client = listener_.Accept(20000);
     if (client == INVALID_SOCKET)
         return;
+    // Finish may come while the last bytes are still on their way, so every step runs; only
+    // the holds and the final wait end early on it. A read still ends when the client closes.
     for (const ScriptStep& step : script_) {
-        if (::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
-            break;
         switch (step.kind) {
         case ScriptStep::Expect: received_ += ReadBytes(client, step.count, 15000); break;
         case ScriptStep::Reply: SendBytes(client, step.bytes); break;
