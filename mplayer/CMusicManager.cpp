@@ -10,6 +10,18 @@ constexpr DWORD kCloseAllPauseMs = 10;
 
 }  // namespace
 
+// Runs work with the list held and returns what it returns; without the lock (no mutex) it
+// does nothing and returns a value-initialized result (0, false).
+template <class Work>
+auto CMusicManager::WithListHeld(Work work)
+{
+    using Result = decltype(work());
+    CSingleLock hold(&lock_, TRUE);
+    if (!hold.IsLocked())
+        return Result();
+    return work();
+}
+
 CMusicManager::CMusicManager()
 {
     // Here, before any stream exists, rather than under the lock in the first PlayFile.
@@ -26,9 +38,11 @@ int CMusicManager::PlayFile(LPCSTR path, int loop)
 {
     if (!path)
         return 0;
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return 0;
+    return WithListHeld([&] { return AddStream(path, loop); });
+}
+
+int CMusicManager::AddStream(LPCSTR path, int loop)
+{
     MusicEntry* entry = new (std::nothrow) MusicEntry{nullptr, CString(), 0};
     CMusicStream* stream = new (std::nothrow) CMusicStream;
     if (!entry || !stream) {
@@ -78,61 +92,56 @@ void CMusicManager::StopPlayName(LPCSTR path)
 {
     if (!path)
         return;
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
-        if (entries_[i]->name.CompareNoCase(path) == 0)
-            entries_[i]->stream->Stop();
+    WithListHeld([&] {
+        for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
+            if (entries_[i]->name.CompareNoCase(path) == 0)
+                entries_[i]->stream->Stop();
+    });
 }
 
 void CMusicManager::StopPlayID(int id)
 {
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    if (MusicEntry* entry = Find(id))
-        entry->stream->Stop();
+    WithListHeld([&] {
+        if (MusicEntry* entry = Find(id))
+            entry->stream->Stop();
+    });
 }
 
 void CMusicManager::CloseAll()
 {
-    {
-        CSingleLock hold(&lock_, TRUE);
-        if (!hold.IsLocked() || entries_.IsEmpty())
-            return;
+    const bool stopping = WithListHeld([&] {
         for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->Stop();
-    }
+        return !entries_.IsEmpty();
+    });
+    if (!stopping)
+        return;
     while (Count() > 0) ::Sleep(kCloseAllPauseMs);
 }
 
 int CMusicManager::Count()
 {
-    CSingleLock hold(&lock_, TRUE);
-    return hold.IsLocked() ? int(entries_.GetSize()) : 0;
+    return WithListHeld([&] { return int(entries_.GetSize()); });
 }
 
 void CMusicManager::DeleteMusic(int id)
 {
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
-        if (entries_[i]->id == id) {
-            delete entries_[i];
-            entries_.RemoveAt(i);
-            return;
-        }
+    WithListHeld([&] {
+        for (INT_PTR i = 0; i < entries_.GetSize(); ++i)
+            if (entries_[i]->id == id) {
+                delete entries_[i];
+                entries_.RemoveAt(i);
+                return;
+            }
+    });
 }
 
 void CMusicManager::SetVolume(int volume)
 {
     int v = volume % 100;
     defaultVolume_ = v;
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetVolume(v);
+    WithListHeld([&] {
+        for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetVolume(v);
+    });
 }
 
 void CMusicManager::SetVolumeF(LPCSTR path, int volume)
@@ -141,31 +150,28 @@ void CMusicManager::SetVolumeF(LPCSTR path, int volume)
     defaultVolume_ = v;
     if (!path)
         return;
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    if (MusicEntry* entry = Find(path))
-        entry->stream->SetVolume(v);
+    WithListHeld([&] {
+        if (MusicEntry* entry = Find(path))
+            entry->stream->SetVolume(v);
+    });
 }
 
 void CMusicManager::SetVolumeD(int id, int volume)
 {
     int v = volume % 100;
     defaultVolume_ = v;
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    if (MusicEntry* entry = Find(id))
-        entry->stream->SetVolume(v);
+    WithListHeld([&] {
+        if (MusicEntry* entry = Find(id))
+            entry->stream->SetVolume(v);
+    });
 }
 
 void CMusicManager::SetMute(int mute)
 {
     mute_ = mute;
-    CSingleLock hold(&lock_, TRUE);
-    if (!hold.IsLocked())
-        return;
-    for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetMute(mute);
+    WithListHeld([&] {
+        for (INT_PTR i = 0; i < entries_.GetSize(); ++i) entries_[i]->stream->SetMute(mute);
+    });
 }
 
 void CMusicManager::OnMusicDone(void* manager, int id) { static_cast<CMusicManager*>(manager)->DeleteMusic(id); }

@@ -53,6 +53,10 @@ protected:
     CMutex lock_;
 
 private:
+    template <class Work>
+    auto WithListHeld(Work work);
+    // PlayFile's work with the list held.
+    int AddStream(LPCSTR path, int loop);
     MusicEntry* Find(LPCSTR path);
     MusicEntry* Find(int id);
 
