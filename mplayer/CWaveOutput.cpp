@@ -31,9 +31,6 @@ CWaveOutput::CWaveOutput() = default;
 
 CWaveOutput::~CWaveOutput()
 {
-    // A device that would not close may still write into the buffers: they are left to it.
-    if (!CloseDevice())
-        return;
     for (WAVEHDR& h : headers_) delete[] h.lpData;
 }
 

@@ -17,8 +17,6 @@ public:
     static constexpr int kSlots = 32;
 
     CWaveOutput();
-    // Closes the device as Release does, and frees the buffers only when it closed.
-    virtual ~CWaveOutput();
     // Resets and closes the device, then frees the output. A device that still answers
     // "still playing" after every try may yet write into the buffers and call back into the
     // output: the output is then kept, on purpose never freed.
@@ -49,6 +47,8 @@ public:
     const WAVEFORMATEX& Format() const { return format_; }
 
 private:
+    // Frees the buffers. Private: only Release deletes, after the device has closed.
+    virtual ~CWaveOutput();
     // Resets and closes the device; false when it would not close.
     bool CloseDevice();
 
