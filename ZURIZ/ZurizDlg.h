@@ -75,7 +75,6 @@ public:
     void ApplyPropType();
     // An item the local zuriz took, onto the item bar's queue (the application's SendGameMsg).
     void PushItem(BYTE item);
-    void PushPropItem(BYTE item) { PushItem(item); }
     BOOL SendGameMsg(MsgHeader* message) override;
     // Starts a flying item (the dialog deletes it when it has finished).
     void AddFlyingEffect(CPropEffect* effect);

@@ -356,8 +356,8 @@ TEST_F(RoundTest, ItemKeysThrowTheFrontItemAtPlayingSeats)
         for (int s : {0, 2, 3}) Place(s, c.targetPlaying);
         if (c.key == VK_SPACE)
             theApp.m_lastTarget = 3;
-        round->dialog.PushPropItem(PROP_SPEEDUP);
-        round->dialog.PushPropItem(PROP_FLASH);
+        round->dialog.PushItem(PROP_SPEEDUP);
+        round->dialog.PushItem(PROP_FLASH);
         EXPECT_EQ(Key(c.key), 0);
         EXPECT_EQ(theApp.m_lastTarget, c.lastTarget);
         if (c.thrown.empty()) {
@@ -379,8 +379,8 @@ TEST_F(RoundTest, ItemKeysThrowTheFrontItemAtPlayingSeats)
 TEST_F(RoundTest, PropKeyRotatesTheItemBar)
 {
     Seat(0);
-    round->dialog.PushPropItem(PROP_SPEEDUP);
-    round->dialog.PushPropItem(PROP_FLASH);
+    round->dialog.PushItem(PROP_SPEEDUP);
+    round->dialog.PushItem(PROP_FLASH);
     EXPECT_EQ(Key('S'), 0);
     EXPECT_EQ(round->dialog.PropBar().Front(), PROP_FLASH);
 }
@@ -424,7 +424,7 @@ TEST_F(RoundTest, StartLoadsTheMapAndReportsReadyOnlyWhenTheMapIsRight)
         EXPECT_TRUE(Enabled(CZurizDlg::kGroupA));
         EXPECT_FALSE(Enabled(CZurizDlg::kSalvage));
         round->dialog.sent.clear();
-        round->dialog.PushPropItem(PROP_FLASH);
+        round->dialog.PushItem(PROP_FLASH);
         round->dialog.SendMessage(WM_COMMAND, 4055, 0);
         EXPECT_FALSE(Enabled(CZurizDlg::kGroupA));
         EXPECT_FALSE(Enabled(CZurizDlg::kGroupB));
@@ -986,7 +986,7 @@ TEST_F(RoundTest, ItemHitsPlayTheirSoundAndGoToTheOwnZuriz)
         SCOPED_TRACE(int(c.item));
         Seat(0);
         Place(0);
-        round->dialog.PushPropItem(PROP_SPEEDUP);
+        round->dialog.PushItem(PROP_SPEEDUP);
         PropArrivedRecord hit = {{GM_USE_ITEM | S, 4, 1}, {c.thrower, 0, c.item, 0}};
         round->dialog.SendMessage(WM_PROP_ARRIVED, 0, LPARAM(&hit));
         EXPECT_EQ(round->dialog.sounds, c.sounds);
