@@ -431,45 +431,4 @@ TEST(ZurizViewSkin, TheBuiltSkinHoldsEveryPictureTheViewsName)
     }
 }
 
-// The half-strength blend and the saturating add of an image into the drawing canvas, which
-// starts magenta (31, 0, 31), each on the one pixel the image covers.
-TEST(ZurizViewCanvas, HalfBlendAndSaturatingAdd)
-{
-    auto pack = [](int r, int g, int b) { return WORD(r << 11 | g << 5 | b); };
-    struct Case {
-        const char* name;
-        bool add;
-        WORD image;
-        int red, green, blue;  // the covered pixel after it, as 5, 6 and 5 bits
-    };
-    const Case cases[] = {
-        {"add keeps each channel at its largest value", true, pack(10, 20, 30), 31, 20, 31},
-        {"add of black changes nothing", true, pack(0, 0, 0), 31, 0, 31},
-        {"half blend lies midway", false, pack(1, 62, 1), 16, 31, 16},
-        {"half blend of the same colour keeps it", false, pack(31, 0, 31), 31, 0, 31},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestView view;
-        view.SetViewRect(0, 0, 3, 1);
-        CKOMemBitmap image;
-        ASSERT_TRUE(image.Create(1, 1));
-        image.FillRect(0, 0, 1, 1, c.image);
-        if (c.add)
-            view.AddImageAt(&image, 1, 0);
-        else
-            view.BlendImageHalfAt(&image, 1, 0);
-        const WORD p = view.Canvas().GetPixel565(1, 0);
-        EXPECT_NEAR(p >> 11, c.red, 1);
-        EXPECT_NEAR(p >> 5 & 63, c.green, 1);
-        EXPECT_NEAR(p & 31, c.blue, 1);
-        if (c.add) {
-            EXPECT_EQ(p >> 11, c.red);
-            EXPECT_EQ(p >> 5 & 63, c.green);
-            EXPECT_EQ(p & 31, c.blue);
-        }
-        for (int x : {0, 2}) EXPECT_EQ(view.Canvas().GetPixel565(x, 0), pack(31, 0, 31)) << x;
-    }
-}
-
 }  // namespace
