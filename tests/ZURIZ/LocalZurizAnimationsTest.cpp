@@ -165,11 +165,6 @@ public:
     }
 };
 
-bool Near(DWORD a, DWORD b)
-{
-    return PixelCanvas::Near(RGB(a >> 16, (a >> 8) & 0xFF, a & 0xFF), RGB(b >> 16, (b >> 8) & 0xFF, b & 0xFF));
-}
-
 TEST(LocalZurizAnimations, EachObstacleIsDrawnByItsKindAndState)
 {
     struct Probe {
@@ -266,7 +261,7 @@ TEST(LocalZurizAnimations, EachObstacleIsDrawnByItsKindAndState)
         for (int frame = 0; frame < 3; ++frame) {
             z.Animate(40);
             for (const Probe& p : c.probes)
-                EXPECT_TRUE(Near(z.Cell(p.x, p.y), p.frames[frame]))
+                EXPECT_TRUE(PixelCanvas::Near(z.Cell(p.x, p.y), p.frames[frame]))
                     << "cell " << p.x << "," << p.y << " frame " << frame << ": " << std::hex << z.Cell(p.x, p.y);
         }
         EXPECT_EQ(z.DoorSounds(), c.doorSounds);

@@ -41,11 +41,6 @@ protected:
 };
 
 DWORD Rgb(COLORREF c) { return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c); }
-bool Near(DWORD a, DWORD b)
-{
-    return PixelCanvas::Near(RGB(a >> 16, (a >> 8) & 0xFF, a & 0xFF), RGB(b >> 16, (b >> 8) & 0xFF, b & 0xFF));
-}
-
 // The built package with a black background (magenta in its corner, which shapes the window)
 // and the test's countdown picture 0 and own-status animations.
 std::string WriteOverlayPackage(const TempFolder& folder)
@@ -176,10 +171,10 @@ TEST_F(ZurizDlgOverlays, OwnStatusAnimationsFallBackToIdleExceptWinAndLoss)
         for (size_t n = 0; n < c.shown.size(); ++n) {
             dialog.ComposeFrame(40, false);
             const DWORD expected = kTag[c.shown[n] / 2][c.shown[n] % 2];
-            EXPECT_TRUE(Near(At(kTagX + 5, kTagY + 5), expected))
+            EXPECT_TRUE(PixelCanvas::Near(At(kTagX + 5, kTagY + 5), expected))
                 << "frame " << n << ": " << std::hex << At(kTagX + 5, kTagY + 5);
             // Copied whole, its key pixel too.
-            EXPECT_TRUE(Near(At(kTagX, kTagY), kMagenta)) << "frame " << n;
+            EXPECT_TRUE(PixelCanvas::Near(At(kTagX, kTagY), kMagenta)) << "frame " << n;
         }
     }
 }

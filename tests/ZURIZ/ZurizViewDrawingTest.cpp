@@ -116,10 +116,6 @@ std::array<Picture, 4> StraightDirections(const Picture& up)
 std::vector<BYTE> Bmp(const Picture& p) { return skintest::Bmp24(p.w, p.h, p.px); }
 
 DWORD Rgb(COLORREF c) { return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c); }
-bool Near(DWORD a, DWORD b)
-{
-    return PixelCanvas::Near(RGB(a >> 16, (a >> 8) & 0xFF, a & 0xFF), RGB(b >> 16, (b >> 8) & 0xFF, b & 0xFF));
-}
 DWORD PixelOf(const CKOMemBitmap& image, int x, int y) { return Rgb(image.GetPixel(x, y)); }
 
 // Whether the image shows the picture at (x, y); the picture's magenta pixels are not looked at.
@@ -127,7 +123,7 @@ bool Shows(const CKOMemBitmap& image, const Picture& p, int x, int y)
 {
     for (int j = 0; j < p.h; ++j)
         for (int i = 0; i < p.w; ++i)
-            if (p.At(i, j) != kMagenta && !Near(PixelOf(image, x + i, y + j), p.At(i, j)))
+            if (p.At(i, j) != kMagenta && !PixelCanvas::Near(PixelOf(image, x + i, y + j), p.At(i, j)))
                 return false;
     return true;
 }
@@ -333,8 +329,9 @@ TEST(ZurizViewPanel, BoardBackByTeamAndEmptySeat)
         view.DrawPanel();
         view.Animate(0);
         // Inside the board but away from back3's magenta column.
-        EXPECT_TRUE(Near(c.back, view.CanvasAt(kBoardX + 70, kBoardY + 50))) << c.team << " state " << int(c.state);
-        EXPECT_TRUE(Near(kViewBack, view.CanvasAt(200, 100))) << c.team;
+        EXPECT_TRUE(PixelCanvas::Near(c.back, view.CanvasAt(kBoardX + 70, kBoardY + 50)))
+            << c.team << " state " << int(c.state);
+        EXPECT_TRUE(PixelCanvas::Near(kViewBack, view.CanvasAt(200, 100))) << c.team;
     }
 }
 
@@ -351,10 +348,10 @@ TEST(ZurizViewResult, RankImageOnlyForResultsBelowFour)
         // Display position 1 draws at Rank2's point (150, 20).
         const DWORD at = view.CanvasAt(153, 23);
         if (result < 4)
-            EXPECT_TRUE(Near(ranks[result], at)) << result;
+            EXPECT_TRUE(PixelCanvas::Near(ranks[result], at)) << result;
         else
-            EXPECT_TRUE(Near(kViewBack, at)) << result;
-        EXPECT_TRUE(Near(kScore, view.CanvasAt(173, 5))) << result;
+            EXPECT_TRUE(PixelCanvas::Near(kViewBack, at)) << result;
+        EXPECT_TRUE(PixelCanvas::Near(kScore, view.CanvasAt(173, 5))) << result;
     }
 }
 
@@ -368,17 +365,17 @@ TEST(ZurizViewOverlay, StoppedBoardIsDarkenedButKeepsItsKeyPixels)
     view.Stop();
     view.Animate(0);
     const DWORD darkened = view.CanvasAt(kBoardX + 70, kBoardY + 100);
-    EXPECT_TRUE(Near(0x202000, darkened)) << std::hex << darkened;
+    EXPECT_TRUE(PixelCanvas::Near(0x202000, darkened)) << std::hex << darkened;
     EXPECT_EQ(kMagenta, view.CanvasAt(kBoardX, kBoardY + 100)) << "key pixel";
-    EXPECT_TRUE(Near(kViewBack, view.CanvasAt(200, 100))) << "outside the board";
+    EXPECT_TRUE(PixelCanvas::Near(kViewBack, view.CanvasAt(200, 100))) << "outside the board";
 
     // The key pixels leave the target's own pixels where the view is copied.
     CKOMemBitmap target;
     ASSERT_TRUE(target.Create(240, 120));
     target.FillRect(0, 0, 240, 120, CKOMemBitmap::RGBTo565(RGB(0, 0, 0xF8)));
     view.BlitTo(&target);
-    EXPECT_TRUE(Near(0x0000F8, PixelOf(target, kBoardX, kBoardY + 100)));
-    EXPECT_TRUE(Near(darkened, PixelOf(target, kBoardX + 70, kBoardY + 100)));
+    EXPECT_TRUE(PixelCanvas::Near(0x0000F8, PixelOf(target, kBoardX, kBoardY + 100)));
+    EXPECT_TRUE(PixelCanvas::Near(darkened, PixelOf(target, kBoardX + 70, kBoardY + 100)));
 }
 
 TEST(ZurizViewBlink, BlinkZeroHidesOnlyTheBody)
@@ -391,8 +388,8 @@ TEST(ZurizViewBlink, BlinkZeroHidesOnlyTheBody)
         ASSERT_TRUE(view.SetCellItem(12, 2, PROP_WATER));
         view.SetBlink(blink);
         view.Animate(0);
-        EXPECT_TRUE(Near(kWall, view.CanvasAt(kBoardX + 80 + 4, kBoardY + 16 + 4))) << blink;
-        EXPECT_TRUE(Near(kItem, view.CanvasAt(kBoardX + 96 + 4, kBoardY + 16 + 4))) << blink;
+        EXPECT_TRUE(PixelCanvas::Near(kWall, view.CanvasAt(kBoardX + 80 + 4, kBoardY + 16 + 4))) << blink;
+        EXPECT_TRUE(PixelCanvas::Near(kItem, view.CanvasAt(kBoardX + 96 + 4, kBoardY + 16 + 4))) << blink;
         EXPECT_EQ(blink == 1, view.ShowsAt(4, 8, StraightDirections(Sprite(kNormHead))[DIR_DOWN])) << blink;
         EXPECT_EQ(blink == 1, view.ShowsAt(2, 6, StraightDirections(Sprite(kNormTail))[DIR_RIGHT])) << blink;
     }

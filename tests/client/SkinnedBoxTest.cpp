@@ -19,6 +19,7 @@
 #include "MessageFunctions.h"
 #include "MessagePump.h"
 #include "MsgBoxStyle.h"
+#include "PixelCanvas.h"
 #include "SessionFixture.h"
 #include "SkinnedDialogSupport.h"
 #include "TempFolder.h"
@@ -36,11 +37,7 @@ constexpr COLORREF kOkFace = RGB(60, 130, 210), kYesFace = RGB(60, 160, 80), kNo
 constexpr int kBorder = 4, kCaption = 24;
 
 // Close enough for JPEG pictures on the 16-bit desktop.
-bool Near(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) <= 12 && std::abs(GetGValue(a) - GetGValue(b)) <= 12 &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= 12;
-}
+constexpr int kJpegTolerance = 12;
 
 std::string Hex(COLORREF c)
 {
@@ -135,12 +132,12 @@ TEST_P(StandInDialog, EverySectionLoadsItsBackgroundsAndButtons)
         ::DeleteObject(region);
 
         const COLORREF centre = WindowPixel(&dialog, 80, 70);
-        EXPECT_TRUE(Near(centre, kClientColour)) << Hex(centre);
+        EXPECT_TRUE(PixelCanvas::Near(centre, kClientColour, kJpegTolerance)) << Hex(centre);
         dialog.SetForegroundWindow();
         ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == dialog.GetSafeHwnd(); }, 2000));
         dialog.RedrawWindow();
         const COLORREF active = WindowPixel(&dialog, 60, 10);
-        EXPECT_TRUE(Near(active, c.activeBand)) << Hex(active);
+        EXPECT_TRUE(PixelCanvas::Near(active, c.activeBand, kJpegTolerance)) << Hex(active);
         // Another window active: the inactive background of the common section.
         HWND other = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 400, 400, 40, 40, nullptr, nullptr,
                                        nullptr, nullptr);
@@ -148,7 +145,7 @@ TEST_P(StandInDialog, EverySectionLoadsItsBackgroundsAndButtons)
         ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == other; }, 2000));
         dialog.RedrawWindow();
         const COLORREF inactive = WindowPixel(&dialog, 60, 10);
-        EXPECT_TRUE(Near(inactive, kInactiveBand)) << Hex(inactive);
+        EXPECT_TRUE(PixelCanvas::Near(inactive, kInactiveBand, kJpegTolerance)) << Hex(inactive);
         ::DestroyWindow(other);
         dialog.DestroyWindow();
     }
@@ -280,13 +277,13 @@ TEST_P(SkinnedMsgBox, ButtonPicturesComeFromTheirKeys)
     EXPECT_EQ(box.DoModal(), 9999);
     // Every button takes its strip's frame size: 64 x 22.
     EXPECT_EQ(box.buttons[0].Size(), CSize(64, 22));
-    EXPECT_TRUE(Near(box.faces[0], kYesFace)) << Hex(box.faces[0]);
-    EXPECT_TRUE(Near(box.faces[1], kNoFace)) << Hex(box.faces[1]);
+    EXPECT_TRUE(PixelCanvas::Near(box.faces[0], kYesFace, kJpegTolerance)) << Hex(box.faces[0]);
+    EXPECT_TRUE(PixelCanvas::Near(box.faces[1], kNoFace, kJpegTolerance)) << Hex(box.faces[1]);
 
     ProbeMsgBox ok("ok", MB_OK, 0);
     ok.script = {Post(WM_NULL)};
     ok.DoModal();
-    EXPECT_TRUE(Near(ok.faces[0], kOkFace)) << Hex(ok.faces[0]);
+    EXPECT_TRUE(PixelCanvas::Near(ok.faces[0], kOkFace, kJpegTolerance)) << Hex(ok.faces[0]);
 }
 
 TEST_P(SkinnedMsgBox, EscapeAndTheCaptionCloseDoNotEndIt)

@@ -106,12 +106,12 @@ TEST_F(HeaderFixture, TheImageIsTiledAtCreationAndStretchedAfterATheme)
         header.RedrawWindow();
         return WindowPixels(header.m_hWnd).At(150, y);
     };
-    EXPECT_TRUE(NearColour(rowColour(0), top));
-    EXPECT_TRUE(NearColour(rowColour(20), top)) << "tiled";
+    EXPECT_TRUE(PixelCanvas::Near(rowColour(0), top));
+    EXPECT_TRUE(PixelCanvas::Near(rowColour(20), top)) << "tiled";
     EXPECT_EQ(UINT_PTR(GetPropA(header.m_hWnd, "ODHeaderCtrl")), UINT_PTR(0x100C));
     header.SendMessage(ODRegisterThemeMsg());
-    EXPECT_FALSE(NearColour(rowColour(20), top)) << "stretched";
-    EXPECT_TRUE(NearColour(rowColour(0), top));
+    EXPECT_FALSE(PixelCanvas::Near(rowColour(20), top)) << "stretched";
+    EXPECT_TRUE(PixelCanvas::Near(rowColour(0), top));
 }
 
 TEST_F(HeaderFixture, TheSortArrowOnlyWhereItFits)
@@ -136,7 +136,7 @@ TEST_F(HeaderFixture, TheSortArrowOnlyWhereItFits)
             const WindowPixels px(header.m_hWnd);
             int dark = 0;
             for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < c.width - 2; ++x) dark += NearColour(px.At(x, y), RGB(0x0A, 0x02, 0x00));
+                for (int x = 0; x < c.width - 2; ++x) dark += PixelCanvas::Near(px.At(x, y), RGB(0x0A, 0x02, 0x00));
             EXPECT_EQ(dark > 0, c.arrow && shown) << c.width << (shown ? " shown" : " hidden");
         }
     }
@@ -164,7 +164,7 @@ TEST_F(HeaderFixture, TheSortArrowSitsByTheAlignment)
         int first = -1, last = -1;
         for (int x = 0; x < kColumn - 2; ++x)
             for (int y = 0; y < 40; ++y)
-                if (NearColour(px.At(x, y), RGB(0x0A, 0x02, 0x00))) {
+                if (PixelCanvas::Near(px.At(x, y), RGB(0x0A, 0x02, 0x00))) {
                     first = first < 0 ? x : first;
                     last = x;
                 }

@@ -283,33 +283,33 @@ TEST_F(ListBoxFixture, PlainPaintingHotItemAndImages)
     list.UpdateWindow();
     const WindowPixels px(list.m_hWnd);
 
-    EXPECT_TRUE(NearColour(px.At(190, 2 * 12 + 6), kHotBk)) << "the hot item in the highlight colour";
-    EXPECT_TRUE(NearColour(px.At(190, 6), kNormalBk));
-    EXPECT_TRUE(NearColour(px.At(190, 5 * 12), kNormalBk)) << "below the items";
+    EXPECT_TRUE(PixelCanvas::Near(px.At(190, 2 * 12 + 6), kHotBk)) << "the hot item in the highlight colour";
+    EXPECT_TRUE(PixelCanvas::Near(px.At(190, 6), kNormalBk));
+    EXPECT_TRUE(PixelCanvas::Near(px.At(190, 5 * 12), kNormalBk)) << "below the items";
     auto imageCells = [&](int row) {
         int image = 0, other = 0;
         for (int y = row * 12; y < row * 12 + 12; ++y)
-            for (int x = 0; x < 8; ++x) (NearColour(px.At(x, y), kImageColour) ? image : other)++;
+            for (int x = 0; x < 8; ++x) (PixelCanvas::Near(px.At(x, y), kImageColour) ? image : other)++;
         return std::make_pair(image, other);
     };
     auto textPixels = [&](int row, int from, int to) {
         int n = 0;
         for (int y = row * 12; y < row * 12 + 12; ++y)
-            for (int x = from; x < to; ++x) n += NearColour(px.At(x, y), kText);
+            for (int x = from; x < to; ++x) n += PixelCanvas::Near(px.At(x, y), kText);
         return n;
     };
     EXPECT_EQ(imageCells(0).second, 0) << "left of the text: the image stays whole";
     EXPECT_GT(textPixels(0, 10, 80), 0);
     EXPECT_GT(imageCells(1).first, 0);
     EXPECT_GT(imageCells(1).second, 0) << "under the text: glyphs cover part of the image";
-    EXPECT_TRUE(NearColour(px.At(8, 1 * 12 + 1), kNormalBk)) << "the fill starts after the image";
+    EXPECT_TRUE(PixelCanvas::Near(px.At(8, 1 * 12 + 1), kNormalBk)) << "the fill starts after the image";
 
     // Moving off the items removes the highlight but keeps the selection.
     list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 100));
     EXPECT_EQ(list.hotItem, -1);
     EXPECT_EQ(list.GetCurSel(), 2);
     list.UpdateWindow();
-    EXPECT_TRUE(NearColour(WindowPixels(list.m_hWnd).At(190, 2 * 12 + 6), kNormalBk));
+    EXPECT_TRUE(PixelCanvas::Near(WindowPixels(list.m_hWnd).At(190, 2 * 12 + 6), kNormalBk));
 }
 
 // A list box that paints into a device context of the test's choosing.

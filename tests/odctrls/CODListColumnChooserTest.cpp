@@ -217,8 +217,8 @@ TEST_F(ChooserFixture, ADragFromEmptySpaceOrAnEmptyBoxMovesNothing)
         chooser.UpdateWindow();
         WindowPixels pixels(chooser.m_hWnd);
         const COLORREF expected = ::GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
-        EXPECT_TRUE(NearColour(pixels.At(pixels.width / 2, 10), expected)) << enabled;
-        EXPECT_TRUE(NearColour(pixels.At(pixels.width / 2, pixels.height / 2), expected)) << enabled;
+        EXPECT_TRUE(PixelCanvas::Near(pixels.At(pixels.width / 2, 10), expected)) << enabled;
+        EXPECT_TRUE(PixelCanvas::Near(pixels.At(pixels.width / 2, pixels.height / 2), expected)) << enabled;
     }
 }
 

@@ -308,7 +308,7 @@ TEST_F(BarFixture, PlainTrackThumbAndGrip)
         {l.thumb.right - 1, 8, RGB(0, 0, 0), "thumb's outer frame"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(NearColour(seen.At(c.x, c.y), c.colour))
+        EXPECT_TRUE(PixelCanvas::Near(seen.At(c.x, c.y), c.colour))
             << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, c.y);
 }
 
@@ -377,14 +377,14 @@ TEST_F(BarFixture, SkinPartsByTheirCellsAndTheThreePieceThumb)
         {lead + 39, StripColour(6, 0, 2), "end cap"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(NearColour(seen.At(c.x, 5), c.colour))
+        EXPECT_TRUE(PixelCanvas::Near(seen.At(c.x, 5), c.colour))
             << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, 5);
 
     // Hot tracking on and the cursor over the thumb: its hot row.
     bar.SetHotTrack(RGB(0, 0, 0), TRUE);
     MoveCursorTo(bar, {lead + 20, 5});
     bar.Redraw(FALSE);
-    EXPECT_TRUE(NearColour(WindowPixels(bar).At(lead + 20, 5), StripColour(6, 1, 1)));
+    EXPECT_TRUE(PixelCanvas::Near(WindowPixels(bar).At(lead + 20, 5), StripColour(6, 1, 1)));
 }
 
 using ScrollBarCtrlTest = StandInSkinTest;

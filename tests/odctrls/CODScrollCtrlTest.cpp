@@ -189,7 +189,7 @@ TEST_F(ScrollFixture, TheGridIsDrawnShiftedAndNothingWhileRedrawIsOff)
         ctrl.ScrollToPosition(c.scroll);
         ctrl.UpdateWindow();
         const WindowPixels seen(ctrl);
-        EXPECT_TRUE(NearColour(seen.At(c.client.x, c.client.y), c.colour))
+        EXPECT_TRUE(PixelCanvas::Near(seen.At(c.client.x, c.client.y), c.colour))
             << c.scroll.x << "," << c.scroll.y << " at " << c.client.x << "," << c.client.y << std::hex << " "
             << seen.At(c.client.x, c.client.y);
     }
@@ -259,19 +259,20 @@ TEST_F(ScrollFixture, BorderInTheSkinsColourOrTheOneSet)
     ASSERT_TRUE(ctrl.Create(WS_VISIBLE | WS_BORDER, {10, 10, 110, 70}, &dialog, 6));
     PumpFor(50);
     ctrl.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(NearColour(WindowPixels(ctrl).At(0, 30), RGB(70, 90, 130))) << "the stand-in skin's ColorBorder";
+    EXPECT_TRUE(PixelCanvas::Near(WindowPixels(ctrl).At(0, 30), RGB(70, 90, 130))) << "the stand-in skin's ColorBorder";
     ctrl.SetBorderColor(RGB(0, 248, 0), TRUE);
     ctrl.SendMessage(ODRegisterThemeMsg());
     PumpFor(50);
     EXPECT_EQ(ctrl.GetBorderColor(), RGB(0, 248, 0)) << "the theme message leaves a set colour";
-    EXPECT_TRUE(NearColour(WindowPixels(ctrl).At(99, 30), RGB(0, 248, 0)));
+    EXPECT_TRUE(PixelCanvas::Near(WindowPixels(ctrl).At(99, 30), RGB(0, 248, 0)));
 
     GridCtrl shaped;
     ASSERT_TRUE(shaped.Create(WS_VISIBLE | WS_BORDER, {150, 10, 250, 70}, &dialog, 7));
     shaped.SetWindowRgn(CreateRectRgn(0, 0, 100, 60), TRUE);
     shaped.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     PumpFor(50);
-    EXPECT_FALSE(NearColour(WindowPixels(shaped).At(0, 30), RGB(70, 90, 130))) << "a window with a region gets none";
+    EXPECT_FALSE(PixelCanvas::Near(WindowPixels(shaped).At(0, 30), RGB(70, 90, 130)))
+        << "a window with a region gets none";
 
     EXPECT_FALSE(CODNcMgrWnd::IsSBContainerWnd(nullptr));
     EXPECT_FALSE(CODNcMgrWnd::IsSBContainerWnd(&ctrl));

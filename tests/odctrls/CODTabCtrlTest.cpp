@@ -28,7 +28,7 @@ struct TabFixture : ::testing::Test {
         const WindowPixels px(hwnd);
         int other = 0;
         for (int y = 0; y < px.height; ++y)
-            for (int x = 0; x < px.width; ++x) other += !NearColour(px.At(x, y), colour);
+            for (int x = 0; x < px.width; ++x) other += !PixelCanvas::Near(px.At(x, y), colour);
         return other;
     }
     LibraryGuard library;

@@ -131,11 +131,11 @@ TEST_F(ContainerFixture, CornerBoxOfEachSideFromTheSkin)
         PumpFor(30);
         const WindowPixels seen(box);
         const POINT corner = left ? POINT{6, 143} : POINT{193, 143};
-        EXPECT_TRUE(NearColour(seen.At(corner.x, corner.y), StripColour(8, left ? 1 : 0)))
+        EXPECT_TRUE(PixelCanvas::Near(seen.At(corner.x, corner.y), StripColour(8, left ? 1 : 0)))
             << (left ? "part 7" : "part 6") << std::hex << " " << seen.At(corner.x, corner.y);
         // The bars draw from their cells too: the vertical bar's up arrow.
         const WindowPixels bar(*box.GetScrollBarCtrl(SB_VERT));
-        EXPECT_TRUE(NearColour(bar.At(6, 6), StripColour(0, 0))) << std::hex << bar.At(6, 6);
+        EXPECT_TRUE(PixelCanvas::Near(bar.At(6, 6), StripColour(0, 0))) << std::hex << bar.At(6, 6);
     }
 }
 

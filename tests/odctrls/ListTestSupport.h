@@ -16,6 +16,7 @@
 #include "CursorInput.h"
 #include "KeyInput.h"
 #include "MessagePump.h"
+#include "PixelCanvas.h"
 
 // A dialog template with no items: a visible pop-up without caption or frame, so that its
 // window and client areas are the same.
@@ -156,13 +157,6 @@ public:
 private:
     std::vector<DWORD> pixels;
 };
-
-// Within the rounding of a 16-bit desktop.
-inline bool NearColour(COLORREF a, COLORREF b)
-{
-    auto close = [](int p, int q) { return p - q <= 8 && q - p <= 8; };
-    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
-}
 
 // Real input. The cursor goes to a point of a window's client area; buttons, wheel and keys
 // are sent as the user's, then the queue is pumped a little so that they arrive.

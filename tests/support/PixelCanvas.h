@@ -55,11 +55,12 @@ public:
                          std::max<LONG>(r.bottom, y + 1)};
         return r;
     }
-    // Within the rounding of a 16-bit surface.
-    static bool Near(COLORREF a, COLORREF b)
+    // Each channel within tolerance; the default is the rounding of a 16-bit surface. The
+    // channels are compared alike, so it serves colours written as 0x00RRGGBB as well.
+    static bool Near(COLORREF a, COLORREF b, int tolerance = 8)
     {
-        return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
-               std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+        return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+               std::abs(GetGValue(a) - GetGValue(b)) <= tolerance && std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
     }
 
 private:
