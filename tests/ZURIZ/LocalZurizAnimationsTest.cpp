@@ -95,7 +95,6 @@ const char kSkinIni[] =
 skintest::Entries AnimatedEntries()
 {
     return {
-        {"Skin.ini", skintest::Bytes(kSkinIni)},
         {"b3.bmp", skintest::SolidBmp(486, 351, kBack)},
         {"view.bmp", skintest::SolidBmp(540, 405, kViewBack)},
         {"hd.gif", Gif({kDoorH0, kDoorH1})},

@@ -50,7 +50,6 @@ skintest::Entries LocalEntries()
         return skintest::Bmp24(27, 27, px);
     };
     skintest::Entries entries = {
-        {"Skin.ini", skintest::Bytes(SkinIni())},
         {"nh.bmp", cell(kHead)},
         {"nb.bmp", cell(kBody)},
         {"nt.bmp", cell(kTail)},

@@ -108,12 +108,13 @@ inline std::string Replaced(std::string text, const std::string& from, const std
     return text;
 }
 
-// A skin as a view's LoadSkin takes it: a package of the entries written into a scratch folder
-// and opened, and the skin's INI text loaded.
+// A skin as a view's LoadSkin takes it: a package of Skin.ini (the INI text) and the entries
+// written into a scratch folder and opened, and the same INI text loaded.
 class PackedSkin {
 public:
-    PackedSkin(const std::string& packageName, const Entries& entries, const std::string& iniText)
+    PackedSkin(const std::string& packageName, Entries entries, const std::string& iniText)
     {
+        entries.insert(entries.begin(), {"Skin.ini", Bytes(iniText)});
         EXPECT_TRUE(WritePackage(folder / packageName, entries));
         EXPECT_TRUE(package.Open((folder / packageName).c_str(), FALSE));
         EXPECT_TRUE(ini.LoadFromMemory(iniText.data(), iniText.size()));
