@@ -315,17 +315,16 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
         WORD flags;
         int ended;
         std::vector<DWORD> frames;  // 0: nothing drawn
-        int endedAfter;
         bool lookerOn = false;
     };
     const Case cases[] = {
-        {"invincible: the start animation loops", ZF_INVINCIBLE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}, 0},
-        {"reversed", ZF_REVERSE, 0, {kReverseStart, kReverseStart, kReverseStart}, 0},
-        {"invincibility comes first", ZF_INVINCIBLE | ZF_REVERSE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}, 0},
-        {"invincibility's end plays once", 0, PROP_INVINCIBILITY, {kWudiEnd0, kWudiEnd1, 0}, 0},
-        {"an end the skin lacks is over at once", 0, PROP_REVERSE, {0, 0, 0}, 0},
-        {"no effect", 0, 0, {0, 0, 0}, 0},
-        {"a looker-on's board: no glide", ZF_INVINCIBLE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}, 0, true},
+        {"invincible: the start animation loops", ZF_INVINCIBLE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}},
+        {"reversed", ZF_REVERSE, 0, {kReverseStart, kReverseStart, kReverseStart}},
+        {"invincibility comes first", ZF_INVINCIBLE | ZF_REVERSE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}},
+        {"invincibility's end plays once", 0, PROP_INVINCIBILITY, {kWudiEnd0, kWudiEnd1, 0}},
+        {"an end the skin lacks is over at once", 0, PROP_REVERSE, {0, 0, 0}},
+        {"no effect", 0, 0, {0, 0, 0}},
+        {"a looker-on's board: no glide", ZF_INVINCIBLE, 0, {kWudiStart0, kWudiStart1, kWudiStart0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,7 +342,7 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
             EXPECT_TRUE(z.Is(left(tick) + 9, top + 9, kBack)) << tick;
             z.OnFrame(0);
         }
-        EXPECT_EQ(z.GetEndedEffect(), c.endedAfter);
+        EXPECT_EQ(z.GetEndedEffect(), 0) << "no end is left over after three frames";
     }
 }
 
