@@ -414,4 +414,24 @@ TEST(ZurizViewSkin, TheBuiltSkinHoldsEveryPictureTheViewsName)
     }
 }
 
+// Both canvases take the view rect's size, start magenta and are keyed on it; a rect without
+// area leaves them empty.
+TEST(ZurizViewCanvas, ViewRectMakesBothCanvasesMagentaAndKeyed)
+{
+    TestView view;
+    view.SetViewRect(5, 7, 3, 2);
+    for (const CKOMemBitmap* canvas : {&view.Canvas(), &view.PanelCanvas()}) {
+        ASSERT_EQ(canvas->GetWidth(), 3);
+        ASSERT_EQ(canvas->GetHeight(), 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(canvas->GetPixel565(x, y), 0xF81F) << x << "," << y;
+        COLORREF key = 0;
+        ASSERT_TRUE(canvas->GetColorKey(&key));
+        EXPECT_EQ(key, RGB(255, 0, 255));
+    }
+    view.SetViewRect(0, 0, 0, 4);
+    EXPECT_EQ(view.Canvas().GetBits(), nullptr);
+    EXPECT_EQ(view.PanelCanvas().GetBits(), nullptr);
+}
+
 }  // namespace
