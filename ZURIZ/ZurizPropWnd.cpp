@@ -372,12 +372,13 @@ void CZurizPropWnd::MakeNameImage(uint32_t id)
     // Smoothed edges would mix the text with the key colour.
     look.lfQuality = NONANTIALIASED_QUALITY;
     const GdiObject<HFONT> font(::CreateFontIndirectA(&look));
-    const HGDIOBJ old = font.Get() ? ::SelectObject(dc, font.Get()) : nullptr;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, kNameColour);
-    RECT area = {0, 0, w, h};
-    ::DrawTextA(dc, ResourceText(UINT(kNameTextBase + id)), -1, &area, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    if (old)
-        ::SelectObject(dc, old);
+    {
+        const SelectedObject fontIn(dc, font.Get());
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, kNameColour);
+        RECT area = {0, 0, w, h};
+        ::DrawTextA(dc, ResourceText(UINT(kNameTextBase + id)), -1, &area,
+                    DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    }
     m_nameImage.ReleaseDC(dc);
 }

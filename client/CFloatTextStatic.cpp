@@ -48,19 +48,13 @@ CFloatTextItem::~CFloatTextItem() { FreeDrawing(); }
 
 void CFloatTextItem::FreeDrawing()
 {
-    if (m_memDC) {
-        if (m_oldBitmap)
-            ::SelectObject(*m_memDC, m_oldBitmap);
-        if (m_oldFont)
-            ::SelectObject(*m_memDC, m_oldFont);
-        m_memDC.reset();
-    }
+    m_bitmapIn.reset();
+    m_fontIn.reset();
+    m_memDC.reset();
     m_bitmap.Reset();
     m_font.Reset();
     m_pen.Reset();
     m_brush.Reset();
-    m_oldBitmap = nullptr;
-    m_oldFont = nullptr;
 }
 
 BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHeight, int centre, int duration,
@@ -88,8 +82,7 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     if (!*m_memDC)
         m_memDC.reset();
     if (m_memDC) {
-        if (m_font.Get())
-            m_oldFont = HFONT(::SelectObject(*m_memDC, m_font.Get()));
+        m_fontIn.emplace(*m_memDC, m_font.Get());
         ::SetBkColor(*m_memDC, m_plateColor);
         ::SetTextColor(*m_memDC, m_textColor);
     }
@@ -114,7 +107,7 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     m_bitmap.Reset(::CreateCompatibleBitmap(parentDC, r.Width(), r.Height()));
     ::ReleaseDC(parentWindow, parentDC);
     if (m_bitmap.Get())
-        m_oldBitmap = HBITMAP(::SelectObject(*m_memDC, m_bitmap.Get()));
+        m_bitmapIn.emplace(*m_memDC, m_bitmap.Get());
 
     const int parentHeight = ClientHeight(parentWindow);
     r.OffsetRect(m_centre - r.Width() / 2 - r.left, parentHeight * m_startHeight / 100);

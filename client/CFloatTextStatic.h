@@ -38,13 +38,12 @@ public:
     CWnd* m_parent = nullptr;
     int m_endHeight = 0, m_startHeight = 0, m_centre = 0, m_duration = 0;
     GdiObject<HFONT> m_font;
-    HFONT m_oldFont = nullptr;
     double m_risePerStep = 0, m_alphaLossPerStep = 0;
     int m_steps = 0, m_counter = 0;
     std::optional<CompatibleDC> m_memDC;
+    std::optional<SelectedObject> m_fontIn, m_bitmapIn;  // in m_memDC, ended before it
     COLORREF m_textColor = RGB(255, 255, 0), m_plateColor = RGB(0, 0, 0);
     GdiObject<HBITMAP> m_bitmap;
-    HBITMAP m_oldBitmap = nullptr;
     BLENDFUNCTION m_blend = {AC_SRC_OVER, 0, 128, 0};
     GdiObject<HPEN> m_pen;
     GdiObject<HBRUSH> m_brush;

@@ -916,7 +916,7 @@ void CODHeaderCtrl::DrawHeader(CDC* dc)
         leftShadowImage->Draw(*dc, nullptr, client.left, client.top);
     CFont f;
     f.CreateFontIndirect(&font);
-    const HGDIOBJ oldFont = ::SelectObject(*dc, f);
+    const SelectedObject fontIn(*dc, f);
     dc->SetBkColor(backgroundColor);
     dc->SetTextColor(textColor);
     const int n = GetItemCount();
@@ -946,15 +946,13 @@ void CODHeaderCtrl::DrawHeader(CDC* dc)
                 return;
             CPen pen;
             pen.CreatePen(PS_SOLID, 1, colour);
-            const HGDIOBJ old = ::SelectObject(*dc, pen);
+            const SelectedObject penIn(*dc, pen);
             ::MoveToEx(*dc, x, r.top + 2, nullptr);
             ::LineTo(*dc, x, r.bottom - 2);
-            ::SelectObject(*dc, old);
         };
         line(dividerDark, r.right - 1);
         line(dividerLight, r.right);
     }
-    ::SelectObject(*dc, oldFont);
 }
 
 void CODHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -1072,7 +1070,8 @@ int CODHeaderCtrl::DrawSortArrow(CDC* dc, int left, int top, int right, int bott
     light.CreatePen(PS_SOLID, 1, arrowLight);
     dark.CreatePen(PS_SOLID, 1, arrowDark);
     const HDC hdc = *dc;
-    const HGDIOBJ old = ::SelectObject(hdc, light);
+    // The dark pen is swapped in within the light one's selection, which ends both.
+    const SelectedObject lightIn(hdc, light);
     if (ascending) {
         ::MoveToEx(hdc, mx + 1, y0, nullptr);
         ::LineTo(hdc, x0 + a - 1, y0 + h - 1);
@@ -1088,7 +1087,6 @@ int CODHeaderCtrl::DrawSortArrow(CDC* dc, int left, int top, int right, int bott
         ::LineTo(hdc, x0, y0);
         ::LineTo(hdc, x0 + a, y0);
     }
-    ::SelectObject(hdc, old);
     return a;
 }
 
@@ -1154,12 +1152,11 @@ void CODFHDragWnd::DrawContent(CDC* dc)
     dc->FillSolidRect(&client, header->GetBackgroundColor());
     CFont f;
     f.CreateFontIndirect(&header->GetLogFont());
-    const HGDIOBJ oldFont = ::SelectObject(*dc, f);
+    const SelectedObject fontIn(*dc, f);
     dc->SetBkColor(header->GetBackgroundColor());
     dc->SetTextColor(header->GetTextColor());
     header->DrawBackground(dc, &client);
     header->DrawItemEx(dc, client, item, header->GetSortColumn() == itemIndex, header->GetSortAscending());
-    ::SelectObject(*dc, oldFont);
 }
 
 // ---- the drop marker ----

@@ -141,8 +141,6 @@ CODListCtrl::~CODListCtrl()
     SetColumnChooser(nullptr);
     if (m_hWnd)
         DestroyWindow();
-    const GdiObject<HPALETTE> ownPalette(palette);
-    const GdiObject<HFONT> ownNormalFont(normalFont), ownBoldFont(boldFont);
     FreeTreeItems(&treeRoot);
 }
 
@@ -177,7 +175,7 @@ BOOL CODListCtrl::Init()
     }
     style = CWnd::GetStyle() & 0xFFFF;
     BuildFonts(normalLogFont);
-    OnSetFontMessage(WPARAM(normalFont), FALSE);
+    OnSetFontMessage(WPARAM(normalFont.Get()), FALSE);
     RECT client;
     GetClientRect(&client);
     Layout(client.right, client.bottom);
@@ -1010,13 +1008,13 @@ std::vector<RGBQUAD> ColourTableOf(HBITMAP bitmap)
 // copied into has none, so they are kept from the bitmap).
 BOOL CODListCtrl::BuildPalette()
 {
-    const GdiObject<HPALETTE> previous(std::exchange(palette, nullptr));
+    const GdiObject<HPALETTE> previous(palette.Release());  // deleted after its successor is made
     const size_t count = colorTable.size() + bkColourTable.size();
     if (count == 0)
         return FALSE;
     if (count > 256) {
-        palette = ::CreateHalftonePalette(ScreenDC());
-        return palette != nullptr;
+        palette.Reset(::CreateHalftonePalette(ScreenDC()));
+        return palette.Get() != nullptr;
     }
     std::vector<BYTE> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
     auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
@@ -1025,8 +1023,8 @@ BOOL CODListCtrl::BuildPalette()
     size_t i = 0;
     for (COLORREF c : colorTable) lp->palPalEntry[i++] = {GetRValue(c), GetGValue(c), GetBValue(c), 0};
     for (const RGBQUAD& q : bkColourTable) lp->palPalEntry[i++] = {q.rgbRed, q.rgbGreen, q.rgbBlue, 0};
-    palette = ::CreatePalette(lp);
-    return palette != nullptr;
+    palette.Reset(::CreatePalette(lp));
+    return palette.Get() != nullptr;
 }
 
 BOOL CODListCtrl::CopyImageList(std::unique_ptr<CKOImageList>& own, CImageList* source, int* width, int* height)
@@ -1408,7 +1406,7 @@ LRESULT CODListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_FINDITEMA:
     case LVM_GETITEMTEXTA:
     case LVM_SETITEMTEXTA: return OnListViewMessage(message, wParam, lParam);
-    case WM_GETFONT: return LRESULT(normalFont);
+    case WM_GETFONT: return LRESULT(normalFont.Get());
     case WM_WINDOWPOSCHANGING: {
         const LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
         if (!horzBarAllowed && !hidingBar && (CWnd::GetStyle() & WS_HSCROLL)) {

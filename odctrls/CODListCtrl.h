@@ -14,6 +14,7 @@
 #include "CODListHeaderCtrl.h"
 #include "CString.h"
 #include "CWnd.h"
+#include "GdiHandles.h"
 #include "KOMemBitmap.h"
 
 class CImageList;
@@ -341,7 +342,7 @@ public:
     BOOL SetTableColor(int index, COLORREF colour);
     COLORREF GetTableColor(int index) const;
     BOOL BuildPalette();
-    HPALETTE GetPalette() const { return palette; }
+    HPALETTE GetPalette() const { return palette.Get(); }
     BOOL SetImageLists(CImageList* images, CImageList* states);
     CKOImageList* GetImageList() const { return imageList.get(); }
     // The colour the image list's highlight looks mix in; FALSE while there is no image list.
@@ -608,13 +609,13 @@ private:
     BOOL horzBarAllowed = TRUE;
     LOGFONTA normalLogFont = {};
     LOGFONTA boldLogFont = {};
-    HFONT normalFont = nullptr;
-    HFONT boldFont = nullptr;
+    GdiObject<HFONT> normalFont;
+    GdiObject<HFONT> boldFont;
     std::unique_ptr<CKOImageList> imageList, stateImageList;
     int imageWidth = 0, imageHeight = 0;
     int checkWidth = 8, checkHeight = 8;
     std::vector<COLORREF> colorTable;
-    HPALETTE palette = nullptr;
+    GdiObject<HPALETTE> palette;
     int gridPenStyle = PS_SOLID;
     UINT checkFrameLook = DFCS_FLAT;
     int imageDrawMode = 0;

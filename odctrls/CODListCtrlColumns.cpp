@@ -481,13 +481,13 @@ int CODListCtrl::TextWidthIn(HFONT font, LPCSTR text)
     const ClientDC dc(m_hWnd);
     if (!dc)
         return 0;
-    const SelectedObject fontIn(dc, font ? font : normalFont);
+    const SelectedObject fontIn(dc, font ? font : normalFont.Get());
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, int(strlen(text)), &size);
     return size.cx;
 }
 
-int CODListCtrl::GetTextWidth(LPCSTR text) { return TextWidthIn(normalFont, text); }
+int CODListCtrl::GetTextWidth(LPCSTR text) { return TextWidthIn(normalFont.Get(), text); }
 
 int CODListCtrl::GetLinesHeight(CFont* font, int lines)
 {
@@ -496,7 +496,7 @@ int CODListCtrl::GetLinesHeight(CFont* font, int lines)
     const ClientDC dc(m_hWnd);
     if (!dc)
         return -1;
-    const SelectedObject fontIn(dc, font ? HFONT(*font) : normalFont);
+    const SelectedObject fontIn(dc, font ? HFONT(*font) : normalFont.Get());
     TEXTMETRICA tm = {};
     ::GetTextMetricsA(dc, &tm);
     return (tm.tmHeight + tm.tmExternalLeading) * lines;
@@ -509,7 +509,7 @@ int CODListCtrl::MeasureTextHeight(CFont* font, LPCSTR text, const RECT* rect)
     const ClientDC dc(m_hWnd);
     if (!dc)
         return -1;
-    const SelectedObject fontIn(dc, font ? HFONT(*font) : normalFont);
+    const SelectedObject fontIn(dc, font ? HFONT(*font) : normalFont.Get());
     RECT r = rect ? *rect : RECT{0, 0, totalWidth, 0};
     return ::DrawTextA(dc, text ? text : "", -1, &r, 0x550);
 }
@@ -527,7 +527,7 @@ BOOL CODListCtrl::MeasureCell(int row, int definition, RECT* out, BOOL withoutDe
             if (!withoutDecorations && (cell.mask & ODLIF_CHECK))
                 width += checkWidth + cellMargin;
             if (cell.mask & ODLIF_TEXT)
-                width += TextWidthIn((cell.state & ODLIS_BOLD) ? boldFont : normalFont, text) + cellMargin;
+                width += TextWidthIn((cell.state & ODLIS_BOLD) ? boldFont.Get() : normalFont.Get(), text) + cellMargin;
             r.right = width;
         }
     }

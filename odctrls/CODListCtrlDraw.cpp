@@ -50,8 +50,8 @@ void CODListCtrl::Paint(HDC dc, BOOL printing)
 {
     if (IsWindowVisible()) {
         HPALETTE oldPalette = nullptr;
-        if (palette && (::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE)) {
-            oldPalette = ::SelectPalette(dc, palette, TRUE);
+        if (palette.Get() && (::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE)) {
+            oldPalette = ::SelectPalette(dc, palette.Get(), TRUE);
             ::RealizePalette(dc);
         }
         if (header.m_hWnd && header.IsWindowVisible()) {
@@ -166,7 +166,7 @@ void CODListCtrl::DrawRows(CDC* dc)
     DrawBackground(dc, &clip, enabled ? colors[cBackground] : colors[c3DFace]);
     const GdiObject<HPEN> gridPen(::CreatePen(gridPenStyle, 1, colors[cGrid]));  // deleted after RestoreDC below
     ::SelectObject(hdc, gridPen.Get());
-    ::SelectObject(hdc, normalFont);
+    ::SelectObject(hdc, normalFont.Get());
     ::SetBkMode(hdc, TRANSPARENT);
     if (headerOrderDirty) {
         BeginColumnUpdate();
@@ -286,7 +286,7 @@ void CODListCtrl::DrawRow(CDC* dc, const RECT& rowRect, const RECT& clip, int po
         dc->FillSolidRect(&rowRect, background);
         ::SetBkColor(hdc, background);
     }
-    const SelectedObject rowFont(hdc, (row.state & ODLIS_BOLD) ? boldFont : nullptr);
+    const SelectedObject rowFont(hdc, (row.state & ODLIS_BOLD) ? boldFont.Get() : nullptr);
     const BOOL grid = (style & (ODLS_HGRID | ODLS_VGRID)) != 0;
     const int indentWidth = row.indent > 0 ? row.indent * rowHeight : 0;
     int x = rowRect.left;

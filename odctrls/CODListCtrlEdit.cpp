@@ -57,7 +57,7 @@ BOOL CODListCtrl::BeginEdit(int position, int columnPosition, int startChar)
             delete editor;
         return FALSE;
     }
-    editor->SendMessage(WM_SETFONT, WPARAM((cell.state & ODLIS_BOLD) ? boldFont : normalFont), TRUE);
+    editor->SendMessage(WM_SETFONT, WPARAM((cell.state & ODLIS_BOLD) ? boldFont.Get() : normalFont.Get()), TRUE);
     editor->SetWindowText(text);
     editor->StartEdit(startChar);
     editWindow = editor->m_hWnd;

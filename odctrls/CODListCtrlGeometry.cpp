@@ -27,20 +27,21 @@ void CODListCtrl::BuildFonts(const LOGFONTA& base)
     normalLogFont = base;
     boldLogFont = base;
     boldLogFont.lfWeight = FW_BOLD;
-    const GdiObject<HFONT> previousNormal(normalFont), previousBold(boldFont);
-    normalFont = ::CreateFontIndirectA(&normalLogFont);
-    boldFont = ::CreateFontIndirectA(&boldLogFont);
+    // Both made before the previous ones go, so a new font never reuses an old one's handle.
+    const GdiObject<HFONT> previousNormal(normalFont.Release()), previousBold(boldFont.Release());
+    normalFont.Reset(::CreateFontIndirectA(&normalLogFont));
+    boldFont.Reset(::CreateFontIndirectA(&boldLogFont));
 }
 
 LRESULT CODListCtrl::OnSetFontMessage(WPARAM wParam, LPARAM lParam)
 {
     LOGFONTA given;
-    if (wParam && HFONT(wParam) != normalFont && ::GetObjectA(HFONT(wParam), sizeof given, &given))
+    if (wParam && HFONT(wParam) != normalFont.Get() && ::GetObjectA(HFONT(wParam), sizeof given, &given))
         BuildFonts(given);
-    if (!normalFont)
+    if (!normalFont.Get())
         BuildFonts(normalLogFont);
     if (const ClientDC dc(m_hWnd); dc) {
-        const SelectedObject fontIn(dc, normalFont);
+        const SelectedObject fontIn(dc, normalFont.Get());
         TEXTMETRICA tm = {};
         ::GetTextMetricsA(dc, &tm);
         rowHeight = tm.tmHeight + tm.tmExternalLeading + 2 + ((style & ODLS_HGRID) ? 1 : 0);
@@ -49,7 +50,7 @@ LRESULT CODListCtrl::OnSetFontMessage(WPARAM wParam, LPARAM lParam)
         checkWidth = checkHeight = rowHeight - 2;
     }
     if (header.m_hWnd)
-        header.SendMessage(WM_SETFONT, WPARAM(normalFont), lParam);
+        header.SendMessage(WM_SETFONT, WPARAM(normalFont.Get()), lParam);
     if (IsWindowVisible() && lParam) {
         RECT client;
         GetClientRect(&client);

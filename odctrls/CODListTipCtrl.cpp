@@ -3,6 +3,7 @@
 #include "CODListCtrl.h"
 #include "DeviceContexts.h"
 #include "DllBinding.h"
+#include "GdiHandles.h"
 #include "GdiObjects.h"
 #include "MessageMap.h"
 #include "ODCtrlLib.h"
@@ -73,7 +74,7 @@ BOOL CODListTipCtrl::Show(RECT r, LPCSTR text, CFont* font)
     {
         CClientDC dc(this);
         const HFONT use = font ? HFONT(font->m_hObject) : HFONT(list->SendMessage(WM_GETFONT));
-        const HGDIOBJ old = use ? ::SelectObject(dc.m_hDC, use) : nullptr;
+        const SelectedObject fontIn(dc.m_hDC, use);
         const int length = text ? lstrlenA(text) : 0;
         SIZE extent = {};
         ::GetTextExtentPoint32A(dc.m_hDC, text ? text : "", length, &extent);
@@ -93,8 +94,6 @@ BOOL CODListTipCtrl::Show(RECT r, LPCSTR text, CFont* font)
             shown = TRUE;
         }
         lastRect = screen;
-        if (old)
-            ::SelectObject(dc.m_hDC, old);
     }
     return shown;
 }

@@ -222,7 +222,7 @@ void CODTabCtrl::OnPaint()
     }
     CFont f;
     f.CreateFontIndirect(&logical);
-    const HGDIOBJ oldFont = ::SelectObject(dc, f);
+    const SelectedObject fontIn(dc, f);
     DRAWITEMSTRUCT draw = {};
     draw.CtlType = ODT_TAB;
     draw.CtlID = UINT(GetDlgCtrlID());
@@ -249,5 +249,4 @@ void CODTabCtrl::OnPaint()
     if (n > 0 && selected >= 0)
         drawOne(selected, ODS_SELECTED);
     ::SetTextAlign(dc, oldAlign);
-    ::SelectObject(dc, oldFont);
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "Exceptions.h"
 #include "GdiHandles.h"
@@ -105,7 +104,6 @@ CODTooltip::~CODTooltip()
     RemoveAllNamedImages();
     lineWidths.clear();
     lineHeights.clear();
-    const GdiObject<HRGN> balloon(balloonRegion), shadow(shadowRegion);
     if (m_hWnd)
         DestroyWindow();
 }
@@ -790,15 +788,15 @@ void CODTooltip::PlaceWindow(POINT p, RECT rect)
         rect.right -= sizes[kShadowX];
         rect.bottom -= sizes[kShadowY];
     }
-    const GdiObject<HRGN> previousBalloon(balloonRegion), previousShadow(std::exchange(shadowRegion, nullptr));
-    balloonRegion = CreateBalloonRegion(rect.right - rect.left, rect.bottom - rect.top, p);
+    const GdiObject<HRGN> previousBalloon(balloonRegion.Release()), previousShadow(shadowRegion.Release());
+    balloonRegion.Reset(CreateBalloonRegion(rect.right - rect.left, rect.bottom - rect.top, p));
     HRGN window = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(window, balloonRegion, nullptr, RGN_COPY);
+    CombineRgn(window, balloonRegion.Get(), nullptr, RGN_COPY);
     if (currentTool.styles & kShadow) {
-        shadowRegion = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(shadowRegion, balloonRegion, nullptr, RGN_COPY);
-        OffsetRgn(shadowRegion, sizes[kShadowX], sizes[kShadowY]);
-        CombineRgn(window, window, shadowRegion, RGN_OR);
+        shadowRegion.Reset(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(shadowRegion.Get(), balloonRegion.Get(), nullptr, RGN_COPY);
+        OffsetRgn(shadowRegion.Get(), sizes[kShadowX], sizes[kShadowY]);
+        CombineRgn(window, window, shadowRegion.Get(), RGN_OR);
     }
     SetWindowRgn(window, FALSE);  // the window owns it from here
 }
@@ -872,21 +870,21 @@ void CODTooltip::DrawContent(CDC* dc, RECT r)
 {
     dc->SetBkMode(TRANSPARENT);
     const DWORD styles = currentTool.styles;
-    if ((styles & kShadow) && shadowRegion) {
+    if ((styles & kShadow) && shadowRegion.Get()) {
         CBrush shade(colours[23]);
         const int old = dc->SetROP2(R2_MASKPEN);  // destination AND colour: darkens what lies beneath
-        ::FillRgn(*dc, shadowRegion, shade);
+        ::FillRgn(*dc, shadowRegion.Get(), shade);
         dc->SetROP2(old);
         r.right -= sizes[kShadowX];
         r.bottom -= sizes[kShadowY];
     }
-    if (balloonRegion)
-        ::SelectClipRgn(*dc, balloonRegion);
+    if (balloonRegion.Get())
+        ::SelectClipRgn(*dc, balloonRegion.Get());
     DrawBackground(dc, &r);
     ::SelectClipRgn(*dc, nullptr);
-    if (balloonRegion) {
+    if (balloonRegion.Get()) {
         CBrush border(colours[24]);
-        ::FrameRgn(*dc, balloonRegion, border, sizes[kBorderW], sizes[kBorderH]);
+        ::FrameRgn(*dc, balloonRegion.Get(), border, sizes[kBorderW], sizes[kBorderH]);
     }
     InflateRect(&r, -sizes[kMarginX], -sizes[kMarginY]);
     if (effectiveDirection == 2 || effectiveDirection == 3)

@@ -14,6 +14,7 @@
 #include "CString.h"
 #include "CWnd.h"
 #include "CImageList.h"
+#include "GdiHandles.h"
 
 struct ODToolInfo {
     HWND hWnd = nullptr;
@@ -223,7 +224,7 @@ private:
     DWORD defaultStyles = 0x27, defaultDirection = 3, defaultEffect = 0, defaultGranularity = 2, defaultBehaviour = 0;
     int autopopDelay = 5000, initialDelay = 500;
     POINT lastPoint = {-1, -1};
-    HRGN balloonRegion = nullptr, shadowRegion = nullptr;
+    GdiObject<HRGN> balloonRegion, shadowRegion;
     CImageList imageList;
     SIZE imageCell = {0, 0};
     SIZE iconSize = {0, 0}, textSize = {0, 0};

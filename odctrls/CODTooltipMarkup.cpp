@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "CODTooltip.h"
@@ -335,8 +336,10 @@ private:
     const MarkupTooltip tip;
     LOGFONTA working;
     GdiObject<HFONT> current;
-    SelectedObject fontSelection;  // declared after current, so the DC's own font is back before current goes
-    int fontHeight = 0;            // of the base font: a line without text or images is this high
+    // Made with the first font that could be made, so it holds the DC's own font; declared after
+    // current, so that font is back before current goes.
+    std::optional<SelectedObject> fontSelection;
+    int fontHeight = 0;  // of the base font: a line without text or images is this high
     int averageWidth = 1;
     int x, y, line = 0, widest = 0, align = 0;
     int lineHeight = 0;
@@ -345,17 +348,9 @@ private:
 };
 
 MarkupLayout::MarkupLayout(CDC& dc, RECT r, bool measure, const MarkupTooltip& tip)
-    : dc(dc),
-      r(r),
-      measure(measure),
-      tip(tip),
-      working(tip.font),
-      current(CreateFontIndirectA(&working)),
-      fontSelection(dc, current.Get()),
-      x(r.left),
-      y(r.top),
-      percents(1, 0)
+    : dc(dc), r(r), measure(measure), tip(tip), working(tip.font), x(r.left), y(r.top), percents(1, 0)
 {
+    RebuildFont();
     TEXTMETRICA metrics = {};
     dc.GetTextMetrics(&metrics);
     fontHeight = metrics.tmHeight;
@@ -441,13 +436,18 @@ void MarkupLayout::Emphasis(const Tag& tag)
     RebuildFont();
 }
 
-// The new font replaces the one selected since the start; fontSelection still restores the
-// DC's own at the end.
+// A font made from working replaces the current one, which is deselected before it is deleted.
+// When none can be made the current font stays selected, and the text goes on in it.
 void MarkupLayout::RebuildFont()
 {
-    HFONT next = CreateFontIndirectA(&working);
-    ::SelectObject(dc, next);
-    current.Reset(next);
+    const HFONT made = CreateFontIndirectA(&working);
+    if (!made)
+        return;
+    if (fontSelection && fontSelection->Ready())
+        ::SelectObject(dc, made);
+    else
+        fontSelection.emplace(dc, made);
+    current.Reset(made);
 }
 
 void MarkupLayout::Colour(const Tag& tag)

@@ -7,6 +7,7 @@
 
 #include "CODSkinRes.h"
 #include "DeviceContexts.h"
+#include "GdiHandles.h"
 
 COLORREF ODGetSkinColor(LPCSTR section, LPCSTR key, COLORREF defaultValue)
 {
@@ -55,7 +56,7 @@ void ODDrawBitmap(CDC* dc, const RECT* rect, HBITMAP bitmap, int mode)
     CDC memory;
     if (!memory.CreateCompatibleDC(dc))
         return;
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    const SelectedObject bitmapIn(memory, bitmap);
     const HDC target = dc->GetSafeHdc();
     const int width = rect->right - rect->left, height = rect->bottom - rect->top;
     if (mode == 3) {
@@ -67,7 +68,6 @@ void ODDrawBitmap(CDC* dc, const RECT* rect, HBITMAP bitmap, int mode)
     } else {
         StretchBlt(target, rect->left, rect->top, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     }
-    SelectObject(memory, old);
 }
 
 UINT ODParseHex(LPSTR text)

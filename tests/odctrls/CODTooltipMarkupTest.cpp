@@ -107,6 +107,30 @@ TEST_F(Markup, MeasuredSizes)
     EXPECT_EQ(Measure(atStop.c_str()).cx, 3 * step) << "a tab from a stop moves whole stops";
 }
 
+// The caller's font is selected again after each pass, however many fonts the tags made, and
+// the runs are still measured in the tooltip's own font.
+TEST_F(Markup, CallersFontBackAfterEachPass)
+{
+    struct Case {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"ab", Width("ab", font)},
+        {"<b>W</b>W", Width("W", bold) + Width("W", font)},
+        {"<b><b>W</b>W", Width("W", bold) + Width("W", font)},
+        {"<b>W", Width("W", bold)},  // left open at the end
+    };
+    CDC* dc = canvas.Dc();
+    CFont* before = dc->SelectObject(&bold);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Measure(c.text).cx, c.width) << c.text;
+        EXPECT_EQ(::GetCurrentObject(canvas.Hdc(), OBJ_FONT), bold.m_hObject) << "after measuring " << c.text;
+        tip.DrawMarkup(dc, area, c.text, FALSE);
+        EXPECT_EQ(::GetCurrentObject(canvas.Hdc(), OBJ_FONT), bold.m_hObject) << "after drawing " << c.text;
+    }
+    dc->SelectObject(before);
+}
+
 // A br or t count is any 32-bit number: a larger one never gives a smaller size, and the size
 // stays within the coordinates of a window.
 TEST_F(Markup, HugeCountsNeitherWrapNorLeaveTheWindowRange)
