@@ -790,15 +790,16 @@ void CODTooltip::PlaceWindow(POINT p, RECT rect)
     }
     const GdiObject<HRGN> previousBalloon(balloonRegion.Release()), previousShadow(shadowRegion.Release());
     balloonRegion.Reset(CreateBalloonRegion(rect.right - rect.left, rect.bottom - rect.top, p));
-    HRGN window = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(window, balloonRegion.Get(), nullptr, RGN_COPY);
+    GdiObject<HRGN> window(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(window.Get(), balloonRegion.Get(), nullptr, RGN_COPY);
     if (currentTool.styles & kShadow) {
         shadowRegion.Reset(CreateRectRgn(0, 0, 0, 0));
         CombineRgn(shadowRegion.Get(), balloonRegion.Get(), nullptr, RGN_COPY);
         OffsetRgn(shadowRegion.Get(), sizes[kShadowX], sizes[kShadowY]);
-        CombineRgn(window, window, shadowRegion.Get(), RGN_OR);
+        CombineRgn(window.Get(), window.Get(), shadowRegion.Get(), RGN_OR);
     }
-    SetWindowRgn(window, FALSE);  // the window owns it from here
+    if (window.Get() && SetWindowRgn(window.Get(), FALSE))
+        window.Release();  // the window owns it from here
 }
 
 HRGN CODTooltip::CreateBalloonRegion(int w, int h, POINT p) const
