@@ -22,6 +22,7 @@
 #include "GameProcesses.h"
 #include "GameWindows.h"
 #include "KOZuriz.h"
+#include "MessagePump.h"
 #include "MsgIds.h"
 #include "RunProgram.h"
 #include "ServerRun.h"
@@ -502,7 +503,18 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
     // After the results every client closes on its exit command: exit code 0, no record.
     ASSERT_TRUE(WaitForSent(kServerForm | GM_MAP_INFO, 2 * kPlayers + 2, kWaitMs));  // the next round's map
     for (auto& c : clients_) EXPECT_TRUE(Settle(*c)) << "seat " << c->seat;
-    Sleep(1000);  // the last of the round's messages read
+    // The server has written the round's end, but a client may not have read it yet: each
+    // player's music between rounds again after the round's says it has.
+    const auto musicAfterTheRound = [&] {
+        for (int seat = 0; seat < kPlayers; ++seat) {
+            const std::string m = MusicCommandsOf(*clients_[size_t(seat)]);
+            const size_t gaming = m.find("SG");
+            if (gaming == std::string::npos || m.find("SO", gaming) == std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(musicAfterTheRound, kWaitMs)) << "a client did not read the round's end";
     // Seat 0 first: the player program ends once the window of its last command has gone, so
     // only the first to close is sure to have its last stop taken.
     std::vector<std::string> music;

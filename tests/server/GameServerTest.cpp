@@ -10,6 +10,7 @@
 #include "GameMessages.h"
 #include "GameServer.h"
 #include "Hashes.h"
+#include "MessagePump.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
 #include "ServerRun.h"
@@ -64,7 +65,8 @@ TEST(GameServer, LoginsAreAnsweredOnceEveryPlayerIsIn)
         EXPECT_EQ(second.seat, 1);
         EXPECT_EQ(second.name, "bob");
     }
-    EXPECT_EQ(run.server.RepliesSent(), 2);
+    // The server counts a reply once its write has returned, which may be after the reply was read.
+    EXPECT_TRUE(PumpUntil([&] { return run.server.RepliesSent() == 2; }, kWaitMs)) << run.server.RepliesSent();
 }
 
 TEST(GameServer, TakenSeatIsRefusedWithResultFour)
