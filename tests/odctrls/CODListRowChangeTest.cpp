@@ -1,6 +1,7 @@
 // Rows of the list control that come and go while something holds one of them: an open cell
 // editor (also while the parent hears of its end), a row whose deletion the parent is hearing of,
-// and an insertion that runs out of memory at any of its allocations.
+// an owner-data row the cache still holds after the list's own rows stood in for a while, and an
+// insertion that runs out of memory at any of its allocations.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -119,6 +120,36 @@ TEST_F(InputFixture, ANewItemCountEndsAnOwnerDataEdit)
     list.SetItemCount(3);
     EXPECT_TRUE(EditorGone());
     EXPECT_TRUE(Edits(ODLN_ENDEDIT).empty()) << "its text went with the rows";
+}
+
+// Owner data turned off and on again leaves the owner's rows in the cache. A row whose state is
+// set meanwhile, among the list's own rows, is asked of the owner again once owner data is back.
+TEST_F(InputFixture, ARowChangedWhileOwnerDataWasOffIsAskedForAgain)
+{
+    Make(ODLS_OWNERDATA, {0, 0, 300, 200}, 0);
+    Columns({100});
+    const char* owner = "before";
+    answer = [&](NMHDR* hdr) -> LRESULT {
+        if (int(hdr->code) == ODLN_GETROWDATA) {
+            auto* request = reinterpret_cast<ODListDataNotify*>(hdr);
+            if (request->item.text)
+                wsprintfA(request->item.text, "%s%d", owner, request->item.row);
+            request->item.mask = ODLIF_TEXT;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(list.SetOption(7, TRUE));
+    list.SetItemCount(3);
+    ASSERT_EQ(std::string(list.GetItemText(1, 0)), "before1");
+
+    ASSERT_TRUE(list.ModifyStyle(ODLS_OWNERDATA, 0));
+    Rows({"own0", "own1"});
+    ASSERT_TRUE(list.SetItemState(1, ODLIS_SELECTED, ODLIS_SELECTED));
+    ASSERT_TRUE(list.ModifyStyle(0, ODLS_OWNERDATA));
+    list.SetItemCount(3);
+
+    owner = "after";
+    EXPECT_EQ(std::string(list.GetItemText(1, 0)), "after1");
 }
 
 // ---- the parent hearing of a deleted row ----
