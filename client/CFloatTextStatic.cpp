@@ -77,7 +77,7 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     m_font.Reset(CopyFont(font));
     m_pen.Reset(::CreatePen(PS_SOLID, 1, m_plateColor));
     m_brush.Reset(::CreateSolidBrush(m_plateColor));
-    const HDC parentDC = ::GetDC(parentWindow);
+    const ClientDC parentDC(parentWindow);
     m_memDC.emplace(parentDC);
     if (!*m_memDC)
         m_memDC.reset();
@@ -98,14 +98,12 @@ BOOL CFloatTextItem::Start(LPCSTR text, CWnd* parent, int endHeight, int startHe
     if (outline.Get())
         ::GetRgnBox(outline.Get(), &box);
     if (!outline.Get() || !m_pen.Get() || !m_brush.Get()) {
-        ::ReleaseDC(parentWindow, parentDC);
         FreeDrawing();
         m_idle = TRUE;
         return FALSE;
     }
     CRect r(box.left, box.top, box.right + kPadding, box.bottom + kPadding);
     m_bitmap.Reset(::CreateCompatibleBitmap(parentDC, r.Width(), r.Height()));
-    ::ReleaseDC(parentWindow, parentDC);
     if (m_bitmap.Get())
         m_bitmapIn.emplace(*m_memDC, m_bitmap.Get());
 
