@@ -13,6 +13,7 @@
 
 #include "GameResources.h"
 #include "GifTestStream.h"
+#include "MainDialogFixture.h"
 #include "PixelCanvas.h"
 #include "SkinTestPackage.h"
 #include "TempFolder.h"
@@ -83,14 +84,11 @@ std::string WriteOverlayPackage(const TempFolder& folder)
     return path;
 }
 
-class ZurizDlgOverlays : public ::testing::Test {
+// The dialog ends through the shared fixture but opens here: hidden, with the test's skin
+// loaded before anything is drawn (the shared Open shows it straight away).
+class ZurizDlgOverlays : public MainDialogTest<TestDialog> {
 protected:
     void SetUp() override { ASSERT_TRUE(UseGameResources()); }
-    void TearDown() override
-    {
-        if (dialog_ && dialog_->GetSafeHwnd())
-            dialog_->DestroyWindow();
-    }
     TestDialog& Open()
     {
         if (dialog_ && dialog_->GetSafeHwnd())
@@ -107,7 +105,6 @@ protected:
 
     TempFolder folder_;
     std::string package_ = WriteOverlayPackage(folder_);
-    std::unique_ptr<TestDialog> dialog_;
 };
 
 TEST_F(ZurizDlgOverlays, TheCountdownPictureIsCentredAndGrowsWhileItFades)
