@@ -12,29 +12,9 @@
 #include "CStatusDlg.h"
 #include "ClassLib.h"
 #include "MessageFunctions.h"
+#include "ZurizResourcesFixture.h"
 
 namespace {
-
-class ZurizResources : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        module_ = LoadLibraryA("Zuriz_Res.dll");
-        previous_ = AfxGetResourceHandle();
-        if (module_)
-            AfxSetResourceHandle(module_);
-    }
-    static void TearDownTestSuite()
-    {
-        AfxSetResourceHandle(previous_);
-        FreeLibrary(module_);
-    }
-    void SetUp() override { ASSERT_TRUE(module_); }
-    static HMODULE module_;
-    static HINSTANCE previous_;
-};
-HMODULE ZurizResources::module_;
-HINSTANCE ZurizResources::previous_;
 
 CRect ChildRect(CWnd* dialog, int id)
 {

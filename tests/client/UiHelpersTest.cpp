@@ -10,6 +10,7 @@
 #include <string>
 
 #include "UiHelpers.h"
+#include "ZurizResourcesFixture.h"
 
 namespace {
 
@@ -67,14 +68,12 @@ TEST(UiHelpers, BlendKeepsThePercentOfTheDestination)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(dest.bits[i], 0x00969696u) << i;
 }
 
+using UiHelpersTexts = ZurizResources;
+
 // The status line of a frame main window takes both forms of the text; any other main window,
 // or none, is left alone.
-TEST(UiHelpers, FrameStatusTextReachesOnlyAFrameMainWindow)
+TEST_F(UiHelpersTexts, FrameStatusTextReachesOnlyAFrameMainWindow)
 {
-    HMODULE resources = LoadLibraryA("Zuriz_Res.dll");
-    ASSERT_TRUE(resources);
-    const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(resources);
     CString yes;
     ASSERT_TRUE(yes.LoadString(29704));
 
@@ -113,6 +112,4 @@ TEST(UiHelpers, FrameStatusTextReachesOnlyAFrameMainWindow)
 
     plain.DestroyWindow();
     frame.DestroyWindow();
-    AfxSetResourceHandle(previous);
-    FreeLibrary(resources);
 }
