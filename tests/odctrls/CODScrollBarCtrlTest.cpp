@@ -387,13 +387,9 @@ TEST_F(BarFixture, SkinPartsByTheirCellsAndTheThreePieceThumb)
     EXPECT_TRUE(PixelCanvas::Near(WindowPixels(bar).At(lead + 20, 5), StripColour(6, 1, 1)));
 }
 
-using ScrollBarCtrlTest = StandInSkinTest;
-
-TEST_F(ScrollBarCtrlTest, ABarNeverCreatedIsHorizontalAndDrawsNoSkin)
+TEST_F(BarFixture, ABarNeverCreatedIsHorizontalAndDrawsNoSkin)
 {
-    RecordingDialog dialog;
-    ASSERT_TRUE(dialog.Make(60, 60, 200, 100));
-    CODScrollBarCtrl bar;  // registers the class
+    // The fixture's bar, never created, registered the class.
     HWND plain = CreateWindowExA(0, "ODScrollBarCtrl", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 80, dialog,
                                  HMENU(9), nullptr, nullptr);
     ASSERT_NE(plain, nullptr);
