@@ -274,6 +274,34 @@ bool CGameServer::WaitForId(DWORD id, size_t count, DWORD timeoutMs) const
         timeoutMs);
 }
 
+int CGameServer::RoundsGone() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return roundsGone;
+}
+
+bool CGameServer::WaitForRoundsGone(int rounds, DWORD timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard(lock);
+    return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return roundsGone >= rounds; });
+}
+
+// A round goes only on the loop's tick, never on a message: the tick is where a waiting test
+// learns of it.
+void CGameServer::TickRound()
+{
+    if (!round)
+        return;
+    round->Tick(GetTickCount());
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (roundsGone == round->RoundsGone())
+            return;
+        roundsGone = round->RoundsGone();
+    }
+    changed.notify_all();
+}
+
 int CGameServer::Run(DWORD maxMs)
 {
     const DWORD start = GetTickCount();
@@ -286,8 +314,7 @@ int CGameServer::Run(DWORD maxMs)
             if (stopRequested)
                 break;
         }
-        if (round)
-            round->Tick(GetTickCount());
+        TickRound();
         RunCommands();
         RunScript();
         AnswerHeldLogins();  // also those held while the server was silent

@@ -107,6 +107,10 @@ public:
     // What the round dropped and why, one line each; with echo on each also goes to stderr.
     std::vector<std::string> Log() const;
     void SetLogEcho(bool on) { logEcho = on; }
+    // How many of the refereed table's rounds have gone past their countdown (their boards
+    // play from then on), and a wait of at most timeoutMs for that count to reach rounds.
+    int RoundsGone() const;
+    bool WaitForRoundsGone(int rounds, DWORD timeoutMs) const;
 
     // A script line of the server's program (README), run by the loop in order; a waiting
     // line holds the lines after it. False, with the reason, for a line that does not parse.
@@ -135,6 +139,7 @@ private:
     bool SeatTaken(int seat) const;
     void SendFromRound(int to, int except, DWORD id, DWORD extra, const std::string& body);
     void AddLog(const std::string& line);
+    void TickRound();
 
     SOCKET listener = INVALID_SOCKET;
     WORD port = 0;
@@ -158,5 +163,6 @@ private:
     DWORD scriptWaitStart = 0;
     std::unique_ptr<CServerRound> round;  // the loop's only
     std::vector<std::string> log;         // under lock
+    int roundsGone = 0;                   // under lock: the round's count, told to waiting tests
     bool logEcho = false;
 };

@@ -649,6 +649,7 @@ void CServerRound::MaybeStart(DWORD now)
 void CServerRound::Go()
 {
     phase = Phase::Playing;
+    ++roundsGone;
     for (int s = 0; s < kSeatCount; ++s) {
         Seat& seat = SeatOf(s);
         if (!seat.inRound || seat.dead)

@@ -66,6 +66,8 @@ public:
     void Tick(DWORD now);
 
     bool RoundRuns() const { return phase != Phase::Waiting; }
+    // How many rounds have passed their countdown and gone, since the table opened.
+    int RoundsGone() const { return roundsGone; }
 
 private:
     enum class Phase { Waiting, Countdown, Playing };
@@ -112,4 +114,5 @@ private:
     DWORD startedAt = 0;
     DWORD lastBotStep = 0;
     int deaths = 0;
+    int roundsGone = 0;
 };

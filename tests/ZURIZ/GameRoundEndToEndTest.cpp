@@ -454,14 +454,17 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
     }
     ASSERT_TRUE(server_->server.WaitForId(GM_READY, kPlayers, kWaitMs));
     ASSERT_TRUE(WaitForSent(kServerForm | GM_READY, kPlayers, kWaitMs));
-    const DWORD goAt = GetTickCount() + kCountdownMs;
+    // The clocks below count from the go, which the server gives on its tick after the
+    // countdown: a salvage asked for before it would be refused.
+    ASSERT_TRUE(server_->server.WaitForRoundsGone(1, kCountdownMs + kWaitMs));
+    const DWORD goAt = GetTickCount();
 
     // The round: three seats steered round their rectangle until the time limit, the fourth
     // left to die; the looker-on joins, seat 1 asks for its salvage, the taken items are thrown,
     // and the dead seat's exit command is refused while the round runs.
     bool lookerStarted = false, salvageSent = false, refusalAsked = false, refusalShown = false;
     Request salvage = {kSalvageSeat, 0};
-    const DWORD endBy = goAt + kRoundMs + kCountdownMs + kWaitMs;
+    const DWORD endBy = goAt + kRoundMs + kWaitMs;
     while (!SentTo(kServerForm | GM_GAME_OVER, 1) && GetTickCount() < endBy) {
         FollowReports();
         const DWORD now = GetTickCount();

@@ -303,6 +303,8 @@ TEST(GameRound, TheTimeLimitEndsTheRound)
             EXPECT_EQ(ReadAs<GmMapInfo>(f).mode, 0);
         }
     }
+    // The round went once, past its countdown, before its time ran out.
+    EXPECT_EQ(run.server.RoundsGone(), 1);
 }
 
 TEST(GameRound, ThrowsNeedATakenItemAndSalvagesHaveAnAllowance)
@@ -486,7 +488,7 @@ TEST(GameRound, BotsOfOtherTeamsGrowByAPlayersNormalBeans)
     ASSERT_EQ(NextOf(alice, {GM_TEAM | kServer}).Extra(), 1u);
     ASSERT_TRUE(SendGame(alice, GM_READY, GmReady{0, 0, {}}));
     ASSERT_NE(NextOf(alice, {GM_READY | kServer}).Id(), 0u);
-    Sleep(kCountdownMs + 300);
+    ASSERT_TRUE(run.server.WaitForRoundsGone(1, kCountdownMs + kWaitMs));
     const struct {
         const char* what;
         BYTE kind, x;

@@ -119,13 +119,12 @@ struct RoundTable {
                NextOf(alice, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm) &&
                NextOf(bob, {GM_READY | kServerForm}).Id() == (GM_READY | kServerForm);
     }
-    // Started, and past the countdown by the server's clock.
+    // Started, and past the countdown: the server has let the boards go, so what a test sends
+    // next arrives in play however late the server's tick comes.
     bool StartAndGo()
     {
-        if (!Start())
-            return false;
-        Sleep(kCountdownMs + 300);
-        return true;
+        const int gone = run.server.RoundsGone();
+        return Start() && run.server.WaitForRoundsGone(gone + 1, kCountdownMs + kRoundWaitMs);
     }
     RoundConfig config;
     ServerRun run;
