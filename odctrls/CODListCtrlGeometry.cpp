@@ -120,6 +120,12 @@ BOOL CODListCtrl::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         --rowHeight;
     if (!(next & ODLS_CELLFOCUS))
         focusColumn = -1;
+    // The owner's count goes with owner data: from now on the list shows its own rows only.
+    if ((style & ODLS_OWNERDATA) && !(next & ODLS_OWNERDATA)) {
+        displayCount = int(displayOrder.size());
+        if (focusPos >= displayCount)
+            focusPos = displayCount > 0 ? displayCount - 1 : -2;
+    }
     style = next;
     RECT client;
     GetClientRect(&client);

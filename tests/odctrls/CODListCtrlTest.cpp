@@ -324,6 +324,27 @@ TEST_F(ListFixture, OwnerDataStateChangesAreToldNotKept)
     }
 }
 
+// The owner's count goes with owner data: the list's own rows are then all it scrolls over,
+// focuses and sorts.
+TEST_F(ListFixture, TurningOwnerDataOffLeavesOnlyTheListsOwnRows)
+{
+    Make(ODLS_OWNERDATA, {0, 0, 300, 200}, 0);
+    Columns({100});
+    list.SetItemCount(100);
+    ASSERT_TRUE(list.SetFocusCell(50, -1));
+    ASSERT_TRUE(list.ModifyStyle(ODLS_OWNERDATA, 0));
+    Rows({"b", "a"});
+
+    EXPECT_EQ(list.GetVisibleCount(FALSE), 2);
+    SCROLLINFO bar = {sizeof bar, SIF_RANGE, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(list.GetScrollInfo(SB_VERT, &bar));
+    EXPECT_EQ(bar.nMax, 0) << "nothing to scroll to below the two rows";
+    EXPECT_EQ(list.GetFocus(nullptr), -2) << "the owner's focused row went with its count";
+    EXPECT_FALSE(list.SetFocusCell(2, -1));
+    ASSERT_TRUE(list.SortByColumn(0, TRUE));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(ListFixture, ColumnsShowHideWidthsAndTheSortArrow)
 {
     Make(0);
