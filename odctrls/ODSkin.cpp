@@ -53,11 +53,10 @@ void ODDrawBitmap(CDC* dc, const RECT* rect, HBITMAP bitmap, int mode)
     BITMAP info = {};
     if (!GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return;
-    CDC memory;
-    if (!memory.CreateCompatibleDC(dc))
-        return;
-    const SelectedObject bitmapIn(memory, bitmap);
     const HDC target = dc->GetSafeHdc();
+    const MemoryDC memory(target, bitmap);
+    if (!HDC(memory))
+        return;
     const int width = rect->right - rect->left, height = rect->bottom - rect->top;
     if (mode == 3) {
         for (int y = rect->top; y < rect->bottom; y += info.bmHeight)
