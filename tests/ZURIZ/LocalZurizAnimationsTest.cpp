@@ -145,11 +145,7 @@ public:
         DrawPanel();
     }
     void SetEndedEffect(int item) { endedEffect = item; }
-    DWORD At(int x, int y) const
-    {
-        COLORREF c = Canvas().GetPixel(x, y);
-        return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
-    }
+    DWORD At(int x, int y) const { return PixelCanvas::Packed(Canvas().GetPixel(x, y)); }
     bool Is(int x, int y, DWORD rgb) const
     {
         return PixelCanvas::Near(Canvas().GetPixel(x, y), RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));

@@ -80,11 +80,7 @@ public:
         StartRound(*this, SimpleMap());
         SetSpeed(0);
     }
-    DWORD At(int x, int y)
-    {
-        COLORREF c = Canvas().GetPixel(x, y);
-        return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
-    }
+    DWORD At(int x, int y) { return PixelCanvas::Packed(Canvas().GetPixel(x, y)); }
     bool Is(int x, int y, DWORD rgb)
     {
         return PixelCanvas::Near(Canvas().GetPixel(x, y), RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));

@@ -41,7 +41,6 @@ protected:
     }
 };
 
-DWORD Rgb(COLORREF c) { return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c); }
 // The built package with a black background (magenta in its corner, which shapes the window)
 // and the test's countdown picture 0 and own-status animations.
 std::string WriteOverlayPackage(const TempFolder& folder)
@@ -101,7 +100,7 @@ protected:
             dialog_->GetButton(CZurizDlg::Button(b)).SetVisible(FALSE, nullptr);
         return *dialog_;
     }
-    DWORD At(int x, int y) const { return Rgb(dialog_->BackBuffer().GetPixel(x, y)); }
+    DWORD At(int x, int y) const { return PixelCanvas::Packed(dialog_->BackBuffer().GetPixel(x, y)); }
 
     TempFolder folder_;
     std::string package_ = WriteOverlayPackage(folder_);

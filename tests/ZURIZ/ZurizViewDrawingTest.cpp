@@ -115,8 +115,7 @@ std::array<Picture, 4> StraightDirections(const Picture& up)
 
 std::vector<BYTE> Bmp(const Picture& p) { return skintest::Bmp24(p.w, p.h, p.px); }
 
-DWORD Rgb(COLORREF c) { return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c); }
-DWORD PixelOf(const CKOMemBitmap& image, int x, int y) { return Rgb(image.GetPixel(x, y)); }
+DWORD PixelOf(const CKOMemBitmap& image, int x, int y) { return PixelCanvas::Packed(image.GetPixel(x, y)); }
 
 // Whether the image shows the picture at (x, y); the picture's magenta pixels are not looked at.
 bool Shows(const CKOMemBitmap& image, const Picture& p, int x, int y)

@@ -24,10 +24,7 @@ HBITMAP MakeBitmap(int width, int height, Pixel pixel)
     HBITMAP bitmap = CreateTopDownDIBSection(width, height, 32, reinterpret_cast<void**>(&bits));
     DWORD* p = reinterpret_cast<DWORD*>(bits);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = pixel(x, y);
-            p[y * width + x] = DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
-        }
+        for (int x = 0; x < width; ++x) p[y * width + x] = PixelCanvas::Packed(pixel(x, y));
     return bitmap;
 }
 

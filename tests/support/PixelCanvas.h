@@ -55,6 +55,8 @@ public:
                          std::max<LONG>(r.bottom, y + 1)};
         return r;
     }
+    // A colour as 0x00RRGGBB, the order of the canvas's pixels and of the tests' colour constants.
+    static DWORD Packed(COLORREF c) { return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c); }
     // Each channel within tolerance; the default is the rounding of a 16-bit surface. The
     // channels are compared alike, so it serves colours written as 0x00RRGGBB as well.
     static bool Near(COLORREF a, COLORREF b, int tolerance = 8)
