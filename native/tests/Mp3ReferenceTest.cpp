@@ -207,10 +207,8 @@ void ExpectMatchesReference(const std::vector<BuiltFrame>& frames, int rate, con
     std::vector<uint8_t> stream = BuildStream(frames);
     int channels = frames[0].mode == 3 ? 1 : 2;
     std::vector<float> reference = ReferenceDecode(stream, rate, channels);
-    struct PathReset {
-        ~PathReset() { Mp3ChooseVectorPath(); }
-    } reset;
-    for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+    const VectorPathRestore restore;
+    for (Mp3VectorPath path : kEveryVectorPath) {
         if (!Mp3ForceVectorPath(path))
             continue;
         std::vector<int16_t> ours = Samples16(DecodeStream(stream));

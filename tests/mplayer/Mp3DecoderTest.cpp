@@ -328,9 +328,7 @@ TEST(Mp3VectorPaths, EveryPathGivesTheScalarOutput)
         frames.push_back(f);
     }
     std::vector<uint8_t> stream = BuildStream(frames);
-    struct PathReset {
-        ~PathReset() { Mp3ChooseVectorPath(); }
-    } reset;
+    const VectorPathRestore restore;
     for (int reduction = 0; reduction < 3; ++reduction)
         for (int convert : {0, 1, 8, 9}) {
             ASSERT_TRUE(Mp3ForceVectorPath(Mp3VectorPath::Scalar));

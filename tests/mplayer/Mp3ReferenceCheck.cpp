@@ -12,6 +12,7 @@
 
 #include "Mp3DecodeLoop.h"
 #include "Mp3Decoder.h"
+#include "Mp3TestSupport.h"
 #include "Mp3VectorPath.h"
 
 // Rounding both outputs to 16 bits leaves the difference that the decoders' arithmetic
@@ -74,10 +75,8 @@ void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std
                                    const ListedStream& expected, BlockCheck blocks)
 {
     SCOPED_TRACE(expected.name);
-    struct PathReset {
-        ~PathReset() { Mp3ChooseVectorPath(); }
-    } reset;
-    for (Mp3VectorPath path : {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
+    const VectorPathRestore restore;
+    for (Mp3VectorPath path : kEveryVectorPath) {
         if (!Mp3ForceVectorPath(path))
             continue;
         SCOPED_TRACE(Mp3VectorPathName(path));
