@@ -54,8 +54,8 @@ BOOL CKOIniFile::LoadFromMemory(const void* data, int size, BOOL saveEncryptedFo
         !hasZero && parsed.Parse(stored.text.data(), stored.text.size()) == IniDocument::ParseResult::kOk;
 
     Guard guard(lock);
-    // Pending changes of a file go to that file before its contents are replaced.
-    Clear();
+    // The caller asked for the contents to be replaced: pending changes are dropped, not saved.
+    ResetLocked();
     dirty = FALSE;
     if (hasZero)
         return FALSE;

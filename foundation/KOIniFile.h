@@ -18,8 +18,9 @@ public:
 
     // Saves a dirty, loaded object to its file, then empties it.
     void Clear();
-    // Both loads first save a dirty object that came from a file to that file (Clear), so that
-    // no pending change is lost and a reload of the same file reads it back.
+    // LoadFromMemory replaces the contents and drops pending changes unsaved. LoadFromFile
+    // first saves a dirty object that came from a file to that file (Clear), so that a reload
+    // of the same file reads the change back.
     // saveEncrypted: write the encrypted form by default. key: the cipher key of both forms
     // (NULL: the build's default key). A text loaded encrypted is saved encrypted by
     // default whatever saveEncrypted says; only an explicit plain Save writes it plain.

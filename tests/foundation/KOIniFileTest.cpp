@@ -189,17 +189,19 @@ TEST(KOIniFile, FailedSaveLeavesOldFileWholeAndStaysDirty)
     EXPECT_FALSE(fromMemory.Save(nullptr, nullptr, nullptr));  // no path to write to
 }
 
-// A change pending on an object loaded from a file reaches that file whatever is loaded next;
-// a reload of the same file reads it back, and the next save keeps it.
-TEST(KOIniFile, ALoadSavesThePendingChangeFirst)
+// A reload of the file saves the change pending on the object to that file first, so the
+// reload reads it back and the next save keeps it. A text loaded from memory replaces the
+// contents and drops the pending change: the file stays as it was.
+TEST(KOIniFile, AReloadSavesThePendingChangeAndATextFromMemoryDropsIt)
 {
     struct Case {
         const char* name;
         bool sameFile;         // else a text from memory is loaded over it
         const char* inMemory;  // the value of k in the object after the load
+        const char* inFile;    // the file after the load
     } cases[] = {
-        {"ReloadOfTheSameFile", true, "first"},
-        {"TextFromMemory", false, "other"},
+        {"ReloadOfTheSameFile", true, "first", "\r\n[a]\r\nk=first\r\n"},
+        {"TextFromMemory", false, "other", "[a]\r\nk=old\r\n"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -213,7 +215,7 @@ TEST(KOIniFile, ALoadSavesThePendingChangeFirst)
         } else {
             ASSERT_TRUE(LoadText(ini, "[a]\r\nk=other\r\n")) << c.name;
         }
-        EXPECT_EQ(ReadFileText(path), "\r\n[a]\r\nk=first\r\n") << c.name;
+        EXPECT_EQ(ReadFileText(path), c.inFile) << c.name;
         EXPECT_EQ(Get(ini, "a", "k"), c.inMemory) << c.name;
         EXPECT_FALSE(ini.IsDirty()) << c.name;
         if (c.sameFile) {
