@@ -51,21 +51,24 @@ int CMusicManager::AddStream(LPCSTR path, int loop)
         return 0;
     }
     int id = ++nextId_;
-    // The mute flag is not passed on: a sound started after SetMute plays unmuted, unless
-    // the default volume is negative.
-    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, this, id, defaultVolume_)) {
-        delete stream;
-        delete entry;
-        return 0;
-    }
     entry->stream = stream;
     entry->id = id;
+    // Listed before it starts: a sound that could not be listed would run where neither a
+    // stop nor the manager's end could reach it, and its end would call a freed manager.
     try {
         entry->name = path;
         entries_.Add(entry);
     } catch (const CException&) {
-        // Unlisted, it could be neither stopped nor waited for: it ends now and frees itself.
-        stream->Stop();
+        delete stream;
+        delete entry;
+        return 0;
+    }
+    // The mute flag is not passed on: a sound started after SetMute plays unmuted, unless
+    // the default volume is negative. With the list held, the entry is still the last one
+    // when the open fails.
+    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, this, id, defaultVolume_)) {
+        entries_.RemoveAt(entries_.GetSize() - 1);
+        delete stream;
         delete entry;
         return 0;
     }

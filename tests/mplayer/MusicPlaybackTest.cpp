@@ -180,26 +180,37 @@ HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, L
 
 }  // namespace
 
-// A sound whose list entry cannot be added is stopped and reported as not started: unlisted,
-// nothing could stop it (a looping one would play for ever) and the manager's end would not
-// wait for it before its completion reached the freed manager.
-TEST_F(PlaybackTest, FailuresOfTheDeviceTheThreadsOrTheListLeaveNothingRunningOrHeld)
+// A sound that cannot be listed is not started: unlisted, nothing could stop it (a looping one
+// would play for ever), and the manager, freed at once, would not wait for the end that calls it.
+TEST_F(PlaybackTest, ASoundThatCannotBeListedDoesNotStartSoTheManagerCanGoAtOnce)
+{
+    std::string path = Write("tone.mp3", ToneStream(5).bytes);
+    int id = 0;
+    {
+        // The list's first slot, one pointer, is the only allocation of that size that
+        // KOMPPlayFile makes on the caller's thread, while the new manager's list has no room.
+        FailingAllocations failing(FailingAllocations::OfSize{sizeof(MusicEntry*)});
+        id = KOMPPlayFile(path.c_str(), 1);
+    }
+    EndMusicManager();
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(device.Count(), 0u) << "no device was opened";
+    EXPECT_TRUE(NothingHolds(path));
+}
+
+TEST_F(PlaybackTest, FailuresOfTheDeviceOrTheThreadsLeaveNothingRunningOrHeld)
 {
     std::vector<uint8_t> tone = ToneStream(5).bytes;
     const struct {
         const char* name;
         MMRESULT writeResult;
         int failingThreadStart;
-        bool listCannotGrow;
         bool plays;
         int failedWrites;
-        int mostWrites;
     } cases[] = {
-        // First, while the manager's list has never held a sound and has no room yet.
-        {"the sound list cannot grow", MMSYSERR_NOERROR, 0, true, false, 0, 5},
-        {"every waveOutWrite fails", MMSYSERR_NOMEM, 0, false, true, 5, 0},
-        {"the decode thread does not start", MMSYSERR_NOERROR, 1, false, false, 0, 0},
-        {"the output thread does not start", MMSYSERR_NOERROR, 2, false, false, 0, 0},
+        {"every waveOutWrite fails", MMSYSERR_NOMEM, 0, true, 5},
+        {"the decode thread does not start", MMSYSERR_NOERROR, 1, false, 0},
+        {"the output thread does not start", MMSYSERR_NOERROR, 2, false, 0},
     };
     struct StartReset {
         ~StartReset() { SetMusicThreadStart(nullptr); }
@@ -211,13 +222,7 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceTheThreadsOrTheListLeaveNothingRunningOr
         startsMade = 0;
         failingStart = c.failingThreadStart;
         SetMusicThreadStart(&FailingThreadStart);
-        // The list's first slot, one pointer, is the only allocation of that size that
-        // KOMPPlayFile makes on the caller's thread (the sound's threads allocate on theirs).
-        int id = 0;
-        {
-            FailingAllocations failing(FailingAllocations::OfSize{c.listCannotGrow ? sizeof(MusicEntry*) : 0});
-            id = KOMPPlayFile(path.c_str(), 0);
-        }
+        int id = KOMPPlayFile(path.c_str(), 0);
         EXPECT_EQ(id != 0, c.plays) << c.name;
         EXPECT_EQ(Listed(), c.plays ? 1 : 0) << c.name;
         EXPECT_TRUE(AllEnded()) << c.name;
@@ -227,11 +232,11 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceTheThreadsOrTheListLeaveNothingRunningOr
         // The output thread closes the device of a sound that played, Open that of one that did not.
         ASSERT_TRUE(WaitUntil([&] { return device.Device(i).closed; })) << c.name;
         RecordedDevice d = device.Device(i);
-        EXPECT_LE(d.writes, c.mostWrites) << c.name;
+        EXPECT_EQ(d.writes, 0) << c.name;
         EXPECT_EQ(d.failedWrites, c.failedWrites) << c.name;
         EXPECT_TRUE(WaitUntil([&] { return NothingHolds(path); })) << c.name;
     }
     // The ids were used up by the sounds that did not start too.
-    EXPECT_EQ(KOMPPlayFile(Write("last.mp3", tone).c_str(), 0), 5);
+    EXPECT_EQ(KOMPPlayFile(Write("last.mp3", tone).c_str(), 0), 4);
     EXPECT_TRUE(AllEnded());
 }
