@@ -17,10 +17,19 @@ HMODULE ThisModule(bool addReference)
 }
 
 std::atomic<MusicThreadStartFn> threadStart{&::CreateThread};
+std::atomic<MusicDecoderWaitsFn> decoderWaits{nullptr};
 
 }  // namespace
 
 void SetMusicThreadStart(MusicThreadStartFn start) { threadStart.store(start ? start : &::CreateThread); }
+
+void SetMusicDecoderWaits(MusicDecoderWaitsFn hook) { decoderWaits.store(hook); }
+
+void CMusicStream::TellDecoderWaits(void* self)
+{
+    if (const MusicDecoderWaitsFn hook = decoderWaits.load())
+        hook(static_cast<CMusicStream*>(self)->id_);
+}
 
 CMusicStream::CMusicStream() = default;
 
@@ -108,7 +117,7 @@ int CMusicStream::DecodeFrame()
     if (stop_ || !walk_.Next(pcm_))
         return 0;
     if (!mute_)
-        output_->PutBuffer(pcm_);
+        output_->PutBuffer(pcm_, &CMusicStream::TellDecoderWaits, this);
     return 1;
 }
 

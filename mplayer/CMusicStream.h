@@ -24,6 +24,12 @@ typedef HANDLE(WINAPI* MusicThreadStartFn)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHRE
                                            LPDWORD);
 void SetMusicThreadStart(MusicThreadStartFn start);
 
+// Called on a sound's decode thread with the sound's id each time it holds a decoded frame and
+// finds the ring full, before it waits for room: a test's sign that the decoder has stalled.
+// Null (the default) calls nothing. May be set while sounds play.
+typedef void (*MusicDecoderWaitsFn)(int id);
+void SetMusicDecoderWaits(MusicDecoderWaitsFn hook);
+
 class CMusicStream {
 public:
     CMusicStream();
@@ -48,6 +54,8 @@ private:
     static DWORD WINAPI OutputThreadProc(void* self);
     // One frame into the ring; 0 at the end of a pass or when stopped.
     int DecodeFrame();
+    // The ring's full call: passes the sound's id to the hook that is set.
+    static void TellDecoderWaits(void* self);
     void DecodeLoop();
     // The output destroyed (device closed), then the completion function called.
     void Finish();

@@ -100,7 +100,7 @@ void CWaveOutput::SetVolume(int v)
     CurrentWaveOutCalls().setVolume(device_, level | level << 16);
 }
 
-void CWaveOutput::PutBuffer(const uint8_t* pcm)
+void CWaveOutput::PutBuffer(const uint8_t* pcm, RingFullFn whenFull, void* context)
 {
     while (!end_) {
         {
@@ -119,6 +119,8 @@ void CWaveOutput::PutBuffer(const uint8_t* pcm)
                 return;
             }
         }
+        if (whenFull)
+            whenFull(context);
         ::Sleep(kPollMs);
     }
 }

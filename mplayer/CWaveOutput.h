@@ -31,8 +31,10 @@ public:
     void SetVolume(int v);
 
     // Producer: copies one buffer of PCM into the next free slot, or with null puts the
-    // end marker there; waits while the ring is full.
-    void PutBuffer(const uint8_t* pcm);
+    // end marker there; waits while the ring is full, calling whenFull(context), when given,
+    // before each wait.
+    typedef void (*RingFullFn)(void* context);
+    void PutBuffer(const uint8_t* pcm, RingFullFn whenFull = nullptr, void* context = nullptr);
     // Consumer: the next filled slot, marked queued; null once the end marker is taken.
     WAVEHDR* GetBuffer();
     // Writes the next filled slot to the device: 1, or 0 at the end marker.

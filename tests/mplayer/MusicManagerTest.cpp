@@ -114,8 +114,9 @@ TEST_F(PlaybackTest, ADeviceHoldingItsBuffersStallsTheDecoderAndAStopPlaysWhatIs
     int id = KOMPPlayFile(path.c_str(), 1);
     ASSERT_NE(id, 0);
     ASSERT_TRUE(WaitUntil([&] { return device.TotalWrites() == 32; }));
-    // More than two of the ring's looks later, nothing more has been written.
-    Sleep(300);
+    // The decoder holds its next frame and has looked at the full ring twice: nothing more
+    // has been written.
+    ASSERT_TRUE(DecoderWaitsForRoom(id, 2));
     EXPECT_EQ(device.TotalWrites(), 32);
     KOMPStopPlayID(id);
     device.HoldBuffers(false);

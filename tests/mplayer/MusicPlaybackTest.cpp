@@ -150,8 +150,7 @@ TEST_F(PlaybackTest, MuteReachesThePlayingSoundsNotLaterOnes)
     int id = KOMPPlayFile(path.c_str(), 1);
     ASSERT_NE(id, 0);
     ASSERT_TRUE(WaitUntil([&] { return device.TotalWrites() == 5 + 32; }));
-    // More than two of the ring's looks later the decoder holds its next frame, waiting for room.
-    Sleep(300);
+    ASSERT_TRUE(DecoderWaitsForRoom(id));
     EXPECT_EQ(device.TotalWrites(), 5 + 32);
     KOMPSetMute(1);
     device.HoldBuffers(false);

@@ -1,8 +1,10 @@
 // The playback tests' fixture: the recording device in the wave-out table, a fresh player
-// manager, a scratch folder for the files, and plays that wait (bounded) for their end.
+// manager, a scratch folder for the files, plays that wait (bounded) for their end, and a wait
+// (bounded) for a decoder that holds a frame and finds its ring full.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,14 @@
 
 class PlaybackTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(KOMPInit(), 1); }
+    void SetUp() override
+    {
+        SetMusicDecoderWaits(&CountDecoderWaits);
+        ASSERT_EQ(KOMPInit(), 1);
+    }
     void TearDown() override
     {
+        SetMusicDecoderWaits(nullptr);
         device.HoldBuffers(false);
         device.Release();
         KOMPCloseAll();
@@ -42,6 +49,24 @@ protected:
         return id;
     }
 
+    // True once the decoder of sound id has found its ring full `looks` times from now on,
+    // each time holding its next frame; false after WaitUntil's bound.
+    static bool DecoderWaitsForRoom(int id, int looks = 1)
+    {
+        watchedSound = id;
+        waitsSeen = 0;
+        return WaitUntil([looks] { return waitsSeen >= looks; });
+    }
+
     RecordingDevice device;
     TempFolder folder;
+
+private:
+    static void CountDecoderWaits(int id)
+    {
+        if (id == watchedSound)
+            ++waitsSeen;
+    }
+    static inline std::atomic<int> watchedSound{0};
+    static inline std::atomic<int> waitsSeen{0};
 };
