@@ -172,14 +172,8 @@ void CZurizDlg::OnTimer(UINT_PTR id)
         theApp.SendKeepAlive();
     if (id == kTimerGame)
         GameTick();
-    if (id == kTimerSecond) {
-        CopySeatAvatars();
-        OnSecondTimer();
-    }
-    if (id == kTimerBurning)
-        OnBurningTimer();
-    if (id == kTimerCountdown)
-        CountdownTick();
+    if (id == kTimerSecond || id == kTimerBurning || id == kTimerCountdown)
+        OnViewTimer(id);
     CDialog::OnTimer(id);
 }
 

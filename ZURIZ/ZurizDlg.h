@@ -147,6 +147,14 @@ protected:
     // Timer 3: the start text once, then each view's second; timer 5: the burning growth.
     void OnSecondTimer();
     void OnBurningTimer();
+    // Timers 3, 5 and 10 change the views: run now, or once after the view work that runs.
+    void OnViewTimer(UINT_PTR id);
+    void RunViewTimer(UINT_PTR id);
+    // The views' work (a tick's steps and frame, the timers above) runs whole, one at a time:
+    // a send inside it that stalls dispatches this thread's timers and the socket's messages,
+    // which must not change a view half-way through. Messages wait in the socket meanwhile.
+    void BeginViewWork();
+    void EndViewWork();
     // Draws the countdown picture in its box and moves its zoom and fade on.
     void DrawCountdown(CKOMemBitmap* surface);
 
@@ -311,7 +319,9 @@ private:
     int m_tagIndex = 0;
     int m_tickPeriod = 40;
     DWORD m_frameStamp = 0;
-    BOOL m_inGameTick = FALSE;
+    BOOL m_viewWorkRunning = FALSE;
+    // The view timers that fired while view work ran: bit 1 << timer id.
+    unsigned m_deferredViewTimers = 0;
     DWORD m_blinkStamp = 0;
     int m_movingAllowed = 0;
 

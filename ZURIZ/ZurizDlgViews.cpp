@@ -22,6 +22,9 @@ constexpr int kZoomStep = 8;
 constexpr int kZoomLargest = 16;
 constexpr int kFadeStep = 15;
 
+// The timers that change the views, in the order in which deferred ones run.
+constexpr UINT_PTR kViewTimers[] = {CZurizDlg::kTimerSecond, CZurizDlg::kTimerBurning, CZurizDlg::kTimerCountdown};
+
 // The order in which the buttons are drawn.
 constexpr CZurizDlg::Button kDrawOrder[] = {
     CZurizDlg::kQuitGame, CZurizDlg::kGameSetting, CZurizDlg::kGameStart,  CZurizDlg::kSysExit,
@@ -123,13 +126,11 @@ void CZurizDlg::OnBurningTimer()
 
 void CZurizDlg::GameTick()
 {
-    // A send that stalls dispatches this thread's timers: a tick inside a tick would step the
-    // views in the middle of their own step. The next tick takes the time this one skips.
-    if (m_inGameTick)
+    // A tick inside view work would step the views in the middle of it. The next tick takes
+    // the time this one skips.
+    if (m_viewWorkRunning)
         return;
-    m_inGameTick = TRUE;
     RunGameTick();
-    m_inGameTick = FALSE;
 }
 
 void CZurizDlg::RunGameTick()
@@ -145,9 +146,56 @@ void CZurizDlg::RunGameTick()
     if (due.steps == 0)
         return;
     m_frameStamp = due.stamp;
+    BeginViewWork();
     StepViews(due.steps);
     ComposeFrame(due.elapsedMs, true);
     ShowOnWindow();
+    EndViewWork();
+}
+
+void CZurizDlg::OnViewTimer(UINT_PTR id)
+{
+    if (m_viewWorkRunning) {
+        m_deferredViewTimers |= 1u << id;
+        return;
+    }
+    BeginViewWork();
+    RunViewTimer(id);
+    EndViewWork();
+}
+
+void CZurizDlg::RunViewTimer(UINT_PTR id)
+{
+    if (id == kTimerSecond) {
+        CopySeatAvatars();
+        OnSecondTimer();
+    }
+    if (id == kTimerBurning)
+        OnBurningTimer();
+    if (id == kTimerCountdown)
+        CountdownTick();
+}
+
+void CZurizDlg::BeginViewWork()
+{
+    m_viewWorkRunning = TRUE;
+    theApp.m_socket.SuspendReceive();
+}
+
+void CZurizDlg::EndViewWork()
+{
+    // Each timer that came meanwhile runs once, still as view work: one that comes while it
+    // runs is taken by this loop too.
+    while (m_deferredViewTimers) {
+        for (const UINT_PTR id : kViewTimers) {
+            if (!(m_deferredViewTimers & (1u << id)))
+                continue;
+            m_deferredViewTimers &= ~(1u << id);
+            RunViewTimer(id);
+        }
+    }
+    m_viewWorkRunning = FALSE;
+    theApp.m_socket.ResumeReceive();
 }
 
 void CZurizDlg::StepViews(int steps)

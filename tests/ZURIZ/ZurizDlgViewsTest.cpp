@@ -1,7 +1,8 @@
 // The main dialog's side of the seats' views, in a dialog of template 103 made in this process
 // with its own first initialisation on the built skin: the views made and seated from the seat
-// table, for a player and for a looker-on, and a round played through the dialog's frame loop
-// whose composed frames show each zuriz's head where its model has it.
+// table, for a player and for a looker-on, a round played through the dialog's frame loop
+// whose composed frames show each zuriz's head where its model has it, and what a send that
+// stalls inside a step lets in (nothing that changes a view until the step has ended).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,11 +11,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "GameMessages.h"
 #include "GameResources.h"
 #include "KOMemBitmap.h"
 #include "MapText.h"
+#include "MessagePump.h"
+#include "MsgFrame.h"
 #include "SeatRules.h"
+#include "SocketFixture.h"
 #include "Zuriz.h"
 #include "ZurizDlg.h"
 
@@ -228,5 +236,161 @@ TEST(ZurizDlgViews, AGameTickInsideATickIsSkipped)
     dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerGame);
     EXPECT_GT(view->frames, 0);
     EXPECT_EQ(view->deepest, 1);
+    dialog.DestroyWindow();
+}
+
+namespace {
+
+// What reached the views, in order: each step's start and end, and each change made to a view
+// from outside its step (its second, growth and trimming, its start, an item put on a cell).
+std::vector<std::string> g_viewLog;
+bool g_stepOpen = false;
+
+// A view that logs its steps and changes, and draws nothing (its board has no map); the
+// stalling one sends a frame too large for the socket's buffers from inside its first step, as
+// a step's report does when the server stops reading.
+class LoggingView : public CZurizWnd {
+public:
+    CZurizDlg* stallOn = nullptr;  // the dialog whose send stalls, for the first step only
+    bool own = false;
+    bool IsLocal() override { return own; }
+    void OnFrame(int) override
+    {
+        g_viewLog.push_back("step");
+        g_stepOpen = true;
+        if (CZurizDlg* dialog = std::exchange(stallOn, nullptr)) {
+            const std::string body(4 << 20, 'x');
+            MsgFrame frame = BuildMsgFrame(0x2E0FF, 0, body.data(), body.size());
+            dialog->SendGameMsg(reinterpret_cast<MsgHeader*>(frame.Data()));
+        }
+        g_stepOpen = false;
+        g_viewLog.push_back("end");
+    }
+    void Animate(int) override {}
+    void OnSecond(int) override { g_viewLog.push_back("second"); }
+    bool OnGo() override
+    {
+        g_viewLog.push_back("go");
+        return false;  // stays as it is
+    }
+    bool Grow(int, int) override
+    {
+        g_viewLog.push_back("grow");
+        return true;
+    }
+    bool Trim() override
+    {
+        g_viewLog.push_back("trim");
+        return true;
+    }
+    bool SetCellItem(int, int, int) override
+    {
+        g_viewLog.push_back("cell");
+        return true;
+    }
+};
+
+// The peer's reading starts once a stalled send has dispatched everything queued before it:
+// the thread's timers come only when no other message waits.
+HANDLE g_peerMayRead = nullptr;
+bool g_releasedInsideStep = false;
+void CALLBACK LetThePeerRead(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (::WaitForSingleObject(g_peerMayRead, 0) == WAIT_OBJECT_0)
+        return;
+    g_releasedInsideStep = g_stepOpen;
+    // The game message's read notification may still be on its way from the system: this
+    // one stands for it.
+    theApp.m_socket.OnReceive(0);
+    ::SetEvent(g_peerMayRead);
+}
+
+}  // namespace
+
+// A send inside a step stalls while the server does not read; timers 3 and 5 and the
+// countdown's last tick fire and a game message arrives meanwhile. Each changes the views once,
+// after the step has ended.
+TEST(ZurizDlgViews, TimersAndMessagesDuringAStalledStepChangeTheViewsAfterIt)
+{
+    ASSERT_TRUE(UseGameResources());
+    ASSERT_TRUE(AfxSocketInit());
+    SeatTheTable(1, {true, true, true, true});
+    CZurizDlg dialog;
+    ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
+    dialog.KillTimer(CZurizDlg::kTimerSecond);  // only the test's own firings below
+    dialog.KillTimer(CZurizDlg::kTimerBurning);
+    for (int i = 0; i < kSeatCount; ++i) {
+        auto* view = new LoggingView;
+        view->own = i == 1;
+        view->SetSeat(BYTE(i));
+        view->SetState(ZS_MAP_PLACED);
+        view->SetOwner(&dialog);
+        delete dialog.SeatView(i);
+        dialog.SetSnake(i, view);  // the dialog deletes it with the others
+    }
+    auto* own = static_cast<LoggingView*>(dialog.SeatView(1));
+    own->SetFlags(ZF_BURNING);
+    own->stallOn = &dialog;
+
+    Listener server;
+    theApp.m_socket.m_showErrors = FALSE;
+    ASSERT_TRUE(theApp.m_socket.ConnectServer("127.0.0.1", server.Port(), FALSE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    const int small = 4096;
+    ::setsockopt(theApp.m_socket.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
+    theApp.m_sink.RegisterHandlers();
+    theApp.m_pMainWnd = &dialog;
+
+    // An item put on seat 2's board, in the socket before the step begins.
+    const GmBeanPlaced bean = {3, 4, PROP_ADD1, 2};
+    const MsgFrame placed = BuildMsgFrame(GM_BEAN_PLACED, 0, &bean, sizeof bean);
+    ASSERT_TRUE(SendBytes(peer, std::string(reinterpret_cast<const char*>(placed.Data()), placed.Size())));
+    const DWORD start = ::GetTickCount();
+    while (theApp.m_socket.BytesAvailable() < int(placed.Size()) && ::GetTickCount() - start < 5000) ::Sleep(1);
+
+    g_viewLog.clear();
+    g_releasedInsideStep = false;
+    g_peerMayRead = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread reader([peer] {
+        ::WaitForSingleObject(g_peerMayRead, 10000);
+        ReadToClose(peer, 20000);
+    });
+    dialog.PostMessage(WM_TIMER, CZurizDlg::kTimerSecond);
+    dialog.PostMessage(WM_TIMER, CZurizDlg::kTimerBurning);
+    dialog.ShowCountdownPicture(0);
+    dialog.PostMessage(WM_TIMER, CZurizDlg::kTimerCountdown);
+    const UINT_PTR release = ::SetTimer(nullptr, 0, 10, LetThePeerRead);
+    dialog.SetTickPeriod(1);
+    ::Sleep(5);  // a step is due
+    dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerGame);
+
+    const std::vector<std::string> changes = {"second", "second", "second", "second", "grow", "trim",
+                                              "go",     "go",     "go",     "go",     "cell"};
+    auto changesSeen = [&] {
+        return size_t(std::count_if(g_viewLog.begin(), g_viewLog.end(),
+                                    [](const std::string& e) { return e != "step" && e != "end"; })) >= changes.size();
+    };
+    PumpUntil(changesSeen, 10000);
+    ::KillTimer(nullptr, release);
+    ::SetEvent(g_peerMayRead);
+    theApp.m_socket.Close();
+    reader.join();
+    ::CloseHandle(g_peerMayRead);
+    theApp.m_pMainWnd = nullptr;
+
+    EXPECT_TRUE(g_releasedInsideStep) << "the send did not stall";
+    // Nothing between a step's start and its end; every change once, in the order it came.
+    std::vector<std::string> seen;
+    bool inStep = false;
+    for (const std::string& entry : g_viewLog) {
+        if (entry == "step" || entry == "end") {
+            inStep = entry == "step";
+            continue;
+        }
+        EXPECT_FALSE(inStep) << entry << " inside a step";
+        seen.push_back(entry);
+    }
+    EXPECT_EQ(seen, changes);
     dialog.DestroyWindow();
 }
