@@ -40,6 +40,7 @@ struct ConnectAttempt;
 
 class CKOChatBase;
 class CKOTipsDlg;
+struct NoticeBody;
 
 class CKOClientSocket : public CSocket {
 public:
@@ -325,6 +326,7 @@ private:
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
+    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();
@@ -333,6 +335,7 @@ private:
     BOOL SendEmpty(DWORD id);
     void OnRefused(MsgHeader* message);
     void OnCloseNotice(MsgHeader* message);
+    void EndByCloseNotice(std::string_view text);
     void ConvertNicknames(BYTE* records, int count);
     BOOL IsOwnName(std::string_view name, bool useOverride) const;
     int ShowInfoText(LPCSTR text, UINT style, int seconds);
