@@ -292,8 +292,9 @@ public:
     // program's run.
     MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
-    // The most player records a login reply may list (0: any number); a reply with more is
-    // refused as a failed login. The game sets what its table can seat.
+    // The most player records a login reply or a player-records message may list (0: any
+    // number); a login reply with more is refused as a failed login, a records message with
+    // more is dropped unread. The game sets what its table can seat.
     int m_maxPlayers = 0;
     // Frames sent while another frame is still going out wait here, whole, and go right
     // after it; a reset drops them with the connection they were for.

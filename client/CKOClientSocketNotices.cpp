@@ -349,6 +349,10 @@ void CKOClientSocket::OnPlayerRecords(MsgHeader* message)
 {
     const BYTE* body = MsgBody(message);
     const size_t count = PlayerRecordCount(message->length);
+    // More records than a room seats are no room's: refused before any is read, as the login
+    // reply refuses them.
+    if (m_maxPlayers > 0 && count > size_t(m_maxPlayers))
+        return;
     DisableReceive();
     if (m_chatControl) {
         for (size_t i = 0; i < count && ::IsWindow(m_chatControl->GetSafeHwnd()); ++i) {

@@ -675,6 +675,27 @@ TEST_F(SessionMessages, SendersWriteTheirMessages)
     EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
 }
 
+// A body listing more records than a room seats is refused before any record is read.
+TEST_F(SessionMessages, PlayerRecordsBeyondWhatARoomSeatsAreRefused)
+{
+    Start();
+    client_.m_maxPlayers = 2;
+    struct Case {
+        const char* name;
+        int records;
+        bool shown;
+    } cases[] = {{"a full room", 2, true}, {"one more", 3, false}, {"a hundred thousand", 100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Clear();
+        Bytes body;
+        for (int i = 0; i < c.records; ++i) body = Concat(std::move(body), PlayerRecord("p", 0, i));
+        EXPECT_TRUE(Send(MSG_PLAYER_RECORDS, 1, body));
+        EXPECT_EQ(SessionRecord::shown.size(), c.shown ? 1u : 0u);
+        EXPECT_TRUE(client_.IsReceiveEnabled());
+    }
+}
+
 // The records' calls on the chat control itself: chat_hosting_tests, with the stand-in control.
 TEST_F(SessionMessages, PlayerRecordsShowTheSummary)
 {
