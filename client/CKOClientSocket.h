@@ -40,6 +40,7 @@ struct ConnectAttempt;
 
 class CKOChatBase;
 class CKOTipsDlg;
+struct NoticeBody;
 
 class CKOClientSocket : public CSocket {
 public:
@@ -291,8 +292,9 @@ public:
     // program's run.
     MsgHeader* m_loginReply = nullptr;
     SocketAskHook m_askHook = nullptr;
-    // The most player records a login reply may list (0: any number); a reply with more is
-    // refused as a failed login. The game sets what its table can seat.
+    // The most player records a login reply or a player-records message may list (0: any
+    // number); a login reply with more is refused as a failed login, a records message with
+    // more is dropped unread. The game sets what its table can seat.
     int m_maxPlayers = 0;
     // Frames sent while another frame is still going out wait here, whole, and go right
     // after it; a reset drops them with the connection they were for.
@@ -325,6 +327,7 @@ private:
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
+    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();
@@ -333,6 +336,7 @@ private:
     BOOL SendEmpty(DWORD id);
     void OnRefused(MsgHeader* message);
     void OnCloseNotice(MsgHeader* message);
+    void EndByCloseNotice(std::string_view text);
     void ConvertNicknames(BYTE* records, int count);
     BOOL IsOwnName(std::string_view name, bool useOverride) const;
     int ShowInfoText(LPCSTR text, UINT style, int seconds);

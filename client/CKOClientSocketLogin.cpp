@@ -248,13 +248,17 @@ void CKOClientSocket::OnRefused(MsgHeader* message)
     OnClose(-1);
 }
 
-void CKOClientSocket::OnCloseNotice(MsgHeader* message)
+void CKOClientSocket::OnCloseNotice(MsgHeader* message) { EndByCloseNotice(BodyText(message)); }
+
+// The server's close: the session ends, its message is shown, and the close notification
+// tells the game why.
+void CKOClientSocket::EndByCloseNotice(std::string_view text)
 {
     Close();
     m_closeReason = kCloseNotice;
-    const CString text = FormatWithText(29919, BodyText(message));
+    const CString shown = FormatWithText(29919, text);
     if (m_showErrors)
-        ShowTextViaHook(text, MB_ICONSTOP);
+        ShowTextViaHook(shown, MB_ICONSTOP);
     OnClose(-1);
 }
 

@@ -37,6 +37,31 @@ bool SameNameNoCase(std::string_view a, std::string_view b)
     return StrEqualNoCase(std::string(a).c_str(), std::string(b).c_str()) != FALSE;
 }
 
+// What a notice's box shows: its own text in the client's code page, or the language file's
+// entry; empty for a notice that opens no box.
+CString NoticeText(const NoticeBody& notice)
+{
+    if (notice.textId == -1)
+        return CString();
+    if (notice.textId != 0)
+        return LangRscString(notice.textId);
+    const std::string given(notice.text);
+    if (!IsCodePageLibraryBound() || notice.codePage == ClientCodePage())
+        return CString(given.c_str());
+    std::vector<char> converted(given.size() + 1, 0);
+    ConvertText(converted.data(), int(converted.size()), given.c_str(), ClientCodePage(), notice.codePage);
+    return CString(converted.data());
+}
+
+// A question, and a notice with a text; a notice without one (or too short to read) opens none.
+bool OpensBox(const MsgHeader* message)
+{
+    if (message->id == MSG_QUESTION)
+        return true;
+    const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
+    return notice.ok && notice.textId != -1;
+}
+
 }  // namespace
 
 BOOL CKOClientSocket::IsOwnName(std::string_view name, bool useOverride) const
@@ -51,9 +76,15 @@ void CKOClientSocket::OnNotice(MsgHeader* message) { RunBoxMessage(message); }
 void CKOClientSocket::OnQuestion(MsgHeader* message) { RunBoxMessage(message); }
 
 // Notices and questions keep receiving on while their box stands, so the next one arrives
-// inside that box: it waits for it instead of opening a box on top of it.
+// inside that box: one that opens a box waits for it instead of opening a box on top of it;
+// a notice that opens none has nothing to wait for, and its link, close and quit act at once.
 void CKOClientSocket::RunBoxMessage(MsgHeader* message)
 {
+    if (!OpensBox(message)) {
+        if (message->id == MSG_NOTICE)
+            ShowNotice(message);
+        return;
+    }
     if (m_boxMessageOpen) {
         KeepBoxMessage(message);
         return;
@@ -75,23 +106,32 @@ void CKOClientSocket::RunBoxMessage(MsgHeader* message)
     m_boxMessageOpen = FALSE;
 }
 
+// The newcomer is queued before the oldest gives way: what the giving way runs (an answer's
+// send can stall and dispatch, a close can clear the queue) then comes after it, and nothing
+// is queued once a close has cleared the queue.
 void CKOClientSocket::KeepBoxMessage(const MsgHeader* message)
 {
-    if (m_waitingBoxMessages.size() >= kMaxWaitingBoxMessages) {
+    MsgFrame copy = BuildMsgFrame(message->id, 0, MsgBody(message), message->length);
+    if (copy.Empty())
+        return;
+    m_waitingBoxMessages.push_back(std::move(copy));
+    while (m_waitingBoxMessages.size() > kMaxWaitingBoxMessages) {
         const MsgFrame oldest = std::move(m_waitingBoxMessages.front());
         m_waitingBoxMessages.pop_front();
         AnswerUnasked(reinterpret_cast<const MsgHeader*>(oldest.Data()));
     }
-    MsgFrame copy = BuildMsgFrame(message->id, 0, MsgBody(message), message->length);
-    if (!copy.Empty())
-        m_waitingBoxMessages.push_back(std::move(copy));
 }
 
-// A question that gives way is never shown: it is answered as its box's time-out would answer.
+// What gives way is never shown: a question is answered as its box's time-out would answer;
+// a notice still closes or quits as it asks (its link, which wanted its button, stays shut).
 void CKOClientSocket::AnswerUnasked(const MsgHeader* message)
 {
-    if (message->id != MSG_QUESTION)
+    if (message->id == MSG_NOTICE) {
+        const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
+        if (notice.ok)
+            EndAsNoticeAsks(notice, NoticeText(notice));
         return;
+    }
     const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
     if (!question.ok)
         return;
@@ -107,21 +147,9 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
     if (!notice.ok)
         return;
+    const CString text = NoticeText(notice);
     BOOL proceed = TRUE;
     if (notice.textId != -1) {
-        CString text;
-        if (notice.textId == 0) {
-            const std::string given(notice.text);
-            if (IsCodePageLibraryBound() && notice.codePage != ClientCodePage()) {
-                std::vector<char> converted(given.size() + 1, 0);
-                ConvertText(converted.data(), int(converted.size()), given.c_str(), ClientCodePage(), notice.codePage);
-                text = converted.data();
-            } else {
-                text = given.c_str();
-            }
-        } else {
-            text = LangRscString(notice.textId);
-        }
         // A box that the session's close ended had no button pressed (0).
         const int button = ShowHookedText(text, notice.style, 0);
         proceed = button != 0 && button == int(notice.linkButton);
@@ -129,8 +157,16 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     // Only a web address is opened: a link from the server never starts a program.
     if (notice.linkFlag != -1 && proceed)
         OpenWebAddress(std::string(notice.link).c_str());
-    if (notice.closeFlag)
-        Close();
+    EndAsNoticeAsks(notice, text);
+}
+
+// The close ends the session as the server's close notice does, with the notice's text in the
+// close message, so that the game hears of it through the close notification; a session that
+// is already over (its close ended the notice's box) is not ended twice.
+void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text)
+{
+    if (notice.closeFlag && m_hSocket != INVALID_SOCKET)
+        EndByCloseNotice(text);
     if (notice.quitFlag) {
         m_closed = TRUE;
         m_quit = TRUE;
@@ -313,6 +349,10 @@ void CKOClientSocket::OnPlayerRecords(MsgHeader* message)
 {
     const BYTE* body = MsgBody(message);
     const size_t count = PlayerRecordCount(message->length);
+    // More records than a room seats are no room's: refused before any is read, as the login
+    // reply refuses them.
+    if (m_maxPlayers > 0 && count > size_t(m_maxPlayers))
+        return;
     DisableReceive();
     if (m_chatControl) {
         for (size_t i = 0; i < count && ::IsWindow(m_chatControl->GetSafeHwnd()); ++i) {

@@ -213,6 +213,30 @@ TEST_F(Sink, ALostConnectionClosesTheMainWindowWithoutAsking)
     EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
 }
 
+// A notice that closes the session ends it as the server's close notice does: with the close
+// message, and the game's main window closes without asking.
+TEST_F(Sink, ANoticeThatClosesTheSessionEndsTheGame)
+{
+    ServerRun run(1);
+    ASSERT_TRUE(run.opened);
+    CZurizSocket socket;
+    theApp.m_sink.RegisterHandlers(socket);
+    ASSERT_TRUE(socket.ConnectServer("127.0.0.1", run.server.Port(), FALSE));
+    const int32_t fields[] = {-1, 0, 0, -1, 1, 0, 0};  // no box, no link, the close flag
+    std::vector<BYTE> notice(sizeof fields);
+    std::memcpy(notice.data(), fields, sizeof fields);
+    EXPECT_TRUE(Deliver(socket, MSG_NOTICE, notice));
+    EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+    CString closed;
+    closed.Format(Text(29919), "");
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].text, std::string(closed));
+    EXPECT_EQ(theApp.m_sink.m_closing, 1);
+    PumpFor(100);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
+}
+
 TEST_F(Sink, TheAnswersToTheUsersOwnQuestion)
 {
     CZurizSocket socket;

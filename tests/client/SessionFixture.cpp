@@ -9,6 +9,7 @@ std::vector<ShownBox> SessionRecord::shown;
 std::vector<std::string> SessionRecord::opened;
 int SessionRecord::nextButton = IDOK;
 std::string SessionRecord::answerText;
+std::function<void()> SessionRecord::duringNextBox;
 
 void SessionRecord::Clear()
 {
@@ -16,6 +17,7 @@ void SessionRecord::Clear()
     opened.clear();
     nextButton = IDOK;
     answerText.clear();
+    duringNextBox = nullptr;
 }
 
 std::vector<UINT> SessionRecord::Ids()
@@ -27,24 +29,32 @@ std::vector<UINT> SessionRecord::Ids()
 
 namespace {
 
-int RecordText(LPCSTR text, UINT style, int seconds)
+// Runs once what was set for the next one.
+void RunOnce(std::function<void()>& pending)
 {
-    SessionRecord::shown.push_back({text ? text : "", 0, style, seconds});
+    if (!pending)
+        return;
+    const std::function<void()> run = std::move(pending);
+    pending = nullptr;
+    run();
+}
+
+int RecordBox(ShownBox box)
+{
+    SessionRecord::shown.push_back(std::move(box));
+    RunOnce(SessionRecord::duringNextBox);
     return SessionRecord::nextButton;
 }
 
-int RecordId(UINT id, UINT style, int seconds)
-{
-    SessionRecord::shown.push_back({"", id, style, seconds});
-    return SessionRecord::nextButton;
-}
+int RecordText(LPCSTR text, UINT style, int seconds) { return RecordBox({text ? text : "", 0, style, seconds}); }
+
+int RecordId(UINT id, UINT style, int seconds) { return RecordBox({"", id, style, seconds}); }
 
 int RecordQuestion(LPCSTR text, UINT style, int seconds, CString* answer)
 {
-    SessionRecord::shown.push_back({text ? text : "", 0, style, seconds});
     if (answer)
         *answer = SessionRecord::answerText.c_str();
-    return SessionRecord::nextButton;
+    return RecordBox({text ? text : "", 0, style, seconds});
 }
 
 INT_PTR RecordOpen(LPCSTR address)
@@ -66,6 +76,12 @@ BOOL SessionClient::OnMessage(MsgHeader* message)
     if (onDispatch)
         onDispatch(message);
     return handled;
+}
+
+BOOL SessionClient::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId)
+{
+    RunOnce(duringNextSend);
+    return CKOClientSocket::SendMsg(message, wait, replyId);
 }
 
 void SessionTest::SetUp()

@@ -33,6 +33,9 @@ struct SessionRecord {
     static std::vector<std::string> opened;  // addresses given to the link opener
     static int nextButton;                   // what every box answers
     static std::string answerText;           // what a question box with a text field gets
+    // Taken by the next box and run while it stands, as a real box's message loop would run
+    // what comes meanwhile.
+    static std::function<void()> duringNextBox;
     static void Clear();
     static std::vector<UINT> Ids();  // the string ids shown, 0 for texts
 };
@@ -50,8 +53,12 @@ public:
     std::vector<int> serverQuits;
     // Runs inside a dispatch, after the framework's dispatcher.
     std::function<void(MsgHeader*)> onDispatch;
+    // Taken by the next SendMsg and run before it sends, as a send that stalls dispatches
+    // what comes meanwhile.
+    std::function<void()> duringNextSend;
 
     BOOL OnMessage(MsgHeader* message) override;
+    BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0) override;
     void OnClose(int error) override
     {
         closes.push_back(error);

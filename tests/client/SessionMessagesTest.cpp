@@ -90,8 +90,61 @@ protected:
         out.Format(format, text);
         return out;
     }
+    // The frames pushed at once; the first box stands until every one has been dispatched or
+    // the session is over. Whether it was over while that box stood.
+    bool DeliverBehindTheFirstBox(std::vector<ServerFrame> frames)
+    {
+        const size_t want = client_.dispatched.size() + frames.size();
+        bool overInTheBox = false;
+        SessionRecord::duringNextBox = [&] {
+            PumpUntil([&] { return client_.dispatched.size() >= want || client_.m_hSocket == INVALID_SOCKET; });
+            overInTheBox = client_.m_hSocket == INVALID_SOCKET;
+        };
+        EXPECT_TRUE(Deliver(std::move(frames)));
+        return overInTheBox;
+    }
+    static std::vector<std::string> ShownTexts()
+    {
+        std::vector<std::string> texts;
+        for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.text);
+        return texts;
+    }
     std::unique_ptr<MainWindow> main_;
 };
+
+// A notice with the text "notice <n>" in an OK box, and its close and quit flags.
+ServerFrame BoxNotice(int n, uint32_t closeFlag = 0, uint32_t quitFlag = 0)
+{
+    const std::string text = "notice " + std::to_string(n);
+    return {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, closeFlag, quitFlag, 100, TextBytes(text)))};
+}
+
+// A notice that opens no box.
+ServerFrame BareNotice(uint32_t closeFlag, uint32_t quitFlag)
+{
+    return {MSG_NOTICE, 0, AsString(NoticeBytes(-1, 0, 0, -1, closeFlag, quitFlag, 0, {}))};
+}
+
+// A question whose box would answer No by itself.
+ServerFrame NoByDefault(uint32_t questionId)
+{
+    return {MSG_QUESTION, 0, AsString(Concat(Words({questionId, MB_YESNO | MB_DEFBUTTON2, 0, 0}), TextBytes("stay?")))};
+}
+
+// Box notices 0 and then from first to last, with one more message in the second place.
+std::vector<ServerFrame> StandingBoxThen(ServerFrame second, int first, int last)
+{
+    std::vector<ServerFrame> frames = {BoxNotice(0), std::move(second)};
+    for (int n = first; n <= last; ++n) frames.push_back(BoxNotice(n));
+    return frames;
+}
+
+std::vector<std::string> NoticeTexts(std::initializer_list<int> numbers)
+{
+    std::vector<std::string> texts;
+    for (int n : numbers) texts.push_back("notice " + std::to_string(n));
+    return texts;
+}
 
 TEST_F(SessionMessages, NoticesShowOpenAndClose)
 {
@@ -148,20 +201,106 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
     }
     EXPECT_TRUE(client_.closes.empty());
 
-    // Close and quit: the socket closes first, so the framework's own quit finds no socket.
+    // Close and quit: the session ends as the close notice ends it, so the framework's own
+    // quit finds no socket.
     EXPECT_TRUE(Send(MSG_NOTICE, 0, NoticeBytes(-1, 0, 0, -1, 1, 1, 0, {})));
     EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
     EXPECT_EQ(client_.serverQuits, std::vector<int>{0});
     EXPECT_TRUE(client_.m_quit);
-    EXPECT_EQ(client_.m_closeReason, 0);
-    EXPECT_TRUE(client_.closes.empty());
+    EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNotice));
+    EXPECT_EQ(client_.closes, std::vector<int>{-1});
 
     // Quit alone: the framework's own quit closes with its reason.
     Start();
+    client_.closes.clear();
     EXPECT_TRUE(Send(MSG_NOTICE, 0, NoticeBytes(-1, 0, 0, -1, 0, 1, 0, {})));
     EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseServerQuit));
     EXPECT_EQ(client_.closes, std::vector<int>{-1});
     EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+}
+
+// Only what opens a box waits for the box that stands, at most eight of them; what opens none
+// acts at once, and a notice that gives way still ends the session when it asks to. Each end
+// goes through the close notification, the close with the close notice's message.
+TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
+{
+    const std::string closed(Formatted(29919, ""));
+    struct Case {
+        const char* name;
+        std::vector<ServerFrame> frames;
+        int reason;
+        std::vector<int> quits;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"close flag, no box", {BareNotice(1, 0)}, CKOClientSocket::kCloseNotice, {}, {closed}},
+        {"close flag, no box, behind a box",
+         {BoxNotice(0), BareNotice(1, 0)},
+         CKOClientSocket::kCloseNotice,
+         {},
+         {"notice 0", closed}},
+        {"quit flag, no box, behind a box",
+         {BoxNotice(0), BareNotice(0, 1)},
+         CKOClientSocket::kCloseServerQuit,
+         {0},
+         {"notice 0"}},
+        {"close flag, the oldest of nine waiting",
+         StandingBoxThen(BoxNotice(1, 1, 0), 2, 9),
+         CKOClientSocket::kCloseNotice,
+         {},
+         {"notice 0", std::string(Formatted(29919, "notice 1"))}},
+        {"quit flag, the oldest of nine waiting",
+         StandingBoxThen(BoxNotice(1, 0, 1), 2, 9),
+         CKOClientSocket::kCloseServerQuit,
+         {0},
+         {"notice 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        client_.closes.clear();
+        client_.serverQuits.clear();
+        // The first box that stands (the close message, when no notice opens one) sees the end.
+        EXPECT_TRUE(DeliverBehindTheFirstBox(c.frames));
+        EXPECT_EQ(client_.closes, std::vector<int>{-1});
+        EXPECT_EQ(client_.m_closeReason, c.reason);
+        EXPECT_EQ(client_.serverQuits, c.quits);
+        EXPECT_EQ(ShownTexts(), c.shown);
+    }
+}
+
+// Behind the standing box: a question, then eight notices; the question gives way and is
+// answered as its box's time-out would answer it.
+TEST_F(SessionMessages, TheOldestOfNineWaitingGivesWay)
+{
+    Start();
+    EXPECT_FALSE(DeliverBehindTheFirstBox(StandingBoxThen(NoByDefault(41), 2, 9)));
+    EXPECT_EQ(ShownTexts(), NoticeTexts({0, 2, 3, 4, 5, 6, 7, 8, 9}));
+    ASSERT_TRUE(run_->server.WaitForId(MSG_ANSWER, 1, kServerWaitMs));
+    EXPECT_EQ(ReceivedOf(MSG_ANSWER)[0].body, AsString(Words({41, IDNO})));
+    EXPECT_TRUE(client_.closes.empty());
+}
+
+// The answer of a question that gives way can stall and dispatch what comes meanwhile: that
+// waits behind what came before it, and a close meanwhile leaves nothing waiting.
+TEST_F(SessionMessages, WhatComesWhileAnAnswerStallsWaitsInOrder)
+{
+    Start();
+    const size_t all = client_.dispatched.size() + 11;
+    client_.duringNextSend = [&] { PumpUntil([&] { return client_.dispatched.size() >= all; }); };
+    EXPECT_FALSE(DeliverBehindTheFirstBox(StandingBoxThen(NoByDefault(42), 2, 10)));
+    EXPECT_EQ(ShownTexts(), NoticeTexts({0, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(client_.m_waitingBoxMessages.empty());
+
+    Start();
+    client_.duringNextSend = [&] {
+        run_->server.Push(0, {{MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))}});
+        PumpUntil([&] { return !client_.closes.empty(); });
+    };
+    client_.closes.clear();
+    EXPECT_TRUE(DeliverBehindTheFirstBox(StandingBoxThen(NoByDefault(43), 2, 9)));
+    EXPECT_EQ(client_.closes, std::vector<int>{-1});
+    EXPECT_TRUE(client_.m_waitingBoxMessages.empty());
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"notice 0", std::string(Formatted(29919, "bye"))}));
 }
 
 TEST_F(SessionMessages, NoticeTextInItsOwnCodePage)
@@ -534,6 +673,27 @@ TEST_F(SessionMessages, SendersWriteTheirMessages)
     client_.SendKeepAlive();              // without a socket: nothing
     client_.SendLeaveAndClose();
     EXPECT_EQ(ReceivedOf(MSG_KEEPALIVE).size(), 1u);
+}
+
+// A body listing more records than a room seats is refused before any record is read.
+TEST_F(SessionMessages, PlayerRecordsBeyondWhatARoomSeatsAreRefused)
+{
+    Start();
+    client_.m_maxPlayers = 2;
+    struct Case {
+        const char* name;
+        int records;
+        bool shown;
+    } cases[] = {{"a full room", 2, true}, {"one more", 3, false}, {"a hundred thousand", 100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Clear();
+        Bytes body;
+        for (int i = 0; i < c.records; ++i) body = Concat(std::move(body), PlayerRecord("p", 0, i));
+        EXPECT_TRUE(Send(MSG_PLAYER_RECORDS, 1, body));
+        EXPECT_EQ(SessionRecord::shown.size(), c.shown ? 1u : 0u);
+        EXPECT_TRUE(client_.IsReceiveEnabled());
+    }
 }
 
 // The records' calls on the chat control itself: chat_hosting_tests, with the stand-in control.
