@@ -207,7 +207,8 @@ public:
     BOOL StartWinSock();
 
     // --- Small settings ---------------------------------------------------------------
-    // Seconds that every wait may last, the stalled send's included; returns the old value.
+    // Seconds that every wait may last, the stalled send's included (below 0: no limit; 0: each
+    // ends at once); returns the old value.
     int SetTimeout(int seconds);
     int* SetCancelFlag(int* flag);  // clears the new flag
     int* GetCancelFlag() const { return m_cancelFlag; }

@@ -1,7 +1,7 @@
 // The session socket without a proxy: the proxy settings that leave it off, the direct
 // connect and its failures, the port-80 replacement with its notice, the time-outs with
 // their one box and the abandoned connect worker, and frames sent while a send stalls: their
-// order, the queue's room and a frame that the peer never takes.
+// order, the queue's room, the stalled send's time-out and a frame that the peer never takes.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -548,6 +548,43 @@ TEST_F(ClientSocket, AFrameThatTimesOutUnsentEndsTheSession)
         if (heard.size() > filled)
             for (const PeerFrame& got : CutFrames(heard.substr(filled))) after.push_back(got.id);
         EXPECT_EQ(after, std::vector<uint32_t>{});
+    }
+}
+
+// A time-out below 0 lets every wait, the stalled send's included, last as long as it takes;
+// one of 0 ends each at once.
+TEST_F(ClientSocket, TheTimeOutBoundsTheWaitsAndAStalledSendAlike)
+{
+    struct Case {
+        int seconds;
+        BOOL waitGoesOn;
+        BOOL largeSent;
+        std::vector<int> closes;
+    } cases[] = {{-1, TRUE, TRUE, {}}, {0, FALSE, FALSE, {WSAETIMEDOUT}}};
+    const std::string large = LargeBody();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        RecordingClient waiting;
+        waiting.m_showErrors = FALSE;
+        waiting.SetTimeout(c.seconds);
+        EXPECT_EQ(waiting.WaitStep(::GetTickCount() - 60000, FALSE), c.waitGoesOn);
+
+        StallingLink link;
+        ASSERT_TRUE(link.Connect());
+        RecordingClient& client = link.client;
+        client.SetTimeout(c.seconds);
+        // The peer reads once the stalled send has dispatched a few ticks.
+        tickSends = TickSends{&client, {}, {}, nullptr};
+        tickSends.peerMayRead = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        tickSends.sends.assign(3, [](CKOClientSocket&) { return TRUE; });
+        std::string heard;
+        MsgFrame frame = Frame(0x2E0FF, large);
+        EXPECT_EQ(SendWhileTimerRuns(link, frame, SendOnTick, tickSends.peerMayRead, heard), c.largeSent);
+        ::CloseHandle(tickSends.peerMayRead);
+        EXPECT_EQ(client.closes, c.closes);
+        if (c.largeSent) {
+            EXPECT_EQ(CutFrames(heard), (std::vector<PeerFrame>{{0x2E0FF, large}}));
+        }
     }
 }
 
