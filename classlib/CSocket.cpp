@@ -73,7 +73,7 @@ int CSocket::SendWhole(const char* bytes, int length, int flags)
         }
         if (n == SOCKET_ERROR && ::WSAGetLastError() != WSAEWOULDBLOCK)
             return SOCKET_ERROR;
-        if (::GetTickCount() - lastProgress >= m_sendTimeoutMs) {
+        if (m_sendTimeoutMs != INFINITE && ::GetTickCount() - lastProgress >= m_sendTimeoutMs) {
             ::WSASetLastError(WSAETIMEDOUT);
             return SOCKET_ERROR;
         }

@@ -15,7 +15,8 @@ public:
     // called by a handler while another Send of this socket is unfinished sends nothing and
     // fails with WSAEINPROGRESS: no byte may land inside the bytes of the unfinished one.
     int Send(const void* buffer, int length, int flags = 0) override;
-    // Milliseconds without progress after which Send gives up; returns the old value.
+    // Milliseconds without progress after which Send gives up (INFINITE: never); returns the
+    // old value.
     DWORD SetSendTimeout(DWORD milliseconds);
     // The bytes that the last Send got out, also when it failed afterwards.
     int LastSendCount() const { return m_lastSendCount; }

@@ -467,8 +467,10 @@ int CKOClientSocket::SetTimeout(int seconds)
 {
     const int old = m_timeout;
     m_timeout = seconds;
-    // A stalled send is one of the socket's waits.
-    SetSendTimeout(seconds > 0 ? DWORD(seconds) * 1000 : 0);
+    // A stalled send is one of the socket's waits, with WaitStep's meaning of the value: below 0
+    // no limit (the unsigned comparison never ends it), 0 at once.
+    const uint64_t milliseconds = uint64_t(seconds) * 1000;
+    SetSendTimeout(seconds < 0 || milliseconds >= INFINITE ? INFINITE : DWORD(milliseconds));
     return old;
 }
 

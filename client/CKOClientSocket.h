@@ -98,7 +98,9 @@ public:
     // (the caller frees it). replyId 0: the message's id with bit 31 set. Called while another
     // frame is still going out (from a handler that the stalled send dispatched), the frame
     // is queued to go whole after it, and a send that wants a reply is refused (0). A frame
-    // that went out only in part ends the session through OnClose with the send's error.
+    // that went out only in part, failed with frames queued behind it, met a peer that took
+    // nothing for the time-out or found the queue full ends the session through OnClose with
+    // the send's error.
     virtual BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0);
     virtual BOOL OnMessage(MsgHeader* message);
     virtual void OnServerQuit(int value);
@@ -206,7 +208,8 @@ public:
     BOOL StartWinSock();
 
     // --- Small settings ---------------------------------------------------------------
-    // Seconds that every wait may last, the stalled send's included; returns the old value.
+    // Seconds that every wait may last, the stalled send's included (below 0: no limit; 0: each
+    // ends at once); returns the old value.
     int SetTimeout(int seconds);
     int* SetCancelFlag(int* flag);  // clears the new flag
     int* GetCancelFlag() const { return m_cancelFlag; }
@@ -318,6 +321,7 @@ private:
     BOOL StartWorker(LPCSTR host, int port);
     BOOL WaitForWorker();
     BOOL SendAll(const void* bytes, int length);
+    BOOL SendOrQueue(const MsgHeader* message);
     BOOL SendFrames(const void* first, int length);
     BOOL SendFrame(const void* bytes, int length, BOOL mustGo);
     BOOL QueueFrame(const MsgHeader* message, int length);

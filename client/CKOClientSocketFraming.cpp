@@ -53,13 +53,12 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
     if (!message && replyId == 0)
         return FALSE;
     if (message) {
-        const int length = int(MsgHeaderSize(message->id) + message->length);
-        // A timer or handler that a stalled send dispatches sends its frame after the
-        // unfinished one, whole; a reply it would wait for could not come before that.
-        if (m_sendBusy)
-            return wait == kNoWait && QueueFrame(message, length);
+        // A reply that a handler of a stalled send would wait for could not come before the
+        // unfinished frame and those queued behind it have gone.
+        if (m_sendBusy && wait != kNoWait)
+            return FALSE;
         // A socket error is no send: the caller must not wait for a reply that cannot come.
-        if (!SendFrames(message, length))
+        if (!SendOrQueue(message))
             return FALSE;
     }
     if (wait == kNoWait)
@@ -82,6 +81,20 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
     if (lockSet)
         m_loginLock = TRUE;
     return WaitForReply(*waiter, wait, lockSet);
+}
+
+// A timer or handler that a stalled send dispatches sends its frame after the unfinished one,
+// whole. A frame that finds no room in the queue is lost to a sender that may not look at the
+// result: like a frame that went out in part, it ends the session.
+BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
+{
+    const int length = int(MsgHeaderSize(message->id) + message->length);
+    if (!m_sendBusy)
+        return SendFrames(message, length);
+    if (QueueFrame(message, length))
+        return TRUE;
+    OnClose(WSAENOBUFS);
+    return FALSE;
 }
 
 BOOL CKOClientSocket::SendAll(const void* bytes, int length)
@@ -108,7 +121,10 @@ BOOL CKOClientSocket::SendFrames(const void* first, int length)
 }
 
 // A frame that went out in part has broken the stream for good: the session ends through the
-// close path with the error's message. One that went out not at all leaves the stream whole.
+// close path with the error's message. So it does when frames were queued behind the one that
+// failed (their senders were told that they went, and none may go before an earlier one), and
+// when the peer took nothing for the whole time-out. Only a frame that went out not at all, for
+// another reason and with nothing behind it, leaves the session as it was; its sender is told.
 BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
 {
     const SOCKET handle = m_hSocket;
@@ -120,7 +136,7 @@ BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
     // raw send of the socket's own (a proxy handshake): nothing went.
     if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS)
         return FALSE;
-    if (mustGo || LastSendCount() > 0)
+    if (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT)
         OnClose(error);
     return FALSE;
 }

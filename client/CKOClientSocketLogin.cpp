@@ -339,8 +339,10 @@ void CKOClientSocket::SendKindMessage(int kind, uint32_t value)
     if (kind >= 1 && kind <= 4)
         words[kFlagOfKind[kind]] = 1;
     MsgFrame frame = BuildMsgFrame(MSG_KIND_REPORT, 0, words, sizeof words);
+    // No login lock and no waiter, but the framed send's order: a report made during a
+    // stalled send goes after it, whole.
     if (!frame.Empty())
-        Send(frame.Data(), int(frame.Size()));
+        SendOrQueue(reinterpret_cast<const MsgHeader*>(frame.Data()));
 }
 
 // --- Show helpers --------------------------------------------------------------------------------

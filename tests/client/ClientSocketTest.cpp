@@ -1,9 +1,11 @@
 // The session socket without a proxy: the proxy settings that leave it off, the direct
 // connect and its failures, the port-80 replacement with its notice, the time-outs with
-// their one box and the abandoned connect worker, and frames sent while a send stalls.
+// their one box and the abandoned connect worker, and frames sent while a send stalls: their
+// order, the queue's room, the stalled send's time-out and a frame that the peer never takes.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "SocketFixture.h"
@@ -293,6 +295,31 @@ std::vector<PeerFrame> CutFrames(const std::string& bytes)
     return frames;
 }
 
+std::string LargeBody()
+{
+    std::string large(1 << 20, 0);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 13 + (i >> 10));
+    return large;
+}
+
+// Sends the frame while the timer runs; the peer reads everything into heard once
+// peerMayRead is set, which the timer does (or this, after the send). Closes the client.
+BOOL SendWhileTimerRuns(StallingLink& link, MsgFrame& frame, TIMERPROC timerProc, HANDLE peerMayRead,
+                        std::string& heard)
+{
+    std::thread reader([&] {
+        ::WaitForSingleObject(peerMayRead, 10000);
+        heard = ReadToClose(link.peer, 20000);
+    });
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, timerProc);
+    const BOOL sent = link.client.SendMsg(Header(frame), CKOClientSocket::kNoWait, 0);
+    ::KillTimer(nullptr, timer);
+    ::SetEvent(peerMayRead);  // a send that never stalled still ends the reader
+    link.client.Close();
+    reader.join();
+    return sent;
+}
+
 // The timer that keeps sending while the large frame stalls: five frames, the first of them
 // after a send that wants its reply; then it lets the peer read.
 struct TimerSends {
@@ -326,26 +353,15 @@ TEST_F(ClientSocket, FramesSentDuringAStalledSendFollowItWhole)
     StallingLink link;
     ASSERT_TRUE(link.Connect());
     RecordingClient& client = link.client;
-    const SOCKET peer = link.peer;
     client.SetTimeout(10);
 
     timerSends = TimerSends{};
     timerSends.client = &client;
     timerSends.peerMayRead = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::string heard;
-    std::thread reader([&] {
-        ::WaitForSingleObject(timerSends.peerMayRead, 10000);
-        heard = ReadToClose(peer, 20000);
-    });
-    std::string large(1 << 20, 0);
-    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 13 + (i >> 10));
+    const std::string large = LargeBody();
     MsgFrame frame = Frame(0x2E0FF, large);
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, SendFromTimer);
-    const BOOL sent = client.SendMsg(Header(frame), CKOClientSocket::kNoWait, 0);
-    ::KillTimer(nullptr, timer);
-    ::SetEvent(timerSends.peerMayRead);  // a send that never stalled still ends the reader
-    client.Close();
-    reader.join();
+    const BOOL sent = SendWhileTimerRuns(link, frame, SendFromTimer, timerSends.peerMayRead, heard);
     ::CloseHandle(timerSends.peerMayRead);
 
     EXPECT_TRUE(sent);
@@ -375,6 +391,201 @@ TEST_F(ClientSocket, AStalledSendThatTimesOutEndsTheSession)
     // Nothing more goes on the broken stream.
     MsgFrame next = Frame(0x2E001, "after");
     EXPECT_FALSE(client.SendMsg(Header(next), CKOClientSocket::kNoWait, 0));
+}
+
+// Sends that a timer makes, one per tick, while the socket is inside a stalled send; once the
+// last has run the peer may read (when an event is given).
+using TickSend = std::function<BOOL(CKOClientSocket&)>;
+struct TickSends {
+    CKOClientSocket* client = nullptr;
+    std::vector<TickSend> sends;
+    std::vector<BOOL> results;
+    HANDLE peerMayRead = nullptr;
+};
+TickSends tickSends;
+
+void CALLBACK SendOnTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    const size_t n = tickSends.results.size();
+    if (n >= tickSends.sends.size())
+        return;
+    tickSends.results.push_back(FALSE);  // taken before the send, which may dispatch the next tick
+    tickSends.results[n] = tickSends.sends[n](*tickSends.client);
+    if (n + 1 == tickSends.sends.size() && tickSends.peerMayRead)
+        ::SetEvent(tickSends.peerMayRead);
+}
+
+TickSend FrameSend(DWORD id, std::string body)
+{
+    return [id, body](CKOClientSocket& client) {
+        MsgFrame frame = Frame(id, body);
+        return client.SendMsg(Header(frame), CKOClientSocket::kNoWait, 0);
+    };
+}
+
+TickSend KindReport(int kind, uint32_t value)
+{
+    return [kind, value](CKOClientSocket& client) {
+        client.SendKindMessage(kind, value);
+        return TRUE;
+    };
+}
+
+// What reaches the peer, and what the session does, when a timer sends while a large frame
+// stalls; the peer reads once the timer has made its last send.
+TEST_F(ClientSocket, SendsDuringAStalledSendGoAfterItOrEndTheSession)
+{
+    const std::string room(400 << 10, 'r');  // three of these pass the queue's room
+    struct Case {
+        const char* name;
+        std::vector<TickSend> sends;
+        std::vector<BOOL> results;
+        BOOL largeSent;
+        std::vector<int> closes;
+        std::vector<UINT> boxes;
+        std::vector<uint32_t> heardIds;  // checked when the large frame went
+    } cases[] = {
+        {"a kind report follows it whole",
+         {KindReport(1, 0x55), FrameSend(0x2E001, "after")},
+         {TRUE, TRUE},
+         TRUE,
+         {},
+         {},
+         {0x2E0FF, MSG_KIND_REPORT, 0x2E001}},
+        {"a frame past the queue's room ends the session",
+         {FrameSend(0x2E001, room), FrameSend(0x2E002, room), FrameSend(0x2E003, room)},
+         {TRUE, TRUE, FALSE},
+         FALSE,
+         {WSAENOBUFS},
+         {29906},
+         {}},
+    };
+    const std::string large = LargeBody();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder::boxes.clear();
+        StallingLink link;
+        ASSERT_TRUE(link.Connect());
+        RecordingClient& client = link.client;
+        client.SetTimeout(10);
+        tickSends = TickSends{&client, c.sends, {}, ::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+        std::string heard;
+        MsgFrame frame = Frame(0x2E0FF, large);
+        const BOOL sent = SendWhileTimerRuns(link, frame, SendOnTick, tickSends.peerMayRead, heard);
+        ::CloseHandle(tickSends.peerMayRead);
+
+        EXPECT_EQ(tickSends.results, c.results);
+        EXPECT_EQ(sent, c.largeSent);
+        EXPECT_EQ(client.closes, c.closes);
+        EXPECT_EQ(BoxRecorder::Ids(), c.boxes);
+        if (!c.largeSent)
+            continue;
+        std::vector<uint32_t> ids;
+        for (const PeerFrame& got : CutFrames(heard)) ids.push_back(got.id);
+        EXPECT_EQ(ids, c.heardIds);
+    }
+}
+
+// Fills the client's send buffer and the peer's receive buffer with raw bytes until neither
+// takes more; the bytes that went.
+size_t FillLink(SOCKET client)
+{
+    const std::string chunk(4096, 'f');
+    size_t filled = 0;
+    for (int refused = 0; refused < 5 && filled < (64u << 20);) {
+        const int n = ::send(client, chunk.data(), int(chunk.size()), 0);
+        if (n > 0) {
+            filled += size_t(n);
+            refused = 0;
+            continue;
+        }
+        ++refused;
+        ::Sleep(20);  // lets the loopback move what the send buffer held to the peer
+    }
+    return filled;
+}
+
+// A frame that times out with nothing sent: the frames that a timer queued meanwhile (their
+// senders were told they went) may never go after a later one; the session ends with the
+// time-out's message, as it does for a lone frame that the peer never takes.
+TEST_F(ClientSocket, AFrameThatTimesOutUnsentEndsTheSession)
+{
+    struct Case {
+        const char* name;
+        int queued;
+    } cases[] = {{"frames queued behind it", 2}, {"alone", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder::boxes.clear();
+        StallingLink link;
+        // The smallest receive buffer the peer's system allows: once full, the link takes no
+        // byte more while the peer does not read.
+        const int tiny = 1;
+        ::setsockopt(link.server.Handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&tiny), sizeof tiny);
+        ASSERT_TRUE(link.Connect());
+        RecordingClient& client = link.client;
+        const size_t filled = FillLink(client.m_hSocket);
+        client.SetTimeout(1);
+        tickSends = TickSends{&client, {}, {}, nullptr};
+        for (int n = 0; n < c.queued; ++n) tickSends.sends.push_back(FrameSend(0x2E001 + DWORD(n), "queued"));
+        MsgFrame stalled = Frame(0x2E0F0, "stalls");
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, SendOnTick);
+        EXPECT_FALSE(client.SendMsg(Header(stalled), CKOClientSocket::kNoWait, 0));
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(client.LastSendCount(), 0);
+        EXPECT_EQ(tickSends.results, std::vector<BOOL>(size_t(c.queued), TRUE));
+
+        // The peer reads again, and a third frame is sent.
+        std::string heard;
+        std::thread reader([&] { heard = ReadToClose(link.peer, 20000); });
+        MsgFrame later = Frame(0x2E003, "later");
+        EXPECT_FALSE(client.SendMsg(Header(later), CKOClientSocket::kNoWait, 0));
+        client.Close();
+        reader.join();
+        EXPECT_EQ(client.closes, std::vector<int>{WSAETIMEDOUT});
+        EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29907});
+        std::vector<uint32_t> after;
+        if (heard.size() > filled)
+            for (const PeerFrame& got : CutFrames(heard.substr(filled))) after.push_back(got.id);
+        EXPECT_EQ(after, std::vector<uint32_t>{});
+    }
+}
+
+// A time-out below 0 lets every wait, the stalled send's included, last as long as it takes;
+// one of 0 ends each at once.
+TEST_F(ClientSocket, TheTimeOutBoundsTheWaitsAndAStalledSendAlike)
+{
+    struct Case {
+        int seconds;
+        BOOL waitGoesOn;
+        BOOL largeSent;
+        std::vector<int> closes;
+    } cases[] = {{-1, TRUE, TRUE, {}}, {0, FALSE, FALSE, {WSAETIMEDOUT}}};
+    const std::string large = LargeBody();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        RecordingClient waiting;
+        waiting.m_showErrors = FALSE;
+        waiting.SetTimeout(c.seconds);
+        EXPECT_EQ(waiting.WaitStep(::GetTickCount() - 60000, FALSE), c.waitGoesOn);
+
+        StallingLink link;
+        ASSERT_TRUE(link.Connect());
+        RecordingClient& client = link.client;
+        client.SetTimeout(c.seconds);
+        // The peer reads once the stalled send has dispatched a few ticks.
+        tickSends = TickSends{&client, {}, {}, nullptr};
+        tickSends.peerMayRead = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        tickSends.sends.assign(3, [](CKOClientSocket&) { return TRUE; });
+        std::string heard;
+        MsgFrame frame = Frame(0x2E0FF, large);
+        EXPECT_EQ(SendWhileTimerRuns(link, frame, SendOnTick, tickSends.peerMayRead, heard), c.largeSent);
+        ::CloseHandle(tickSends.peerMayRead);
+        EXPECT_EQ(client.closes, c.closes);
+        if (c.largeSent) {
+            EXPECT_EQ(CutFrames(heard), (std::vector<PeerFrame>{{0x2E0FF, large}}));
+        }
+    }
 }
 
 }  // namespace
