@@ -12,6 +12,12 @@ constexpr char kSeparator[] = "=================================================
 static_assert(sizeof(kSeparator) == 61, "sixty '=' characters");
 
 constexpr size_t kPathSize = 260;
+// The log's folder and name are joined as the platform the core runs on joins paths.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
@@ -27,18 +33,18 @@ LogTime LocalTimeNow()
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
+}  // namespace
+
 const char* ErrorLogPath()
 {
     static char path[kPathSize + 16];
     if (!path[0]) {
         char folder[kPathSize] = {};
         GetExeFolder(folder);
-        snprintf(path, sizeof path, "%s\\dglog.txt", folder);
+        snprintf(path, sizeof path, "%s%cdglog.txt", folder, kPathSeparator);
     }
     return path;
 }
-
-}  // namespace
 
 size_t FormatErrorLogAt(char* out, const LogTime& t, const char* description, const char* sourceFile, int line,
                         const char* function)

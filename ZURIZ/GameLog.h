@@ -12,6 +12,10 @@ struct LogTime {
 // Longest record in bytes, terminating zero included; a longer record is cut.
 constexpr size_t kErrorLogRecordSize = 1024;
 
+// The log's path: GetExeFolder's folder and dglog.txt, joined by the platform's separator; made
+// on the first call and kept.
+const char* ErrorLogPath();
+
 // Appends one record to dglog.txt; a log that cannot be opened loses the record silently.
 void WriteErrorLog(const char* description, const char* sourceFile, int line, const char* function);
 

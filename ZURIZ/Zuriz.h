@@ -112,9 +112,12 @@ public:
     void StopSoundFile(LPCSTR name);
     void StopAllSounds();
     void PlayMusicFile(LPCSTR name, BOOL looped);
+    void StopMusicFile(LPCSTR name);
     // A music file of the Sound folder: program folder\Sound\name; empty when game sounds are
     // off.
     CString MusicFilePath(LPCSTR name) const;
+    // A file's size in bytes, -1 when it cannot be opened.
+    static int FileLength(LPCSTR path);
     // The file a sound event plays: program folder\Sound\name; empty when game sounds are off,
     // the event is out of range or has no file.
     CString SoundEventPath(int event) const;

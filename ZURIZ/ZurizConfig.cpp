@@ -233,3 +233,12 @@ void CZurizApp::PlayMusicFile(LPCSTR name, BOOL)
     if (!path.IsEmpty())
         theSoundManager.PlayMusic(path);
 }
+
+void CZurizApp::StopMusicFile(LPCSTR name)
+{
+    const CString path = MusicFilePath(name);
+    if (!path.IsEmpty())
+        theSoundManager.StopMusic(path);
+}
+
+int CZurizApp::FileLength(LPCSTR path) { return GetFileLength(path); }

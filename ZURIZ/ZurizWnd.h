@@ -174,6 +174,10 @@ public:
     void GetBoardRect(RECT* rect) const;
     void SetInfoRect(const RECT& rect) { infoRect = rect; }
     void OffsetByView(RECT* rect) const;
+    // The image over the drawing canvas at half strength (constant alpha 128), and the image's
+    // colours added to the canvas's, each channel kept at its largest value.
+    void BlendImageHalfAt(const CKOMemBitmap* image, int x, int y);
+    void AddImageAt(const CKOMemBitmap* image, int x, int y);
     const CKOMemBitmap& Canvas() const { return canvas; }
     const CKOMemBitmap& PanelCanvas() const { return background; }
     int IsDrawn() const { return drawn; }

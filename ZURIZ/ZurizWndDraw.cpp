@@ -18,6 +18,7 @@ const COLORREF kMagenta = RGB(255, 0, 255);
 const WORD kMagenta565 = CKOMemBitmap::RGBTo565(RGB(255, 0, 255));
 const COLORREF kInfoColour = RGB(163, 214, 244);
 constexpr int kOverlayAlpha = 128;
+constexpr int kHalfAlpha = 128;
 // Score text lines: the name, then the score above, at or below zero.
 constexpr UINT kNameText = 57795, kScoreAbove = 57669, kScoreZero = 57813, kScoreBelow = 57670;
 
@@ -414,6 +415,18 @@ void CZurizWnd::DrawImageClipped(const CKOMemBitmap* image, int x, int y, const 
     canvas.SetClipRect(&clip);
     canvas.BltKeyed(image, nullptr, x, y);
     canvas.SetClipRect(::IsRectEmpty(&old) ? nullptr : &old);
+}
+
+void CZurizWnd::BlendImageHalfAt(const CKOMemBitmap* image, int x, int y)
+{
+    if (image && image->GetBits())
+        canvas.AlphaBlt(image, nullptr, x, y, kHalfAlpha);
+}
+
+void CZurizWnd::AddImageAt(const CKOMemBitmap* image, int x, int y)
+{
+    if (image && image->GetBits())
+        canvas.AddBlt(image, nullptr, x, y);
 }
 
 void CZurizWnd::BlendImageAt(const CKOMemBitmap* image, const CKOMemBitmap* mask, int x, int y)

@@ -78,6 +78,9 @@ TEST(ErrorLog, WriterAppendsTheRecordWithPlainCrLf)
     EXPECT_EQ(std::string::npos, appended.find("\r\r"));
 }
 
+// On Windows the log is dglog.txt in the program's folder, joined by a backslash.
+TEST(ErrorLog, LiesInTheProgramsFolder) { EXPECT_EQ(TestBinFolder() + "\\dglog.txt", ErrorLogPath()); }
+
 TEST(ExeFolder, IsTheProgramsFolderWithoutBackslash)
 {
     char folder[MAX_PATH] = {};

@@ -1,5 +1,5 @@
-// What the code under test appended to dglog.txt beside the test program, for tests that check
-// a record was (or was not) written. Window-free.
+// What the code under test appended to dglog.txt (at the log's own path, ErrorLogPath), for
+// tests that check a record was (or was not) written. Window-free.
 #pragma once
 #include "GameLog.h"
 
@@ -8,16 +8,9 @@
 #include <cstdio>
 #include <string>
 
-inline std::string ErrorLogPathForTest()
-{
-    char folder[260] = {};
-    GetExeFolder(folder);
-    return std::string(folder) + "\\dglog.txt";
-}
-
 inline long ErrorLogSize()
 {
-    FILE* f = fopen(ErrorLogPathForTest().c_str(), "rb");
+    FILE* f = fopen(ErrorLogPath(), "rb");
     if (!f)
         return 0;
     fseek(f, 0, SEEK_END);
@@ -28,7 +21,7 @@ inline long ErrorLogSize()
 
 inline std::string ErrorLogSince(long before)
 {
-    const std::string text = ReadFileText(ErrorLogPathForTest());
+    const std::string text = ReadFileText(ErrorLogPath());
     return before < long(text.size()) ? text.substr(size_t(before)) : std::string();
 }
 

@@ -59,6 +59,7 @@ public:
     void SetEffectFlags(WORD f) { flags = f; }
     std::vector<std::pair<int, int>> Body() const { return BodyCells(*this); }
     int NodesBehindTail() const { return NodesBehind(*this); }
+    using CZurizWnd::DrawImageAt;  // a base colour under what a test draws
     bool local;
     RecordingOwner recorder;
 };

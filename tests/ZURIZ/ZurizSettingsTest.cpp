@@ -1,5 +1,5 @@
 // The application's settings files, window position, display check and switch, sound paths,
-// its own message map, and the file stamps.
+// music files stopped by name, file sizes, its own message map, and the file stamps.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "FileStamp.h"
 #include "Hashes.h"
 #include "MessageBox.h"
+#include "MusicStandIn.h"
 #include "NameTables.h"
 #include "TempFolder.h"
 #include "TestProgram.h"
@@ -205,6 +206,56 @@ TEST_F(AppSettings, GameSoundsFollowDisableGameMusicAndMusicFollowsDisableBackMu
     EXPECT_EQ(std::string(theApp.SoundEventPath(31)), "");
     EXPECT_EQ(std::string(theApp.SoundEventPath(-1)), "");
     EXPECT_EQ(std::string(theApp.SoundEventPath(2)), "");  // no file for the event
+}
+
+// Played and then stopped by name in a child beside the stand-in music library: the stop goes
+// to the file of the Sound folder; with game sounds off nothing is stopped.
+TEST(AppMusicChild, PlayThenStopByName)
+{
+    if (!musicstandin::InChild())
+        GTEST_SKIP() << "runs in a child";
+    lstrcpynA(theApp.m_programFolder, "C:\\game", MAX_PATH);
+    theApp.m_keys[kKeyDisableGameMusic] = 0;
+    theApp.PlayMusicFile("song.mp3", FALSE);
+    theApp.StopMusicFile("song.mp3");
+    theApp.m_keys[kKeyDisableGameMusic] = 1;
+    theApp.StopMusicFile("other.mp3");
+}
+
+TEST(AppMusic, StopMusicFileStopsTheSoundFoldersFileUnlessGameSoundsAreOff)
+{
+    if (musicstandin::InChild())
+        GTEST_SKIP();
+    TempFolder folder;
+    ASSERT_EQ(musicstandin::RunChild(folder, "komp_complete", "AppMusicChild.PlayThenStopByName"), 0);
+    std::vector<std::string> stops;
+    for (const std::string& call : musicstandin::Calls(folder))
+        if (call.rfind("KOMPStopPlayName", 0) == 0)
+            stops.push_back(call);
+    EXPECT_EQ(stops, std::vector<std::string>{"KOMPStopPlayName C:\\game\\Sound\\song.mp3"});
+}
+
+// The application's file size: a file's bytes, 0 for an empty one, -1 for a file that is
+// missing, is a folder, or is held by another opener that shares nothing.
+TEST_F(AppSettings, FileLengthIsTheSizeOrMinusOneWhenTheFileCannotBeOpened)
+{
+    ASSERT_TRUE(WriteFileText(folder_ / "ten.bin", "0123456789"));
+    ASSERT_TRUE(WriteFileText(folder_ / "empty.bin", ""));
+    ASSERT_TRUE(WriteFileText(folder_ / "held.bin", "held"));
+    const HANDLE held =
+        CreateFileA((folder_ / "held.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    struct Case {
+        std::string path;
+        int length;
+    };
+    const Case cases[] = {
+        {folder_ / "ten.bin", 10}, {folder_ / "empty.bin", 0}, {folder_ / "missing.bin", -1},
+        {folder_.path, -1},        {folder_ / "held.bin", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CZurizApp::FileLength(c.path.c_str()), c.length) << c.path;
+    CloseHandle(held);
+    EXPECT_EQ(CZurizApp::FileLength((folder_ / "held.bin").c_str()), 4);
 }
 
 // Command 57670 that a window leaves ends in the application's map, which takes it and does

@@ -429,9 +429,7 @@ TEST_F(Join, AReplyWithoutPlayerRecordsIsLoggedAndCloses)
 {
     const EmptyLoginServer server;
     ASSERT_NE(server.Port(), 0);
-    char folder[MAX_PATH];
-    GetExeFolder(folder);
-    const std::string log = std::string(folder) + "\\dglog.txt";
+    const std::string log = ErrorLogPath();
     const size_t before = ReadFileText(log).size();
     theLaunchRecord.seat = 0;
     theLaunchRecord.serverPort = server.Port();

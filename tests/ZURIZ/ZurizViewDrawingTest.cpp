@@ -433,4 +433,50 @@ TEST(ZurizViewCanvas, ViewRectMakesBothCanvasesMagentaAndKeyed)
     EXPECT_EQ(view.PanelCanvas().GetBits(), nullptr);
 }
 
+// The half-strength blend and the saturating add of a one-pixel image into the drawing canvas,
+// over a pixel first drawn in a base colour; the pixels beside it keep the canvas's magenta. A
+// missing or empty image draws nothing.
+TEST(ZurizViewCanvas, HalfBlendAndSaturatingAddChangeOnlyTheCoveredPixel)
+{
+    struct Case {
+        const char* name;
+        bool add;
+        DWORD base, image, after;  // 0x00RRGGBB
+    };
+    const Case cases[] = {
+        {"add sums each channel and stops at its largest value", true, 0x402040, 0x20C0F0, 0x60E0FF},
+        {"add of black changes nothing", true, 0x402040, 0x000000, 0x402040},
+        {"half blend lies midway", false, 0xF800F8, 0x00FC00, 0x7C7E7C},
+        {"half blend of the same colour keeps it", false, 0x402040, 0x402040, 0x402040},
+    };
+    auto onePixel = [](CKOMemBitmap* image, DWORD colour) {
+        const COLORREF c = RGB(colour >> 16, colour >> 8 & 0xFF, colour & 0xFF);
+        if (!image->Create(1, 1))
+            return false;
+        image->FillRect(0, 0, 1, 1, CKOMemBitmap::RGBTo565(c));
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestView view;
+        view.SetViewRect(0, 0, 3, 1);
+        CKOMemBitmap base, image, empty;
+        ASSERT_TRUE(onePixel(&base, c.base));
+        ASSERT_TRUE(onePixel(&image, c.image));
+        view.DrawImageAt(&base, 1, 0);
+        if (c.add) {
+            view.AddImageAt(&image, 1, 0);
+            view.AddImageAt(&empty, 1, 0);
+            view.AddImageAt(nullptr, 1, 0);
+        } else {
+            view.BlendImageHalfAt(&image, 1, 0);
+            view.BlendImageHalfAt(&empty, 1, 0);
+            view.BlendImageHalfAt(nullptr, 1, 0);
+        }
+        const DWORD covered = PixelOf(view.Canvas(), 1, 0);
+        EXPECT_TRUE(PixelCanvas::Near(c.after, covered)) << std::hex << covered;
+        for (int x : {0, 2}) EXPECT_EQ(PixelOf(view.Canvas(), x, 0), kMagenta) << x;
+    }
+}
+
 }  // namespace

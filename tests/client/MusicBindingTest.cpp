@@ -1,7 +1,5 @@
-// The music library binding, by the sound manager's music operations. The library is bound by
-// name once per process, so each case runs in a child: a copy of this program in a folder of
-// its own, with the stand-in KOMPDll.dll of the case beside it (or none). The stand-in writes
-// each call it gets to komp_calls.txt in that folder.
+// The music library binding, by the sound manager's music operations, each case in a child of
+// its own beside the stand-in KOMPDll.dll of the case (or none), as MusicStandIn.h runs them.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,13 +7,13 @@
 #include <vector>
 
 #include "CKOSoundManager.h"
-#include "RunProgram.h"
-#include "TempFolder.h"
-#include "TestProgram.h"
+#include "MusicStandIn.h"
 
 namespace {
 
-constexpr const char* kChildVariable = "ZURIZ_SOUND_CHILD";
+using musicstandin::Calls;
+using musicstandin::InChild;
+
 const std::string kSong = "C:\\music\\song.mp3";
 
 // Words joined by blanks, as the stand-in writes a call.
@@ -33,35 +31,11 @@ std::string LongPath()
     return path.append("\xC4\xE3").append(40, 'y');
 }
 
-// The child cases run only inside a child.
-bool InChild() { return ::GetEnvironmentVariableA(kChildVariable, nullptr, 0) != 0; }
-
 bool LibraryLoaded() { return ::GetModuleHandleA("KOMPDll.dll") != nullptr; }
 
-// The stand-in's calls in the child's folder, one per line.
-std::vector<std::string> Calls(const TempFolder& folder)
-{
-    std::vector<std::string> lines;
-    const std::string text = ReadFileText(folder / "komp_calls.txt");
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-// Runs the child case with the stand-in `variant` (empty: no library); its exit code.
 int RunChild(const TempFolder& folder, const std::string& variant, const std::string& childCase)
 {
-    if (!folder.CopyIn(TestProgramPath(), "sound_child.exe"))
-        return -1;
-    if (!variant.empty() &&
-        !folder.CopyIn(TestBinFolder() + "\\komp_standin\\" + variant + "\\KOMPDll.dll", "KOMPDll.dll"))
-        return -1;
-    ::SetEnvironmentVariableA(kChildVariable, "1");
-    const int code = RunCommandLine(
-        QuotedCommandLine(folder / "sound_child.exe", {"--gtest_filter=MusicChild." + childCase}), 60000, folder.path);
-    ::SetEnvironmentVariableA(kChildVariable, nullptr);
-    return code;
+    return musicstandin::RunChild(folder, variant, "MusicChild." + childCase);
 }
 
 }  // namespace

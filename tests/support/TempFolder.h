@@ -1,13 +1,22 @@
 // A scratch folder of the test's own under %TEMP%, removed with everything in it at the end,
-// and whole files written and read back as they are on disk (FileText.h).
+// and whole files written and read back as they are on disk (FileText.h). The native build of
+// the portable cores has the folder and its paths only, under the system's temporary folder.
 #pragma once
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#endif
 
 #include <string>
 #include <vector>
 
 #include "FileText.h"
 
+#ifdef _WIN32
 class TempFolder {
 public:
     TempFolder() : TempFolder(std::string()) {}
@@ -102,3 +111,32 @@ private:
         RemoveDirectoryA(folder.c_str());
     }
 };
+#else
+class TempFolder {
+public:
+    TempFolder() : TempFolder(std::string()) {}
+    explicit TempFolder(const std::string& label)
+    {
+        static int counter = 0;
+        path = (std::filesystem::temp_directory_path() /
+                ("zuriz_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
+                   .string();
+        if (!label.empty())
+            path += " " + label;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);  // left over by an earlier run of the same id
+        std::filesystem::create_directory(path, ignored);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+#endif
