@@ -1,6 +1,7 @@
 // The player manager; see CMusicManager.h.
 #include "CMusicManager.h"
 
+#include <atomic>
 #include <new>
 
 namespace {
@@ -9,6 +10,39 @@ namespace {
 constexpr DWORD kCloseAllPauseMs = 10;
 
 }  // namespace
+
+// What a sound's end reaches: the manager, until the manager cuts the link as it goes. A
+// sound taken off the list plays on and may end after that, when its completion call finds
+// the link cut and does nothing. Counted: the manager holds one count, each started sound
+// one until its completion call returns, and the last frees the link. The link's lock is
+// taken before the list's (a completion holds it around DeleteMusic), never the other way.
+class CMusicManager::DoneLink {
+public:
+    explicit DoneLink(CMusicManager* manager) : manager_(manager) {}
+    void Hold() { ++counts_; }
+    void Release()
+    {
+        if (--counts_ == 0)
+            delete this;
+    }
+    // Waits for a completion that is reaching the manager.
+    void Cut()
+    {
+        CSingleLock hold(&lock_, TRUE);
+        manager_ = nullptr;
+    }
+    void Done(int id)
+    {
+        CSingleLock hold(&lock_, TRUE);
+        if (manager_)
+            manager_->DeleteMusic(id);
+    }
+
+private:
+    CCriticalSection lock_;
+    CMusicManager* manager_;
+    std::atomic<int> counts_{1};
+};
 
 // Runs work with the list held and returns what it returns; without the lock (no mutex) it
 // does nothing and returns a value-initialized result (0, false).
@@ -22,7 +56,7 @@ auto CMusicManager::WithListHeld(Work work)
     return work();
 }
 
-CMusicManager::CMusicManager()
+CMusicManager::CMusicManager() : link_(new (std::nothrow) DoneLink(this))
 {
     // Here, before any stream exists, rather than under the lock in the first PlayFile.
     InitDecoderTables();
@@ -31,6 +65,10 @@ CMusicManager::CMusicManager()
 CMusicManager::~CMusicManager()
 {
     CloseAll();
+    if (link_) {
+        link_->Cut();
+        link_->Release();
+    }
     for (INT_PTR i = 0; i < entries_.GetSize(); ++i) delete entries_[i];
 }
 
@@ -45,7 +83,7 @@ int CMusicManager::AddStream(LPCSTR path, int loop)
 {
     MusicEntry* entry = new (std::nothrow) MusicEntry{nullptr, CString(), 0};
     CMusicStream* stream = new (std::nothrow) CMusicStream;
-    if (!entry || !stream) {
+    if (!entry || !stream || !link_) {
         delete entry;
         delete stream;
         return 0;
@@ -65,8 +103,11 @@ int CMusicManager::AddStream(LPCSTR path, int loop)
     }
     // The mute flag is not passed on: a sound started after SetMute plays unmuted, unless
     // the default volume is negative. With the list held, the entry is still the last one
-    // when the open fails.
-    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, this, id, defaultVolume_)) {
+    // when the open fails. The sound's count on the link is given back by its completion
+    // call, which comes only when the open succeeds.
+    link_->Hold();
+    if (!stream->Open(path, loop, &CMusicManager::OnMusicDone, link_, id, defaultVolume_)) {
+        link_->Release();
         entries_.RemoveAt(entries_.GetSize() - 1);
         delete stream;
         delete entry;
@@ -177,4 +218,9 @@ void CMusicManager::SetMute(int mute)
     });
 }
 
-void CMusicManager::OnMusicDone(void* manager, int id) { static_cast<CMusicManager*>(manager)->DeleteMusic(id); }
+void CMusicManager::OnMusicDone(void* link, int id)
+{
+    auto* doneLink = static_cast<DoneLink*>(link);
+    doneLink->Done(id);
+    doneLink->Release();
+}

@@ -1,6 +1,7 @@
 // CMusicManager: the music library's list of playing sounds. It gives each sound its id,
 // passes stop, volume and mute requests on to the sounds, and takes a sound off the list
-// when its output thread reports the end (OnMusicDone). Rests on classlib (locks, array,
+// when its output thread reports the end (OnMusicDone). A sound taken off the list may end
+// after the manager: its end then reaches nothing. Rests on classlib (locks, array,
 // strings) and CMusicStream.
 #pragma once
 #include "CMusicStream.h"
@@ -18,7 +19,8 @@ typedef CArray<MusicEntry*, MusicEntry*> CMusicEntryArray;
 class CMusicManager {
 public:
     CMusicManager();
-    // Stops every sound and waits until all have ended.
+    // Stops every listed sound and waits until all have ended; a sound taken off the list
+    // plays on, and its end no longer reaches the manager.
     virtual ~CMusicManager();
     CMusicManager(const CMusicManager&) = delete;
     CMusicManager& operator=(const CMusicManager&) = delete;
@@ -44,8 +46,9 @@ public:
     // and each does nothing.
     bool HasLock() const { return lock_.m_hObject != nullptr; }
 
-    // The completion function every sound gets: takes the sound's entry off the list.
-    static void OnMusicDone(void* manager, int id);
+    // The completion function every sound gets, with the manager's DoneLink as its context:
+    // takes the sound's entry off the list while the manager is there.
+    static void OnMusicDone(void* link, int id);
 
 protected:
     // Kept here so that a test can stand a manager without it, as when the mutex could not
@@ -53,6 +56,8 @@ protected:
     CMutex lock_;
 
 private:
+    class DoneLink;
+
     template <class Work>
     auto WithListHeld(Work work);
     // PlayFile's work with the list held.
@@ -60,6 +65,7 @@ private:
     MusicEntry* Find(LPCSTR path);
     MusicEntry* Find(int id);
 
+    DoneLink* link_;  // null when it could not be made: then no sound plays
     CMusicEntryArray entries_;
     int nextId_ = 0;
     int mute_ = 0;

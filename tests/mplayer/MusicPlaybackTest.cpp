@@ -1,9 +1,11 @@
 // Playing files through the library to the recording device: the PCM written is the
 // decoder's for the file's frames, the device's format and volumes, muting, files that
-// do not play (nothing opened, no handle left open), and a failing device or thread start.
+// do not play (nothing opened, no handle left open), a failing device or thread start, and
+// sounds that end after their manager.
 #include "PlaybackFixture.h"
 
 #include <atomic>
+#include <new>
 
 #include "FailingAllocations.h"
 
@@ -164,8 +166,11 @@ TEST_F(PlaybackTest, MuteReachesThePlayingSoundsNotLaterOnes)
 namespace {
 
 // Thread starts that fail at the start numbered failingStart (1: the decode thread, 2: the
-// output thread), counted from when startsMade was cleared.
+// output thread), counted from when startsMade was cleared. Each thread started is kept in
+// threadsStarted (a handle that can be waited for), in start order; sounds start their
+// threads on the thread that plays them, the test's.
 std::atomic<int> startsMade{0}, failingStart{0};
+std::vector<HANDLE> threadsStarted;
 
 HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE proc,
                                  LPVOID parameter, DWORD flags, LPDWORD id)
@@ -174,7 +179,32 @@ HANDLE WINAPI FailingThreadStart(LPSECURITY_ATTRIBUTES security, SIZE_T stack, L
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    return CreateThread(security, stack, proc, parameter, flags, id);
+    HANDLE thread = CreateThread(security, stack, proc, parameter, flags, id);
+    HANDLE kept = nullptr;
+    if (thread && DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &kept, SYNCHRONIZE, FALSE, 0))
+        threadsStarted.push_back(kept);
+    return thread;
+}
+
+// Puts the system's thread start back and lets go of the threads kept, as a test ends.
+struct ThreadStartReset {
+    ~ThreadStartReset()
+    {
+        SetMusicThreadStart(nullptr);
+        for (HANDLE thread : threadsStarted) CloseHandle(thread);
+        threadsStarted.clear();
+    }
+};
+
+// True once the first `count` threads kept have ended; false after WaitUntil's bound.
+bool FirstThreadsEnded(size_t count)
+{
+    return WaitUntil([count] {
+        for (size_t i = 0; i < count; ++i)
+            if (i >= threadsStarted.size() || WaitForSingleObject(threadsStarted[i], 0) != WAIT_OBJECT_0)
+                return false;
+        return true;
+    });
 }
 
 }  // namespace
@@ -211,9 +241,7 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceOrTheThreadsLeaveNothingRunningOrHeld)
         {"the decode thread does not start", MMSYSERR_NOERROR, 1, false, 0},
         {"the output thread does not start", MMSYSERR_NOERROR, 2, false, 0},
     };
-    struct StartReset {
-        ~StartReset() { SetMusicThreadStart(nullptr); }
-    } reset;
+    ThreadStartReset reset;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         std::string path = Write(std::to_string(i).append(".mp3"), tone);
@@ -238,4 +266,39 @@ TEST_F(PlaybackTest, FailuresOfTheDeviceOrTheThreadsLeaveNothingRunningOrHeld)
     // The ids were used up by the sounds that did not start too.
     EXPECT_EQ(KOMPPlayFile(Write("last.mp3", tone).c_str(), 0), 4);
     EXPECT_TRUE(AllEnded());
+}
+
+// A sound taken off the list plays on after its manager has gone, and its end must reach no
+// manager: not even a new one made where the old one was, whose own sound has the same id.
+TEST_F(PlaybackTest, ADeletedSoundEndingAfterItsManagerReachesNoManager)
+{
+    const int frames = 5;  // all of them fit in the ring and are held at once
+    std::string path = Write("tone.mp3", ToneStream(frames).bytes);
+    ThreadStartReset reset;
+    startsMade = 0;
+    failingStart = 0;
+    SetMusicThreadStart(&FailingThreadStart);
+    device.HoldBuffers(true);
+    alignas(CMusicManager) unsigned char place[sizeof(CMusicManager)];
+    CMusicManager* first = new (place) CMusicManager;
+    const int id = first->PlayFile(path.c_str(), 0);
+    ASSERT_EQ(id, 1);
+    ASSERT_TRUE(WaitUntil([&] { return device.Device(0).writes == frames; }));
+    first->DeleteMusic(id);
+    first->~CMusicManager();  // waits for nothing
+    ASSERT_FALSE(device.Device(0).closed) << "the deleted sound plays on";
+
+    CMusicManager* second = new (place) CMusicManager;
+    ASSERT_EQ(second->PlayFile(path.c_str(), 0), id);
+    device.Release(0);
+    // The deleted sound's two threads have ended, and with them its completion call.
+    ASSERT_TRUE(FirstThreadsEnded(2));
+    EXPECT_TRUE(device.Device(0).closed);
+    EXPECT_EQ(second->Count(), 1) << "the deleted sound's end took the new manager's sound off its list";
+
+    device.HoldBuffers(false);
+    device.Release();
+    EXPECT_TRUE(FirstThreadsEnded(4));
+    EXPECT_EQ(second->Count(), 0) << "the second sound took itself off";
+    second->~CMusicManager();
 }

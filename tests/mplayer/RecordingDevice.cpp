@@ -145,11 +145,24 @@ void RecordingDevice::HoldBuffers(bool hold)
 
 void RecordingDevice::Release()
 {
+    GiveBackHeld([](size_t) { return true; });
+}
+
+void RecordingDevice::Release(size_t index)
+{
+    GiveBackHeld([index](size_t i) { return i == index; });
+}
+
+void RecordingDevice::GiveBackHeld(const std::function<bool(size_t index)>& chosen)
+{
     std::vector<std::pair<RecordedDevice*, WAVEHDR*>> held;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        for (auto& device : devices_) {
-            for (WAVEHDR* h : device->held) held.push_back({device.get(), h});
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            if (!chosen(i))
+                continue;
+            RecordedDevice* device = devices_[i].get();
+            for (WAVEHDR* h : device->held) held.push_back({device, h});
             device->held.clear();
         }
     }

@@ -42,6 +42,8 @@ public:
     void HoldBuffers(bool hold);
     // Gives every held buffer back, as a playing device would.
     void Release();
+    // Gives back only the buffers that device `index` (in opening order) holds.
+    void Release(size_t index);
     // The next opens fail with this result (MMSYSERR_NOERROR again opens).
     void FailOpens(MMRESULT result);
     // The next writes fail with this result and keep nothing (MMSYSERR_NOERROR again plays).
@@ -60,6 +62,7 @@ private:
     friend struct RecordingCalls;
     RecordedDevice* Find(HWAVEOUT handle);
     void GiveBack(RecordedDevice* device, WAVEHDR* header);
+    void GiveBackHeld(const std::function<bool(size_t index)>& chosen);
 
     std::mutex lock_;
     std::vector<std::unique_ptr<RecordedDevice>> devices_;
