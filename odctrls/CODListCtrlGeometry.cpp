@@ -120,11 +120,12 @@ BOOL CODListCtrl::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         --rowHeight;
     if (!(next & ODLS_CELLFOCUS))
         focusColumn = -1;
-    // The owner's count goes with owner data: from now on the list shows its own rows only.
+    // The owner's count and selection go with owner data: from now on the list shows its own
+    // rows only, selected by their own bits (the owner's row numbers would name rows that do not
+    // exist, or rows the list never selected, and inserts would renumber them).
     if ((style & ODLS_OWNERDATA) && !(next & ODLS_OWNERDATA)) {
-        displayCount = int(displayOrder.size());
-        if (focusPos >= displayCount)
-            focusPos = displayCount > 0 ? displayCount - 1 : -2;
+        LimitToCount(int(displayOrder.size()));
+        ListOwnSelectedRows();
     }
     style = next;
     RECT client;
