@@ -10,6 +10,7 @@
 #include "CODScrollCtrl.h"
 #include "CODScrollView.h"
 #include "CSBContainerWnd.h"
+#include "CaptureLoss.h"
 #include "ListTestSupport.h"
 #include "ODCtrlLib.h"
 #include "SkinTestSupport.h"
@@ -236,19 +237,12 @@ TEST_F(ScrollFixture, AnOpenAnchorWindowClosesAtTheNextMiddlePress)
 TEST_F(ScrollFixture, AnAnchorWindowThatLosesTheCaptureCloses)
 {
     Host();
-    struct {
-        const char* how;
-        void (*end)(CODMouseAnchorWnd& anchor, HWND other);
-    } cases[] = {
-        {"another window takes the capture", [](CODMouseAnchorWnd&, HWND other) { ::SetCapture(other); }},
-        {"WM_CANCELMODE", [](CODMouseAnchorWnd& anchor, HWND) { anchor.SendMessage(WM_CANCELMODE); }},
-    };
-    for (const auto& c : cases) {
+    for (const CaptureLoss& c : kCaptureLosses) {
         auto* anchor = new CODMouseAnchorWnd({50, 50});
         ASSERT_TRUE(anchor->Create(&ctrl)) << c.how;
         ctrl.SetAnchorWnd(anchor);
         ASSERT_EQ(::GetCapture(), anchor->m_hWnd) << c.how;
-        c.end(*anchor, dialog.m_hWnd);
+        c.end(anchor->m_hWnd, dialog.m_hWnd);
         EXPECT_TRUE(PumpUntil([&] { return ctrl.GetAnchorWnd() == nullptr; })) << c.how;
         ::ReleaseCapture();
     }
