@@ -8,6 +8,7 @@
 #include "CODNcMgrWnd.h"
 #include "CSBContainerWnd.h"
 #include "GdiHandles.h"
+#include "ScrollBarModel.h"
 
 namespace {
 
@@ -436,18 +437,11 @@ void CODListCtrl::ApplyHScroll() { ScrollTo(SB_HORZ, GetScrollPos(SB_HORZ)); }
 
 void CODListCtrl::ApplyVScroll() { ScrollTo(SB_VERT, GetScrollPos(SB_VERT)); }
 
-// A thumb code carries only the low word of the position; the bar's own track position (or,
-// once the drag has ended, its position) holds all of it. A word that matches neither, as a
-// program may send, is taken as it stands.
 int CODListCtrl::ThumbPosition(int bar, UINT pos)
 {
     SCROLLINFO info = {};
-    if (m_hWnd && GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS)) {
-        if (LOWORD(info.nTrackPos) == LOWORD(pos))
-            return info.nTrackPos;
-        if (LOWORD(info.nPos) == LOWORD(pos))
-            return info.nPos;
-    }
+    if (m_hWnd && GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS))
+        return ScrollThumbPosition(info.nTrackPos, info.nPos, pos);
     return int(LOWORD(pos));
 }
 

@@ -157,6 +157,26 @@ BEGIN_MESSAGE_MAP(TakingBar, CWnd)
     ON_WM_VSCROLL_REFLECT()
 END_MESSAGE_MAP()
 
+// A content taller or wider than a scroll code's 16-bit position can tell: the control scrolls
+// to the thumb's track position, which the container's bar holds whole.
+TEST_F(ScrollFixture, AThumbTrackPastSixteenBitsLandsOnTheTrackPosition)
+{
+    Host();
+    ctrl.SetRedraw(FALSE);  // the grid's blocks over 200,000 pixels are not drawn
+    const int track = 150000;
+    for (int which : {SB_VERT, SB_HORZ}) {
+        const bool vertical = which == SB_VERT;
+        ctrl.SetScrollSizes(MM_TEXT, vertical ? SIZE{100, 200000} : SIZE{200000, 100});
+        CODScrollBarCtrl* bar = container.GetScrollBarCtrl(which);
+        ASSERT_TRUE(bar && bar->IsWindowVisible()) << which;
+        bar->SetTrackPos(track, FALSE);
+        container.SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, LOWORD(track)), 0);
+        EXPECT_EQ(ctrl.GetScrollPos(which), track) << which;
+        const POINT at = ctrl.GetScrollPosition();
+        EXPECT_EQ(vertical ? at.y : at.x, track) << which;
+    }
+}
+
 TEST_F(ScrollFixture, CodesThatTheBarsObjectTakesBackDoNotScroll)
 {
     Host();
