@@ -128,6 +128,10 @@ BOOL CODListCtrl::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         LimitToCount(int(displayOrder.size()));
         ListOwnSelectedRows();
     }
+    // The other way the list's own selection names none of the owner's rows; the rows keep
+    // their bits for when owner data goes again.
+    if (!(style & ODLS_OWNERDATA) && (next & ODLS_OWNERDATA))
+        selectedRows.clear();
     style = next;
     RECT client;
     GetClientRect(&client);

@@ -347,7 +347,8 @@ TEST_F(ListFixture, TurningOwnerDataOffLeavesOnlyTheListsOwnRows)
 
 // The owner's selection goes with owner data too: what the list reports selected afterwards is
 // its own rows with the selected bit, and an insert renumbers no row the owner once selected.
-TEST_F(ListFixture, TurningOwnerDataOffLeavesOnlyTheOwnRowsSelection)
+// Turning owner data on, the list's own selection does not pass to the owner's rows.
+TEST_F(ListFixture, EachSideOfOwnerDataKeepsItsOwnSelection)
 {
     struct Case {
         const char* name;
@@ -372,6 +373,7 @@ TEST_F(ListFixture, TurningOwnerDataOffLeavesOnlyTheOwnRowsSelection)
             fresh.SelectItem(c.ownSelected, FALSE);
         ASSERT_TRUE(fresh.ModifyStyle(0, ODLS_OWNERDATA));
         fresh.SetItemCount(100);
+        EXPECT_EQ(fresh.GetSelectedRows(nullptr, 0), 0) << "the own rows' selection is none of the owner's";
         for (int row : c.ownerSelected) fresh.SelectItem(row, TRUE);
         ASSERT_TRUE(fresh.ModifyStyle(ODLS_OWNERDATA, 0));
 
@@ -381,7 +383,7 @@ TEST_F(ListFixture, TurningOwnerDataOffLeavesOnlyTheOwnRowsSelection)
             for (int row : rows) EXPECT_TRUE(fresh.GetItemState(row) & ODLIS_SELECTED) << "row " << row;
             return rows;
         };
-        EXPECT_EQ(selected(), c.selectedAfter);
+        EXPECT_EQ(selected(), c.selectedAfter) << "the own rows' selection is back";
         ASSERT_GE(fresh.InsertItem(0, "new"), 0);
         EXPECT_EQ(selected(), c.selectedAfterInsert) << "no owner's row comes back renumbered";
         fresh.DestroyWindow();
