@@ -126,6 +126,16 @@ int CImageStripButton::OnMouseMove(POINT point, CKOMemBitmap* backBuffer)
     return 0;
 }
 
+void CImageStripButton::CancelPress(CKOMemBitmap* backBuffer)
+{
+    if (!m_pressed)
+        return;
+    m_pressed = 0;
+    m_hover = 0;
+    m_frame = kNormal;
+    Draw(backBuffer);
+}
+
 int CImageStripButton::ShownFrame() const { return m_frame == kNormal && m_blink ? m_blinkFrame : m_frame; }
 
 RECT CImageStripButton::FrameSource() const

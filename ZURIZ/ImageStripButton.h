@@ -35,6 +35,9 @@ public:
     int OnLButtonDown(POINT point, CKOMemBitmap* backBuffer);
     int OnLButtonUp(POINT point, CKOMemBitmap* backBuffer);
     int OnMouseMove(POINT point, CKOMemBitmap* backBuffer);
+    // Ends a press without a click: the owner lost the mouse capture or got WM_CANCELMODE, so
+    // no release will come. The button is drawn in its normal frame until the mouse comes back.
+    void CancelPress(CKOMemBitmap* backBuffer);
 
     // Draws into the back buffer and invalidates the button in the owner; without a back
     // buffer straight into the owner's window.

@@ -22,6 +22,8 @@ BEGIN_MESSAGE_MAP(CZurizDlg, CDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_CANCELMODE()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SYSCOMMAND()
     ON_WM_ACTIVATEAPP()
@@ -243,7 +245,9 @@ void CZurizDlg::OnLButtonDown(UINT flags, CPoint point)
 
 void CZurizDlg::OnLButtonUp(UINT flags, CPoint point)
 {
+    m_releasingPress = TRUE;
     ::ReleaseCapture();
+    m_releasingPress = FALSE;
     for (const Button b : kPressOrder) m_buttons[b].OnLButtonUp(point, &m_backBuffer);
     m_clock.Draw(&m_backBuffer);
     CDialog::OnLButtonUp(flags, point);
@@ -257,6 +261,28 @@ void CZurizDlg::OnMouseMove(UINT flags, CPoint point)
     if (entered)
         theApp.PlaySoundEvent(kSoundMouseMove, FALSE);
     CDialog::OnMouseMove(flags, point);
+}
+
+// A press that loses the capture (a box opened meanwhile, another window taking it) or gets
+// WM_CANCELMODE gets no release: it ends here, without a click.
+void CZurizDlg::OnCaptureChanged(CWnd* wnd)
+{
+    CDialog::OnCaptureChanged(wnd);
+    if (!m_releasingPress && CWnd::SafeHwnd(wnd) != m_hWnd)
+        CancelButtonPresses();
+}
+
+void CZurizDlg::OnCancelMode()
+{
+    CDialog::OnCancelMode();
+    CancelButtonPresses();
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void CZurizDlg::CancelButtonPresses()
+{
+    for (CImageStripButton& button : m_buttons) button.CancelPress(&m_backBuffer);
 }
 
 void CZurizDlg::OnClose()

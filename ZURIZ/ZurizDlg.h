@@ -277,6 +277,8 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    void OnCaptureChanged(CWnd* wnd);
+    void OnCancelMode();
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
     // The frame's messages (ZurizDlgFrame.cpp).
     void OnSysCommand(UINT id, LPARAM lParam);
@@ -296,6 +298,7 @@ private:
     void UpdateFlyingEffects(int elapsedMs);
     void GameTick();
     void RunGameTick();
+    void CancelButtonPresses();
 
     CZurizPropBar m_propBar;
     CImageStripButton m_buttons[kButtonCount];
@@ -305,6 +308,7 @@ private:
     RECT m_countdownBoxes[kCountdownPictures] = {};
     int m_countdownIndex = -1;
     int m_titleHeight = 20;
+    BOOL m_releasingPress = FALSE;  // the release's own capture change ends no press
     HICON m_icon = nullptr;
     int m_keysOn = 0;
     CKOMemBitmap m_background;

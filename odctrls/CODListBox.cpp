@@ -36,8 +36,6 @@ BEGIN_MESSAGE_MAP(CODListBox, CODScrollCtrl)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_KEYDOWN()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
     ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
@@ -730,26 +728,6 @@ void CODListBox::OnKeyDown(UINT key, UINT, UINT)
     Invalidate(FALSE);
     if (next != current)
         Notify(LBN_SELCHANGE);
-}
-
-void CODListBox::OnHScroll(UINT code, UINT pos, CWnd* bar)
-{
-    if (code == SB_THUMBTRACK) {
-        SCROLLINFO info = {};
-        if (GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS))
-            pos = UINT(info.nTrackPos);
-    }
-    CODScrollCtrl::OnHScroll(code, pos, bar);
-}
-
-void CODListBox::OnVScroll(UINT code, UINT pos, CWnd* bar)
-{
-    if (code == SB_THUMBTRACK) {
-        SCROLLINFO info = {};
-        if (GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS))
-            pos = UINT(info.nTrackPos);
-    }
-    CODScrollCtrl::OnVScroll(code, pos, bar);
 }
 
 UINT CODListBox::OnGetDlgCode() { return UINT(Default()) | DLGC_WANTARROWS; }

@@ -110,8 +110,6 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    void OnHScroll(UINT code, UINT pos, CWnd* bar);
-    void OnVScroll(UINT code, UINT pos, CWnd* bar);
     UINT OnGetDlgCode();
     DECLARE_MESSAGE_MAP()
 

@@ -807,11 +807,7 @@ void CODListCtrl::SetItemCount(int count)
         EndEdit(FALSE, nullptr);
     if (editRow >= count)
         editRow = -2;
-    displayCount = count;
-    if (focusPos >= count)
-        focusPos = count > 0 ? count - 1 : -2;
-    selectedRows.erase(std::remove_if(selectedRows.begin(), selectedRows.end(), [&](int r) { return r >= count; }),
-                       selectedRows.end());
+    LimitToCount(count);
     for (int& key : cacheKeys)
         if (key >= count)
             key = -2;
@@ -819,6 +815,23 @@ void CODListCtrl::SetItemCount(int count)
         return;
     Invalidate();
     ScrollTo(SB_VERT, std::min(GetTopPosition(), std::max(count - 1, 0)));
+}
+
+void CODListCtrl::LimitToCount(int count)
+{
+    displayCount = count;
+    if (focusPos >= count)
+        focusPos = count > 0 ? count - 1 : -2;
+    selectedRows.erase(std::remove_if(selectedRows.begin(), selectedRows.end(), [&](int r) { return r >= count; }),
+                       selectedRows.end());
+}
+
+void CODListCtrl::ListOwnSelectedRows()
+{
+    selectedRows.clear();
+    for (int row = 0; row < CountRows(); ++row)
+        if (rows[size_t(row)].state & ODLIS_SELECTED)
+            selectedRows.push_back(row);
 }
 
 int CODListCtrl::FindItem(const ODListFindInfo* info, int column, int start)

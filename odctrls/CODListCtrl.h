@@ -578,6 +578,10 @@ private:
     void FollowInsertedRow(int row);
     void FollowRemovedRow(int row);
     void FollowAllRowsRemoved();
+    // The list shows `count` positions from now on: a focus or a listed row beyond them goes.
+    void LimitToCount(int count);
+    // The listed selection becomes the list's own rows whose selected bit is set.
+    void ListOwnSelectedRows();
     void KeepPageFull(int position);
     // Tree helpers (CODListCtrlTree.cpp).
     struct TreeFocus {

@@ -8,6 +8,7 @@
 #include "CODNcMgrWnd.h"
 #include "CSBContainerWnd.h"
 #include "GdiHandles.h"
+#include "ScrollBarModel.h"
 
 namespace {
 
@@ -120,12 +121,17 @@ BOOL CODListCtrl::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         --rowHeight;
     if (!(next & ODLS_CELLFOCUS))
         focusColumn = -1;
-    // The owner's count goes with owner data: from now on the list shows its own rows only.
+    // The owner's count and selection go with owner data: from now on the list shows its own
+    // rows only, selected by their own bits (the owner's row numbers would name rows that do not
+    // exist, or rows the list never selected, and inserts would renumber them).
     if ((style & ODLS_OWNERDATA) && !(next & ODLS_OWNERDATA)) {
-        displayCount = int(displayOrder.size());
-        if (focusPos >= displayCount)
-            focusPos = displayCount > 0 ? displayCount - 1 : -2;
+        LimitToCount(int(displayOrder.size()));
+        ListOwnSelectedRows();
     }
+    // The other way the list's own selection names none of the owner's rows; the rows keep
+    // their bits for when owner data goes again.
+    if (!(style & ODLS_OWNERDATA) && (next & ODLS_OWNERDATA))
+        selectedRows.clear();
     style = next;
     RECT client;
     GetClientRect(&client);
@@ -435,18 +441,11 @@ void CODListCtrl::ApplyHScroll() { ScrollTo(SB_HORZ, GetScrollPos(SB_HORZ)); }
 
 void CODListCtrl::ApplyVScroll() { ScrollTo(SB_VERT, GetScrollPos(SB_VERT)); }
 
-// A thumb code carries only the low word of the position; the bar's own track position (or,
-// once the drag has ended, its position) holds all of it. A word that matches neither, as a
-// program may send, is taken as it stands.
 int CODListCtrl::ThumbPosition(int bar, UINT pos)
 {
     SCROLLINFO info = {};
-    if (m_hWnd && GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS)) {
-        if (LOWORD(info.nTrackPos) == LOWORD(pos))
-            return info.nTrackPos;
-        if (LOWORD(info.nPos) == LOWORD(pos))
-            return info.nPos;
-    }
+    if (m_hWnd && GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS))
+        return ScrollThumbPosition(info.nTrackPos, info.nPos, pos);
     return int(LOWORD(pos));
 }
 

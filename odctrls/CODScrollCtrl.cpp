@@ -8,6 +8,7 @@
 #include "CODScrollBarCtrl.h"
 #include "CSBContainerWnd.h"
 #include "ODCtrlLib.h"
+#include "ScrollBarModel.h"
 
 namespace {
 
@@ -593,9 +594,25 @@ void CODScrollCtrl::OnSize(UINT type, int cx, int cy)
         UpdateBars();
 }
 
-void CODScrollCtrl::OnHScroll(UINT code, UINT pos, CWnd*) { OnScroll(MAKEWORD(code, 0xFF), pos, TRUE); }
+void CODScrollCtrl::OnHScroll(UINT code, UINT pos, CWnd*)
+{
+    OnScroll(MAKEWORD(code, 0xFF), ThumbPosition(SB_HORZ, code, pos), TRUE);
+}
 
-void CODScrollCtrl::OnVScroll(UINT code, UINT pos, CWnd*) { OnScroll(MAKEWORD(0xFF, code), pos, TRUE); }
+void CODScrollCtrl::OnVScroll(UINT code, UINT pos, CWnd*)
+{
+    OnScroll(MAKEWORD(0xFF, code), ThumbPosition(SB_VERT, code, pos), TRUE);
+}
+
+// The message's position has 16 bits; a content taller or wider than that scrolls to the
+// whole position that the bar (its own or the container's) holds.
+UINT CODScrollCtrl::ThumbPosition(int bar, UINT code, UINT pos)
+{
+    SCROLLINFO info = {};
+    if ((code != SB_THUMBTRACK && code != SB_THUMBPOSITION) || !GetScrollInfo(bar, &info, SIF_POS | SIF_TRACKPOS))
+        return pos;
+    return UINT(ScrollThumbPosition(info.nTrackPos, info.nPos, pos));
+}
 
 BOOL CODScrollCtrl::OnMouseWheel(UINT flags, short delta, CPoint point)
 {

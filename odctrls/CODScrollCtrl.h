@@ -91,6 +91,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnHScroll(UINT code, UINT pos, CWnd* bar);
     void OnVScroll(UINT code, UINT pos, CWnd* bar);
+    UINT ThumbPosition(int bar, UINT code, UINT pos);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
     void OnPaint();

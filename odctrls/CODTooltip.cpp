@@ -98,7 +98,9 @@ CODTooltip::CODTooltip()
 
 CODTooltip::~CODTooltip()
 {
+    currentTool = ODToolInfo();  // the tip shows no more: every handle goes with its tool
     RemoveAllTools();
+    ReleaseKeptForTip();
     if (helpIcon)
         DestroyIcon(helpIcon);
     RemoveAllNamedImages();
@@ -185,13 +187,54 @@ BOOL CODTooltip::IsHeld(HGDIOBJ handle) const
     return FALSE;
 }
 
+BOOL CODTooltip::ShownTipHolds(HGDIOBJ handle) const
+{
+    return m_hWnd && IsWindowVisible() &&
+           (HGDIOBJ(currentTool.hIcon) == handle || HGDIOBJ(currentTool.hBkBitmap) == handle);
+}
+
 void CODTooltip::ReleaseUnheld(const ODToolInfo& released)
 {
-    if (released.hIcon && !IsHeld(released.hIcon))
-        DestroyIcon(released.hIcon);
-    if (released.hBkBitmap && !IsHeld(released.hBkBitmap)) {
-        const GdiObject<HBITMAP> last(released.hBkBitmap);  // no tool holds it any more: deleted here
+    if (released.hIcon && !IsHeld(released.hIcon)) {
+        if (ShownTipHolds(released.hIcon))
+            keptIcon = released.hIcon;
+        else
+            DestroyToolIcon(released.hIcon);
     }
+    if (released.hBkBitmap && !IsHeld(released.hBkBitmap)) {
+        if (ShownTipHolds(released.hBkBitmap))
+            keptBitmap = released.hBkBitmap;
+        else
+            DestroyToolBitmap(released.hBkBitmap);
+    }
+}
+
+void CODTooltip::ReleaseKeptForTip()
+{
+    if (keptIcon && !ShownTipHolds(keptIcon)) {
+        if (!IsHeld(keptIcon))
+            DestroyToolIcon(keptIcon);
+        keptIcon = nullptr;
+    }
+    if (keptBitmap && !ShownTipHolds(keptBitmap)) {
+        if (!IsHeld(keptBitmap))
+            DestroyToolBitmap(keptBitmap);
+        keptBitmap = nullptr;
+    }
+}
+
+void CODTooltip::DestroyToolIcon(HICON icon)
+{
+    if (currentTool.hIcon == icon)
+        currentTool.hIcon = nullptr;
+    DestroyIcon(icon);
+}
+
+void CODTooltip::DestroyToolBitmap(HBITMAP bitmap)
+{
+    if (currentTool.hBkBitmap == bitmap)
+        currentTool.hBkBitmap = nullptr;
+    const GdiObject<HBITMAP> last(bitmap);  // no tool holds it any more: deleted here
 }
 
 void CODTooltip::ReplaceTool(size_t index, const ODToolInfo& tool)
@@ -542,6 +585,7 @@ void CODTooltip::Pop()
     KillTimer(kShowTimer);
     KillTimer(kAutopopTimer);
     ShowWindow(SW_HIDE);
+    ReleaseKeptForTip();
 }
 
 BOOL CODTooltip::IsCursorOverTip() const

@@ -202,8 +202,17 @@ private:
     ODToolInfo* ToolAt(int index) { return IsValidTool(index) ? &tools[size_t(index)] : nullptr; }
     const ODToolInfo* ToolAt(int index) const { return IsValidTool(index) ? &tools[size_t(index)] : nullptr; }
     BOOL IsHeld(HGDIOBJ handle) const;
-    // Destroys the record's icon and bitmap unless a tool still holds them.
+    // The shown tip paints with its own copy of its tool's record.
+    BOOL ShownTipHolds(HGDIOBJ handle) const;
+    // Destroys the record's icon and bitmap unless a tool still holds them; one that the shown
+    // tip paints with is kept until the tip hides.
     void ReleaseUnheld(const ODToolInfo& released);
+    // Destroys what was kept for the tip once it no longer shows it (unless a tool holds it again).
+    void ReleaseKeptForTip();
+    // Destroys a handle that no tool holds; the tip's copy lets go of it too, so a tip waiting to
+    // show never paints with a destroyed handle.
+    void DestroyToolIcon(HICON icon);
+    void DestroyToolBitmap(HBITMAP bitmap);
     void ReplaceTool(size_t index, const ODToolInfo& tool);
     void ResolveOptions(ODToolInfo& tool) const;
     static BOOL RegisterClassOnce();
@@ -229,7 +238,9 @@ private:
     SIZE imageCell = {0, 0};
     SIZE iconSize = {0, 0}, textSize = {0, 0};
     ODToolInfo currentTool;
-    HICON helpIcon = nullptr;  // loaded by ShowHelpTooltip by id; owned
+    HICON keptIcon = nullptr;      // released by its tool while the tip showed it; owned
+    HBITMAP keptBitmap = nullptr;  // likewise
+    HICON helpIcon = nullptr;      // loaded by ShowHelpTooltip by id; owned
     BOOL activated = TRUE;
     CODDib effectImage;
 };

@@ -162,6 +162,16 @@ int ScrollBarDragValue(const ScrollBarModel& model, const ScrollBarLayout& l, in
     return model.Clamp(int(v) + model.minimum);
 }
 
+int ScrollThumbPosition(int trackPosition, int position, uint32_t word)
+{
+    const uint32_t low = word & 0xFFFF;
+    if ((uint32_t(trackPosition) & 0xFFFF) == low)
+        return trackPosition;
+    if ((uint32_t(position) & 0xFFFF) == low)
+        return position;
+    return int(low);
+}
+
 int SkinRowForState(int state)
 {
     if (state & 1)

@@ -78,6 +78,10 @@ int ScrollBarHitTest(const ScrollBarLayout& layout, int32_t x, int32_t y);
 // The track position for the cursor at `along` while the thumb is held dragOffset pixels
 // behind its leading edge, within minimum ... largest position.
 int ScrollBarDragValue(const ScrollBarModel& model, const ScrollBarLayout& layout, int along, int dragOffset);
+// A thumb code's message carries only the low 16 bits of the position (`word`); the bar's track
+// position (or, once the drag has ended, its position) holds all of it. A word that matches
+// neither, as a program may send, is taken as it stands.
+int ScrollThumbPosition(int trackPosition, int position, uint32_t word);
 
 // The skin strip: four vertical-bar cells of width c, four horizontal-bar cells of width a and
 // a corner column of width c, each in three state rows (normal, hot, pressed).

@@ -61,7 +61,7 @@ void MakeStrip(CKOMemBitmap& strip, int frames)
     strip.FillRect(0, 0, 1, 1, CKOMemBitmap::RGBTo565(RGB(255, 0, 255)));
 }
 
-enum Event { kMove, kDown, kUp, kDisable, kHide };
+enum Event { kMove, kDown, kUp, kDisable, kHide, kCancelPress };
 constexpr POINT kIn = {25, 34};  // the button sits at (20, 30)
 constexpr POINT kOut = {100, 100};
 
@@ -135,6 +135,24 @@ TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
          {{kMove, {-995, -995}, 0, 1}, {kDown, {-995, -995}, 0, 1}, {kUp, {-995, -995}, 0, 1}},
          0},
         {"a release without a press is not a click", 4, true, false, {{kUp, kIn, 0, 1}}, 0},
+        {"a press whose capture goes ends drawn normal; the release after it is no click, the mouse hovers again",
+         4,
+         true,
+         false,
+         {{kMove, kIn, 1, 2}, {kDown, kIn, 1, 3}, {kCancelPress, kIn, 0, 1}, {kUp, kIn, 0, 1}, {kMove, kIn, 1, 2}},
+         0},
+        {"a press of a 3-frame strip ends likewise",
+         3,
+         true,
+         false,
+         {{kDown, kIn, 1, 3}, {kCancelPress, kIn, 0, 1}, {kUp, kIn, 0, 1}},
+         0},
+        {"ending no press changes nothing",
+         4,
+         true,
+         false,
+         {{kMove, kIn, 1, 2}, {kCancelPress, kIn, 0, 2}, {kDisable, kIn, 0, 4}, {kCancelPress, kIn, 0, 4}},
+         0},
     };
     for (const Case& c : cases) {
         OwnerWindow owner;
@@ -156,8 +174,9 @@ TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
             case kUp: result = button.OnLButtonUp(s.point, nullptr); break;
             case kDisable: button.SetEnabled(FALSE); break;
             case kHide: button.SetVisible(FALSE, nullptr); break;
+            case kCancelPress: button.CancelPress(nullptr); break;
             }
-            if (s.event != kDisable && s.event != kHide) {
+            if (s.event == kMove || s.event == kDown || s.event == kUp) {
                 EXPECT_EQ(result, s.result) << c.what << ", step " << i;
             }
             EXPECT_EQ(button.CurrentFrame(), s.frame) << c.what << ", step " << i;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureLoss.h"
 #include "GameResources.h"
 #include "MainDialogFixture.h"
 #include "MessageBox.h"
@@ -330,6 +331,31 @@ TEST_F(ZurizDlgFrame, APressOnAButtonCapturesTheMouseAndItsReleaseThereSendsTheC
     dialog.SendMessage(WM_LBUTTONUP, 0, on);
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_TRUE(dialog.IsIconic());
+}
+
+// A press that loses the capture gets no release: it ends as one released elsewhere does, drawn
+// normal, and a release on the button afterwards sends nothing.
+TEST_F(ZurizDlgFrame, APressThatLosesTheCaptureEndsWithoutACommand)
+{
+    KeyDialog& dialog = Open();
+    CImageStripButton& button = dialog.GetButton(CZurizDlg::kSysMin);
+    const RECT r = button.Rect();
+    ASSERT_FALSE(::IsRectEmpty(&r));
+    const LPARAM on = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (const CaptureLoss& e : kCaptureLosses) {
+        dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+        ASSERT_EQ(::GetCapture(), dialog.m_hWnd) << e.how;
+        ASSERT_EQ(button.CurrentFrame(), CImageStripButton::kPressed) << e.how;
+        e.end(dialog.m_hWnd, other);
+        EXPECT_NE(::GetCapture(), dialog.m_hWnd) << e.how;
+        EXPECT_EQ(button.CurrentFrame(), CImageStripButton::kNormal) << e.how << ": not drawn pressed any more";
+        ::ReleaseCapture();
+        dialog.SendMessage(WM_LBUTTONUP, 0, on);
+        EXPECT_FALSE(dialog.IsIconic()) << e.how << ": the release is no click";
+    }
+    ::DestroyWindow(other);
 }
 
 TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)

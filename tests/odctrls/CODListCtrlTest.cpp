@@ -345,6 +345,51 @@ TEST_F(ListFixture, TurningOwnerDataOffLeavesOnlyTheListsOwnRows)
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b"}));
 }
 
+// The owner's selection goes with owner data too: what the list reports selected afterwards is
+// its own rows with the selected bit, and an insert renumbers no row the owner once selected.
+// Turning owner data on, the list's own selection does not pass to the owner's rows.
+TEST_F(ListFixture, EachSideOfOwnerDataKeepsItsOwnSelection)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> ownRows;
+        int ownSelected;  // selected before owner data came on, -1 none
+        std::vector<int> ownerSelected;
+        std::vector<int> selectedAfter, selectedAfterInsert;
+    } cases[] = {
+        {"no rows of its own", {}, -1, {3, 50}, {}, {}},
+        {"own rows, the owner's beyond and among them", {"a", "b", "c"}, 0, {1, 60}, {0}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CODListCtrl fresh;
+        ASSERT_TRUE(fresh.Create(WS_CHILD | WS_VISIBLE, {0, 0, 300, 200}, &dialog, kListId + 1));
+        ODListColumn column;
+        column.width = 100;
+        ASSERT_EQ(fresh.InsertColumnDef(0, &column), 0);
+        ASSERT_GE(fresh.ShowColumn(0, 0), 0);
+        for (const char* text : c.ownRows) ASSERT_GE(fresh.AddItem(text), 0);
+        if (c.ownSelected >= 0)
+            fresh.SelectItem(c.ownSelected, FALSE);
+        ASSERT_TRUE(fresh.ModifyStyle(0, ODLS_OWNERDATA));
+        fresh.SetItemCount(100);
+        EXPECT_EQ(fresh.GetSelectedRows(nullptr, 0), 0) << "the own rows' selection is none of the owner's";
+        for (int row : c.ownerSelected) fresh.SelectItem(row, TRUE);
+        ASSERT_TRUE(fresh.ModifyStyle(ODLS_OWNERDATA, 0));
+
+        auto selected = [&] {
+            std::vector<int> rows(size_t(fresh.GetItemCount()) + 8);
+            rows.resize(size_t(std::min(fresh.GetSelectedRows(rows.data(), int(rows.size())), int(rows.size()))));
+            for (int row : rows) EXPECT_TRUE(fresh.GetItemState(row) & ODLIS_SELECTED) << "row " << row;
+            return rows;
+        };
+        EXPECT_EQ(selected(), c.selectedAfter) << "the own rows' selection is back";
+        ASSERT_GE(fresh.InsertItem(0, "new"), 0);
+        EXPECT_EQ(selected(), c.selectedAfterInsert) << "no owner's row comes back renumbered";
+        fresh.DestroyWindow();
+    }
+}
+
 TEST_F(ListFixture, ColumnsShowHideWidthsAndTheSortArrow)
 {
     Make(0);

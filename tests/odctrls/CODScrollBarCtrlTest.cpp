@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CODScrollBarCtrl.h"
+#include "CaptureLoss.h"
 #include "ListTestSupport.h"
 #include "ODCtrlLib.h"
 #include "SkinTestSupport.h"
@@ -251,21 +252,14 @@ TEST_F(BarFixture, LosingTheCaptureEndsAPressAsTheReleaseDoes)
         const char* part;
         POINT at;
     } presses[] = {{"second arrow", {127, 8}}, {"track", {78, 8}}, {"thumb", {21, 8}}};
-    struct End {
-        const char* how;
-        void (*end)(CODScrollBarCtrl& bar, HWND other);
-    } ends[] = {
-        {"another window takes the capture", [](CODScrollBarCtrl&, HWND other) { ::SetCapture(other); }},
-        {"WM_CANCELMODE", [](CODScrollBarCtrl& bar, HWND) { bar.SendMessage(WM_CANCELMODE); }},
-    };
     for (const Press& p : presses) {
-        for (const End& e : ends) {
+        for (const CaptureLoss& e : kCaptureLosses) {
             const std::string name = std::string(p.part) + ", " + e.how;
             MoveCursorTo(bar, p.at);
             dialog.Clear();
             bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.at.x, p.at.y));
             ASSERT_EQ(::GetCapture(), bar.m_hWnd) << name;
-            e.end(bar, dialog.m_hWnd);
+            e.end(bar.m_hWnd, dialog.m_hWnd);
             EXPECT_NE(::GetCapture(), bar.m_hWnd) << name;
             EXPECT_FALSE(bar.IsDragging()) << name;
             EXPECT_FALSE(::KillTimer(bar.m_hWnd, CODScrollBarCtrl::kFirstRepeatTimer)) << name << ": no repeat waits";

@@ -10,6 +10,7 @@
 #include "CODScrollCtrl.h"
 #include "CODScrollView.h"
 #include "CSBContainerWnd.h"
+#include "CaptureLoss.h"
 #include "ListTestSupport.h"
 #include "ODCtrlLib.h"
 #include "SkinTestSupport.h"
@@ -156,6 +157,26 @@ BEGIN_MESSAGE_MAP(TakingBar, CWnd)
     ON_WM_VSCROLL_REFLECT()
 END_MESSAGE_MAP()
 
+// A content taller or wider than a scroll code's 16-bit position can tell: the control scrolls
+// to the thumb's track position, which the container's bar holds whole.
+TEST_F(ScrollFixture, AThumbTrackPastSixteenBitsLandsOnTheTrackPosition)
+{
+    Host();
+    ctrl.SetRedraw(FALSE);  // the grid's blocks over 200,000 pixels are not drawn
+    const int track = 150000;
+    for (int which : {SB_VERT, SB_HORZ}) {
+        const bool vertical = which == SB_VERT;
+        ctrl.SetScrollSizes(MM_TEXT, vertical ? SIZE{100, 200000} : SIZE{200000, 100});
+        CODScrollBarCtrl* bar = container.GetScrollBarCtrl(which);
+        ASSERT_TRUE(bar && bar->IsWindowVisible()) << which;
+        bar->SetTrackPos(track, FALSE);
+        container.SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, LOWORD(track)), 0);
+        EXPECT_EQ(ctrl.GetScrollPos(which), track) << which;
+        const POINT at = ctrl.GetScrollPosition();
+        EXPECT_EQ(vertical ? at.y : at.x, track) << which;
+    }
+}
+
 TEST_F(ScrollFixture, CodesThatTheBarsObjectTakesBackDoNotScroll)
 {
     Host();
@@ -236,19 +257,12 @@ TEST_F(ScrollFixture, AnOpenAnchorWindowClosesAtTheNextMiddlePress)
 TEST_F(ScrollFixture, AnAnchorWindowThatLosesTheCaptureCloses)
 {
     Host();
-    struct {
-        const char* how;
-        void (*end)(CODMouseAnchorWnd& anchor, HWND other);
-    } cases[] = {
-        {"another window takes the capture", [](CODMouseAnchorWnd&, HWND other) { ::SetCapture(other); }},
-        {"WM_CANCELMODE", [](CODMouseAnchorWnd& anchor, HWND) { anchor.SendMessage(WM_CANCELMODE); }},
-    };
-    for (const auto& c : cases) {
+    for (const CaptureLoss& c : kCaptureLosses) {
         auto* anchor = new CODMouseAnchorWnd({50, 50});
         ASSERT_TRUE(anchor->Create(&ctrl)) << c.how;
         ctrl.SetAnchorWnd(anchor);
         ASSERT_EQ(::GetCapture(), anchor->m_hWnd) << c.how;
-        c.end(*anchor, dialog.m_hWnd);
+        c.end(anchor->m_hWnd, dialog.m_hWnd);
         EXPECT_TRUE(PumpUntil([&] { return ctrl.GetAnchorWnd() == nullptr; })) << c.how;
         ::ReleaseCapture();
     }

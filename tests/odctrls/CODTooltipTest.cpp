@@ -479,4 +479,56 @@ TEST(CODTooltip, ToolHandlesGoOnceWithTheirLastHolder)
     EXPECT_TRUE(IconAlive(loaded.back()));
 }
 
+// The shown tip paints with its copy of the tool's record: a handle that leaves its tool while
+// the tip shows stays until the tip hides, and goes then.
+TEST(CODTooltip, TheShownTipsHandlesOutliveTheirToolUntilItHides)
+{
+    ToolHost host;
+    struct Case {
+        const char* name;
+        void (*change)(CODTooltip& tip, ToolHost& host, HICON other);
+    } cases[] = {
+        {"SetTool with other handles",
+         [](CODTooltip& tip, ToolHost&, HICON other) {
+             ODToolInfo info;
+             ASSERT_TRUE(tip.GetTool(0, &info));
+             info.hIcon = other;
+             info.hBkBitmap = nullptr;
+             tip.SetTool(0, &info);
+         }},
+        {"AddTool again for its window",
+         [](CODTooltip& tip, ToolHost& host, HICON other) {
+             ASSERT_TRUE(tip.AddTool(host.Child(0), CString("again"), other, nullptr, 0, nullptr));
+         }},
+        {"RemoveTool", [](CODTooltip& tip, ToolHost&, HICON) { ASSERT_TRUE(tip.RemoveTool(0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CODTooltip tip;
+        ASSERT_TRUE(tip.Create(&host, TRUE));
+        tip.ModifyStyles(CODTooltip::kShowInactive, 0);
+        const HICON icon = NewIcon(), other = NewIcon();
+        const HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+        ASSERT_TRUE(icon && other && bitmap);
+        ASSERT_TRUE(tip.AddTool(host.Child(0), CString("shown"), icon, nullptr, 0, bitmap));
+        MoveOnto(tip, host.children[0], POINT{30, 40});
+        ASSERT_TRUE(Shown(tip));
+        ASSERT_EQ(tip.GetCurrentTool().hIcon, icon);
+
+        c.change(tip, host, other);
+        EXPECT_TRUE(tip.IsWindowVisible());
+        EXPECT_TRUE(IconAlive(icon)) << "the shown tip still paints with it";
+        EXPECT_TRUE(BitmapAlive(bitmap));
+        tip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(IconAlive(icon)) << "and after a repaint";
+
+        tip.Pop();
+        EXPECT_FALSE(IconAlive(icon)) << "gone with the tip";
+        EXPECT_FALSE(BitmapAlive(bitmap));
+        EXPECT_EQ(tip.GetCurrentTool().hIcon, nullptr) << "the tip's copy lets go of it too";
+        if (tip.GetToolCount() == 0)
+            DestroyIcon(other);
+    }
+}
+
 }  // namespace

@@ -136,6 +136,23 @@ TEST(ScrollBarModel, DragStepAndDegenerateBars)
     for (int along : {0, 60, 200}) EXPECT_EQ(ScrollBarDragValue(full, fl, along, 0), 5) << along;
 }
 
+TEST(ScrollBarModel, AThumbCodesSixteenBitsAreWidenedFromTheBar)
+{
+    struct Case {
+        const char* what;
+        int track, position;
+        uint32_t word;
+        int whole;
+    } cases[] = {
+        {"during a drag: the track position", 150000, 20, 150000 & 0xFFFF, 150000},
+        {"after the drag: the position", 7, 150000, 150000 & 0xFFFF, 150000},
+        {"both match: the track position", 65536 + 5, 5, 5, 65536 + 5},
+        {"neither matches: the word as sent", 150000, 20, 1234, 1234},
+        {"the high word of the code's message ignored", 3, 0, 0x70003, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScrollThumbPosition(c.track, c.position, c.word), c.whole) << c.what;
+}
+
 TEST(ScrollBarModel, SkinCellsAndThumbPieces)
 {
     ScrollBarSkinCells cells;
