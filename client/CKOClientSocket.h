@@ -310,6 +310,8 @@ public:
     std::deque<MsgFrame> m_waitingBoxMessages;
     BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
     BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
+    // The session's server close has been taken: a further one opens no box.
+    BOOL m_serverCloseTaken = FALSE;
 
 private:
     BOOL RunConnect(LPCSTR host, int port);

@@ -1,6 +1,7 @@
 // The session tests' shared pieces (SessionFixture.h).
 #include "SessionFixture.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "ReadLaunchRecord.h"
@@ -9,6 +10,9 @@ std::vector<ShownBox> SessionRecord::shown;
 std::vector<std::string> SessionRecord::opened;
 int SessionRecord::nextButton = IDOK;
 std::string SessionRecord::answerText;
+std::function<void()> SessionRecord::whileShown;
+int SessionRecord::standing = 0;
+int SessionRecord::deepest = 0;
 
 void SessionRecord::Clear()
 {
@@ -16,6 +20,8 @@ void SessionRecord::Clear()
     opened.clear();
     nextButton = IDOK;
     answerText.clear();
+    whileShown = nullptr;
+    standing = deepest = 0;
 }
 
 std::vector<UINT> SessionRecord::Ids()
@@ -27,21 +33,31 @@ std::vector<UINT> SessionRecord::Ids()
 
 namespace {
 
+// The box is recorded, then stands while the test's pump runs.
+void Stand(ShownBox box)
+{
+    SessionRecord::shown.push_back(std::move(box));
+    SessionRecord::deepest = std::max(SessionRecord::deepest, ++SessionRecord::standing);
+    if (SessionRecord::standing == 1 && SessionRecord::whileShown)
+        SessionRecord::whileShown();
+    --SessionRecord::standing;
+}
+
 int RecordText(LPCSTR text, UINT style, int seconds)
 {
-    SessionRecord::shown.push_back({text ? text : "", 0, style, seconds});
+    Stand({text ? text : "", 0, style, seconds});
     return SessionRecord::nextButton;
 }
 
 int RecordId(UINT id, UINT style, int seconds)
 {
-    SessionRecord::shown.push_back({"", id, style, seconds});
+    Stand({"", id, style, seconds});
     return SessionRecord::nextButton;
 }
 
 int RecordQuestion(LPCSTR text, UINT style, int seconds, CString* answer)
 {
-    SessionRecord::shown.push_back({text ? text : "", 0, style, seconds});
+    Stand({text ? text : "", 0, style, seconds});
     if (answer)
         *answer = SessionRecord::answerText.c_str();
     return SessionRecord::nextButton;

@@ -33,6 +33,11 @@ struct SessionRecord {
     static std::vector<std::string> opened;  // addresses given to the link opener
     static int nextButton;                   // what every box answers
     static std::string answerText;           // what a question box with a text field gets
+    // What the outermost box does while it stands (a bounded pump of the test's); a box
+    // opened inside it answers at once, so that boxes opening in boxes show without recursion.
+    static std::function<void()> whileShown;
+    static int standing;  // boxes standing now
+    static int deepest;   // the most that stood one inside the other
     static void Clear();
     static std::vector<UINT> Ids();  // the string ids shown, 0 for texts
 };

@@ -408,6 +408,27 @@ TEST_F(SessionMessages, ServerCloseClosesTheMainWindow)
     EXPECT_EQ(MainWindow::closes, 1);
 }
 
+// A hostile server's ten thousand closes in one write: each would open its box inside the one
+// before. One box stands, and the main window is told to close once, when it is pressed.
+TEST_F(SessionMessages, AFloodOfServerClosesShowsOneBox)
+{
+    Start();
+    constexpr size_t kCloses = 10000;
+    constexpr DWORD kAllReadMs = 60000;  // one notification a message, on a loaded machine
+    int windowClosesWhileStanding = -1;
+    SessionRecord::whileShown = [&] {
+        PumpUntil([&] { return client_.dispatched.size() >= kCloses; }, kAllReadMs);
+        windowClosesWhileStanding = MainWindow::closes;
+    };
+    run_->server.Push(0, std::vector<ServerFrame>(kCloses, ServerFrame{MSG_SERVER_CLOSE, 0, ""}));
+    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() >= kCloses; }, kAllReadMs));
+    EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
+    EXPECT_EQ(SessionRecord::deepest, 1);
+    EXPECT_EQ(windowClosesWhileStanding, 0);
+    EXPECT_EQ(MainWindow::closes, 1);
+    EXPECT_TRUE(client_.closes.empty());
+}
+
 TEST_F(SessionMessages, TransformsAreNeverRun)
 {
     Start();
