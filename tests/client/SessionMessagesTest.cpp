@@ -461,6 +461,7 @@ TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
         {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}},
         {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}},
         {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}},
+        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
