@@ -206,6 +206,9 @@ void CKOClientSocket::ResetState()
     m_receiveOn = TRUE;
     m_receivePending = FALSE;
     m_suspendCount = 0;
+    m_heldMessages.clear();
+    m_heldBytes = 0;
+    m_serverCloseTaken = FALSE;
     m_proxyOn = FALSE;
     m_waitNesting = 0;
     m_loginLock = FALSE;

@@ -115,8 +115,10 @@ public:
     // --- Framing, waiting and receiving ------------------------------------------------------
     // SendMsg (message, 1, replyId), then 1 when that failed, else 0.
     BOOL SendAndWaitFailed(MsgHeader* message, uint32_t replyId);
-    // The on/off switch of message processing: messages that arrive while it is off wait in
-    // the socket and are read at once when it is switched on.
+    // The on/off switch of message processing: messages that arrive while it is off wait
+    // and are handled, in order, at once when it is switched on. Inside a handler (its box
+    // standing) they are read meanwhile and wait in the client, so that a close is still
+    // seen; elsewhere they wait in the socket.
     void EnableReceive();
     void DisableReceive();
     // A counted hold on top of the switch.
@@ -315,6 +317,14 @@ public:
     std::deque<MsgFrame> m_waitingBoxMessages;
     BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
     BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
+    // Whole messages read while a handler held receiving, in their order, for when it is on
+    // again. Past kMaxHeldBytes (as much as one message may hold) nothing more is read, and
+    // the rest waits in the socket.
+    static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
+    std::deque<MsgFrame> m_heldMessages;
+    size_t m_heldBytes = 0;
+    // The session's server close has been taken: a further one opens no box.
+    BOOL m_serverCloseTaken = FALSE;
 
 private:
     BOOL RunConnect(LPCSTR host, int port);
@@ -328,6 +338,10 @@ private:
     BOOL WaitForReply(ReplyWaiter& waiter, INT_PTR wait, BOOL lockSet);
     void ResumeNotifications();
     long HeldEvents() const;
+    BOOL IsReceiveHeld() const;
+    BOOL ReadsWhileHeld() const;
+    void HoldMessage(MsgFrame frame);
+    BOOL DispatchHeld();
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);

@@ -31,6 +31,10 @@ CDllBinding& ZipLibrary()
     return *zipBinding;
 }
 
+// What a held message counts against the bound: its block and its entry in the queue.
+constexpr size_t kHeldEntryBytes = 64;
+size_t HeldCost(const MsgFrame& frame) { return frame.Size() + kHeldEntryBytes; }
+
 // A message block handed over as a MsgHeader (freed with free()).
 MsgHeader* HandOver(MsgFrame frame) { return reinterpret_cast<MsgHeader*>(frame.Release()); }
 
@@ -210,11 +214,17 @@ void CKOClientSocket::OnReceive(int error)
         OnClose(error);
         return;
     }
-    if (!m_receiveOn || m_suspendCount > 0) {
-        m_receivePending = TRUE;
+    if (IsReceiveHeld()) {
+        // A handler's box holds the messages back, not the close behind them: what arrives is
+        // read and kept, as far as the held messages' bound allows.
+        if (ReadsWhileHeld())
+            ReadOnce();
+        else
+            m_receivePending = TRUE;
         return;
     }
-    ReadOnce();
+    if (DispatchHeld())
+        ReadOnce();
 }
 
 void CKOClientSocket::ReadOnce()
@@ -222,7 +232,7 @@ void CKOClientSocket::ReadOnce()
     size_t n = size_t(BytesAvailable());
     if (n == 0) {
         AsyncSelect(0);
-        AsyncSelect(kAllEvents);
+        AsyncSelect(IsReceiveHeld() ? HeldEvents() : kAllEvents);
         return;
     }
     const size_t limit = m_reassembler.ReadLimit();
@@ -249,7 +259,12 @@ void CKOClientSocket::ReadOnce()
     }
     switch (m_reassembler.Accept(chunk, size_t(got))) {
     case ReassemblyStatus::NeedMore: return;
-    case ReassemblyStatus::Complete: HandleComplete(m_reassembler.TakeMessage()); return;
+    case ReassemblyStatus::Complete:
+        if (IsReceiveHeld())
+            HoldMessage(m_reassembler.TakeMessage());
+        else
+            HandleComplete(m_reassembler.TakeMessage());
+        return;
     case ReassemblyStatus::OutOfMemory: OnClose(m_lastError); return;
     default: OnClose(kErrorBrokenStream); return;  // a lying length, refused before allocating
     }
@@ -320,8 +335,35 @@ BOOL CKOClientSocket::GetReceiveProgress(int* buffered, int* fullSize) const
 
 // --- Receive control -------------------------------------------------------------------------
 
-// A handler that holds messages back while its box stands still hears the close.
-long CKOClientSocket::HeldEvents() const { return m_dispatchDepth > 0 ? FD_CLOSE : 0; }
+// A handler that holds messages back while its box stands still reads what arrives, so that
+// the close behind it is seen; outside a handler nothing is read until receiving is back on.
+long CKOClientSocket::HeldEvents() const { return m_dispatchDepth > 0 ? FD_READ | FD_CLOSE : 0; }
+
+BOOL CKOClientSocket::IsReceiveHeld() const { return !m_receiveOn || m_suspendCount > 0; }
+
+BOOL CKOClientSocket::ReadsWhileHeld() const { return m_dispatchDepth > 0 && m_heldBytes < kMaxHeldBytes; }
+
+void CKOClientSocket::HoldMessage(MsgFrame frame)
+{
+    m_heldBytes += HeldCost(frame);
+    m_heldMessages.push_back(std::move(frame));
+}
+
+// The messages read while receiving was held, in their order, each once, until receiving is
+// held again or the session ends; TRUE when none is left and receiving is on.
+BOOL CKOClientSocket::DispatchHeld()
+{
+    const SOCKET handle = m_hSocket;
+    while (!m_heldMessages.empty()) {
+        if (IsReceiveHeld() || m_hSocket != handle)
+            return FALSE;
+        MsgFrame next = std::move(m_heldMessages.front());
+        m_heldMessages.pop_front();
+        m_heldBytes -= HeldCost(next);
+        HandleComplete(std::move(next));
+    }
+    return !IsReceiveHeld() && m_hSocket == handle && handle != INVALID_SOCKET;
+}
 
 void CKOClientSocket::DisableReceive()
 {
@@ -364,7 +406,8 @@ void CKOClientSocket::ResumeNotifications()
     // notification swallowed meanwhile is read at once, since none follows it until a read.
     if (m_resumeReading) {
         m_resumeAgain = TRUE;
-        if (m_receivePending) {
+        // Held messages go first, and the read below goes on with them.
+        if (m_receivePending && m_heldMessages.empty()) {
             m_receivePending = FALSE;
             OnReceive(0);
         }
@@ -373,8 +416,8 @@ void CKOClientSocket::ResumeNotifications()
     m_resumeReading = TRUE;
     do {
         m_resumeAgain = FALSE;
-        // Data that came while the notifications were off is read now, not at the next arrival.
-        if (m_receivePending || BytesAvailable() > 0) {
+        // What came while receiving was held is handled now, not at the next arrival.
+        if (!m_heldMessages.empty() || m_receivePending || BytesAvailable() > 0) {
             m_receivePending = FALSE;
             OnReceive(0);
         }

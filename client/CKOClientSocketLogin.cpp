@@ -293,6 +293,11 @@ void CKOClientSocket::OnServerClose()
 {
     m_closed = TRUE;
     m_quit = TRUE;
+    // The session is over once: a further close, which would open its box inside this one's
+    // (receiving stays on), changes nothing.
+    if (m_serverCloseTaken)
+        return;
+    m_serverCloseTaken = TRUE;
     if (m_showErrors)
         ShowHookedId(29934, MB_ICONINFORMATION, 0);
     CloseMainWindow();

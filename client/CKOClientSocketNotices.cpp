@@ -286,16 +286,18 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         return;
     }
     OnAutoPlayChanged(message);
-    EnableReceive();
     const std::string name(state.name);
     if (IsOwnName(name, false)) {
         const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
         CString text;
         text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
+        // Held like every box of a message, so that the next state's box cannot open in this one.
         if (IsMainWindowVisible())
             ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+        EnableReceive();
         return;
     }
+    EnableReceive();
     const char* format = state.kind == 0 ? "[%s] 解除了托管状态"
                          : state.kind == 2 ? "[%s] 因为超时进入了托管状态，现在由服务器暂时代他玩..."
                                            : "[%s] 进入了托管状态，现在由服务器暂时代他玩...";

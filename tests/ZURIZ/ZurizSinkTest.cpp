@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -51,9 +52,15 @@ struct Box {
 };
 std::vector<Box> g_boxes;
 int g_answer = IDOK;
+// What the outermost box does while it stands (a bounded pump of the test's).
+std::function<void()> g_whileBox;
+int g_standing = 0;
 int RecordBox(HWND, LPCSTR text, LPCSTR, UINT type)
 {
     g_boxes.push_back({text ? text : "", type});
+    if (++g_standing == 1 && g_whileBox)
+        g_whileBox();
+    --g_standing;
     return g_answer;
 }
 
@@ -99,6 +106,7 @@ protected:
         theApp.m_sink.m_closing = 0;
         g_seen.clear();
         g_boxes.clear();
+        g_whileBox = nullptr;
         oldBox_ = SetMessageBoxHandler(RecordBox);
         std::memset(theApp.m_seats, 0, sizeof theApp.m_seats);
         for (int i = 0; i < kSeatCount; ++i) theApp.m_seats[i].seat = BYTE(i);
@@ -354,6 +362,39 @@ TEST_F(PeerQuery, AnUnansweredQuestionIsAnsweredNoWhenItsBoxCloses)
     const ReceivedFrame f = Answer();
     EXPECT_EQ(f.extra, 0u);
     EXPECT_EQ(f.body.substr(0, 2), std::string("\x02\x01", 2));
+}
+
+// A peer query holds receiving for its box's ten seconds; a close behind the round's messages
+// that wait for it still ends the session while it stands.
+TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
+{
+    LaunchRecord record = {};
+    SetLaunchText(record.user, "me");
+    SetLaunchText(record.account, "Me");
+    SetLaunchText(record.serverHost, "127.0.0.1");
+    query_.m_showErrors = FALSE;
+    const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
+    for (const ConnectionEnd end : ends) {
+        SCOPED_TRACE(end == ConnectionEnd::HalfClose ? "half-close" : "reset");
+        g_boxes.clear();
+        theApp.m_sink.m_closing = 0;
+        ServerRun run(1);  // its loop ends with the session
+        ASSERT_TRUE(run.opened);
+        record.serverPort = run.server.Port();
+        ASSERT_TRUE(query_.Login(&record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+        query_.EnableReceive();
+        bool closedWhileStanding = false;
+        g_whileBox = [&] {
+            run.server.Push(0, {{0x205, 0, "a"}, {0x206, 0, "b"}, {0x207, 0, "c"}});
+            run.server.EndConnection(0, end);
+            closedWhileStanding = PumpUntil([&] { return query_.m_hSocket == INVALID_SOCKET; }, 10000);
+        };
+        run.server.Push(0, {{GM_PEER_QUERY, 0, std::string(1, '\x02')}});
+        ASSERT_TRUE(PumpUntil([&] { return query_.m_hSocket == INVALID_SOCKET; }, 10000));
+        EXPECT_TRUE(closedWhileStanding);
+        EXPECT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(theApp.m_sink.m_closing, 1);  // the game is told through the close path
+    }
 }
 
 namespace {

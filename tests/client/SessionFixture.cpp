@@ -1,6 +1,7 @@
 // The session tests' shared pieces (SessionFixture.h).
 #include "SessionFixture.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "ReadLaunchRecord.h"
@@ -10,6 +11,9 @@ std::vector<std::string> SessionRecord::opened;
 int SessionRecord::nextButton = IDOK;
 std::string SessionRecord::answerText;
 std::function<void()> SessionRecord::duringNextBox;
+std::function<void()> SessionRecord::whileShown;
+int SessionRecord::standing = 0;
+int SessionRecord::deepest = 0;
 
 void SessionRecord::Clear()
 {
@@ -18,6 +22,8 @@ void SessionRecord::Clear()
     nextButton = IDOK;
     answerText.clear();
     duringNextBox = nullptr;
+    whileShown = nullptr;
+    standing = deepest = 0;
 }
 
 std::vector<UINT> SessionRecord::Ids()
@@ -39,10 +45,16 @@ void RunOnce(std::function<void()>& pending)
     run();
 }
 
+// The box is recorded, then stands: it runs what was set for the next box and, when it is the
+// outermost, the test's pump.
 int RecordBox(ShownBox box)
 {
     SessionRecord::shown.push_back(std::move(box));
+    SessionRecord::deepest = std::max(SessionRecord::deepest, ++SessionRecord::standing);
     RunOnce(SessionRecord::duringNextBox);
+    if (SessionRecord::standing == 1 && SessionRecord::whileShown)
+        SessionRecord::whileShown();
+    --SessionRecord::standing;
     return SessionRecord::nextButton;
 }
 

@@ -36,6 +36,11 @@ struct SessionRecord {
     // Taken by the next box and run while it stands, as a real box's message loop would run
     // what comes meanwhile.
     static std::function<void()> duringNextBox;
+    // What the outermost box does while it stands (a bounded pump of the test's); a box
+    // opened inside it answers at once, so that boxes opening in boxes show without recursion.
+    static std::function<void()> whileShown;
+    static int standing;  // boxes standing now
+    static int deepest;   // the most that stood one inside the other
     static void Clear();
     static std::vector<UINT> Ids();  // the string ids shown, 0 for texts
 };

@@ -346,4 +346,32 @@ TEST_F(SessionFraming, HandlersThatSwitchReceivingDoNotNestTheQueue)
     EXPECT_TRUE(client_.closes.empty());
 }
 
+// A handler that holds receiving reads on meanwhile, but only up to the held messages' bound:
+// what comes after it waits in the socket, and everything is dispatched in order afterwards.
+TEST_F(SessionFraming, HeldMessagesAreReadUpToTheirBound)
+{
+    ASSERT_TRUE(StartAndLogin());
+    client_.EnableReceive();
+    const size_t body = CKOClientSocket::kMaxHeldBytes / 3 + 1;  // three pass the bound
+    std::vector<ServerFrame> frames = {{0x2E001, 0, "hold"}};
+    for (char c : {'a', 'b', 'c', 'd'}) frames.push_back({0x2E002, 0, Fill(body, c)});
+    size_t heldAtTheBound = 0;
+    client_.onDispatch = [&](MsgHeader* message) {
+        if (message->id != 0x2E001)
+            return;
+        client_.DisableReceive();
+        // Past the bound the next arrival is only noted, not read.
+        EXPECT_TRUE(PumpUntil([&] { return client_.m_receivePending != FALSE; }, 20000));
+        heldAtTheBound = client_.m_heldMessages.size();
+        EXPECT_EQ(client_.dispatched.size(), 1u);
+        client_.EnableReceive();
+    };
+    run_->server.Push(0, frames);
+    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() == frames.size(); }, 20000));
+    EXPECT_EQ(heldAtTheBound, 3u);
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(client_.dispatched[i].body, frames[i].body) << i;
+    EXPECT_TRUE(client_.m_heldMessages.empty());
+    EXPECT_TRUE(client_.closes.empty());
+}
+
 }  // namespace

@@ -547,6 +547,113 @@ TEST_F(SessionMessages, ServerCloseClosesTheMainWindow)
     EXPECT_EQ(MainWindow::closes, 1);
 }
 
+// A hostile server's ten thousand closes in one write: each would open its box inside the one
+// before. One box stands, and the main window is told to close once, when it is pressed.
+TEST_F(SessionMessages, AFloodOfServerClosesShowsOneBox)
+{
+    Start();
+    constexpr size_t kCloses = 10000;
+    constexpr DWORD kAllReadMs = 60000;  // one notification a message, on a loaded machine
+    int windowClosesWhileStanding = -1;
+    SessionRecord::whileShown = [&] {
+        PumpUntil([&] { return client_.dispatched.size() >= kCloses; }, kAllReadMs);
+        windowClosesWhileStanding = MainWindow::closes;
+    };
+    run_->server.Push(0, std::vector<ServerFrame>(kCloses, ServerFrame{MSG_SERVER_CLOSE, 0, ""}));
+    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() >= kCloses; }, kAllReadMs));
+    EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
+    EXPECT_EQ(SessionRecord::deepest, 1);
+    EXPECT_EQ(windowClosesWhileStanding, 0);
+    EXPECT_EQ(MainWindow::closes, 1);
+    EXPECT_TRUE(client_.closes.empty());
+}
+
+namespace {
+
+Bytes AutoPlayState(uint16_t kind, const char* name)
+{
+    Bytes body;
+    PutU16(body, kind);
+    body.push_back(0);
+    body.push_back(0);
+    PutText(body, name);
+    return body;
+}
+
+// Messages of a round that come behind a box.
+const std::vector<ServerFrame> kBehindTheBox = {{0x2E001, 0, "one"}, {0x8002E002, 7, "two"}, {0x2E003, 0, "three"}};
+
+}  // namespace
+
+// Every handler that holds receiving while its box stands: the messages behind it are read
+// meanwhile but wait, and come after the box, in order, once each; no box opens in another.
+TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
+{
+    const Bytes records = PlayerRecord("bob", 4, 2);
+    struct Case {
+        const char* name;
+        ServerFrame box;
+    } cases[] = {
+        {"shown message without time-out",
+         {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))}},
+        {"player dropped", {MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}},
+        {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}},
+        {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}},
+        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}},
+        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        std::vector<ServerFrame> frames = {c.box, c.box};  // the second box waits for the first
+        frames.insert(frames.end(), kBehindTheBox.begin(), kBehindTheBox.end());
+        const size_t before = client_.dispatched.size();
+        std::vector<size_t> dispatchedWhileStanding;
+        SessionRecord::whileShown = [&] {
+            // Until every frame has been read: dispatched, or waiting for the box.
+            EXPECT_TRUE(PumpUntil(
+                [&] { return client_.dispatched.size() - before + client_.m_heldMessages.size() >= frames.size(); }));
+            dispatchedWhileStanding.push_back(client_.dispatched.size() - before);
+        };
+        ASSERT_TRUE(Deliver(frames));
+        EXPECT_EQ(dispatchedWhileStanding, (std::vector<size_t>{1, 2}));
+        EXPECT_EQ(SessionRecord::deepest, 1);
+        ASSERT_EQ(client_.dispatched.size(), before + frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(client_.dispatched[before + i].id, frames[i].id) << i;
+            EXPECT_EQ(client_.dispatched[before + i].body, frames[i].body) << i;
+        }
+        EXPECT_TRUE(client_.m_heldMessages.empty());
+        EXPECT_TRUE(client_.closes.empty());
+    }
+}
+
+// A close behind the messages that wait for a box is still seen: the session ends with its
+// close message while the box stands, and what waited goes with it.
+TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
+{
+    const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
+    for (const ConnectionEnd end : ends) {
+        SCOPED_TRACE(end == ConnectionEnd::HalfClose ? "half-close" : "reset");
+        Start();
+        client_.closes.clear();
+        bool closedWhileStanding = false;
+        SessionRecord::whileShown = [&] {
+            run_->server.Push(0, kBehindTheBox);
+            run_->server.EndConnection(0, end);
+            closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); });
+        };
+        const size_t before = client_.dispatched.size();
+        run_->server.Push(0, {{MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("round")))}});
+        ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+        EXPECT_TRUE(closedWhileStanding);
+        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{0, 29900}));
+        EXPECT_EQ(client_.dispatched.size(), before + 1);
+        EXPECT_TRUE(client_.m_heldMessages.empty());
+    }
+}
+
 TEST_F(SessionMessages, TransformsAreNeverRun)
 {
     Start();
