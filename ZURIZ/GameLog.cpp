@@ -33,17 +33,25 @@ LogTime LocalTimeNow()
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
+char logPath[kPathSize + 16];
+
 }  // namespace
 
 const char* ErrorLogPath()
 {
-    static char path[kPathSize + 16];
-    if (!path[0]) {
-        char folder[kPathSize] = {};
-        GetExeFolder(folder);
-        snprintf(path, sizeof path, "%s%cdglog.txt", folder, kPathSeparator);
+    if (!logPath[0])
+        SetErrorLogFolder(nullptr);
+    return logPath;
+}
+
+void SetErrorLogFolder(const char* folder)
+{
+    char programFolder[kPathSize] = {};
+    if (!folder) {
+        GetExeFolder(programFolder);
+        folder = programFolder;
     }
-    return path;
+    snprintf(logPath, sizeof logPath, "%s%cdglog.txt", folder, kPathSeparator);
 }
 
 size_t FormatErrorLogAt(char* out, const LogTime& t, const char* description, const char* sourceFile, int line,

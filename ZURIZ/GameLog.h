@@ -16,6 +16,10 @@ constexpr size_t kErrorLogRecordSize = 1024;
 // on the first call and kept.
 const char* ErrorLogPath();
 
+// Puts the log into folder in place of the program folder (NULL: the program folder again), for
+// test programs that run side by side from one folder and each read back what they wrote.
+void SetErrorLogFolder(const char* folder);
+
 // Appends one record to dglog.txt; a log that cannot be opened loses the record silently.
 void WriteErrorLog(const char* description, const char* sourceFile, int line, const char* function);
 

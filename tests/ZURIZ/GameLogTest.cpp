@@ -78,8 +78,16 @@ TEST(ErrorLog, WriterAppendsTheRecordWithPlainCrLf)
     EXPECT_EQ(std::string::npos, appended.find("\r\r"));
 }
 
-// On Windows the log is dglog.txt in the program's folder, joined by a backslash.
-TEST(ErrorLog, LiesInTheProgramsFolder) { EXPECT_EQ(TestBinFolder() + "\\dglog.txt", ErrorLogPath()); }
+// On Windows the log is dglog.txt in the program's folder, joined by a backslash, unless a
+// folder was given (this program's scratch log).
+TEST(ErrorLog, LiesInTheProgramsFolderOrTheOneGiven)
+{
+    SetErrorLogFolder(nullptr);
+    const std::string programs = ErrorLogPath();
+    SetErrorLogFolder(theScratchErrorLog.path.c_str());
+    EXPECT_EQ(TestBinFolder() + "\\dglog.txt", programs);
+    EXPECT_EQ(theScratchErrorLog.path + "\\dglog.txt", ErrorLogPath());
+}
 
 TEST(ExeFolder, IsTheProgramsFolderWithoutBackslash)
 {

@@ -4,9 +4,40 @@
 #include "GameLog.h"
 
 #include "FileText.h"
+#include "TempFolder.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#ifdef _WIN32
+// The test programs run side by side from one folder: each that reads the log back writes it
+// into a scratch folder of its own, so that another program's records never show in it. A
+// child copy of the program (started by a test) logs into its parent's folder, where the parent
+// reads it. (Natively the program folder is such a scratch folder already.)
+class ScratchErrorLog {
+public:
+    ScratchErrorLog()
+    {
+        char inherited[MAX_PATH] = {};
+        const DWORD length = GetEnvironmentVariableA(kVariable, inherited, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) {
+            path = inherited;
+        } else {
+            own = std::make_unique<TempFolder>();
+            path = own->path;
+            SetEnvironmentVariableA(kVariable, path.c_str());
+        }
+        SetErrorLogFolder(path.c_str());
+    }
+    std::string path;
+
+private:
+    static constexpr char kVariable[] = "ZURIZ_TEST_LOG_FOLDER";
+    std::unique_ptr<TempFolder> own;
+};
+inline const ScratchErrorLog theScratchErrorLog;
+#endif
 
 inline long ErrorLogSize()
 {
