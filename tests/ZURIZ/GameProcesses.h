@@ -48,6 +48,41 @@ inline bool IsGameOrLobby(HANDLE process)
     return lstrcmpiA(name.c_str(), "Zuriz.exe") == 0 || lstrcmpiA(name.c_str(), "lobby.exe") == 0;
 }
 
+// Whether the window is a game's or a lobby's (test programs show the game's windows too).
+inline bool IsGameOrLobbyWindow(HWND hwnd)
+{
+    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, WindowProcessId(hwnd));
+    if (!p)
+        return false;
+    const bool game = IsGameOrLobby(p);
+    CloseHandle(p);
+    return game;
+}
+
+// The games' main windows, not those of test programs.
+inline std::vector<HWND> FindGameMainWindows()
+{
+    std::vector<HWND> found;
+    for (HWND w : FindTopWindows(kGameTitle, 800, 600))
+        if (IsGameOrLobbyWindow(w))
+            found.push_back(w);
+    return found;
+}
+
+// Waits for a game's main window; NULL on time-out.
+inline HWND WaitForGameMainWindow(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const std::vector<HWND> found = FindGameMainWindows();
+        if (!found.empty())
+            return found.front();
+        if (GetTickCount() - start >= timeoutMs)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
 // Ends by process id a game or lobby; false for any other process.
 inline bool EndGameProcess(DWORD pid)
 {
@@ -69,8 +104,7 @@ inline void EndLeftovers()
     for (HWND dialog : FindDialogs()) windows.push_back(dialog);
     const DWORD self = GetCurrentProcessId();
     for (HWND w : windows) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
+        const DWORD pid = WindowProcessId(w);
         if (pid && pid != self)
             EndGameProcess(pid);
     }

@@ -489,12 +489,8 @@ TEST_F(GameRound, FourClientsPlayATimedRoundWithADownloadedMapAndALookerOn)
             refusalAsked = true;
         }
         if (refusalAsked && !refusalShown)
-            for (HWND box : FindDialogs()) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(box, &pid);
-                refusalShown |= pid == clients_[kDyingSeat]->pid &&
-                                DialogText(box).find(ResourceText(kRefusedCloseText)) != std::string::npos;
-            }
+            for (HWND box : FindDialogs(clients_[kDyingSeat]->pid))
+                refusalShown |= DialogText(box).find(ResourceText(kRefusedCloseText)) != std::string::npos;
         Sleep(10);
     }
     ASSERT_TRUE(WaitForSent(kServerForm | GM_GAME_OVER, kPlayers + 1, kWaitMs)) << "the round did not end";

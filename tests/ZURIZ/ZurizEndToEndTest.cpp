@@ -59,10 +59,13 @@ protected:
         ASSERT_TRUE(lobby_.Start(command, game_.path));
     }
 
+    // The game's main window; its process is the one whose boxes the tests look at, since a
+    // test program beside this one may show a box with the same text.
     HWND WaitForMainWindow()
     {
-        const std::vector<HWND> found = WaitForTopWindows(kGameTitle, 800, 600, 1, kWaitMs);
-        return found.empty() ? nullptr : found.front();
+        const HWND main = WaitForGameMainWindow(kWaitMs);
+        gameProcess_ = main ? WindowProcessId(main) : 0;
+        return main;
     }
 
     std::string Log() { return ReadFileText(game_ / "dglog.txt"); }
@@ -71,6 +74,7 @@ protected:
     TempFolder game_;
     std::string share_;
     ChildProcess lobby_;
+    DWORD gameProcess_ = 0;
 };
 
 }  // namespace
@@ -91,7 +95,7 @@ TEST_F(EndToEnd, TheMainWindowShowsAndClosingSaysGoodbyeAndSavesTheSettings)
     EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
     EXPECT_TRUE(server_->Ended());  // every connection that logged in has gone
-    EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());
+    EXPECT_TRUE(FindGameMainWindows().empty());
 
     CIniFile local;
     ASSERT_TRUE(local.LoadFromFile((game_ / "local.ini").c_str()));
@@ -158,7 +162,7 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         } else {
             EXPECT_EQ(log, "") << c.what;
         }
-        EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty()) << c.what;
+        EXPECT_TRUE(FindGameMainWindows().empty()) << c.what;
         if (!c.withResources) {
             ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
         }
@@ -171,11 +175,11 @@ TEST_F(EndToEnd, TheServerDroppingTheSessionShowsItsBoxAndTheGameEndsAlone)
     ASSERT_NE(WaitForMainWindow(), nullptr);
     ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
     server_.reset();  // the server goes, and with it the connection
-    const HWND box = WaitForDialogWith(ResourceText(29900), kWaitMs);
+    const HWND box = WaitForDialogWith(ResourceText(29900), kWaitMs, gameProcess_);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-    EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());
+    EXPECT_TRUE(FindGameMainWindows().empty());
 }
 
 TEST_F(EndToEnd, AltF4ClosesTheMainWindow)
@@ -241,16 +245,16 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
         ASSERT_NE(WaitForMainWindow(), nullptr);
         ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
         server_->server.Push(0, c.frames);
-        ASSERT_NE(WaitForDialogWith(c.boxText, kWaitMs), nullptr);
+        ASSERT_NE(WaitForDialogWith(c.boxText, kWaitMs, gameProcess_), nullptr);
         server_->server.EndConnection(0, c.how);
-        const HWND closed = WaitForDialogWith(ResourceText(29900), kWaitMs);
+        const HWND closed = WaitForDialogWith(ResourceText(29900), kWaitMs, gameProcess_);
         ASSERT_NE(closed, nullptr);
-        for (HWND dialog : FindDialogs())
+        for (HWND dialog : FindDialogs(gameProcess_))
             EXPECT_TRUE(dialog == closed || DialogText(dialog).find(c.boxText) == std::string::npos)
                 << DialogText(dialog);
         EXPECT_TRUE(PressDialogButton(closed, FirstButtonId(closed)));
         EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-        EXPECT_TRUE(FindTopWindows(kGameTitle, 800, 600).empty());
+        EXPECT_TRUE(FindGameMainWindows().empty());
         for (const ReceivedFrame& f : server_->server.Received()) EXPECT_NE(f.id, GM_PEER_QUERY | kServerForm);
     }
 }

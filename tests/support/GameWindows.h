@@ -49,20 +49,36 @@ inline std::vector<HWND> WaitForTopWindows(const char* title, int width, int hei
     }
 }
 
-// The visible dialog-class (#32770) top-level windows, message boxes among them.
+// The process that made the window; 0 when the window has gone.
+inline DWORD WindowProcessId(HWND hwnd)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+// The visible dialog-class (#32770) top-level windows, message boxes among them, of the
+// process processId, or of every process for 0: test programs that run beside one another
+// share the desktop, and another's box may show the same text.
+struct DialogSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
 inline BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM param)
 {
+    auto& s = *reinterpret_cast<DialogSearch*>(param);
     char cls[64] = {};
     ::GetClassNameA(hwnd, cls, sizeof cls);
-    if (::IsWindowVisible(hwnd) && std::string(cls) == "#32770")
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    if (::IsWindowVisible(hwnd) && std::string(cls) == "#32770" &&
+        (!s.processId || WindowProcessId(hwnd) == s.processId))
+        s.found.push_back(hwnd);
     return TRUE;
 }
-inline std::vector<HWND> FindDialogs()
+inline std::vector<HWND> FindDialogs(DWORD processId = 0)
 {
-    std::vector<HWND> found;
-    ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
+    DialogSearch search{processId, {}};
+    ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // The caption and the texts of the dialog's static children, joined by new lines.
@@ -88,12 +104,12 @@ inline std::string DialogText(HWND dialog)
     return text;
 }
 
-// Waits for a dialog whose text holds needle; NULL on time-out.
-inline HWND WaitForDialogWith(const std::string& needle, DWORD timeoutMs)
+// Waits for a dialog of the process (0: of any) whose text holds needle; NULL on time-out.
+inline HWND WaitForDialogWith(const std::string& needle, DWORD timeoutMs, DWORD processId = 0)
 {
     const DWORD start = ::GetTickCount();
     for (;;) {
-        for (HWND dialog : FindDialogs())
+        for (HWND dialog : FindDialogs(processId))
             if (DialogText(dialog).find(needle) != std::string::npos)
                 return dialog;
         if (::GetTickCount() - start >= timeoutMs)
