@@ -12,8 +12,8 @@ struct LogTime {
 // Longest record in bytes, terminating zero included; a longer record is cut.
 constexpr size_t kErrorLogRecordSize = 1024;
 
-// The log's path: GetExeFolder's folder and dglog.txt, joined by the platform's separator; made
-// on the first call and kept.
+// The log's path: GetExeFolder's folder (or the one SetErrorLogFolder gave) and dglog.txt, joined
+// by the platform's separator; made on the first call and kept until SetErrorLogFolder.
 const char* ErrorLogPath();
 
 // Puts the log into folder in place of the program folder (NULL: the program folder again), for

@@ -357,6 +357,8 @@ private:
     void EndByCloseNotice(std::string_view text);
     void ConvertNicknames(BYTE* records, int count);
     BOOL IsOwnName(std::string_view name, bool useOverride) const;
+    // More player records than m_maxPlayers (when set) allows.
+    BOOL ListsMoreThanSeats(size_t count) const { return m_maxPlayers > 0 && count > size_t(m_maxPlayers); }
     int ShowInfoText(LPCSTR text, UINT style, int seconds);
     BOOL WinSockAtLeast2() const { return LOBYTE(m_winSock.wVersion) >= 2; }
 };

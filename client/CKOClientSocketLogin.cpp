@@ -112,7 +112,7 @@ BOOL CKOClientSocket::Login(LaunchRecord* record, int* outPlayerCount, void** ou
     const DWORD result = (reply->id & MSG_REPLY_FLAG) ? reply->extra : 0;
     LoginReply read = ReadLoginReply(result, MsgBody(reply), reply->length);
     // More records than the game can seat are refused before any of them is worked on.
-    if (read.status == LoginReplyStatus::Accepted && m_maxPlayers > 0 && read.playerCount > m_maxPlayers)
+    if (read.status == LoginReplyStatus::Accepted && ListsMoreThanSeats(read.playerCount))
         read.status = LoginReplyStatus::Refused;
     if (read.status != LoginReplyStatus::Accepted) {
         std::free(reply);

@@ -353,7 +353,7 @@ void CKOClientSocket::OnPlayerRecords(MsgHeader* message)
     const size_t count = PlayerRecordCount(message->length);
     // More records than a room seats are no room's: refused before any is read, as the login
     // reply refuses them.
-    if (m_maxPlayers > 0 && count > size_t(m_maxPlayers))
+    if (ListsMoreThanSeats(count))
         return;
     DisableReceive();
     if (m_chatControl) {
