@@ -223,17 +223,31 @@ void CODTooltip::ReleaseKeptForTip()
     }
 }
 
+void CODTooltip::LetGo(HGDIOBJ handle)
+{
+    const auto letGo = [handle](ODToolInfo& copy) {
+        if (HGDIOBJ(copy.hIcon) == handle)
+            copy.hIcon = nullptr;
+        if (HGDIOBJ(copy.hBkBitmap) == handle)
+            copy.hBkBitmap = nullptr;
+    };
+    letGo(currentTool);
+    for (NotifiedCopy* reading = notifiedCopies; reading; reading = reading->outer) letGo(*reading->tool);
+    if (HGDIOBJ(keptIcon) == handle)
+        keptIcon = nullptr;
+    if (HGDIOBJ(keptBitmap) == handle)
+        keptBitmap = nullptr;
+}
+
 void CODTooltip::DestroyToolIcon(HICON icon)
 {
-    if (currentTool.hIcon == icon)
-        currentTool.hIcon = nullptr;
+    LetGo(icon);
     DestroyIcon(icon);
 }
 
 void CODTooltip::DestroyToolBitmap(HBITMAP bitmap)
 {
-    if (currentTool.hBkBitmap == bitmap)
-        currentTool.hBkBitmap = nullptr;
+    LetGo(bitmap);
     const GdiObject<HBITMAP> last(bitmap);  // no tool holds it any more: deleted here
 }
 
@@ -746,7 +760,11 @@ void CODTooltip::DisplayAt(POINT p)
             MapWindowPoints(copy.hWnd, parent->GetSafeHwnd(), reinterpret_cast<POINT*>(&copy.rect), 2);
         const UINT id = UINT(GetDlgCtrlID());
         ODTooltipNotify record = {{m_hWnd, id, kODTooltipShowCode}, &p, &copy};
+        // The receiver may remove or replace tools meanwhile: what they destroy leaves the copy too.
+        NotifiedCopy reading = {&copy, notifiedCopies};
+        notifiedCopies = &reading;
         ::SendMessageA(notifyWindow, WM_NOTIFY, WPARAM(id), LPARAM(&record));
+        notifiedCopies = reading.outer;
         const RECT keep = currentTool.rect;
         currentTool = copy;
         currentTool.rect = keep;

@@ -209,10 +209,13 @@ private:
     void ReleaseUnheld(const ODToolInfo& released);
     // Destroys what was kept for the tip once it no longer shows it (unless a tool holds it again).
     void ReleaseKeptForTip();
-    // Destroys a handle that no tool holds; the tip's copy lets go of it too, so a tip waiting to
-    // show never paints with a destroyed handle.
+    // Destroys a handle that no tool holds; nothing else keeps naming it (LetGo), so a tip never
+    // paints with a destroyed handle and none is destroyed twice.
     void DestroyToolIcon(HICON icon);
     void DestroyToolBitmap(HBITMAP bitmap);
+    // The tip's copy, the copies that show notifications are reading and the slots kept for the
+    // shown tip drop the handle.
+    void LetGo(HGDIOBJ handle);
     void ReplaceTool(size_t index, const ODToolInfo& tool);
     void ResolveOptions(ODToolInfo& tool) const;
     static BOOL RegisterClassOnce();
@@ -238,6 +241,12 @@ private:
     SIZE imageCell = {0, 0};
     SIZE iconSize = {0, 0}, textSize = {0, 0};
     ODToolInfo currentTool;
+    // A copy of the current tool that a show notification is reading, the innermost first.
+    struct NotifiedCopy {
+        ODToolInfo* tool;
+        NotifiedCopy* outer;
+    };
+    NotifiedCopy* notifiedCopies = nullptr;
     HICON keptIcon = nullptr;      // released by its tool while the tip showed it; owned
     HBITMAP keptBitmap = nullptr;  // likewise
     HICON helpIcon = nullptr;      // loaded by ShowHelpTooltip by id; owned

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "CODTooltip.h"
+#include "CountedDestroys.h"
 #include "ODCtrlLib.h"
 #include "PixelCanvas.h"
 #include "SkinTestSupport.h"
@@ -528,6 +530,146 @@ TEST(CODTooltip, TheShownTipsHandlesOutliveTheirToolUntilItHides)
         EXPECT_EQ(tip.GetCurrentTool().hIcon, nullptr) << "the tip's copy lets go of it too";
         if (tip.GetToolCount() == 0)
             DestroyIcon(other);
+    }
+}
+
+// A tooltip on its own host whose tool 0 holds an icon and a bitmap, shown after a short delay;
+// the destroys are counted until the fixture goes.
+struct HeldHandles {
+    CountedDestroys destroys;
+    ToolHost host;
+    std::unique_ptr<CODTooltip> tip = std::make_unique<CODTooltip>();
+    HICON icon = NewIcon();
+    HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+
+    bool Ready()
+    {
+        if (!destroys.Ready() || !icon || !bitmap || !tip->Create(&host, TRUE))
+            return false;
+        tip->ModifyStyles(CODTooltip::kShowInactive, 0);
+        tip->SetDelayTime(3, 50);
+        return tip->AddTool(host.Child(0), CString("shown"), icon, nullptr, 0, bitmap) != FALSE;
+    }
+    void MoveOntoTool() { MoveOnto(*tip, host.children[0], POINT{30, 40}); }
+    // Tool 0 takes other handles (none); while the tip shows it, the old ones are kept for it.
+    void Replace() { tip->AddTool(host.Child(0), CString("other"), nullptr, nullptr, 0, nullptr); }
+    // Another tool takes the handles again.
+    void HoldAgain() { tip->AddTool(host.Child(1), CString("again"), icon, nullptr, 1, bitmap); }
+    void RemoveHolder() { tip->RemoveTool(tip->FindToolByWnd(host.Child(1))); }
+    // What minimising the owner does to the tip: hidden, without a Pop.
+    void HideWithOwner() { ShowOwnedPopups(host, FALSE); }
+};
+
+// Each icon and bitmap that a tool held is destroyed exactly once, whichever way it leaves, and
+// the tip's copy never names one that has gone; a handle kept for the shown tip may come back to
+// a tool before it goes.
+TEST(CODTooltip, EachToolHandleIsDestroyedOnce)
+{
+    struct Case {
+        const char* name;
+        bool shownFirst;
+        void (*steps)(HeldHandles& h);
+    } cases[] = {
+        {"kept, held again, the tooltip destroyed", true,
+         [](HeldHandles& h) {
+             h.Replace();
+             h.HoldAgain();
+         }},
+        {"kept and held again by SetTool, the tooltip destroyed", true,
+         [](HeldHandles& h) {
+             ODToolInfo info;
+             ASSERT_TRUE(h.tip->GetTool(0, &info));
+             ODToolInfo without = info;
+             without.hIcon = nullptr;
+             without.hBkBitmap = nullptr;
+             h.tip->SetTool(0, &without);
+             h.tip->SetTool(0, &info);
+         }},
+        {"kept, held again, the owner minimised, the holder removed, Pop", true,
+         [](HeldHandles& h) {
+             h.Replace();
+             h.HoldAgain();
+             h.HideWithOwner();
+             ASSERT_FALSE(h.tip->IsWindowVisible());
+             h.RemoveHolder();
+             h.tip->Pop();
+         }},
+        {"kept, held again, the holder removed while shown, Pop", true,
+         [](HeldHandles& h) {
+             h.Replace();
+             h.HoldAgain();
+             h.RemoveHolder();
+             h.tip->Pop();
+         }},
+        {"kept, held again, Pop, the holder removed", true,
+         [](HeldHandles& h) {
+             h.Replace();
+             h.HoldAgain();
+             h.tip->Pop();
+             h.RemoveHolder();
+         }},
+        {"kept, the owner minimised, Pop", true,
+         [](HeldHandles& h) {
+             h.Replace();
+             h.HideWithOwner();
+             h.tip->Pop();
+         }},
+        {"removed while shown, the tooltip destroyed", true, [](HeldHandles& h) { h.tip->RemoveTool(0); }},
+        {"replaced while waiting to show, then shown", false,
+         [](HeldHandles& h) {
+             h.MoveOntoTool();
+             h.Replace();
+             ASSERT_TRUE(Shown(*h.tip));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldHandles h;
+        ASSERT_TRUE(h.Ready());
+        if (c.shownFirst) {
+            h.MoveOntoTool();
+            ASSERT_TRUE(Shown(*h.tip));
+        }
+        c.steps(h);
+        const ODToolInfo& copy = h.tip->GetCurrentTool();
+        EXPECT_FALSE(h.destroys.Of(h.icon) && copy.hIcon == h.icon) << "the tip's copy names a destroyed icon";
+        EXPECT_FALSE(h.destroys.Of(h.bitmap) && copy.hBkBitmap == h.bitmap) << "and a destroyed bitmap";
+        h.tip.reset();
+        EXPECT_EQ(h.destroys.Of(h.icon), 1);
+        EXPECT_EQ(h.destroys.Of(h.bitmap), 1);
+    }
+}
+
+// A parent that takes the shown tool away in its show notification: the handles go with the tool
+// at once, the tip shows the rest of the notified record without them, and nothing goes twice.
+TEST(CODTooltip, ANotificationThatTakesTheShownToolAwayLeavesTheTipNoDestroyedHandle)
+{
+    struct Case {
+        const char* name;
+        void (*takeAway)(HeldHandles& h);
+    } cases[] = {
+        {"RemoveTool", [](HeldHandles& h) { h.tip->RemoveTool(0); }},
+        {"AddTool again for its window", [](HeldHandles& h) { h.Replace(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldHandles h;
+        ASSERT_TRUE(h.Ready());
+        h.tip->SetNotify(TRUE);
+        h.host.onNotify = [&h, &c] { c.takeAway(h); };
+        h.MoveOntoTool();
+        ASSERT_TRUE(Shown(*h.tip));
+        EXPECT_EQ(h.host.notifications, 1);
+        EXPECT_EQ(h.destroys.Of(h.icon), 1) << "gone with its tool";
+        EXPECT_EQ(h.destroys.Of(h.bitmap), 1);
+        EXPECT_EQ(h.tip->GetCurrentTool().hIcon, nullptr);
+        EXPECT_EQ(h.tip->GetCurrentTool().hBkBitmap, nullptr);
+        EXPECT_EQ(std::string(h.tip->GetCurrentTool().text), "changed") << "the rest is the parent's record";
+        h.tip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        h.tip->Pop();
+        h.tip.reset();
+        EXPECT_EQ(h.destroys.Of(h.icon), 1);
+        EXPECT_EQ(h.destroys.Of(h.bitmap), 1);
     }
 }
 

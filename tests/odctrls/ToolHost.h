@@ -2,11 +2,14 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "CODTooltip.h"
 #include "CWnd.h"
 
 // A visible parent (300 x 200 at (100, 100), filled green) with two static children; it
-// records the tooltip's notification and moves the display point 40 pixels right when told to.
+// records the tooltip's notification, moves the display point 40 pixels right when told to and
+// runs onNotify, when set, inside the notification.
 class ToolHost : public CWnd {
 public:
     ToolHost()
@@ -33,6 +36,8 @@ public:
             if (movePoint)
                 record->point->x += 40;
             record->tool->text = "changed";
+            if (onNotify)
+                onNotify();
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -41,4 +46,5 @@ public:
     HWND children[2] = {};
     int notifications = 0;
     bool movePoint = false;
+    std::function<void()> onNotify;
 };
