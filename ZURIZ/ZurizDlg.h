@@ -153,8 +153,14 @@ protected:
     // The views' work (a tick's steps and frame, the timers above) runs whole, one at a time:
     // a send inside it that stalls dispatches this thread's timers and the socket's messages,
     // which must not change a view half-way through. Messages wait in the socket meanwhile.
+    // A ViewWork scope begins it and ends it on every way out; it is made only while no view
+    // work runs (GameTick and OnViewTimer look first).
+    class ViewWork;
     void BeginViewWork();
     void EndViewWork();
+    // The end of view work that an exception leaves: its deferred timers and its hold wait for
+    // the next view work, which the next tick makes.
+    void LeaveViewWork();
     // Draws the countdown picture in its box and moves its zoom and fade on.
     void DrawCountdown(CKOMemBitmap* surface);
 
@@ -324,6 +330,7 @@ private:
     int m_tickPeriod = 40;
     DWORD m_frameStamp = 0;
     BOOL m_viewWorkRunning = FALSE;
+    BOOL m_viewWorkLeft = FALSE;  // an exception left view work: its hold is still on
     // The view timers that fired while view work ran: bit 1 << timer id.
     unsigned m_deferredViewTimers = 0;
     DWORD m_blinkStamp = 0;

@@ -34,6 +34,26 @@ constexpr CZurizDlg::Button kDrawOrder[] = {
 
 }  // namespace
 
+// View work from the scope's start to End, or to the exception that leaves the scope (out of a
+// step, say, which the window procedure reports): then only LeaveViewWork runs, since the
+// deferred timers and the released hold's messages could throw again inside the unwinding.
+// A work whose End got past its deferred timers is over, whatever its release throws.
+class CZurizDlg::ViewWork {
+public:
+    explicit ViewWork(CZurizDlg& dialog) : m_dialog(dialog) { m_dialog.BeginViewWork(); }
+    ~ViewWork()
+    {
+        if (m_dialog.m_viewWorkRunning)
+            m_dialog.LeaveViewWork();
+    }
+    ViewWork(const ViewWork&) = delete;
+    ViewWork& operator=(const ViewWork&) = delete;
+    void End() { m_dialog.EndViewWork(); }
+
+private:
+    CZurizDlg& m_dialog;
+};
+
 // --- The owner of the views ----------------------------------------------------------------
 
 BOOL CZurizDlg::SendGameMsg(MsgHeader* message) { return theApp.SendGameMsg(message); }
@@ -130,6 +150,12 @@ void CZurizDlg::GameTick()
     // the time this one skips.
     if (m_viewWorkRunning)
         return;
+    // View work that an exception left ends here, outside the exception, also when no step is
+    // due: its deferred timers run, then the held messages.
+    if (m_viewWorkLeft) {
+        ViewWork left(*this);
+        left.End();
+    }
     RunGameTick();
 }
 
@@ -146,11 +172,11 @@ void CZurizDlg::RunGameTick()
     if (due.steps == 0)
         return;
     m_frameStamp = due.stamp;
-    BeginViewWork();
+    ViewWork work(*this);
     StepViews(due.steps);
     ComposeFrame(due.elapsedMs, true);
     ShowOnWindow();
-    EndViewWork();
+    work.End();
 }
 
 void CZurizDlg::OnViewTimer(UINT_PTR id)
@@ -159,9 +185,9 @@ void CZurizDlg::OnViewTimer(UINT_PTR id)
         m_deferredViewTimers |= 1u << id;
         return;
     }
-    BeginViewWork();
+    ViewWork work(*this);
     RunViewTimer(id);
-    EndViewWork();
+    work.End();
 }
 
 void CZurizDlg::RunViewTimer(UINT_PTR id)
@@ -179,7 +205,11 @@ void CZurizDlg::RunViewTimer(UINT_PTR id)
 void CZurizDlg::BeginViewWork()
 {
     m_viewWorkRunning = TRUE;
-    theApp.m_socket.SuspendReceive();
+    // The hold of work that an exception left is still on: this work's end releases it.
+    if (m_viewWorkLeft)
+        m_viewWorkLeft = FALSE;
+    else
+        theApp.m_socket.SuspendReceive();
 }
 
 void CZurizDlg::EndViewWork()
@@ -196,6 +226,12 @@ void CZurizDlg::EndViewWork()
     }
     m_viewWorkRunning = FALSE;
     theApp.m_socket.ResumeReceive();
+}
+
+void CZurizDlg::LeaveViewWork()
+{
+    m_viewWorkRunning = FALSE;
+    m_viewWorkLeft = TRUE;
 }
 
 void CZurizDlg::StepViews(int steps)

@@ -1,8 +1,9 @@
 // The main dialog's side of the seats' views, in a dialog of template 103 made in this process
 // with its own first initialisation on the built skin: the views made and seated from the seat
 // table, for a player and for a looker-on, a round played through the dialog's frame loop
-// whose composed frames show each zuriz's head where its model has it, and what a send that
-// stalls inside a step lets in (nothing that changes a view until the step has ended).
+// whose composed frames show each zuriz's head where its model has it, what a send that
+// stalls inside a step lets in (nothing that changes a view until the step has ended), and a
+// step or view timer that throws, after which the ticks, the view timers and the messages go on.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -248,15 +251,24 @@ bool g_stepOpen = false;
 
 // A view that logs its steps and changes, and draws nothing (its board has no map); the
 // stalling one sends a frame too large for the socket's buffers from inside its first step, as
-// a step's report does when the server stops reading.
+// a step's report does when the server stops reading. Another has its dialog's timers 3 and 5
+// fire inside its first step; a throwing one throws once, in its step or its second, as one does
+// that runs out of memory.
 class LoggingView : public CZurizWnd {
 public:
-    CZurizDlg* stallOn = nullptr;  // the dialog whose send stalls, for the first step only
+    CZurizDlg* stallOn = nullptr;   // the dialog whose send stalls, for the first step only
+    CZurizDlg* timersOn = nullptr;  // the dialog whose timers fire inside the first step
+    bool throwInStep = false, throwInSecond = false;
     bool own = false;
     bool IsLocal() override { return own; }
     void OnFrame(int) override
     {
         g_viewLog.push_back("step");
+        if (CZurizDlg* dialog = std::exchange(timersOn, nullptr)) {
+            dialog->SendMessage(WM_TIMER, CZurizDlg::kTimerSecond);
+            dialog->SendMessage(WM_TIMER, CZurizDlg::kTimerBurning);
+        }
+        ThrowOnce(throwInStep);
         g_stepOpen = true;
         if (CZurizDlg* dialog = std::exchange(stallOn, nullptr)) {
             const std::string body(4 << 20, 'x');
@@ -267,7 +279,18 @@ public:
         g_viewLog.push_back("end");
     }
     void Animate(int) override {}
-    void OnSecond(int) override { g_viewLog.push_back("second"); }
+    void OnSecond(int) override
+    {
+        ThrowOnce(throwInSecond);
+        g_viewLog.push_back("second");
+    }
+    static void ThrowOnce(bool& armed)
+    {
+        if (!std::exchange(armed, false))
+            return;
+        g_viewLog.push_back("throw");
+        throw std::bad_alloc();
+    }
     bool OnGo() override
     {
         g_viewLog.push_back("go");
@@ -289,6 +312,52 @@ public:
         return true;
     }
 };
+
+// Logging views in place of the dialog's four, seat 1 the own one, each with its map placed;
+// timers 3 and 5 only fire when a test sends them.
+void SeatLoggingViews(CZurizDlg& dialog)
+{
+    dialog.KillTimer(CZurizDlg::kTimerSecond);
+    dialog.KillTimer(CZurizDlg::kTimerBurning);
+    for (int i = 0; i < kSeatCount; ++i) {
+        auto* view = new LoggingView;
+        view->own = i == 1;
+        view->SetSeat(BYTE(i));
+        view->SetState(ZS_MAP_PLACED);
+        view->SetOwner(&dialog);
+        delete dialog.SeatView(i);
+        dialog.SetSnake(i, view);  // the dialog deletes it with the others
+    }
+}
+
+// The application's socket connected to the server, the sink's handlers in place and the
+// dialog the main window that they forward to: the server's end, or INVALID_SOCKET.
+SOCKET ConnectTheDialog(CZurizDlg& dialog, Listener& server)
+{
+    theApp.m_socket.m_showErrors = FALSE;
+    if (!theApp.m_socket.ConnectServer("127.0.0.1", server.Port(), FALSE))
+        return INVALID_SOCKET;
+    const SOCKET peer = server.Accept();
+    theApp.m_sink.RegisterHandlers();
+    theApp.m_pMainWnd = &dialog;
+    return peer;
+}
+
+// An item put on seat 2's board, sent by the server; true once it waits whole in the socket.
+bool SendAnItemPlaced(SOCKET peer)
+{
+    const GmBeanPlaced bean = {3, 4, PROP_ADD1, 2};
+    const MsgFrame placed = BuildMsgFrame(GM_BEAN_PLACED, 0, &bean, sizeof bean);
+    if (!SendBytes(peer, std::string(reinterpret_cast<const char*>(placed.Data()), placed.Size())))
+        return false;
+    const DWORD start = ::GetTickCount();
+    while (theApp.m_socket.BytesAvailable() < int(placed.Size())) {
+        if (::GetTickCount() - start >= 5000)
+            return false;
+        ::Sleep(1);
+    }
+    return true;
+}
 
 // The peer's reading starts once a stalled send has dispatched everything queued before it:
 // the thread's timers come only when no other message waits.
@@ -317,37 +386,18 @@ TEST(ZurizDlgViews, TimersAndMessagesDuringAStalledStepChangeTheViewsAfterIt)
     SeatTheTable(1, {true, true, true, true});
     CZurizDlg dialog;
     ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
-    dialog.KillTimer(CZurizDlg::kTimerSecond);  // only the test's own firings below
-    dialog.KillTimer(CZurizDlg::kTimerBurning);
-    for (int i = 0; i < kSeatCount; ++i) {
-        auto* view = new LoggingView;
-        view->own = i == 1;
-        view->SetSeat(BYTE(i));
-        view->SetState(ZS_MAP_PLACED);
-        view->SetOwner(&dialog);
-        delete dialog.SeatView(i);
-        dialog.SetSnake(i, view);  // the dialog deletes it with the others
-    }
+    SeatLoggingViews(dialog);
     auto* own = static_cast<LoggingView*>(dialog.SeatView(1));
     own->SetFlags(ZF_BURNING);
     own->stallOn = &dialog;
 
     Listener server;
-    theApp.m_socket.m_showErrors = FALSE;
-    ASSERT_TRUE(theApp.m_socket.ConnectServer("127.0.0.1", server.Port(), FALSE));
-    const SOCKET peer = server.Accept();
+    const SOCKET peer = ConnectTheDialog(dialog, server);
     ASSERT_NE(peer, INVALID_SOCKET);
     const int small = 4096;
     ::setsockopt(theApp.m_socket.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
-    theApp.m_sink.RegisterHandlers();
-    theApp.m_pMainWnd = &dialog;
-
-    // An item put on seat 2's board, in the socket before the step begins.
-    const GmBeanPlaced bean = {3, 4, PROP_ADD1, 2};
-    const MsgFrame placed = BuildMsgFrame(GM_BEAN_PLACED, 0, &bean, sizeof bean);
-    ASSERT_TRUE(SendBytes(peer, std::string(reinterpret_cast<const char*>(placed.Data()), placed.Size())));
-    const DWORD start = ::GetTickCount();
-    while (theApp.m_socket.BytesAvailable() < int(placed.Size()) && ::GetTickCount() - start < 5000) ::Sleep(1);
+    // In the socket before the step begins.
+    ASSERT_TRUE(SendAnItemPlaced(peer));
 
     g_viewLog.clear();
     g_releasedInsideStep = false;
@@ -393,4 +443,66 @@ TEST(ZurizDlgViews, TimersAndMessagesDuringAStalledStepChangeTheViewsAfterIt)
     }
     EXPECT_EQ(seen, changes);
     dialog.DestroyWindow();
+}
+
+namespace {
+
+struct ThrowCase {
+    const char* what;
+    bool inStep;                       // else in seat 0's second, the first deferred timer's work
+    std::vector<std::string> changes;  // what reaches the views after the throw, in order
+};
+
+}  // namespace
+
+// Timers 3 and 5 fire inside a step, and the step or the second that it defers throws; the
+// window procedure reports it. The next tick runs each timer that has not run yet once, as
+// after any view work, steps the views again, and lets through the message that has waited in
+// the socket since the throw.
+TEST(ZurizDlgViews, AfterViewWorkThatThrowsTheTicksTimersAndMessagesGoOn)
+{
+    ASSERT_TRUE(UseGameResources());
+    ASSERT_TRUE(AfxSocketInit());
+    const ThrowCase cases[] = {
+        {"a step", true, {"second", "second", "second", "second", "grow", "trim", "cell"}},
+        {"a deferred timer", false, {"grow", "trim", "cell"}},
+    };
+    for (const ThrowCase& c : cases) {
+        SeatTheTable(1, {true, true, true, true});
+        CZurizDlg dialog;
+        ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr)) << c.what;
+        SeatLoggingViews(dialog);
+        auto* own = static_cast<LoggingView*>(dialog.SeatView(1));
+        own->SetFlags(ZF_BURNING);
+        own->timersOn = &dialog;
+        own->throwInStep = c.inStep;
+        static_cast<LoggingView*>(dialog.SeatView(0))->throwInSecond = !c.inStep;
+        Listener server;
+        const SOCKET peer = ConnectTheDialog(dialog, server);
+        ASSERT_NE(peer, INVALID_SOCKET) << c.what;
+        BoxRecorder boxes;
+
+        g_viewLog.clear();
+        dialog.SetTickPeriod(1);
+        ::Sleep(5);  // a step is due
+        dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerGame);
+        ASSERT_EQ(BoxRecorder::boxes.size(), 1u) << c.what << ": the error box";
+        EXPECT_TRUE(BoxRecorder::boxes[0].style & MB_ICONSTOP) << c.what;
+        ASSERT_TRUE(SendAnItemPlaced(peer)) << c.what;
+        ::Sleep(5);
+        dialog.SendMessage(WM_TIMER, CZurizDlg::kTimerGame);
+        PumpUntil([] { return std::count(g_viewLog.begin(), g_viewLog.end(), "cell") > 0; }, 5000);
+        theApp.m_socket.Close();
+        theApp.m_pMainWnd = nullptr;
+
+        const auto thrown = std::find(g_viewLog.begin(), g_viewLog.end(), "throw");
+        ASSERT_NE(thrown, g_viewLog.end()) << c.what;
+        std::vector<std::string> changes;
+        std::copy_if(thrown + 1, g_viewLog.end(), std::back_inserter(changes),
+                     [](const std::string& e) { return e != "step" && e != "end"; });
+        EXPECT_EQ(changes, c.changes) << c.what;
+        EXPECT_GT(std::count(thrown + 1, g_viewLog.end(), "step"), 0) << c.what << ": no step after the throw";
+        EXPECT_EQ(BoxRecorder::boxes.size(), 1u) << c.what;
+        dialog.DestroyWindow();
+    }
 }
