@@ -252,13 +252,14 @@ void CKOClientSocket::OnCloseNotice(MsgHeader* message) { EndByCloseNotice(BodyT
 
 // The server's close: the session ends, its message is shown, and the close notification
 // tells the game why.
-void CKOClientSocket::EndByCloseNotice(std::string_view text)
+void CKOClientSocket::EndByCloseNotice(std::string_view text, CloseBox box)
 {
     Close();
     m_closeReason = kCloseNotice;
-    const CString shown = FormatWithText(29919, text);
-    if (m_showErrors)
-        ShowTextViaHook(shown, MB_ICONSTOP);
+    if (m_showErrors && box == CloseBox::kReason)
+        ShowTextViaHook(FormatWithText(29919, text), MB_ICONSTOP);
+    else if (m_showErrors && box == CloseBox::kServerClosed)
+        ShowIdViaHook(29934, MB_ICONSTOP);
     OnClose(-1);
 }
 

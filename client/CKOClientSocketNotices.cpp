@@ -157,16 +157,20 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     // Only a web address is opened: a link from the server never starts a program.
     if (notice.linkFlag != -1 && proceed)
         OpenWebAddress(std::string(notice.link).c_str());
-    EndAsNoticeAsks(notice, text);
+    EndAsNoticeAsks(notice, text, notice.textId != -1);
 }
 
-// The close ends the session as the server's close notice does, with the notice's text in the
-// close message, so that the game hears of it through the close notification; a session that
-// is already over (its close ended the notice's box) is not ended twice.
-void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text)
+// The close ends the session as the server's close notice does, so that the game hears of it
+// through the close notification; a session that is already over (its close ended the
+// notice's box) is not ended twice. One box says why: the notice's own when it showed a text,
+// else the close message with the text, or the server's close message when there is none.
+void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown)
 {
-    if (notice.closeFlag && m_hSocket != INVALID_SOCKET)
-        EndByCloseNotice(text);
+    if (notice.closeFlag && m_hSocket != INVALID_SOCKET) {
+        const std::string_view reason = text ? text : "";
+        const CloseBox box = reason.empty() ? CloseBox::kServerClosed : textShown ? CloseBox::kNone : CloseBox::kReason;
+        EndByCloseNotice(reason, box);
+    }
     if (notice.quitFlag) {
         m_closed = TRUE;
         m_quit = TRUE;

@@ -103,10 +103,12 @@ protected:
         EXPECT_TRUE(Deliver(std::move(frames)));
         return overInTheBox;
     }
+    // Each box as the player reads it: its text, or its string id's.
     static std::vector<std::string> ShownTexts()
     {
         std::vector<std::string> texts;
-        for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.text);
+        for (const ShownBox& box : SessionRecord::shown)
+            texts.push_back(box.id ? std::string(CString(MAKEINTRESOURCEA(box.id))) : box.text);
         return texts;
     }
     std::unique_ptr<MainWindow> main_;
@@ -221,10 +223,11 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
 
 // Only what opens a box waits for the box that stands, at most eight of them; what opens none
 // acts at once, and a notice that gives way still ends the session when it asks to. Each end
-// goes through the close notification, the close with the close notice's message.
+// goes through the close notification, the close with the close notice's message, or the
+// server's close message when the notice has no text.
 TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
 {
-    const std::string closed(Formatted(29919, ""));
+    const std::string closed(CString(MAKEINTRESOURCEA(29934)));
     struct Case {
         const char* name;
         std::vector<ServerFrame> frames;
@@ -263,6 +266,38 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
         EXPECT_TRUE(DeliverBehindTheFirstBox(c.frames));
         EXPECT_EQ(client_.closes, std::vector<int>{-1});
         EXPECT_EQ(client_.m_closeReason, c.reason);
+        EXPECT_EQ(client_.serverQuits, c.quits);
+        EXPECT_EQ(ShownTexts(), c.shown);
+    }
+}
+
+// A notice that closes the session says why in one box that reads whole: its own when it shows
+// its text, else the close message with the text; without a text, the server's close message.
+// (A notice without a box, and one that gives way, are in the table above.)
+TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
+{
+    const std::string closed(CString(MAKEINTRESOURCEA(29934)));
+    const ServerFrame emptyText = {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("")))};
+    struct Case {
+        const char* name;
+        std::vector<ServerFrame> frames;
+        std::vector<int> quits;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"its own box", {BoxNotice(1, 1, 0)}, {}, {"notice 1"}},
+        {"its own box, and the quit flag", {BoxNotice(1, 1, 1)}, {0}, {"notice 1"}},
+        {"an empty text", {emptyText}, {}, {"", closed}},
+        {"gave way, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", closed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        client_.closes.clear();
+        client_.serverQuits.clear();
+        DeliverBehindTheFirstBox(c.frames);
+        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(client_.closes, std::vector<int>{-1});
+        EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNotice));
         EXPECT_EQ(client_.serverQuits, c.quits);
         EXPECT_EQ(ShownTexts(), c.shown);
     }
