@@ -323,7 +323,7 @@ public:
     static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
     std::deque<MsgFrame> m_heldMessages;
     size_t m_heldBytes = 0;
-    // The session's server close has been taken: a further one opens no box.
+    // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
     BOOL m_serverCloseTaken = FALSE;
 
 private:

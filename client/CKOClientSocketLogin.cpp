@@ -294,14 +294,16 @@ void CKOClientSocket::OnServerClose()
 {
     m_closed = TRUE;
     m_quit = TRUE;
-    // The session is over once: a further close, which would open its box inside this one's
-    // (receiving stays on), changes nothing.
+    // Receiving stays on while the box stands and while the main window handles the close, so
+    // a further close would open its box inside this one's: it changes nothing. Once the window
+    // has refused (a round runs), the next close is handled again.
     if (m_serverCloseTaken)
         return;
     m_serverCloseTaken = TRUE;
     if (m_showErrors)
         ShowHookedId(29934, MB_ICONINFORMATION, 0);
     CloseMainWindow();
+    m_serverCloseTaken = FALSE;
 }
 
 // --- Senders -----------------------------------------------------------------------------------

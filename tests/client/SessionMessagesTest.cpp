@@ -580,6 +580,10 @@ TEST_F(SessionMessages, ServerCloseClosesTheMainWindow)
     EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
     EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONINFORMATION));
     EXPECT_EQ(MainWindow::closes, 1);
+    // The window stayed (as the game's does during a round): the next close is heard.
+    EXPECT_TRUE(Send(MSG_SERVER_CLOSE, 0, {}));
+    EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{29934, 29934}));
+    EXPECT_EQ(MainWindow::closes, 2);
 }
 
 // A hostile server's ten thousand closes in one write: each would open its box inside the one
