@@ -325,6 +325,8 @@ public:
     size_t m_heldBytes = 0;
     // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
     BOOL m_serverCloseTaken = FALSE;
+    // The own auto-play box stands: a further own state opens none.
+    BOOL m_ownAutoPlayBoxOpen = FALSE;
 
 private:
     BOOL RunConnect(LPCSTR host, int port);

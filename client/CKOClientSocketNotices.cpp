@@ -292,13 +292,20 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
     OnAutoPlayChanged(message);
     const std::string name(state.name);
     if (IsOwnName(name, false)) {
-        const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
-        CString text;
-        text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
-        // Held like every box of a message, so that the next state's box cannot open in this one.
-        if (IsMainWindowVisible())
-            ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+        // The round goes on while the own box stands (the player is away, and kinds 1 and 2
+        // wait for OK), so the next own state arrives inside it: that one opens no box. The
+        // box is claimed before receiving is back on, which may handle what waited at once.
+        const BOOL boxHere = !m_ownAutoPlayBoxOpen;
+        m_ownAutoPlayBoxOpen = TRUE;
         EnableReceive();
+        if (boxHere) {
+            const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
+            CString text;
+            text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
+            if (IsMainWindowVisible())
+                ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+            m_ownAutoPlayBoxOpen = FALSE;
+        }
         return;
     }
     EnableReceive();

@@ -626,20 +626,24 @@ const std::vector<ServerFrame> kBehindTheBox = {{0x2E001, 0, "one"}, {0x8002E002
 
 // Every handler that holds receiving while its box stands: the messages behind it are read
 // meanwhile but wait, and come after the box, in order, once each; no box opens in another.
+// The own auto-play box holds nothing: what comes behind it is handled while it stands, and
+// the second own state opens no box.
 TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
 {
     const Bytes records = PlayerRecord("bob", 4, 2);
     struct Case {
         const char* name;
         ServerFrame box;
+        bool holds;
     } cases[] = {
         {"shown message without time-out",
-         {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))}},
-        {"player dropped", {MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}},
-        {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}},
-        {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}},
-        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}},
-        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}},
+         {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))},
+         true},
+        {"player dropped", {MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, true},
+        {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}, true},
+        {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}, true},
+        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}, true},
+        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -655,7 +659,10 @@ TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
             dispatchedWhileStanding.push_back(client_.dispatched.size() - before);
         };
         ASSERT_TRUE(Deliver(frames));
-        EXPECT_EQ(dispatchedWhileStanding, (std::vector<size_t>{1, 2}));
+        // What had been dispatched when each box ended: behind a holding box nothing, so the
+        // second box comes after it; behind the own auto-play box everything, in the one box.
+        const std::vector<size_t> standing = c.holds ? std::vector<size_t>{1, 2} : std::vector<size_t>{frames.size()};
+        EXPECT_EQ(dispatchedWhileStanding, standing);
         EXPECT_EQ(SessionRecord::deepest, 1);
         ASSERT_EQ(client_.dispatched.size(), before + frames.size());
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -755,6 +762,68 @@ TEST_F(SessionMessages, AutoPlayStates)
         EXPECT_EQ(log.Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
         EXPECT_TRUE(client_.IsReceiveEnabled());
     }
+}
+
+// A player put into auto-play is away, and the own box of kinds 1 and 2 waits for OK: while it
+// stands, the round's messages are handled, an address query is answered, another player's
+// state logs its line, and a further own state changes the auto-play without a box.
+TEST_F(SessionMessages, TheRoundGoesOnWhileTheOwnAutoPlayBoxStands)
+{
+    Start();
+    LogStaticProbe log(client_);
+    const std::vector<ServerFrame> behind = {
+        {0x2E001, 0, "one"},
+        {MSG_ADDRESS_QUERY, 0, ""},
+        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "bob"))},
+        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(0, "alice"))},
+        {0x8002E002, 7, "two"},
+    };
+    const size_t before = client_.dispatched.size();
+    bool answeredWhileStanding = false;
+    size_t dispatchedWhileStanding = 0;
+    SessionRecord::duringNextBox = [&] {
+        run_->server.Push(0, behind);
+        answeredWhileStanding = PumpUntil(
+            [&] {
+                return client_.dispatched.size() - before > behind.size() && !ReceivedOf(MSG_ADDRESS_REPLY).empty();
+            },
+            6000);
+        dispatchedWhileStanding = client_.dispatched.size() - before;
+    };
+    ASSERT_TRUE(Deliver({{MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "alice"))}}));
+    EXPECT_TRUE(answeredWhileStanding);
+    EXPECT_EQ(dispatchedWhileStanding, 1 + behind.size());
+    CString entered;
+    entered.Format(CString(MAKEINTRESOURCEA(29946)), 0, 0);
+    ASSERT_EQ(SessionRecord::shown.size(), 1u);
+    EXPECT_EQ(SessionRecord::shown[0].text, std::string(entered));
+    EXPECT_EQ(SessionRecord::shown[0].seconds, 0);
+    EXPECT_EQ(client_.autoPlayChanges, 3);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[bob] 因为超时进入了托管状态，现在由服务器暂时代他玩..."});
+    EXPECT_TRUE(client_.IsReceiveEnabled());
+    EXPECT_TRUE(client_.closes.empty());
+}
+
+// A thousand own states in one write: the first one's box stands while the rest are handled,
+// none with a box in it. Once it is answered, the next own state has its box again.
+TEST_F(SessionMessages, AFloodOfOwnAutoPlayStatesShowsOneBoxAtATime)
+{
+    Start();
+    constexpr size_t kStates = 1000;
+    constexpr DWORD kAllReadMs = 20000;  // one notification a message, on a loaded machine
+    const ServerFrame own = {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "alice"))};
+    const size_t before = client_.dispatched.size();
+    bool allWhileStanding = false;
+    SessionRecord::duringNextBox = [&] {
+        allWhileStanding = PumpUntil([&] { return client_.dispatched.size() - before >= kStates; }, kAllReadMs);
+    };
+    ASSERT_TRUE(Deliver(std::vector<ServerFrame>(kStates, own)));
+    EXPECT_TRUE(allWhileStanding);
+    EXPECT_EQ(SessionRecord::shown.size(), 1u);
+    EXPECT_EQ(SessionRecord::deepest, 1);
+    EXPECT_EQ(client_.autoPlayChanges, int(kStates));
+    EXPECT_TRUE(Send(MSG_AUTOPLAY_STATE, 1, AutoPlayState(1, "alice")));
+    EXPECT_EQ(SessionRecord::shown.size(), 2u);
 }
 
 TEST_F(SessionMessages, AutoPlayQuit)
