@@ -323,8 +323,10 @@ public:
     static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
     std::deque<MsgFrame> m_heldMessages;
     size_t m_heldBytes = 0;
-    // The session's server close has been taken: a further one opens no box.
+    // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
     BOOL m_serverCloseTaken = FALSE;
+    // The own auto-play box stands: a further own state opens none.
+    BOOL m_ownAutoPlayBoxOpen = FALSE;
 
 private:
     BOOL RunConnect(LPCSTR host, int port);
@@ -345,7 +347,7 @@ private:
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
-    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text);
+    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown = FALSE);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();
@@ -354,7 +356,10 @@ private:
     BOOL SendEmpty(DWORD id);
     void OnRefused(MsgHeader* message);
     void OnCloseNotice(MsgHeader* message);
-    void EndByCloseNotice(std::string_view text);
+    // The close message that ends a session: 29919 with the server's reason; the server's
+    // close message when it gives none; nothing when the reason has had a box of its own.
+    enum class CloseBox { kReason, kServerClosed, kNone };
+    void EndByCloseNotice(std::string_view text, CloseBox box = CloseBox::kReason);
     void ConvertNicknames(BYTE* records, int count);
     BOOL IsOwnName(std::string_view name, bool useOverride) const;
     // More player records than m_maxPlayers (when set) allows.

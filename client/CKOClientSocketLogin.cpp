@@ -252,13 +252,14 @@ void CKOClientSocket::OnCloseNotice(MsgHeader* message) { EndByCloseNotice(BodyT
 
 // The server's close: the session ends, its message is shown, and the close notification
 // tells the game why.
-void CKOClientSocket::EndByCloseNotice(std::string_view text)
+void CKOClientSocket::EndByCloseNotice(std::string_view text, CloseBox box)
 {
     Close();
     m_closeReason = kCloseNotice;
-    const CString shown = FormatWithText(29919, text);
-    if (m_showErrors)
-        ShowTextViaHook(shown, MB_ICONSTOP);
+    if (m_showErrors && box == CloseBox::kReason)
+        ShowTextViaHook(FormatWithText(29919, text), MB_ICONSTOP);
+    else if (m_showErrors && box == CloseBox::kServerClosed)
+        ShowIdViaHook(29934, MB_ICONSTOP);
     OnClose(-1);
 }
 
@@ -293,14 +294,16 @@ void CKOClientSocket::OnServerClose()
 {
     m_closed = TRUE;
     m_quit = TRUE;
-    // The session is over once: a further close, which would open its box inside this one's
-    // (receiving stays on), changes nothing.
+    // Receiving stays on while the box stands and while the main window handles the close, so
+    // a further close would open its box inside this one's: it changes nothing. Once the window
+    // has refused (a round runs), the next close is handled again.
     if (m_serverCloseTaken)
         return;
     m_serverCloseTaken = TRUE;
     if (m_showErrors)
         ShowHookedId(29934, MB_ICONINFORMATION, 0);
     CloseMainWindow();
+    m_serverCloseTaken = FALSE;
 }
 
 // --- Senders -----------------------------------------------------------------------------------

@@ -157,16 +157,20 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     // Only a web address is opened: a link from the server never starts a program.
     if (notice.linkFlag != -1 && proceed)
         OpenWebAddress(std::string(notice.link).c_str());
-    EndAsNoticeAsks(notice, text);
+    EndAsNoticeAsks(notice, text, notice.textId != -1);
 }
 
-// The close ends the session as the server's close notice does, with the notice's text in the
-// close message, so that the game hears of it through the close notification; a session that
-// is already over (its close ended the notice's box) is not ended twice.
-void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text)
+// The close ends the session as the server's close notice does, so that the game hears of it
+// through the close notification; a session that is already over (its close ended the
+// notice's box) is not ended twice. One box says why: the notice's own when it showed a text,
+// else the close message with the text, or the server's close message when there is none.
+void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown)
 {
-    if (notice.closeFlag && m_hSocket != INVALID_SOCKET)
-        EndByCloseNotice(text);
+    if (notice.closeFlag && m_hSocket != INVALID_SOCKET) {
+        const std::string_view reason = text ? text : "";
+        const CloseBox box = reason.empty() ? CloseBox::kServerClosed : textShown ? CloseBox::kNone : CloseBox::kReason;
+        EndByCloseNotice(reason, box);
+    }
     if (notice.quitFlag) {
         m_closed = TRUE;
         m_quit = TRUE;
@@ -288,13 +292,20 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
     OnAutoPlayChanged(message);
     const std::string name(state.name);
     if (IsOwnName(name, false)) {
-        const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
-        CString text;
-        text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
-        // Held like every box of a message, so that the next state's box cannot open in this one.
-        if (IsMainWindowVisible())
-            ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+        // The round goes on while the own box stands (the player is away, and kinds 1 and 2
+        // wait for OK), so the next own state arrives inside it: that one opens no box. The
+        // box is claimed before receiving is back on, which may handle what waited at once.
+        const BOOL boxHere = !m_ownAutoPlayBoxOpen;
+        m_ownAutoPlayBoxOpen = TRUE;
         EnableReceive();
+        if (boxHere) {
+            const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
+            CString text;
+            text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
+            if (IsMainWindowVisible())
+                ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+            m_ownAutoPlayBoxOpen = FALSE;
+        }
         return;
     }
     EnableReceive();

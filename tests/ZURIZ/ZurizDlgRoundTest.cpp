@@ -1,6 +1,7 @@
 // The main dialog's round: the game keys, getting ready, the countdown, throws and their hits,
 // and the handlers of the other seats' and the server's messages, on a dialog window of
-// template 103 whose four seats hold recording views. The map-file failures end the program:
+// template 103 whose four seats hold recording views, and the server's closes during and after
+// a round from a loopback peer. The map-file failures end the program:
 // each runs in a child copy of this program (the disabled MapDataChild case).
 #include <gtest/gtest.h>
 
@@ -18,8 +19,11 @@
 #include "GameResources.h"
 #include "Hashes.h"
 #include "GameMessages.h"
+#include "MessagePump.h"
+#include "MsgFrame.h"
 #include "PropEffect.h"
 #include "RunProgram.h"
+#include "SocketFixture.h"
 #include "TempFolder.h"
 #include "TestLog.h"
 #include "TestProgram.h"
@@ -508,6 +512,51 @@ TEST_F(RoundTest, GameOverStopsTheSeatsAndGivesTheResults)
     EXPECT_EQ(round->views[0].GetResult(), 0);
     EXPECT_EQ(round->dialog.sounds, std::vector<int>{27});
     EXPECT_FALSE(theApp.IsGaming());
+}
+
+// The server closes during a round: the player is told, and the dialog refuses to close while
+// the round runs. Once the round is over, the server's next close is told again and closes the
+// game.
+TEST_F(RoundTest, AServerCloseRefusedDuringARoundIsHeardAgainAfterIt)
+{
+    ASSERT_TRUE(AfxSocketInit());
+    Seat(0);
+    AnnounceMap(1, 0, 0);
+    Server(Message(GM_READY | S, 0, nullptr, 0));
+    ASSERT_TRUE(theApp.IsGaming());
+    Listener server;
+    theApp.m_socket.m_showErrors = TRUE;
+    ASSERT_TRUE(theApp.m_socket.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    const SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+    theApp.m_pMainWnd = &round->dialog;
+    round->dialog.ShowWindow(SW_SHOWNA);
+    const auto wire = [](DWORD id) {
+        const MsgFrame frame = BuildMsgFrame(id, 0, nullptr, 0);
+        return std::string(reinterpret_cast<const char*>(frame.Data()), frame.Size());
+    };
+    const std::string closeBytes = wire(MSG_SERVER_CLOSE);
+    const std::string closed = GameText(29934), refused = GameText(CZurizDlg::kCloseRefused);
+
+    g_boxes.clear();
+    ASSERT_TRUE(SendBytes(peer, closeBytes));
+    PumpUntil([] { return g_boxes.size() >= 2; }, 10000);
+    EXPECT_EQ(g_boxes, (std::vector<std::string>{closed, refused}));
+    EXPECT_TRUE(round->dialog.IsWindowVisible());
+
+    GmGameOver over = {{2, -1, 0, 0}, {0, 1, -1, -1}, {1, 2, 0, 0}};
+    Server(Message(GM_GAME_OVER | S, 0, over));
+    ASSERT_FALSE(theApp.IsGaming());
+    ASSERT_TRUE(SendBytes(peer, closeBytes));
+    PumpUntil([&] { return !round->dialog.IsWindowVisible(); }, 10000);
+    EXPECT_EQ(g_boxes, (std::vector<std::string>{closed, refused, closed}));
+    EXPECT_FALSE(round->dialog.IsWindowVisible());
+    // The game said goodbye as it closed.
+    const std::string leave = wire(MSG_LEAVE);
+    EXPECT_EQ(ReadBytes(peer, leave.size(), 5000), leave);
+    EXPECT_EQ(theApp.m_socket.m_hSocket, INVALID_SOCKET);
+    theApp.m_socket.Close();
+    theApp.m_pMainWnd = nullptr;
 }
 
 // --- Seat messages ------------------------------------------------------------------------------

@@ -221,8 +221,9 @@ TEST_F(Sink, ALostConnectionClosesTheMainWindowWithoutAsking)
     EXPECT_EQ(g_seen[0].msg, UINT(WM_CLOSE));
 }
 
-// A notice that closes the session ends it as the server's close notice does: with the close
-// message, and the game's main window closes without asking.
+// A notice that closes the session ends it as the server's close notice does: with a close
+// message (the server's own, since the notice has no text), and the game's main window closes
+// without asking.
 TEST_F(Sink, ANoticeThatClosesTheSessionEndsTheGame)
 {
     ServerRun run(1);
@@ -235,10 +236,8 @@ TEST_F(Sink, ANoticeThatClosesTheSessionEndsTheGame)
     std::memcpy(notice.data(), fields, sizeof fields);
     EXPECT_TRUE(Deliver(socket, MSG_NOTICE, notice));
     EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
-    CString closed;
-    closed.Format(Text(29919), "");
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].text, std::string(closed));
+    EXPECT_EQ(g_boxes[0].text, std::string(Text(29934)));
     EXPECT_EQ(theApp.m_sink.m_closing, 1);
     PumpFor(100);
     ASSERT_EQ(g_seen.size(), 1u);

@@ -56,6 +56,7 @@ public:
     std::vector<Dispatched> dispatched;
     std::vector<int> closes;
     std::vector<int> serverQuits;
+    int autoPlayChanges = 0;
     // Runs inside a dispatch, after the framework's dispatcher.
     std::function<void(MsgHeader*)> onDispatch;
     // Taken by the next SendMsg and run before it sends, as a send that stalls dispatches
@@ -73,6 +74,11 @@ public:
     {
         serverQuits.push_back(value);
         CKOClientSocket::OnServerQuit(value);
+    }
+    void OnAutoPlayChanged(MsgHeader* message) override
+    {
+        ++autoPlayChanges;
+        CKOClientSocket::OnAutoPlayChanged(message);
     }
 };
 

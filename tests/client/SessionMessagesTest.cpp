@@ -103,10 +103,12 @@ protected:
         EXPECT_TRUE(Deliver(std::move(frames)));
         return overInTheBox;
     }
+    // Each box as the player reads it: its text, or its string id's.
     static std::vector<std::string> ShownTexts()
     {
         std::vector<std::string> texts;
-        for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.text);
+        for (const ShownBox& box : SessionRecord::shown)
+            texts.push_back(box.id ? std::string(CString(MAKEINTRESOURCEA(box.id))) : box.text);
         return texts;
     }
     std::unique_ptr<MainWindow> main_;
@@ -221,10 +223,11 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
 
 // Only what opens a box waits for the box that stands, at most eight of them; what opens none
 // acts at once, and a notice that gives way still ends the session when it asks to. Each end
-// goes through the close notification, the close with the close notice's message.
+// goes through the close notification, the close with the close notice's message, or the
+// server's close message when the notice has no text.
 TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
 {
-    const std::string closed(Formatted(29919, ""));
+    const std::string closed(CString(MAKEINTRESOURCEA(29934)));
     struct Case {
         const char* name;
         std::vector<ServerFrame> frames;
@@ -263,6 +266,38 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
         EXPECT_TRUE(DeliverBehindTheFirstBox(c.frames));
         EXPECT_EQ(client_.closes, std::vector<int>{-1});
         EXPECT_EQ(client_.m_closeReason, c.reason);
+        EXPECT_EQ(client_.serverQuits, c.quits);
+        EXPECT_EQ(ShownTexts(), c.shown);
+    }
+}
+
+// A notice that closes the session says why in one box that reads whole: its own when it shows
+// its text, else the close message with the text; without a text, the server's close message.
+// (A notice without a box, and one that gives way, are in the table above.)
+TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
+{
+    const std::string closed(CString(MAKEINTRESOURCEA(29934)));
+    const ServerFrame emptyText = {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("")))};
+    struct Case {
+        const char* name;
+        std::vector<ServerFrame> frames;
+        std::vector<int> quits;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"its own box", {BoxNotice(1, 1, 0)}, {}, {"notice 1"}},
+        {"its own box, and the quit flag", {BoxNotice(1, 1, 1)}, {0}, {"notice 1"}},
+        {"an empty text", {emptyText}, {}, {"", closed}},
+        {"gave way, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", closed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        client_.closes.clear();
+        client_.serverQuits.clear();
+        DeliverBehindTheFirstBox(c.frames);
+        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(client_.closes, std::vector<int>{-1});
+        EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNotice));
         EXPECT_EQ(client_.serverQuits, c.quits);
         EXPECT_EQ(ShownTexts(), c.shown);
     }
@@ -545,6 +580,10 @@ TEST_F(SessionMessages, ServerCloseClosesTheMainWindow)
     EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
     EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONINFORMATION));
     EXPECT_EQ(MainWindow::closes, 1);
+    // The window stayed (as the game's does during a round): the next close is heard.
+    EXPECT_TRUE(Send(MSG_SERVER_CLOSE, 0, {}));
+    EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{29934, 29934}));
+    EXPECT_EQ(MainWindow::closes, 2);
 }
 
 // A hostile server's ten thousand closes in one write: each would open its box inside the one
@@ -587,20 +626,24 @@ const std::vector<ServerFrame> kBehindTheBox = {{0x2E001, 0, "one"}, {0x8002E002
 
 // Every handler that holds receiving while its box stands: the messages behind it are read
 // meanwhile but wait, and come after the box, in order, once each; no box opens in another.
+// The own auto-play box holds nothing: what comes behind it is handled while it stands, and
+// the second own state opens no box.
 TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
 {
     const Bytes records = PlayerRecord("bob", 4, 2);
     struct Case {
         const char* name;
         ServerFrame box;
+        bool holds;
     } cases[] = {
         {"shown message without time-out",
-         {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))}},
-        {"player dropped", {MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}},
-        {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}},
-        {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}},
-        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}},
-        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}},
+         {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))},
+         true},
+        {"player dropped", {MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, true},
+        {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}, true},
+        {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}, true},
+        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}, true},
+        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -616,7 +659,10 @@ TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
             dispatchedWhileStanding.push_back(client_.dispatched.size() - before);
         };
         ASSERT_TRUE(Deliver(frames));
-        EXPECT_EQ(dispatchedWhileStanding, (std::vector<size_t>{1, 2}));
+        // What had been dispatched when each box ended: behind a holding box nothing, so the
+        // second box comes after it; behind the own auto-play box everything, in the one box.
+        const std::vector<size_t> standing = c.holds ? std::vector<size_t>{1, 2} : std::vector<size_t>{frames.size()};
+        EXPECT_EQ(dispatchedWhileStanding, standing);
         EXPECT_EQ(SessionRecord::deepest, 1);
         ASSERT_EQ(client_.dispatched.size(), before + frames.size());
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -716,6 +762,68 @@ TEST_F(SessionMessages, AutoPlayStates)
         EXPECT_EQ(log.Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
         EXPECT_TRUE(client_.IsReceiveEnabled());
     }
+}
+
+// A player put into auto-play is away, and the own box of kinds 1 and 2 waits for OK: while it
+// stands, the round's messages are handled, an address query is answered, another player's
+// state logs its line, and a further own state changes the auto-play without a box.
+TEST_F(SessionMessages, TheRoundGoesOnWhileTheOwnAutoPlayBoxStands)
+{
+    Start();
+    LogStaticProbe log(client_);
+    const std::vector<ServerFrame> behind = {
+        {0x2E001, 0, "one"},
+        {MSG_ADDRESS_QUERY, 0, ""},
+        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "bob"))},
+        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(0, "alice"))},
+        {0x8002E002, 7, "two"},
+    };
+    const size_t before = client_.dispatched.size();
+    bool answeredWhileStanding = false;
+    size_t dispatchedWhileStanding = 0;
+    SessionRecord::duringNextBox = [&] {
+        run_->server.Push(0, behind);
+        answeredWhileStanding = PumpUntil(
+            [&] {
+                return client_.dispatched.size() - before > behind.size() && !ReceivedOf(MSG_ADDRESS_REPLY).empty();
+            },
+            6000);
+        dispatchedWhileStanding = client_.dispatched.size() - before;
+    };
+    ASSERT_TRUE(Deliver({{MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "alice"))}}));
+    EXPECT_TRUE(answeredWhileStanding);
+    EXPECT_EQ(dispatchedWhileStanding, 1 + behind.size());
+    CString entered;
+    entered.Format(CString(MAKEINTRESOURCEA(29946)), 0, 0);
+    ASSERT_EQ(SessionRecord::shown.size(), 1u);
+    EXPECT_EQ(SessionRecord::shown[0].text, std::string(entered));
+    EXPECT_EQ(SessionRecord::shown[0].seconds, 0);
+    EXPECT_EQ(client_.autoPlayChanges, 3);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[bob] 因为超时进入了托管状态，现在由服务器暂时代他玩..."});
+    EXPECT_TRUE(client_.IsReceiveEnabled());
+    EXPECT_TRUE(client_.closes.empty());
+}
+
+// A thousand own states in one write: the first one's box stands while the rest are handled,
+// none with a box in it. Once it is answered, the next own state has its box again.
+TEST_F(SessionMessages, AFloodOfOwnAutoPlayStatesShowsOneBoxAtATime)
+{
+    Start();
+    constexpr size_t kStates = 1000;
+    constexpr DWORD kAllReadMs = 20000;  // one notification a message, on a loaded machine
+    const ServerFrame own = {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "alice"))};
+    const size_t before = client_.dispatched.size();
+    bool allWhileStanding = false;
+    SessionRecord::duringNextBox = [&] {
+        allWhileStanding = PumpUntil([&] { return client_.dispatched.size() - before >= kStates; }, kAllReadMs);
+    };
+    ASSERT_TRUE(Deliver(std::vector<ServerFrame>(kStates, own)));
+    EXPECT_TRUE(allWhileStanding);
+    EXPECT_EQ(SessionRecord::shown.size(), 1u);
+    EXPECT_EQ(SessionRecord::deepest, 1);
+    EXPECT_EQ(client_.autoPlayChanges, int(kStates));
+    EXPECT_TRUE(Send(MSG_AUTOPLAY_STATE, 1, AutoPlayState(1, "alice")));
+    EXPECT_EQ(SessionRecord::shown.size(), 2u);
 }
 
 TEST_F(SessionMessages, AutoPlayQuit)
