@@ -87,7 +87,8 @@ public:
     int Send(const void* buffer, int length, int flags = 0) override;
     void OnReceive(int error) override;
     // The close notification: from the class library when the peer closes or the connection
-    // fails, and from the socket's own close paths with -1.
+    // fails, and from the socket's own close paths with -1. A close that a held message ends
+    // the session for (EndByHeldMessage) goes no further.
     void OnClose(int error) override;
 
     // --- The socket's own virtual operations, in their order --------------------------
@@ -121,6 +122,14 @@ public:
     // seen; elsewhere they wait in the socket.
     void EnableReceive();
     void DisableReceive();
+    // A close of the connection (any error but -1, with which the socket ends a session for a
+    // message that ended it) while messages wait behind a handler's box: the first of them that
+    // ends the session (a close notice, a refusal, a server close, a notice that closes or
+    // quits) is handled as its dispatch handles it, with its text, its reason and its own close
+    // notification, in place of the bare close; the rest go with the close. TRUE when one did:
+    // the close notification that asked has nothing more to do. An override of OnClose asks
+    // first.
+    BOOL EndByHeldMessage(int error);
     // A counted hold on top of the switch.
     void SuspendReceive();
     void ResumeReceive();
@@ -323,6 +332,9 @@ public:
     static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
     std::deque<MsgFrame> m_heldMessages;
     size_t m_heldBytes = 0;
+    // A held message ends the session for a close: a further close notification meanwhile is
+    // that same close.
+    BOOL m_endingByHeld = FALSE;
     // The session's server close has been taken: a further one opens no box.
     BOOL m_serverCloseTaken = FALSE;
 
@@ -342,6 +354,8 @@ private:
     BOOL ReadsWhileHeld() const;
     void HoldMessage(MsgFrame frame);
     BOOL DispatchHeld();
+    void DropHeld();
+    MsgFrame TakeSessionEnd();
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
