@@ -207,6 +207,7 @@ void CKOClientSocket::ResetState()
     m_receivePending = FALSE;
     m_suspendCount = 0;
     DropHeld();
+    m_heldReadPosted = FALSE;
     m_endingByHeld = FALSE;
     m_serverCloseTaken = FALSE;
     m_proxyOn = FALSE;

@@ -324,8 +324,9 @@ public:
     static constexpr size_t kMaxWaitingBoxMessages = 8;
     BOOL m_boxMessageOpen = FALSE;
     std::deque<MsgFrame> m_waitingBoxMessages;
-    BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
-    BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
+    BOOL m_resumeReading = FALSE;   // a read begun by ResumeNotifications runs
+    BOOL m_resumeAgain = FALSE;     // receiving was switched on again meanwhile
+    BOOL m_heldReadPosted = FALSE;  // a read notification for the held messages is queued
     // Whole messages read while a handler held receiving, in their order, for when it is on
     // again. Past kMaxHeldBytes (as much as one message may hold) nothing more is read, and
     // the rest waits in the socket.

@@ -230,6 +230,7 @@ void CKOClientSocket::InstallTransforms(MsgHeader* /*message*/)
 
 void CKOClientSocket::OnReceive(int error)
 {
+    m_heldReadPosted = FALSE;  // this read, or one before the posted one, takes the held messages
     m_lastError = error;
     if (error != 0) {
         OnClose(error);
@@ -507,8 +508,15 @@ void CKOClientSocket::ResumeNotifications()
     // notification swallowed meanwhile is read at once, since none follows it until a read.
     if (m_resumeReading) {
         m_resumeAgain = TRUE;
-        // Held messages go first, and the read below goes on with them.
-        if (m_receivePending && m_heldMessages.empty()) {
+        if (!m_heldMessages.empty()) {
+            // The read below may stand in a box (a notice's) that reads on: held messages come
+            // from that box's loop, by a notification of the socket's own, not with the next
+            // arrival and not nested in this handler. Only one that cannot be queued nests.
+            if (!m_heldReadPosted)
+                m_heldReadPosted = PostNotification(FD_READ);
+            if (!m_heldReadPosted)
+                OnReceive(0);
+        } else if (m_receivePending) {
             m_receivePending = FALSE;
             OnReceive(0);
         }

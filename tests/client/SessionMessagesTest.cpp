@@ -628,6 +628,48 @@ TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
     }
 }
 
+// A box that holds receiving inside a notice's box that a held message opened: once it is
+// answered, what it held comes at once, while the notice still stands, not with whatever the
+// server sends next.
+TEST_F(SessionMessages, WhatABoxInsideAHeldNoticeHeldComesOnceItIsAnswered)
+{
+    Start();
+    const std::string dropped(Formatted(29929, "bob"));
+    const ServerFrame shown = {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))};
+    const std::vector<ServerFrame> round = {{0x2E001, 0, "one"}, {0x2E003, 0, "three"}};
+    const size_t before = client_.dispatched.size();
+    const size_t all = 3 + round.size();
+    size_t roundWhileTheNoticeStood = 0;
+    SessionRecord::whileShown = [&] {
+        if (SessionRecord::shown.back().text == dropped) {  // the notice behind it waits
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_heldMessages.size() == 1; }));
+            return;
+        }
+        // The notice stands: a shown message, and the round's messages while its box stands.
+        bool answered = false;
+        SessionRecord::duringNextBox = [&] {
+            run_->server.Push(0, round);
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_heldMessages.size() == round.size(); }));
+            answered = true;
+        };
+        run_->server.Push(0, {shown});
+        EXPECT_TRUE(PumpUntil([&] { return answered; }));
+        // The server sends nothing more: a fault here leaves them waiting for good.
+        PumpUntil([&] { return client_.dispatched.size() >= before + all; }, 5000);
+        roundWhileTheNoticeStood = client_.dispatched.size() - before - 3;
+    };
+    run_->server.Push(0, {{MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, BoxNotice(0)});
+    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() >= before + all; }));
+    EXPECT_EQ(roundWhileTheNoticeStood, round.size());
+    const std::vector<DWORD> order = {MSG_PLAYER_DROPPED, MSG_NOTICE, MSG_SHOW_MESSAGE, 0x2E001, 0x2E003};
+    std::vector<DWORD> ids;
+    for (size_t i = before; i < client_.dispatched.size(); ++i) ids.push_back(client_.dispatched[i].id);
+    EXPECT_EQ(ids, order);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{dropped, "notice 0", "hi"}));
+    EXPECT_TRUE(client_.m_heldMessages.empty());
+    EXPECT_TRUE(client_.closes.empty());
+}
+
 // A close behind the messages that wait for a box is still seen: the session ends while the
 // box stands, and what waited goes with it. The first of them that ends the session ends it,
 // with its own message and reason, in place of the bare close.
