@@ -101,7 +101,7 @@ public:
     // is queued to go whole after it, and a send that wants a reply is refused (0). A frame
     // that went out only in part, failed with frames queued behind it, met a peer that took
     // nothing for the time-out or found the queue full ends the session through OnClose with
-    // the send's error.
+    // the send's error; not while the player's own leave goes, which closes the socket itself.
     virtual BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0);
     virtual BOOL OnMessage(MsgHeader* message);
     virtual void OnServerQuit(int value);
@@ -168,6 +168,8 @@ public:
 
     // --- Senders (nothing without a socket) -------------------------------------------------------
     void SendKeepAlive();
+    // The leave (and the close message, 0x203), then the socket closed: the player's own end of
+    // the session, which shows no box and tells no close, whatever becomes of the send.
     void SendLeaveAndClose();
     void SendCloseAndClose();
     void SendMsg208();
@@ -314,6 +316,7 @@ public:
     // after it; a reset drops them with the connection they were for.
     static constexpr size_t kMaxQueuedSendBytes = 1 << 20;
     BOOL m_sendBusy = FALSE;
+    BOOL m_leaving = FALSE;  // the player's own leave is being sent: it closes the socket itself
     std::deque<std::string> m_sendQueue;
     size_t m_queuedBytes = 0;
     // Dispatches in progress, and the thread's windows before the outermost one began.
@@ -367,6 +370,7 @@ private:
     void HandleComplete(MsgFrame frame);
     void Dispatch(MsgFrame& frame);
     BOOL SendEmpty(DWORD id);
+    void LeaveAndClose(DWORD id);
     void OnRefused(MsgHeader* message);
     void OnCloseNotice(MsgHeader* message);
     void EndByCloseNotice(std::string_view text);

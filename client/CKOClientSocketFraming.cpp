@@ -109,7 +109,8 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
 
 // A timer or handler that a stalled send dispatches sends its frame after the unfinished one,
 // whole. A frame that finds no room in the queue is lost to a sender that may not look at the
-// result: like a frame that went out in part, it ends the session.
+// result: like a frame that went out in part, it ends the session, unless it is the player's
+// own leave, which ends it itself.
 BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
 {
     const int length = int(MsgHeaderSize(message->id) + message->length);
@@ -117,7 +118,8 @@ BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
         return SendFrames(message, length);
     if (QueueFrame(message, length))
         return TRUE;
-    OnClose(WSAENOBUFS);
+    if (!m_leaving)
+        OnClose(WSAENOBUFS);
     return FALSE;
 }
 
@@ -149,6 +151,7 @@ BOOL CKOClientSocket::SendFrames(const void* first, int length)
 // failed (their senders were told that they went, and none may go before an earlier one), and
 // when the peer took nothing for the whole time-out. Only a frame that went out not at all, for
 // another reason and with nothing behind it, leaves the session as it was; its sender is told.
+// During the player's own leave nothing ends here: the leave closes the socket itself.
 BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
 {
     const SOCKET handle = m_hSocket;
@@ -160,7 +163,7 @@ BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
     // raw send of the socket's own (a proxy handshake): nothing went.
     if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS)
         return FALSE;
-    if (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT)
+    if (!m_leaving && (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT))
         OnClose(error);
     return FALSE;
 }
