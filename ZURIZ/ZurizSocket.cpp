@@ -29,6 +29,9 @@ BOOL CZurizSocket::OnMessage(MsgHeader* message)
 
 void CZurizSocket::OnClose(int error)
 {
+    // A close that a held message ended the session for has had that message's notification.
+    if (EndByHeldMessage(error))
+        return;
     const int reason = m_closeReason;
     m_closeReason = 0;
     CKOClientSocket::OnClose(error);

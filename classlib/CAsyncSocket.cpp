@@ -215,6 +215,17 @@ BOOL CAsyncSocket::AsyncSelect(long events)
     return ::WSAAsyncSelect(m_hSocket, notifier->GetSafeHwnd(), message, events) != SOCKET_ERROR;
 }
 
+BOOL CAsyncSocket::PostNotification(long event, int error)
+{
+    CSocketNotifier* notifier = CSocketNotifier::Existing();
+    if (m_hSocket == INVALID_SOCKET || !notifier || !m_eventMessage) {
+        ::WSASetLastError(WSAENOTSOCK);
+        return FALSE;
+    }
+    return ::PostMessageA(notifier->GetSafeHwnd(), m_eventMessage, WPARAM(m_hSocket),
+                          WSAMAKESELECTREPLY(WORD(event), WORD(error)));
+}
+
 void CAsyncSocket::Close()
 {
     const SOCKET socket = Detach();

@@ -38,6 +38,10 @@ public:
     SOCKET Detach();
     // Which events reach the notifications; 0 switches them all off.
     BOOL AsyncSelect(long events = kAllEvents);
+    // Queues one notification of the event (FD_READ, ...) with the error, as the system queues
+    // one: it comes from the thread's message loop, behind what waits there now, and only while
+    // this attachment lives. FALSE without a socket or when it cannot be queued.
+    BOOL PostNotification(long event, int error = 0);
     virtual void Close();
 
     // One send or receive call: the byte count, or SOCKET_ERROR (WSAGetLastError tells why,

@@ -206,8 +206,9 @@ void CKOClientSocket::ResetState()
     m_receiveOn = TRUE;
     m_receivePending = FALSE;
     m_suspendCount = 0;
-    m_heldMessages.clear();
-    m_heldBytes = 0;
+    DropHeld();
+    m_heldReadPosted = FALSE;
+    m_endingByHeld = FALSE;
     m_serverCloseTaken = FALSE;
     m_proxyOn = FALSE;
     m_waitNesting = 0;
@@ -261,6 +262,8 @@ int CKOClientSocket::StopConnect()
 
 void CKOClientSocket::OnClose(int error)
 {
+    if (EndByHeldMessage(error))
+        return;
     if (m_switchRegistered)
         RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), FALSE);
     m_closed = TRUE;

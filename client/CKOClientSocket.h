@@ -87,7 +87,8 @@ public:
     int Send(const void* buffer, int length, int flags = 0) override;
     void OnReceive(int error) override;
     // The close notification: from the class library when the peer closes or the connection
-    // fails, and from the socket's own close paths with -1.
+    // fails, and from the socket's own close paths with -1. A close that a held message ends
+    // the session for (EndByHeldMessage) goes no further.
     void OnClose(int error) override;
 
     // --- The socket's own virtual operations, in their order --------------------------
@@ -100,7 +101,7 @@ public:
     // is queued to go whole after it, and a send that wants a reply is refused (0). A frame
     // that went out only in part, failed with frames queued behind it, met a peer that took
     // nothing for the time-out or found the queue full ends the session through OnClose with
-    // the send's error.
+    // the send's error; not while the player's own leave goes, which closes the socket itself.
     virtual BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0);
     virtual BOOL OnMessage(MsgHeader* message);
     virtual void OnServerQuit(int value);
@@ -121,6 +122,14 @@ public:
     // seen; elsewhere they wait in the socket.
     void EnableReceive();
     void DisableReceive();
+    // A close of the connection (any error but -1, with which the socket ends a session for a
+    // message that ended it) while messages wait behind a handler's box: the first of them that
+    // ends the session (a close notice, a refusal, a server close, a notice that closes or
+    // quits) is handled as its dispatch handles it, with its text, its reason and its own close
+    // notification, in place of the bare close; the rest go with the close. TRUE when one did:
+    // the close notification that asked has nothing more to do. An override of OnClose asks
+    // first.
+    BOOL EndByHeldMessage(int error);
     // A counted hold on top of the switch.
     void SuspendReceive();
     void ResumeReceive();
@@ -159,6 +168,8 @@ public:
 
     // --- Senders (nothing without a socket) -------------------------------------------------------
     void SendKeepAlive();
+    // The leave (and the close message, 0x203), then the socket closed: the player's own end of
+    // the session, which shows no box and tells no close, whatever becomes of the send.
     void SendLeaveAndClose();
     void SendCloseAndClose();
     void SendMsg208();
@@ -305,6 +316,7 @@ public:
     // after it; a reset drops them with the connection they were for.
     static constexpr size_t kMaxQueuedSendBytes = 1 << 20;
     BOOL m_sendBusy = FALSE;
+    BOOL m_leaving = FALSE;  // the player's own leave is being sent: it closes the socket itself
     std::deque<std::string> m_sendQueue;
     size_t m_queuedBytes = 0;
     // Dispatches in progress, and the thread's windows before the outermost one began.
@@ -315,14 +327,18 @@ public:
     static constexpr size_t kMaxWaitingBoxMessages = 8;
     BOOL m_boxMessageOpen = FALSE;
     std::deque<MsgFrame> m_waitingBoxMessages;
-    BOOL m_resumeReading = FALSE;  // a read begun by ResumeNotifications runs
-    BOOL m_resumeAgain = FALSE;    // receiving was switched on again meanwhile
+    BOOL m_resumeReading = FALSE;   // a read begun by ResumeNotifications runs
+    BOOL m_resumeAgain = FALSE;     // receiving was switched on again meanwhile
+    BOOL m_heldReadPosted = FALSE;  // a read notification for the held messages is queued
     // Whole messages read while a handler held receiving, in their order, for when it is on
     // again. Past kMaxHeldBytes (as much as one message may hold) nothing more is read, and
     // the rest waits in the socket.
     static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
     std::deque<MsgFrame> m_heldMessages;
     size_t m_heldBytes = 0;
+    // A held message ends the session for a close: a further close notification meanwhile is
+    // that same close.
+    BOOL m_endingByHeld = FALSE;
     // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
     BOOL m_serverCloseTaken = FALSE;
     // The own auto-play box stands: a further own state opens none.
@@ -344,6 +360,8 @@ private:
     BOOL ReadsWhileHeld() const;
     void HoldMessage(MsgFrame frame);
     BOOL DispatchHeld();
+    void DropHeld();
+    MsgFrame TakeSessionEnd();
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
@@ -354,6 +372,7 @@ private:
     void HandleComplete(MsgFrame frame);
     void Dispatch(MsgFrame& frame);
     BOOL SendEmpty(DWORD id);
+    void LeaveAndClose(DWORD id);
     void OnRefused(MsgHeader* message);
     void OnCloseNotice(MsgHeader* message);
     // The close message that ends a session: 29919 with the server's reason; the server's

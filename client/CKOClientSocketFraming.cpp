@@ -4,6 +4,7 @@
 // Thread: the user-interface thread only; OnReceive runs inside any wait step of any wait.
 #include "CKOClientSocket.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "DllBinding.h"
+#include "FrameworkBodies.h"
 #include "MessageFunctions.h"
 
 int theChatListValue = 2;
@@ -19,6 +21,8 @@ namespace {
 
 // One read per notification takes at most this much; the rest comes with the next one.
 constexpr size_t kReadChunk = 16 * 1024;
+// Shared by the reads, nested ones included: each is done with it before it dispatches.
+BYTE readChunk[kReadChunk];
 
 const char* const kZipExports[] = {"compress", "uncompress"};
 std::string zipLibraryName = "KOZip.dll";
@@ -34,6 +38,22 @@ CDllBinding& ZipLibrary()
 // What a held message counts against the bound: its block and its entry in the queue.
 constexpr size_t kHeldEntryBytes = 64;
 size_t HeldCost(const MsgFrame& frame) { return frame.Size() + kHeldEntryBytes; }
+
+// The messages that end the session: the close notice, a refusal, the server's close, and a
+// notice that closes or quits.
+bool EndsSession(const MsgFrame& frame)
+{
+    switch (frame.Id()) {
+    case MSG_CLOSE_NOTICE:
+    case MSG_REFUSED:
+    case MSG_SERVER_CLOSE: return true;
+    case MSG_NOTICE: {
+        const NoticeBody notice = ReadNoticeBody(frame.Body(), frame.BodyLength());
+        return notice.ok && (notice.closeFlag || notice.quitFlag);
+    }
+    default: return false;
+    }
+}
 
 // A message block handed over as a MsgHeader (freed with free()).
 MsgHeader* HandOver(MsgFrame frame) { return reinterpret_cast<MsgHeader*>(frame.Release()); }
@@ -89,7 +109,8 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
 
 // A timer or handler that a stalled send dispatches sends its frame after the unfinished one,
 // whole. A frame that finds no room in the queue is lost to a sender that may not look at the
-// result: like a frame that went out in part, it ends the session.
+// result: like a frame that went out in part, it ends the session, unless it is the player's
+// own leave, which ends it itself.
 BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
 {
     const int length = int(MsgHeaderSize(message->id) + message->length);
@@ -97,7 +118,8 @@ BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
         return SendFrames(message, length);
     if (QueueFrame(message, length))
         return TRUE;
-    OnClose(WSAENOBUFS);
+    if (!m_leaving)
+        OnClose(WSAENOBUFS);
     return FALSE;
 }
 
@@ -129,6 +151,7 @@ BOOL CKOClientSocket::SendFrames(const void* first, int length)
 // failed (their senders were told that they went, and none may go before an earlier one), and
 // when the peer took nothing for the whole time-out. Only a frame that went out not at all, for
 // another reason and with nothing behind it, leaves the session as it was; its sender is told.
+// During the player's own leave nothing ends here: the leave closes the socket itself.
 BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
 {
     const SOCKET handle = m_hSocket;
@@ -140,7 +163,7 @@ BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
     // raw send of the socket's own (a proxy handshake): nothing went.
     if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS)
         return FALSE;
-    if (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT)
+    if (!m_leaving && (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT))
         OnClose(error);
     return FALSE;
 }
@@ -202,6 +225,7 @@ void CKOClientSocket::InstallTransforms(MsgHeader* /*message*/)
 {
     m_sendTransformOn = FALSE;
     m_receiveTransformOn = FALSE;
+    DropHeld();  // what came behind it is read no more than the rest of the stream
     OnClose(kErrorBrokenStream);
 }
 
@@ -209,6 +233,7 @@ void CKOClientSocket::InstallTransforms(MsgHeader* /*message*/)
 
 void CKOClientSocket::OnReceive(int error)
 {
+    m_heldReadPosted = FALSE;  // this read, or one before the posted one, takes the held messages
     m_lastError = error;
     if (error != 0) {
         OnClose(error);
@@ -244,9 +269,7 @@ void CKOClientSocket::ReadOnce()
         n = limit;
     if (n > kReadChunk)
         n = kReadChunk;
-    // Shared by nested reads: each is done with it before it dispatches.
-    static BYTE chunk[kReadChunk];
-    const int got = Receive(chunk, int(n));
+    const int got = Receive(readChunk, int(n));
     if (got == 0) {
         OnClose(0);
         return;
@@ -257,7 +280,7 @@ void CKOClientSocket::ReadOnce()
             OnClose(why);
         return;
     }
-    switch (m_reassembler.Accept(chunk, size_t(got))) {
+    switch (m_reassembler.Accept(readChunk, size_t(got))) {
     case ReassemblyStatus::NeedMore: return;
     case ReassemblyStatus::Complete:
         if (IsReceiveHeld())
@@ -276,12 +299,16 @@ void CKOClientSocket::HandleComplete(MsgFrame frame)
     m_lastHeader[1] = frame.BodyLength();
     m_lastHeader[2] = frame.Extra();
     if (IsCompressedMsgId(frame.Id())) {
+        // What was held behind a message that cannot be read goes with the close, as the rest
+        // of the stream does.
         if (!LoadZipLibrary()) {
+            DropHeld();
             OnClose(kErrorBrokenStream);
             return;
         }
         MsgInflated plain = DecompressMsgFrame(frame, ZipLibrary().Export<MsgZipFn>(1));
         if (plain.result != MsgInflateResult::Ok) {
+            DropHeld();
             OnClose(plain.result == MsgInflateResult::OutOfMemory ? m_lastError : int(kErrorBrokenStream));
             return;
         }
@@ -365,6 +392,84 @@ BOOL CKOClientSocket::DispatchHeld()
     return !IsReceiveHeld() && m_hSocket == handle && handle != INVALID_SOCKET;
 }
 
+void CKOClientSocket::DropHeld()
+{
+    m_heldMessages.clear();
+    m_heldBytes = 0;
+}
+
+BOOL CKOClientSocket::EndByHeldMessage(int error)
+{
+    if (error == -1 || m_closing || m_hSocket == INVALID_SOCKET)
+        return FALSE;
+    if (m_endingByHeld)
+        return TRUE;
+    if (m_heldMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0))
+        return FALSE;
+    MsgFrame ending = TakeSessionEnd();
+    if (ending.Empty())
+        return FALSE;
+    const SOCKET handle = m_hSocket;
+    m_endingByHeld = TRUE;
+    // The session's boxes end first, so that the message's own box, when it opens one, stands
+    // alone, and a notice does not wait behind a notice's box that has ended.
+    if (m_dispatchDepth > 0)
+        EndBoxesOpenedSince(m_windowsBeforeDispatch);
+    const BOOL boxOpen = std::exchange(m_boxMessageOpen, FALSE);
+    HandleComplete(std::move(ending));
+    m_boxMessageOpen = boxOpen;
+    m_endingByHeld = FALSE;
+    // One that leaves the socket open (a server close whose window close was refused) still
+    // ends the session, without a further box: the connection is gone.
+    if (m_hSocket != INVALID_SOCKET && m_hSocket == handle)
+        OnClose(-1);
+    return TRUE;
+}
+
+// The first message that ends the session among the held ones and, behind them, those still in
+// the socket (a reset can come before their read notifications). The rest are dropped, as the
+// close drops them; nothing behind a message that cannot be read is looked at, since the
+// session would have ended there. Empty when none ends it.
+MsgFrame CKOClientSocket::TakeSessionEnd()
+{
+    std::deque<MsgFrame> held = std::move(m_heldMessages);
+    DropHeld();
+    bool readable = true;
+    auto ends = [&](MsgFrame& frame) {
+        if (!readable)
+            return false;
+        if (IsCompressedMsgId(frame.Id())) {
+            MsgInflated plain{MsgInflateResult::Damaged, {}};
+            if (LoadZipLibrary())
+                plain = DecompressMsgFrame(frame, ZipLibrary().Export<MsgZipFn>(1));
+            readable = plain.result == MsgInflateResult::Ok;
+            if (!readable)
+                return false;
+            frame = std::move(plain.frame);
+        }
+        return EndsSession(frame);
+    };
+    for (MsgFrame& frame : held)
+        if (ends(frame))
+            return std::move(frame);
+    // No more than the held messages' bound, however fast the peer sends.
+    MsgFrame found;
+    for (size_t read = 0; readable && found.Empty() && read < kMaxHeldBytes;) {
+        const int waiting = BytesAvailable();
+        const int got = waiting > 0 ? Receive(readChunk, int(std::min(size_t(waiting), kReadChunk))) : 0;
+        if (got <= 0)
+            break;
+        read += size_t(got);
+        const ReassemblyStatus status = m_reassembler.Feed(readChunk, size_t(got), [&](MsgFrame&& frame) {
+            if (found.Empty() && ends(frame))
+                found = std::move(frame);
+        });
+        if (status != ReassemblyStatus::NeedMore)
+            break;
+    }
+    return found;
+}
+
 void CKOClientSocket::DisableReceive()
 {
     m_receiveOn = FALSE;
@@ -406,8 +511,15 @@ void CKOClientSocket::ResumeNotifications()
     // notification swallowed meanwhile is read at once, since none follows it until a read.
     if (m_resumeReading) {
         m_resumeAgain = TRUE;
-        // Held messages go first, and the read below goes on with them.
-        if (m_receivePending && m_heldMessages.empty()) {
+        if (!m_heldMessages.empty()) {
+            // The read below may stand in a box (a notice's) that reads on: held messages come
+            // from that box's loop, by a notification of the socket's own, not with the next
+            // arrival and not nested in this handler. Only one that cannot be queued nests.
+            if (!m_heldReadPosted)
+                m_heldReadPosted = PostNotification(FD_READ);
+            if (!m_heldReadPosted)
+                OnReceive(0);
+        } else if (m_receivePending) {
             m_receivePending = FALSE;
             OnReceive(0);
         }

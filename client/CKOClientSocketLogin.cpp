@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CKOClientSocket.h"
 #include "CKOWaitDlg.h"
@@ -319,20 +320,19 @@ BOOL CKOClientSocket::SendEmpty(DWORD id)
 void CKOClientSocket::SendKeepAlive() { SendEmpty(MSG_KEEPALIVE); }
 void CKOClientSocket::SendMsg208() { SendEmpty(0x208); }
 
-void CKOClientSocket::SendLeaveAndClose()
-{
-    if (m_hSocket == INVALID_SOCKET)
-        return;
-    SendEmpty(MSG_LEAVE);
-    GracefulClose();
-    Close();
-}
+void CKOClientSocket::SendLeaveAndClose() { LeaveAndClose(MSG_LEAVE); }
+void CKOClientSocket::SendCloseAndClose() { LeaveAndClose(0x203); }
 
-void CKOClientSocket::SendCloseAndClose()
+// The player's own leave ends the session itself: a send that fails on its way (the peer takes
+// nothing for the time-out, the queue behind a stalled send is full) opens no box and tells no
+// close, and the socket closes all the same.
+void CKOClientSocket::LeaveAndClose(DWORD id)
 {
     if (m_hSocket == INVALID_SOCKET)
         return;
-    SendEmpty(0x203);
+    const BOOL leaving = std::exchange(m_leaving, TRUE);
+    SendEmpty(id);
+    m_leaving = leaving;
     GracefulClose();
     Close();
 }

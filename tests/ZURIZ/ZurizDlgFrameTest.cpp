@@ -1,7 +1,8 @@
 // The main dialog's frame in-process, through its real first initialisation over the built
 // skin and the stand-in chat and avatar controls: the chat's start and the avatars, each
 // second's avatar copies and the start text, the routing of keys, the size commands with the
-// display switch, activation, and the closes with the refusal of a running round.
+// display switch, activation, and the closes with the refusal of a running round and the own
+// leave that cannot go.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include "MessageBox.h"
 #include "MessagePump.h"
 #include "OnlineTable.h"
+#include "SocketFixture.h"
 #include "StandInControls.h"
 #include "Zuriz.h"
 #include "ZurizDlg.h"
@@ -356,6 +358,33 @@ TEST_F(ZurizDlgFrame, APressThatLosesTheCaptureEndsWithoutACommand)
         EXPECT_FALSE(dialog.IsIconic()) << e.how << ": the release is no click";
     }
     ::DestroyWindow(other);
+}
+
+// The player closes the window online while the server reads nothing and the send buffer is
+// full: the leave cannot go, and the window closes without a box and without the lost
+// connection's close.
+TEST_F(ZurizDlgFrame, ClosingWhileTheServerReadsNothingEndsQuietly)
+{
+    ASSERT_TRUE(AfxSocketInit());
+    Listener server;
+    const int tiny = 1;
+    ::setsockopt(server.Handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&tiny), sizeof tiny);
+    CZurizSocket& socket = theApp.m_socket;
+    ASSERT_TRUE(socket.ConnectServer("127.0.0.1", server.Port(), TRUE));
+    ASSERT_NE(server.Accept(), INVALID_SOCKET);
+    const int small = 4096;
+    ::setsockopt(socket.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
+    FillLink(socket.m_hSocket);
+    const int timeout = socket.SetTimeout(1);
+    if (socket.m_handlerCount == 0)
+        theApp.m_sink.RegisterHandlers();
+    KeyDialog& dialog = Open();
+    dialog.SendMessage(WM_CLOSE, 0, 0);
+    socket.SetTimeout(timeout);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{});
+    EXPECT_EQ(theApp.m_sink.m_closing, 0);
 }
 
 TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)

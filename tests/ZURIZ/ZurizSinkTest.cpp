@@ -363,36 +363,87 @@ TEST_F(PeerQuery, AnUnansweredQuestionIsAnsweredNoWhenItsBoxCloses)
     EXPECT_EQ(f.body.substr(0, 2), std::string("\x02\x01", 2));
 }
 
+namespace {
+
+std::vector<int> g_closeReasons;
+// The sink's close callback, and the reasons the game was told.
+void RecordClose(void* target, int reason)
+{
+    g_closeReasons.push_back(reason);
+    static_cast<CZurizMsgSink*>(target)->OnSocketClose(reason);
+}
+
+CString Formatted(UINT id, const char* text)
+{
+    CString s;
+    s.Format(Text(id), text);
+    return s;
+}
+
+std::string WithEnd(const char* text) { return std::string(text, std::strlen(text) + 1); }
+
+}  // namespace
+
 // A peer query holds receiving for its box's ten seconds; a close behind the round's messages
-// that wait for it still ends the session while it stands.
+// that wait for it still ends the session while it stands. The first of them that ends the
+// session ends it, with its own message and reason, and the game hears of it once.
 TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
 {
     LaunchRecord record = {};
     SetLaunchText(record.user, "me");
     SetLaunchText(record.account, "Me");
     SetLaunchText(record.serverHost, "127.0.0.1");
-    query_.m_showErrors = FALSE;
+    query_.m_onClose = RecordClose;
+    const int32_t quits[] = {0, MB_OK, IDOK, -1, 0, 1, 100};  // its text in an OK box, the quit flag
+    const std::string quitNotice = std::string(reinterpret_cast<const char*>(quits), sizeof quits) + WithEnd("gone");
+    struct Case {
+        const char* name;
+        std::vector<ServerFrame> ending;  // behind the round's messages
+        std::string text;                 // the close's box
+        int reason;
+    } cases[] = {
+        {"nothing that ends it", {}, std::string(Text(29900)), CKOClientSocket::kCloseNone},
+        {"a close notice",
+         {{MSG_CLOSE_NOTICE, 0, WithEnd("bye")}},
+         std::string(Formatted(29919, "bye")),
+         CKOClientSocket::kCloseNotice},
+        {"a refusal",
+         {{MSG_REFUSED, 1, WithEnd("full")}},
+         std::string(Formatted(29920, "full")),
+         CKOClientSocket::kCloseRefused1},
+        {"a notice that quits", {{MSG_NOTICE, 0, quitNotice}}, "gone", CKOClientSocket::kCloseServerQuit},
+    };
+    CString question;
+    question.Format(Text(4003), "carol");
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
-    for (const ConnectionEnd end : ends) {
-        SCOPED_TRACE(end == ConnectionEnd::HalfClose ? "half-close" : "reset");
-        g_boxes.clear();
-        theApp.m_sink.m_closing = 0;
-        ServerRun run(1);  // its loop ends with the session
-        ASSERT_TRUE(run.opened);
-        record.serverPort = run.server.Port();
-        ASSERT_TRUE(query_.Login(&record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-        query_.EnableReceive();
-        bool closedWhileStanding = false;
-        g_whileBox = [&] {
-            run.server.Push(0, {{0x205, 0, "a"}, {0x206, 0, "b"}, {0x207, 0, "c"}});
-            run.server.EndConnection(0, end);
-            closedWhileStanding = PumpUntil([&] { return query_.m_hSocket == INVALID_SOCKET; }, 10000);
-        };
-        run.server.Push(0, {{GM_PEER_QUERY, 0, std::string(1, '\x02')}});
-        ASSERT_TRUE(PumpUntil([&] { return query_.m_hSocket == INVALID_SOCKET; }, 10000));
-        EXPECT_TRUE(closedWhileStanding);
-        EXPECT_EQ(g_boxes.size(), 1u);
-        EXPECT_EQ(theApp.m_sink.m_closing, 1);  // the game is told through the close path
+    for (const Case& c : cases) {
+        for (const ConnectionEnd end : ends) {
+            SCOPED_TRACE(std::string(c.name) + (end == ConnectionEnd::HalfClose ? ", half-close" : ", reset"));
+            g_boxes.clear();
+            g_closeReasons.clear();
+            theApp.m_sink.m_closing = 0;
+            ServerRun run(1);  // its loop ends with the session
+            ASSERT_TRUE(run.opened);
+            record.serverPort = run.server.Port();
+            ASSERT_TRUE(query_.Login(&record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+            query_.EnableReceive();
+            std::vector<ServerFrame> behind = {{0x205, 0, "a"}, {0x206, 0, "b"}, {0x207, 0, "c"}};
+            behind.insert(behind.end(), c.ending.begin(), c.ending.end());
+            bool closedWhileStanding = false;
+            g_whileBox = [&] {
+                run.server.Push(0, behind);
+                run.server.EndConnection(0, end);
+                closedWhileStanding = PumpUntil([&] { return query_.m_hSocket == INVALID_SOCKET; }, 10000);
+            };
+            run.server.Push(0, {{GM_PEER_QUERY, 0, std::string(1, '\x02')}});
+            ASSERT_TRUE(PumpUntil([&] { return query_.m_hSocket == INVALID_SOCKET; }, 10000));
+            EXPECT_TRUE(closedWhileStanding);
+            std::vector<std::string> texts;
+            for (const Box& box : g_boxes) texts.push_back(box.text);
+            EXPECT_EQ(texts, (std::vector<std::string>{std::string(question), c.text}));
+            EXPECT_EQ(g_closeReasons, std::vector<int>{c.reason});  // the game is told once
+            EXPECT_EQ(theApp.m_sink.m_closing, 1);
+        }
     }
 }
 

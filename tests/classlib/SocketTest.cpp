@@ -1,5 +1,6 @@
-// The class library's sockets on loopback connections: each event reaches its notification,
-// nothing reaches a closed or detached socket nor a later one with its handle value, and
+// The class library's sockets on loopback connections: each event reaches its notification, so
+// does one the socket posts itself, nothing reaches a closed or detached socket nor a later one
+// with its handle value, and
 // CSocket's receive that never blocks and send that sends every byte.
 #include <gtest/gtest.h>
 
@@ -204,7 +205,26 @@ TEST_F(WinSock, RefusedConnectIsReportedWithItsError)
     EXPECT_EQ(client.events.front().error, WSAECONNREFUSED);
 }
 
-// An event already queued for a socket that is then closed or detached.
+// A notification that the socket posts itself comes from the loop, once, with its error, as the
+// system's do.
+TEST_F(WinSock, APostedNotificationComesFromTheLoop)
+{
+    RecordingSocket client;
+    EXPECT_FALSE(client.PostNotification(FD_READ));  // no socket yet
+    ASSERT_NE(Connect(client), INVALID_SOCKET);
+    ASSERT_TRUE(PumpUntil([&] { return client.Got(FD_CONNECT) && client.Got(FD_WRITE); }, kEventWaitMs));
+    DrainQueue();
+    client.events.clear();
+    ASSERT_TRUE(client.PostNotification(FD_READ, WSAECONNRESET));
+    EXPECT_TRUE(client.events.empty());
+    DrainQueue();
+    ASSERT_EQ(client.events.size(), 1u);
+    EXPECT_EQ(client.events[0].kind, FD_READ);
+    EXPECT_EQ(client.events[0].error, WSAECONNRESET);
+}
+
+// An event already queued for a socket that is then closed or detached: the system's, and one
+// that the socket posted itself.
 TEST_F(WinSock, QueuedEventsNeverReachAGoneSocketNorItsHandleSuccessor)
 {
     for (const bool detach : {false, true}) {
@@ -217,6 +237,7 @@ TEST_F(WinSock, QueuedEventsNeverReachAGoneSocketNorItsHandleSuccessor)
         first.events.clear();
         ::send(peer, "late", 4, 0);
         ASSERT_TRUE(WaitQueuedEvent());
+        ASSERT_TRUE(first.PostNotification(FD_READ));
         const SOCKET oldHandle = first.m_hSocket;
         if (detach)
             EXPECT_EQ(first.Detach(), oldHandle);

@@ -1,7 +1,8 @@
 // The session socket without a proxy: the proxy settings that leave it off, the direct
 // connect and its failures, the port-80 replacement with its notice, the time-outs with
 // their one box and the abandoned connect worker, and frames sent while a send stalls: their
-// order, the queue's room, the stalled send's time-out and a frame that the peer never takes.
+// order, the queue's room, the stalled send's time-out, a frame that the peer never takes and
+// the own leave that cannot go.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,18 @@ struct StallingLink {
         ::setsockopt(client.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
         return ::testing::AssertionSuccess();
     }
+    // Connect, with the smallest receive buffer the peer's system allows, and the link filled
+    // until it takes no byte more while the peer does not read; the bytes that went in filled.
+    ::testing::AssertionResult ConnectFilled()
+    {
+        const int tiny = 1;
+        ::setsockopt(server.Handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&tiny), sizeof tiny);
+        ::testing::AssertionResult connected = Connect();
+        if (connected)
+            filled = FillLink(client.m_hSocket);
+        return connected;
+    }
+    size_t filled = 0;
 };
 
 MsgFrame Frame(DWORD id, const std::string& body) { return BuildMsgFrame(id, 0, body.data(), body.size()); }
@@ -486,25 +499,6 @@ TEST_F(ClientSocket, SendsDuringAStalledSendGoAfterItOrEndTheSession)
     }
 }
 
-// Fills the client's send buffer and the peer's receive buffer with raw bytes until neither
-// takes more; the bytes that went.
-size_t FillLink(SOCKET client)
-{
-    const std::string chunk(4096, 'f');
-    size_t filled = 0;
-    for (int refused = 0; refused < 5 && filled < (64u << 20);) {
-        const int n = ::send(client, chunk.data(), int(chunk.size()), 0);
-        if (n > 0) {
-            filled += size_t(n);
-            refused = 0;
-            continue;
-        }
-        ++refused;
-        ::Sleep(20);  // lets the loopback move what the send buffer held to the peer
-    }
-    return filled;
-}
-
 // A frame that times out with nothing sent: the frames that a timer queued meanwhile (their
 // senders were told they went) may never go after a later one; the session ends with the
 // time-out's message, as it does for a lone frame that the peer never takes.
@@ -518,13 +512,8 @@ TEST_F(ClientSocket, AFrameThatTimesOutUnsentEndsTheSession)
         SCOPED_TRACE(c.name);
         BoxRecorder::boxes.clear();
         StallingLink link;
-        // The smallest receive buffer the peer's system allows: once full, the link takes no
-        // byte more while the peer does not read.
-        const int tiny = 1;
-        ::setsockopt(link.server.Handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&tiny), sizeof tiny);
-        ASSERT_TRUE(link.Connect());
+        ASSERT_TRUE(link.ConnectFilled());
         RecordingClient& client = link.client;
-        const size_t filled = FillLink(client.m_hSocket);
         client.SetTimeout(1);
         tickSends = TickSends{&client, {}, {}, nullptr};
         for (int n = 0; n < c.queued; ++n) tickSends.sends.push_back(FrameSend(0x2E001 + DWORD(n), "queued"));
@@ -545,9 +534,55 @@ TEST_F(ClientSocket, AFrameThatTimesOutUnsentEndsTheSession)
         EXPECT_EQ(client.closes, std::vector<int>{WSAETIMEDOUT});
         EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29907});
         std::vector<uint32_t> after;
-        if (heard.size() > filled)
-            for (const PeerFrame& got : CutFrames(heard.substr(filled))) after.push_back(got.id);
+        if (heard.size() > link.filled)
+            for (const PeerFrame& got : CutFrames(heard.substr(link.filled))) after.push_back(got.id);
         EXPECT_EQ(after, std::vector<uint32_t>{});
+    }
+}
+
+// The player's own leave ends the session itself: a leave that the peer never takes, and one
+// that the full queue behind a stalled send refuses, show nothing, tell no close, and leave the
+// socket closed. The server's own close message goes the same way.
+TEST_F(ClientSocket, TheOwnLeaveThatCannotGoEndsQuietly)
+{
+    using Leave = void (CKOClientSocket::*)();
+    const std::string half((512 << 10) - 8, 'h');  // two fill the queue to the byte
+    struct Case {
+        const char* name;
+        Leave leave;
+        bool behindAStalledSend;
+    } cases[] = {
+        {"leave, the peer takes nothing", &CKOClientSocket::SendLeaveAndClose, false},
+        {"close message, the peer takes nothing", &CKOClientSocket::SendCloseAndClose, false},
+        {"leave, the queue full", &CKOClientSocket::SendLeaveAndClose, true},
+        {"close message, the queue full", &CKOClientSocket::SendCloseAndClose, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder::boxes.clear();
+        StallingLink link;
+        ASSERT_TRUE(link.ConnectFilled());
+        RecordingClient& client = link.client;
+        client.SetTimeout(1);
+        if (c.behindAStalledSend) {
+            // The leave comes from a timer that the stalled send dispatches, once the queue is full.
+            const Leave leave = c.leave;
+            tickSends = TickSends{&client, {FrameSend(0x2E001, half), FrameSend(0x2E002, half)}, {}, nullptr};
+            tickSends.sends.push_back([leave](CKOClientSocket& leaving) {
+                (leaving.*leave)();
+                return TRUE;
+            });
+            MsgFrame stalled = Frame(0x2E0F0, "stalls");
+            const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, SendOnTick);
+            EXPECT_FALSE(client.SendMsg(Header(stalled), CKOClientSocket::kNoWait, 0));
+            ::KillTimer(nullptr, timer);
+            EXPECT_EQ(tickSends.results, std::vector<BOOL>(3, TRUE));
+        } else {
+            (client.*c.leave)();
+        }
+        EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
+        EXPECT_TRUE(client.closes.empty());
+        EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{});
     }
 }
 

@@ -65,8 +65,11 @@ public:
 
     BOOL OnMessage(MsgHeader* message) override;
     BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0) override;
+    // As the game's: a close that a held message ends the session for is that message's.
     void OnClose(int error) override
     {
+        if (EndByHeldMessage(error))
+            return;
         closes.push_back(error);
         CKOClientSocket::OnClose(error);
     }

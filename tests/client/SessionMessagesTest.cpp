@@ -674,29 +674,117 @@ TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
     }
 }
 
-// A close behind the messages that wait for a box is still seen: the session ends with its
-// close message while the box stands, and what waited goes with it.
+// A box that holds receiving inside a notice's box that a held message opened: once it is
+// answered, what it held comes at once, while the notice still stands, not with whatever the
+// server sends next.
+TEST_F(SessionMessages, WhatABoxInsideAHeldNoticeHeldComesOnceItIsAnswered)
+{
+    Start();
+    const std::string dropped(Formatted(29929, "bob"));
+    const ServerFrame shown = {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))};
+    const std::vector<ServerFrame> round = {{0x2E001, 0, "one"}, {0x2E003, 0, "three"}};
+    const size_t before = client_.dispatched.size();
+    const size_t all = 3 + round.size();
+    size_t roundWhileTheNoticeStood = 0;
+    SessionRecord::whileShown = [&] {
+        if (SessionRecord::shown.back().text == dropped) {  // the notice behind it waits
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_heldMessages.size() == 1; }));
+            return;
+        }
+        // The notice stands: a shown message, and the round's messages while its box stands.
+        bool answered = false;
+        SessionRecord::duringNextBox = [&] {
+            run_->server.Push(0, round);
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_heldMessages.size() == round.size(); }));
+            answered = true;
+        };
+        run_->server.Push(0, {shown});
+        EXPECT_TRUE(PumpUntil([&] { return answered; }));
+        // The server sends nothing more: a fault here leaves them waiting for good.
+        PumpUntil([&] { return client_.dispatched.size() >= before + all; }, 5000);
+        roundWhileTheNoticeStood = client_.dispatched.size() - before - 3;
+    };
+    run_->server.Push(0, {{MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, BoxNotice(0)});
+    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() >= before + all; }));
+    EXPECT_EQ(roundWhileTheNoticeStood, round.size());
+    const std::vector<DWORD> order = {MSG_PLAYER_DROPPED, MSG_NOTICE, MSG_SHOW_MESSAGE, 0x2E001, 0x2E003};
+    std::vector<DWORD> ids;
+    for (size_t i = before; i < client_.dispatched.size(); ++i) ids.push_back(client_.dispatched[i].id);
+    EXPECT_EQ(ids, order);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{dropped, "notice 0", "hi"}));
+    EXPECT_TRUE(client_.m_heldMessages.empty());
+    EXPECT_TRUE(client_.closes.empty());
+}
+
+// A close behind the messages that wait for a box is still seen: the session ends while the
+// box stands, and what waited goes with it. The first of them that ends the session ends it,
+// with its own message and reason, in place of the bare close.
 TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
 {
+    const ServerFrame late = {MSG_CLOSE_NOTICE, 0, AsString(TextBytes("too late"))};
+    struct Case {
+        const char* name;
+        std::vector<ServerFrame> ending;  // behind the round's messages
+        UINT id;                          // the close's box: a string id, or 0 and its text
+        std::string text;
+        int reason;
+        std::vector<int> quits;
+    } cases[] = {
+        {"nothing that ends it", {}, 29900, "", CKOClientSocket::kCloseNone, {}},
+        {"a close notice",
+         {{MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))}, late},
+         0,
+         std::string(Formatted(29919, "bye")),
+         CKOClientSocket::kCloseNotice,
+         {}},
+        {"a refusal",
+         {{MSG_REFUSED, 1, AsString(TextBytes("full"))}, late},
+         0,
+         std::string(Formatted(29920, "full")),
+         CKOClientSocket::kCloseRefused1,
+         {}},
+        {"a notice that quits", {BoxNotice(1, 0, 1), late}, 0, "notice 1", CKOClientSocket::kCloseServerQuit, {0}},
+        // Its window close leaves the socket open (the test's main window stays): the session
+        // still ends, without the bare close's box.
+        {"a server close", {{MSG_SERVER_CLOSE, 0, ""}, late}, 29934, "", CKOClientSocket::kCloseNone, {}},
+    };
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
-    for (const ConnectionEnd end : ends) {
-        SCOPED_TRACE(end == ConnectionEnd::HalfClose ? "half-close" : "reset");
-        Start();
-        client_.closes.clear();
-        bool closedWhileStanding = false;
-        SessionRecord::whileShown = [&] {
-            run_->server.Push(0, kBehindTheBox);
-            run_->server.EndConnection(0, end);
-            closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); });
-        };
-        const size_t before = client_.dispatched.size();
-        run_->server.Push(0, {{MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("round")))}});
-        ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
-        EXPECT_TRUE(closedWhileStanding);
-        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
-        EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{0, 29900}));
-        EXPECT_EQ(client_.dispatched.size(), before + 1);
-        EXPECT_TRUE(client_.m_heldMessages.empty());
+    for (const Case& c : cases) {
+        for (const ConnectionEnd end : ends) {
+            SCOPED_TRACE(std::string(c.name) + (end == ConnectionEnd::HalfClose ? ", half-close" : ", reset"));
+            Start();
+            client_.closes.clear();
+            client_.serverQuits.clear();
+            client_.m_closeReason = CKOClientSocket::kCloseNone;
+            MainWindow::closes = 0;
+            std::vector<ServerFrame> behind = kBehindTheBox;
+            behind.insert(behind.end(), c.ending.begin(), c.ending.end());
+            bool closedWhileStanding = false;
+            SessionRecord::whileShown = [&] {
+                run_->server.Push(0, behind);
+                run_->server.EndConnection(0, end);
+                closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); });
+            };
+            const size_t before = client_.dispatched.size();
+            run_->server.Push(0, {{MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("round")))}});
+            ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+            EXPECT_TRUE(closedWhileStanding);
+            EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+            EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{0, c.id}));
+            EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"round", c.text}));
+            EXPECT_EQ(client_.m_closeReason, c.reason);
+            EXPECT_EQ(client_.serverQuits, c.quits);
+            // One close notification: the ending message's own, or the bare close's.
+            ASSERT_EQ(client_.closes.size(), 1u);
+            EXPECT_EQ(client_.closes[0] == -1, !c.ending.empty());
+            // Of what waited only the ending message ran.
+            ASSERT_EQ(client_.dispatched.size(), before + (c.ending.empty() ? 1 : 2));
+            if (!c.ending.empty()) {
+                EXPECT_EQ(client_.dispatched.back().id, c.ending[0].id);
+            }
+            EXPECT_EQ(MainWindow::closes, c.ending.empty() || c.ending[0].id != MSG_SERVER_CLOSE ? 0 : 1);
+            EXPECT_TRUE(client_.m_heldMessages.empty());
+        }
     }
 }
 

@@ -161,6 +161,23 @@ SOCKET FillBacklog(const Listener& listener)
     return INVALID_SOCKET;
 }
 
+size_t FillLink(SOCKET client)
+{
+    const std::string chunk(4096, 'f');
+    size_t filled = 0;
+    for (int refused = 0; refused < 5 && filled < (64u << 20);) {
+        const int n = ::send(client, chunk.data(), int(chunk.size()), 0);
+        if (n > 0) {
+            filled += size_t(n);
+            refused = 0;
+            continue;
+        }
+        ++refused;
+        ::Sleep(20);  // lets the loopback move what the send buffer held to the peer
+    }
+    return filled;
+}
+
 void PumpUntilClosed(const RecordingClient& client)
 {
     PumpUntil([&] { return !client.closes.empty(); }, 10000);

@@ -61,6 +61,10 @@ int ClosedPort();
 // Fills the backlog of a listener made with backlog 0, so that the next connect is held:
 // the filling connection (the caller closes it), or INVALID_SOCKET.
 SOCKET FillBacklog(const Listener& listener);
+// Fills the client's send buffer and the peer's receive buffer with raw bytes until neither
+// takes more (a peer that reads nothing: give its listener the smallest receive buffer); the
+// bytes that went.
+size_t FillLink(SOCKET client);
 
 // --- The client -------------------------------------------------------------------------------
 
