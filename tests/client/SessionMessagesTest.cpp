@@ -107,10 +107,10 @@ protected:
     static std::vector<std::string> ShownTexts()
     {
         std::vector<std::string> texts;
-        for (const ShownBox& box : SessionRecord::shown)
-            texts.push_back(box.id ? std::string(CString(MAKEINTRESOURCEA(box.id))) : box.text);
+        for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.id ? IdText(box.id) : box.text);
         return texts;
     }
+    static std::string IdText(UINT id) { return std::string(CString(MAKEINTRESOURCEA(id))); }
     std::unique_ptr<MainWindow> main_;
 };
 
@@ -227,7 +227,7 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
 // server's close message when the notice has no text.
 TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
 {
-    const std::string closed(CString(MAKEINTRESOURCEA(29934)));
+    const std::string closed = IdText(29934);
     struct Case {
         const char* name;
         std::vector<ServerFrame> frames;
@@ -276,7 +276,7 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
 // (A notice without a box, and one that gives way, are in the table above.)
 TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
 {
-    const std::string closed(CString(MAKEINTRESOURCEA(29934)));
+    const std::string closed = IdText(29934);
     const ServerFrame emptyText = {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("")))};
     struct Case {
         const char* name;
@@ -730,7 +730,7 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
         int reason;
         std::vector<int> quits;
     } cases[] = {
-        {"nothing that ends it", {}, 29900, "", CKOClientSocket::kCloseNone, {}},
+        {"nothing that ends it", {}, 29900, IdText(29900), CKOClientSocket::kCloseNone, {}},
         {"a close notice",
          {{MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))}, late},
          0,
@@ -746,7 +746,7 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
         {"a notice that quits", {BoxNotice(1, 0, 1), late}, 0, "notice 1", CKOClientSocket::kCloseServerQuit, {0}},
         // Its window close leaves the socket open (the test's main window stays): the session
         // still ends, without the bare close's box.
-        {"a server close", {{MSG_SERVER_CLOSE, 0, ""}, late}, 29934, "", CKOClientSocket::kCloseNone, {}},
+        {"a server close", {{MSG_SERVER_CLOSE, 0, ""}, late}, 29934, IdText(29934), CKOClientSocket::kCloseNone, {}},
     };
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
     for (const Case& c : cases) {
