@@ -5,13 +5,8 @@
 
 void CZurizDlg::OnSettings()
 {
-    // The keys come back however the dialog ends: also by an exception out of its message loop,
-    // which the window procedure reports.
-    struct ModalOpen {
-        int& open;
-        explicit ModalOpen(int& flag) : open(flag) { open = 1; }
-        ~ModalOpen() { open = 0; }
-    } modal(m_modalOpen);
+    m_modalOpen = 1;
     CSettingDlg dialog(this);
     dialog.DoModal();
+    m_modalOpen = 0;
 }

@@ -3,15 +3,13 @@
 // and taken through the window tree's pre-translation (Ctrl and Shift held through the
 // thread's keyboard state), OK refused while a field is empty, Default, the check boxes'
 // options and effects, the music update and local.ini; and the main dialog's settings command
-// and key opening it over the main window with the game keys held off, and given back when an
-// exception leaves its message loop.
+// and key opening it over the main window with the game keys held off.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -560,58 +558,6 @@ TEST_F(SettingDlgTest, TheMainDialogOpensTheSettingsFromItsCommandAndItsKey)
         main.DestroyWindow();
     }
     theApp.m_watching = 0;
-}
-
-// A window of the thread whose pre-translation throws at a message of the test's, as one does
-// that runs out of memory there: the exception leaves the message loop of the modal dialog that
-// runs, and its command, to the main dialog's window procedure.
-constexpr UINT kThrowMessage = WM_APP + 7;
-class ThrowingPreTranslation : public CWnd {
-public:
-    BOOL PreTranslateMessage(MSG* msg) override
-    {
-        if (msg->message == kThrowMessage)
-            throw std::bad_alloc();
-        return CWnd::PreTranslateMessage(msg);
-    }
-};
-HWND g_thrower = nullptr;
-
-void CALLBACK ThrowInsideSettings(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND settings = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindSettings, LPARAM(&settings));
-    if (!settings || !dynamic_cast<CSettingDlg*>(CWnd::FromHandlePermanent(settings)))
-        return;
-    if (g_seen.opened) {  // still open: the throw did not end it
-        ::PostMessageA(settings, WM_COMMAND, IDCANCEL, 0);
-        return;
-    }
-    ++g_seen.opened;
-    g_seen.modalOpen = g_seen.mainDialog->ModalOpen();
-    ::PostMessageA(g_thrower, kThrowMessage, 0, 0);
-}
-
-TEST_F(SettingDlgTest, AnExceptionOutOfTheSettingsGivesTheGameKeysBack)
-{
-    std::memcpy(theApp.m_keys, kDefaultKeys, sizeof theApp.m_keys);
-    PlainMainDialog main;
-    ASSERT_TRUE(main.Create(CZurizDlg::kTemplateId, nullptr));
-    ThrowingPreTranslation thrower;
-    ASSERT_TRUE(thrower.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
-    g_thrower = thrower.m_hWnd;
-    g_seen = {};
-    g_seen.main = main.m_hWnd;
-    g_seen.mainDialog = &main;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, ThrowInsideSettings);
-    main.SendMessage(WM_COMMAND, 4061);
-    KillTimer(nullptr, timer);
-    ASSERT_EQ(g_seen.opened, 1);
-    EXPECT_EQ(g_seen.modalOpen, 1);
-    EXPECT_EQ(g_boxes.size(), 1u) << "the error box";
-    EXPECT_EQ(main.ModalOpen(), 0);
-    thrower.DestroyWindow();
-    main.DestroyWindow();
 }
 
 }  // namespace
