@@ -209,6 +209,7 @@ void CKOClientSocket::ResetState()
     DropHeld();
     m_heldReadPosted = FALSE;
     m_endingByHeld = FALSE;
+    m_closeLookedAt = FALSE;
     m_serverCloseTaken = FALSE;
     m_proxyOn = FALSE;
     m_waitNesting = 0;
@@ -262,7 +263,7 @@ int CKOClientSocket::StopConnect()
 
 void CKOClientSocket::OnClose(int error)
 {
-    if (EndByHeldMessage(error))
+    if (TakeOverClose(error))
         return;
     if (m_switchRegistered)
         RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), FALSE);

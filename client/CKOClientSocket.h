@@ -87,8 +87,8 @@ public:
     int Send(const void* buffer, int length, int flags = 0) override;
     void OnReceive(int error) override;
     // The close notification: from the class library when the peer closes or the connection
-    // fails, and from the socket's own close paths with -1. A close that a held message ends
-    // the session for (EndByHeldMessage) goes no further.
+    // fails, and from the socket's own close paths with -1. A close that the socket takes over
+    // (TakeOverClose) goes no further.
     void OnClose(int error) override;
 
     // --- The socket's own virtual operations, in their order --------------------------
@@ -123,13 +123,14 @@ public:
     void EnableReceive();
     void DisableReceive();
     // A close of the connection (any error but -1, with which the socket ends a session for a
-    // message that ended it) while messages wait behind a handler's box: the first of them that
-    // ends the session (a close notice, a refusal, a server close, a notice that closes or
-    // quits) is handled as its dispatch handles it, with its text, its reason and its own close
-    // notification, in place of the bare close; the rest go with the close. TRUE when one did:
-    // the close notification that asked has nothing more to do. An override of OnClose asks
-    // first.
-    BOOL EndByHeldMessage(int error);
+    // message that ended it) that the socket takes over. During the player's own leave it is
+    // the leave's, which closes quietly. While messages wait behind a handler's or a notice's
+    // box, the first of them that ends the session (a close notice, a refusal, a server close,
+    // a notice that closes or quits) is handled as its dispatch handles it, with its text, its
+    // reason and its own close notification, in place of the bare close; the rest go with the
+    // close. TRUE when it took the close over: the close notification that asked has nothing
+    // more to do. An override of OnClose asks first.
+    BOOL TakeOverClose(int error);
     // A counted hold on top of the switch.
     void SuspendReceive();
     void ResumeReceive();
@@ -339,6 +340,7 @@ public:
     // A held message ends the session for a close: a further close notification meanwhile is
     // that same close.
     BOOL m_endingByHeld = FALSE;
+    BOOL m_closeLookedAt = FALSE;  // this close has been looked at for such a message
     // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
     BOOL m_serverCloseTaken = FALSE;
     // The own auto-play box stands: a further own state opens none.
@@ -365,7 +367,7 @@ private:
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
-    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown = FALSE);
+    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL boxShown = FALSE);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();

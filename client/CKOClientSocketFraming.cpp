@@ -109,8 +109,7 @@ BOOL CKOClientSocket::SendMsg(MsgHeader* message, INT_PTR wait, uint32_t replyId
 
 // A timer or handler that a stalled send dispatches sends its frame after the unfinished one,
 // whole. A frame that finds no room in the queue is lost to a sender that may not look at the
-// result: like a frame that went out in part, it ends the session, unless it is the player's
-// own leave, which ends it itself.
+// result: like a frame that went out in part, it ends the session.
 BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
 {
     const int length = int(MsgHeaderSize(message->id) + message->length);
@@ -118,8 +117,7 @@ BOOL CKOClientSocket::SendOrQueue(const MsgHeader* message)
         return SendFrames(message, length);
     if (QueueFrame(message, length))
         return TRUE;
-    if (!m_leaving)
-        OnClose(WSAENOBUFS);
+    OnClose(WSAENOBUFS);
     return FALSE;
 }
 
@@ -151,7 +149,6 @@ BOOL CKOClientSocket::SendFrames(const void* first, int length)
 // failed (their senders were told that they went, and none may go before an earlier one), and
 // when the peer took nothing for the whole time-out. Only a frame that went out not at all, for
 // another reason and with nothing behind it, leaves the session as it was; its sender is told.
-// During the player's own leave nothing ends here: the leave closes the socket itself.
 BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
 {
     const SOCKET handle = m_hSocket;
@@ -163,7 +160,7 @@ BOOL CKOClientSocket::SendFrame(const void* bytes, int length, BOOL mustGo)
     // raw send of the socket's own (a proxy handshake): nothing went.
     if (m_hSocket == INVALID_SOCKET || m_hSocket != handle || error == WSAEINPROGRESS)
         return FALSE;
-    if (!m_leaving && (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT))
+    if (mustGo || LastSendCount() > 0 || !m_sendQueue.empty() || error == WSAETIMEDOUT)
         OnClose(error);
     return FALSE;
 }
@@ -398,14 +395,18 @@ void CKOClientSocket::DropHeld()
     m_heldBytes = 0;
 }
 
-BOOL CKOClientSocket::EndByHeldMessage(int error)
+BOOL CKOClientSocket::TakeOverClose(int error)
 {
     if (error == -1 || m_closing || m_hSocket == INVALID_SOCKET)
         return FALSE;
-    if (m_endingByHeld)
+    // The player's own leave closes the socket itself, quietly, whatever fails on its way.
+    if (m_leaving || m_endingByHeld)
         return TRUE;
-    if (m_heldMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0))
+    // One look for each close: the game's override asks, and then the framework's own.
+    if (m_closeLookedAt ||
+        (m_heldMessages.empty() && m_waitingBoxMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0)))
         return FALSE;
+    m_closeLookedAt = TRUE;
     MsgFrame ending = TakeSessionEnd();
     if (ending.Empty())
         return FALSE;
@@ -426,12 +427,20 @@ BOOL CKOClientSocket::EndByHeldMessage(int error)
     return TRUE;
 }
 
-// The first message that ends the session among the held ones and, behind them, those still in
-// the socket (a reset can come before their read notifications). The rest are dropped, as the
-// close drops them; nothing behind a message that cannot be read is looked at, since the
-// session would have ended there. Empty when none ends it.
+// The first message that ends the session among those waiting for a notice's box (the oldest),
+// the held ones and, behind them, those still in the socket (a reset can come before their read
+// notifications). The rest are dropped, as the close drops them; nothing behind a message that
+// cannot be read is looked at, since the session would have ended there. Empty when none ends
+// it.
 MsgFrame CKOClientSocket::TakeSessionEnd()
 {
+    const auto waiting = std::find_if(m_waitingBoxMessages.begin(), m_waitingBoxMessages.end(), EndsSession);
+    if (waiting != m_waitingBoxMessages.end()) {
+        MsgFrame ending = std::move(*waiting);
+        m_waitingBoxMessages.clear();
+        DropHeld();
+        return ending;
+    }
     std::deque<MsgFrame> held = std::move(m_heldMessages);
     DropHeld();
     bool readable = true;

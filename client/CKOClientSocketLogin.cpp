@@ -323,9 +323,9 @@ void CKOClientSocket::SendMsg208() { SendEmpty(0x208); }
 void CKOClientSocket::SendLeaveAndClose() { LeaveAndClose(MSG_LEAVE); }
 void CKOClientSocket::SendCloseAndClose() { LeaveAndClose(0x203); }
 
-// The player's own leave ends the session itself: a send that fails on its way (the peer takes
-// nothing for the time-out, the queue behind a stalled send is full) opens no box and tells no
-// close, and the socket closes all the same.
+// The player's own leave ends the session itself: a close on its way (its send finds no room in
+// the queue, the peer takes nothing for the time-out or ends the connection meanwhile) opens no
+// box and tells no close (TakeOverClose), and the socket closes all the same.
 void CKOClientSocket::LeaveAndClose(DWORD id)
 {
     if (m_hSocket == INVALID_SOCKET)

@@ -162,13 +162,13 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
 
 // The close ends the session as the server's close notice does, so that the game hears of it
 // through the close notification; a session that is already over (its close ended the
-// notice's box) is not ended twice. One box says why: the notice's own when it showed a text,
-// else the close message with the text, or the server's close message when there is none.
-void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown)
+// notice's box) is not ended twice. One box says why: the notice's own when it showed one, else
+// the close message with the text, or the server's close message when there is none.
+void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL boxShown)
 {
     if (notice.closeFlag && m_hSocket != INVALID_SOCKET) {
         const std::string_view reason = text ? text : "";
-        const CloseBox box = reason.empty() ? CloseBox::kServerClosed : textShown ? CloseBox::kNone : CloseBox::kReason;
+        const CloseBox box = boxShown ? CloseBox::kNone : reason.empty() ? CloseBox::kServerClosed : CloseBox::kReason;
         EndByCloseNotice(reason, box);
     }
     if (notice.quitFlag) {

@@ -540,22 +540,32 @@ TEST_F(ClientSocket, AFrameThatTimesOutUnsentEndsTheSession)
     }
 }
 
-// The player's own leave ends the session itself: a leave that the peer never takes, and one
-// that the full queue behind a stalled send refuses, show nothing, tell no close, and leave the
-// socket closed. The server's own close message goes the same way.
+SOCKET peerThatEnds = INVALID_SOCKET;
+void CALLBACK PeerEndsTheConnection(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::shutdown(peerThatEnds, SD_SEND);
+}
+
+// The player's own leave ends the session itself: a leave that the peer never takes, one that
+// the full queue behind a stalled send refuses, and one whose peer ends the connection while it
+// stalls show nothing, tell no close, and leave the socket closed. The server's own close
+// message goes the same way.
 TEST_F(ClientSocket, TheOwnLeaveThatCannotGoEndsQuietly)
 {
     using Leave = void (CKOClientSocket::*)();
     const std::string half((512 << 10) - 8, 'h');  // two fill the queue to the byte
+    enum Way { kPeerTakesNothing, kQueueFull, kPeerEnds };
     struct Case {
         const char* name;
         Leave leave;
-        bool behindAStalledSend;
+        Way way;
     } cases[] = {
-        {"leave, the peer takes nothing", &CKOClientSocket::SendLeaveAndClose, false},
-        {"close message, the peer takes nothing", &CKOClientSocket::SendCloseAndClose, false},
-        {"leave, the queue full", &CKOClientSocket::SendLeaveAndClose, true},
-        {"close message, the queue full", &CKOClientSocket::SendCloseAndClose, true},
+        {"leave, the peer takes nothing", &CKOClientSocket::SendLeaveAndClose, kPeerTakesNothing},
+        {"close message, the peer takes nothing", &CKOClientSocket::SendCloseAndClose, kPeerTakesNothing},
+        {"leave, the queue full", &CKOClientSocket::SendLeaveAndClose, kQueueFull},
+        {"close message, the queue full", &CKOClientSocket::SendCloseAndClose, kQueueFull},
+        {"leave, the peer ends the connection meanwhile", &CKOClientSocket::SendLeaveAndClose, kPeerEnds},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,8 +573,12 @@ TEST_F(ClientSocket, TheOwnLeaveThatCannotGoEndsQuietly)
         StallingLink link;
         ASSERT_TRUE(link.ConnectFilled());
         RecordingClient& client = link.client;
-        client.SetTimeout(1);
-        if (c.behindAStalledSend) {
+        client.SetTimeout(c.way == kPeerEnds ? 3 : 1);
+        if (c.way == kPeerEnds) {
+            peerThatEnds = link.peer;
+            ::SetTimer(nullptr, 0, 300, PeerEndsTheConnection);
+            (client.*c.leave)();
+        } else if (c.way == kQueueFull) {
             // The leave comes from a timer that the stalled send dispatches, once the queue is full.
             const Leave leave = c.leave;
             tickSends = TickSends{&client, {FrameSend(0x2E001, half), FrameSend(0x2E002, half)}, {}, nullptr};

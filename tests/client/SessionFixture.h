@@ -65,10 +65,10 @@ public:
 
     BOOL OnMessage(MsgHeader* message) override;
     BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0) override;
-    // As the game's: a close that a held message ends the session for is that message's.
+    // As the game's: a close that the socket takes over is the own leave's or a held message's.
     void OnClose(int error) override
     {
-        if (EndByHeldMessage(error))
+        if (TakeOverClose(error))
             return;
         closes.push_back(error);
         CKOClientSocket::OnClose(error);

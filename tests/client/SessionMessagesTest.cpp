@@ -271,8 +271,9 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
     }
 }
 
-// A notice that closes the session says why in one box that reads whole: its own when it shows
-// its text, else the close message with the text; without a text, the server's close message.
+// A notice that closes the session says why in one box that reads whole: its own when it opens
+// one (an empty text too), else the close message with the text; without a text, the server's
+// close message.
 // (A notice without a box, and one that gives way, are in the table above.)
 TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
 {
@@ -286,7 +287,7 @@ TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
     } cases[] = {
         {"its own box", {BoxNotice(1, 1, 0)}, {}, {"notice 1"}},
         {"its own box, and the quit flag", {BoxNotice(1, 1, 1)}, {0}, {"notice 1"}},
-        {"an empty text", {emptyText}, {}, {"", closed}},
+        {"an empty text", {emptyText}, {}, {""}},
         {"gave way, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", closed}},
     };
     for (const Case& c : cases) {
@@ -785,6 +786,31 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
             EXPECT_EQ(MainWindow::closes, c.ending.empty() || c.ending[0].id != MSG_SERVER_CLOSE ? 0 : 1);
             EXPECT_TRUE(client_.m_heldMessages.empty());
         }
+    }
+}
+
+// A close behind a notice that waits for another notice's box ends the session with it: its
+// box says why, with the close notice's reason, in place of the bare close.
+TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt)
+{
+    const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
+    for (const ConnectionEnd end : ends) {
+        SCOPED_TRACE(end == ConnectionEnd::HalfClose ? "half-close" : "reset");
+        Start();
+        client_.closes.clear();
+        client_.m_closeReason = CKOClientSocket::kCloseNone;
+        SessionRecord::whileShown = [&] {
+            run_->server.Push(0, {BoxNotice(1, 1)});
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
+            run_->server.EndConnection(0, end);
+            PumpUntil([&] { return !client_.closes.empty(); });
+        };
+        run_->server.Push(0, {BoxNotice(0)});
+        ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"notice 0", "notice 1"}));
+        EXPECT_EQ(client_.closes, std::vector<int>{-1});
+        EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNotice));
     }
 }
 

@@ -71,8 +71,11 @@ size_t FillLink(SOCKET client);
 class RecordingClient : public CKOClientSocket {
 public:
     std::vector<int> closes;  // the close notifications' errors
+    // As the game's: a close that the socket takes over goes no further.
     void OnClose(int error) override
     {
+        if (TakeOverClose(error))
+            return;
         closes.push_back(error);
         CKOClientSocket::OnClose(error);
     }
