@@ -40,13 +40,6 @@ CString FormatWithText(UINT formatId, std::string_view text)
     return FormatResourceText(formatId, std::string(text).c_str());
 }
 
-void CloseMainWindow()
-{
-    CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd())
-        ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
-}
-
 std::string BodyText(const MsgHeader* message) { return std::string(ReadBodyText(MsgBody(message), message->length)); }
 
 }  // namespace

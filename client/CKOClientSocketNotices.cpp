@@ -25,13 +25,6 @@ namespace {
 constexpr UINT kSwitchMessage = 4626;
 constexpr size_t kNameField = 20;
 
-void CloseMainWindow()
-{
-    CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd())
-        ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
-}
-
 bool SameNameNoCase(std::string_view a, std::string_view b)
 {
     return StrEqualNoCase(std::string(a).c_str(), std::string(b).c_str()) != FALSE;

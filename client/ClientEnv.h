@@ -90,6 +90,8 @@ void ReadSkinPair(LPCSTR section, LPCSTR key, int* first, int* second, LPCSTR in
 CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin);
 
 BOOL IsMainWindowVisible();
+// Sends WM_CLOSE to the current thread's main window, when it has one.
+void CloseMainWindow();
 
 // The fixed file version of a file's version resource: major << 16 | minor into high,
 // build << 16 | revision into low. FALSE, outputs untouched, without a version resource or

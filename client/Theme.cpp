@@ -142,3 +142,10 @@ BOOL IsMainWindowVisible()
     CWnd* main = AfxGetMainWnd();
     return main && main->GetSafeHwnd() && (main->GetStyle() & WS_VISIBLE);
 }
+
+void CloseMainWindow()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->GetSafeHwnd())
+        ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+}
