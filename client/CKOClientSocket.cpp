@@ -210,6 +210,7 @@ void CKOClientSocket::ResetState()
     m_heldReadPosted = FALSE;
     m_endingByHeld = FALSE;
     m_closeLookedAt = FALSE;
+    m_endingNoticeStands = FALSE;
     m_serverCloseTaken = FALSE;
     m_proxyOn = FALSE;
     m_waitNesting = 0;

@@ -124,7 +124,9 @@ public:
     void DisableReceive();
     // A close of the connection (any error but -1, with which the socket ends a session for a
     // message that ended it) that the socket takes over. During the player's own leave it is
-    // the leave's, which closes quietly. While messages wait behind a handler's or a notice's
+    // the leave's, which closes quietly; while the box of a notice that closes or quits stands,
+    // the notice's, which ends the session when its box is answered. While messages wait
+    // behind a handler's or a notice's
     // box, the first of them that ends the session (a close notice, a refusal, a server close,
     // a notice that closes or quits) is handled as its dispatch handles it, with its text, its
     // reason and its own close notification, in place of the bare close; the rest go with the
@@ -341,6 +343,9 @@ public:
     // that same close.
     BOOL m_endingByHeld = FALSE;
     BOOL m_closeLookedAt = FALSE;  // this close has been looked at for such a message
+    // The box of a notice that closes or quits stands: a close of the connection meanwhile is
+    // the notice's, which ends the session when its box is answered.
+    BOOL m_endingNoticeStands = FALSE;
     // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
     BOOL m_serverCloseTaken = FALSE;
     // The own auto-play box stands: a further own state opens none.

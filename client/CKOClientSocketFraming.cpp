@@ -399,8 +399,13 @@ BOOL CKOClientSocket::TakeOverClose(int error)
 {
     if (error == -1 || m_closing || m_hSocket == INVALID_SOCKET)
         return FALSE;
-    // The player's own leave closes the socket itself, quietly, whatever fails on its way.
-    if (m_leaving || m_endingByHeld)
+    // The player's own leave ends quietly, whatever fails on its way: the socket closes now, so
+    // that a send that stalls returns.
+    if (m_leaving) {
+        Close();
+        return TRUE;
+    }
+    if (m_endingByHeld || m_endingNoticeStands)
         return TRUE;
     // One look for each close: the game's override asks, and then the framework's own.
     if (m_closeLookedAt ||

@@ -326,7 +326,8 @@ void CKOClientSocket::LeaveAndClose(DWORD id)
     const BOOL leaving = std::exchange(m_leaving, TRUE);
     SendEmpty(id);
     m_leaving = leaving;
-    GracefulClose();
+    if (m_hSocket != INVALID_SOCKET)  // not closed on its way
+        GracefulClose();
     Close();
 }
 

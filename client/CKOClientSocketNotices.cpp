@@ -143,8 +143,12 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     const CString text = NoticeText(notice);
     BOOL proceed = TRUE;
     if (notice.textId != -1) {
-        // A box that the session's close ended had no button pressed (0).
+        // The server that sends a notice which closes or quits may close the connection behind
+        // it: that close is the notice's, and its box stays to say why. A box that another
+        // end of the session ended had no button pressed (0).
+        m_endingNoticeStands = notice.closeFlag || notice.quitFlag;
         const int button = ShowHookedText(text, notice.style, 0);
+        m_endingNoticeStands = FALSE;
         proceed = button != 0 && button == int(notice.linkButton);
     }
     // Only a web address is opened: a link from the server never starts a program.

@@ -573,11 +573,14 @@ TEST_F(ClientSocket, TheOwnLeaveThatCannotGoEndsQuietly)
         StallingLink link;
         ASSERT_TRUE(link.ConnectFilled());
         RecordingClient& client = link.client;
-        client.SetTimeout(c.way == kPeerEnds ? 3 : 1);
+        client.SetTimeout(c.way == kPeerEnds ? 30 : 1);
         if (c.way == kPeerEnds) {
+            // The stalled send ends with the connection, not after the time-out.
             peerThatEnds = link.peer;
             ::SetTimer(nullptr, 0, 300, PeerEndsTheConnection);
+            const DWORD start = ::GetTickCount();
             (client.*c.leave)();
+            EXPECT_LT(::GetTickCount() - start, 15000u);
         } else if (c.way == kQueueFull) {
             // The leave comes from a timer that the stalled send dispatches, once the queue is full.
             const Leave leave = c.leave;

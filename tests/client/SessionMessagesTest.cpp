@@ -789,6 +789,46 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
     }
 }
 
+// The server that sends a notice which closes or quits may close the connection behind it:
+// that close is the notice's, whose box stays and says why; answered, it ends the session with
+// the notice's reason, in one close notification.
+TEST_F(SessionMessages, ACloseBehindTheBoxOfANoticeThatEndsTheSessionIsTheNotices)
+{
+    struct Case {
+        const char* name;
+        ServerFrame notice;
+        int reason;
+        std::vector<int> quits;
+    } cases[] = {
+        {"close flag", BoxNotice(1, 1), CKOClientSocket::kCloseNotice, {}},
+        {"quit flag", BoxNotice(1, 0, 1), CKOClientSocket::kCloseServerQuit, {0}},
+    };
+    const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
+    for (const Case& c : cases) {
+        for (const ConnectionEnd end : ends) {
+            SCOPED_TRACE(std::string(c.name) + (end == ConnectionEnd::HalfClose ? ", half-close" : ", reset"));
+            Start();
+            client_.closes.clear();
+            client_.serverQuits.clear();
+            client_.m_closeReason = CKOClientSocket::kCloseNone;
+            bool closedWhileStanding = false;
+            SessionRecord::whileShown = [&] {
+                run_->server.EndConnection(0, end);
+                // Time for the close to arrive, which must not end the session under the box.
+                closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); }, 1500);
+            };
+            run_->server.Push(0, {c.notice});
+            ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+            EXPECT_FALSE(closedWhileStanding);
+            EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+            EXPECT_EQ(ShownTexts(), std::vector<std::string>{"notice 1"});
+            EXPECT_EQ(client_.closes, std::vector<int>{-1});
+            EXPECT_EQ(client_.m_closeReason, c.reason);
+            EXPECT_EQ(client_.serverQuits, c.quits);
+        }
+    }
+}
+
 // A close behind a notice that waits for another notice's box ends the session with it: its
 // box says why, with the close notice's reason, in place of the bare close.
 TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt)
