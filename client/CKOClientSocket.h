@@ -124,14 +124,14 @@ public:
     void DisableReceive();
     // A close of the connection (any error but -1, with which the socket ends a session for a
     // message that ended it) that the socket takes over. During the player's own leave it is
-    // the leave's, which closes quietly; while the box of a notice that closes or quits stands,
-    // the notice's, which ends the session when its box is answered. While messages wait
-    // behind a handler's or a notice's
-    // box, the first of them that ends the session (a close notice, a refusal, a server close,
-    // a notice that closes or quits) is handled as its dispatch handles it, with its text, its
-    // reason and its own close notification, in place of the bare close; the rest go with the
-    // close. TRUE when it took the close over: the close notification that asked has nothing
-    // more to do. An override of OnClose asks first.
+    // the leave's, which closes quietly. While the box of a notice that closes or quits stands,
+    // the peer's end of the connection is the notice's, which ends the session when its box is
+    // answered. While messages wait behind a handler's or a notice's box, the first of them that
+    // ends the session (a close notice, a refusal, a server close, a notice that closes or
+    // quits) is handled as its dispatch handles it, with its text, its reason and its own close
+    // notification, in place of the bare close; the rest go with the close. TRUE when it took
+    // the close over: the close notification that asked has nothing more to do. An override of
+    // OnClose asks first.
     BOOL TakeOverClose(int error);
     // A counted hold on top of the switch.
     void SuspendReceive();

@@ -405,7 +405,12 @@ BOOL CKOClientSocket::TakeOverClose(int error)
         Close();
         return TRUE;
     }
-    if (m_endingByHeld || m_endingNoticeStands)
+    if (m_endingByHeld)
+        return TRUE;
+    // The peer's end of the connection behind a notice that ends the session, not a broken
+    // stream of the socket's own, which must stop at once.
+    const bool peerEnded = error == 0 || error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET;
+    if (m_endingNoticeStands && peerEnded)
         return TRUE;
     // One look for each close: the game's override asks, and then the framework's own.
     if (m_closeLookedAt ||

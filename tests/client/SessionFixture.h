@@ -66,8 +66,10 @@ public:
     BOOL OnMessage(MsgHeader* message) override;
     BOOL SendMsg(MsgHeader* message, INT_PTR wait = kNoWait, uint32_t replyId = 0) override;
     // As the game's: a close that the socket takes over is the own leave's or a held message's.
+    int closeNotifications = 0;  // every close notification, those the socket took over too
     void OnClose(int error) override
     {
+        ++closeNotifications;
         if (TakeOverClose(error))
             return;
         closes.push_back(error);

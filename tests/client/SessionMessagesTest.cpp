@@ -811,11 +811,13 @@ TEST_F(SessionMessages, ACloseBehindTheBoxOfANoticeThatEndsTheSessionIsTheNotice
             client_.closes.clear();
             client_.serverQuits.clear();
             client_.m_closeReason = CKOClientSocket::kCloseNone;
+            client_.closeNotifications = 0;
             bool closedWhileStanding = false;
             SessionRecord::whileShown = [&] {
                 run_->server.EndConnection(0, end);
-                // Time for the close to arrive, which must not end the session under the box.
-                closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); }, 1500);
+                // The close arrives while the box stands, and does not end the session under it.
+                EXPECT_TRUE(PumpUntil([&] { return client_.closeNotifications > 0; }));
+                closedWhileStanding = !client_.closes.empty() || client_.m_hSocket == INVALID_SOCKET;
             };
             run_->server.Push(0, {c.notice});
             ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
@@ -827,6 +829,22 @@ TEST_F(SessionMessages, ACloseBehindTheBoxOfANoticeThatEndsTheSessionIsTheNotice
             EXPECT_EQ(client_.serverQuits, c.quits);
         }
     }
+}
+
+// A stream that breaks behind such a box is not the notice's: the session ends at once.
+TEST_F(SessionMessages, ABrokenStreamBehindTheBoxOfANoticeThatEndsTheSessionEndsItAtOnce)
+{
+    Start();
+    const Bytes code = {0xC3, 0xC3, 0xC3, 0xC3};
+    bool closedWhileStanding = false;
+    SessionRecord::whileShown = [&] {
+        run_->server.Push(0, {{MSG_TRANSFORMS, 0, AsString(Concat(Words({1, 2, 4, 4}), Concat(code, code)))}});
+        closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); });
+    };
+    run_->server.Push(0, {BoxNotice(1, 1)});
+    ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+    EXPECT_TRUE(closedWhileStanding);
+    EXPECT_EQ(client_.closes, std::vector<int>{int(CKOClientSocket::kErrorBrokenStream)});
 }
 
 // A close behind a notice that waits for another notice's box ends the session with it: its
