@@ -65,13 +65,19 @@ protected:
         SessionTest::TearDown();
         main_.reset();
     }
-    // A logged-in session with receiving on.
+    // A logged-in session with receiving on, nothing of a case before it recorded.
     void Start()
     {
         ASSERT_TRUE(StartAndLogin());
         client_.EnableReceive();
         SessionRecord::Clear();
+        client_.closes.clear();
+        client_.closeNotifications = 0;
+        client_.serverQuits.clear();
+        client_.m_closeReason = CKOClientSocket::kCloseNone;
+        MainWindow::closes = 0;
     }
+    static const char* EndName(ConnectionEnd end) { return end == ConnectionEnd::HalfClose ? "half-close" : "reset"; }
     // One message from the server, dispatched: the framework dispatcher's result.
     BOOL Send(DWORD id, DWORD extra, const Bytes& body)
     {
@@ -752,12 +758,8 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
     for (const Case& c : cases) {
         for (const ConnectionEnd end : ends) {
-            SCOPED_TRACE(std::string(c.name) + (end == ConnectionEnd::HalfClose ? ", half-close" : ", reset"));
+            SCOPED_TRACE(std::string(c.name) + ", " + EndName(end));
             Start();
-            client_.closes.clear();
-            client_.serverQuits.clear();
-            client_.m_closeReason = CKOClientSocket::kCloseNone;
-            MainWindow::closes = 0;
             std::vector<ServerFrame> behind = kBehindTheBox;
             behind.insert(behind.end(), c.ending.begin(), c.ending.end());
             bool closedWhileStanding = false;
@@ -806,12 +808,8 @@ TEST_F(SessionMessages, ACloseBehindTheBoxOfANoticeThatEndsTheSessionIsTheNotice
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
     for (const Case& c : cases) {
         for (const ConnectionEnd end : ends) {
-            SCOPED_TRACE(std::string(c.name) + (end == ConnectionEnd::HalfClose ? ", half-close" : ", reset"));
+            SCOPED_TRACE(std::string(c.name) + ", " + EndName(end));
             Start();
-            client_.closes.clear();
-            client_.serverQuits.clear();
-            client_.m_closeReason = CKOClientSocket::kCloseNone;
-            client_.closeNotifications = 0;
             bool closedWhileStanding = false;
             SessionRecord::whileShown = [&] {
                 run_->server.EndConnection(0, end);
@@ -853,10 +851,8 @@ TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt
 {
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
     for (const ConnectionEnd end : ends) {
-        SCOPED_TRACE(end == ConnectionEnd::HalfClose ? "half-close" : "reset");
+        SCOPED_TRACE(EndName(end));
         Start();
-        client_.closes.clear();
-        client_.m_closeReason = CKOClientSocket::kCloseNone;
         SessionRecord::whileShown = [&] {
             run_->server.Push(0, {BoxNotice(1, 1)});
             EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
