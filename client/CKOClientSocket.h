@@ -377,6 +377,8 @@ private:
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();
     void HandleComplete(MsgFrame frame);
+    // The plain form of a compressed frame; Damaged too when KOZip.dll does not bind.
+    MsgInflated InflateFrame(const MsgFrame& frame);
     void Dispatch(MsgFrame& frame);
     BOOL SendEmpty(DWORD id);
     void LeaveAndClose(DWORD id);

@@ -298,12 +298,7 @@ void CKOClientSocket::HandleComplete(MsgFrame frame)
     if (IsCompressedMsgId(frame.Id())) {
         // What was held behind a message that cannot be read goes with the close, as the rest
         // of the stream does.
-        if (!LoadZipLibrary()) {
-            DropHeld();
-            OnClose(kErrorBrokenStream);
-            return;
-        }
-        MsgInflated plain = DecompressMsgFrame(frame, ZipLibrary().Export<MsgZipFn>(1));
+        MsgInflated plain = InflateFrame(frame);
         if (plain.result != MsgInflateResult::Ok) {
             DropHeld();
             OnClose(plain.result == MsgInflateResult::OutOfMemory ? m_lastError : int(kErrorBrokenStream));
@@ -458,9 +453,7 @@ MsgFrame CKOClientSocket::TakeSessionEnd()
         if (!readable)
             return false;
         if (IsCompressedMsgId(frame.Id())) {
-            MsgInflated plain{MsgInflateResult::Damaged, {}};
-            if (LoadZipLibrary())
-                plain = DecompressMsgFrame(frame, ZipLibrary().Export<MsgZipFn>(1));
+            MsgInflated plain = InflateFrame(frame);
             readable = plain.result == MsgInflateResult::Ok;
             if (!readable)
                 return false;
@@ -575,14 +568,21 @@ void CKOClientSocket::SetZipLibraryName(LPCSTR name)
     zipLibraryName = name ? name : "KOZip.dll";
 }
 
+MsgInflated CKOClientSocket::InflateFrame(const MsgFrame& frame)
+{
+    if (!LoadZipLibrary())
+        return {MsgInflateResult::Damaged, {}};
+    return DecompressMsgFrame(frame, ZipLibrary().Export<MsgZipFn>(1));
+}
+
 MsgHeader* CKOClientSocket::DecompressMsg(const MsgHeader* message)
 {
-    if (!message || !IsCompressedMsgId(message->id) || !LoadZipLibrary())
+    if (!message || !IsCompressedMsgId(message->id))
         return nullptr;
     const MsgFrame copy = CopyFrame(message);
     if (copy.Empty())
         return nullptr;
-    MsgInflated plain = DecompressMsgFrame(copy, ZipLibrary().Export<MsgZipFn>(1));
+    MsgInflated plain = InflateFrame(copy);
     return plain.result == MsgInflateResult::Ok ? HandOver(std::move(plain.frame)) : nullptr;
 }
 
