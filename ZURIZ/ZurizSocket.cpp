@@ -29,8 +29,8 @@ BOOL CZurizSocket::OnMessage(MsgHeader* message)
 
 void CZurizSocket::OnClose(int error)
 {
-    // A close that the socket takes over (the own leave's, or one that a held message ends the
-    // session for) has had its notification, or has none.
+    // A close that the socket takes over (the own leave's, a standing notice's, or one that a
+    // held message ends the session for) has had its notification, or has none.
     if (TakeOverClose(error))
         return;
     const int reason = m_closeReason;
