@@ -1,8 +1,8 @@
 // The 32-bit deliverable as files: the i686 build's game, music library and the libraries and
 // controls the game loads are 32-bit x86 images of the right kind, and the music library
 // exports its twelve functions by their plain names at ordinals 1 to 12. The images are read
-// from the i686 build's folder (ZURIZ_I686_BIN) with a PE reader of the test's own, since no
-// 32-bit code runs on this machine.
+// from the i686 build's folder (ZURIZ_I686_BIN) with a PE reader of the test's own, so that
+// the check holds also on a machine that runs no 32-bit code.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,8 +1,13 @@
 # Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
 # virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh.
 # The prefix is made once, single-threaded: parallel tests racing to create it fail.
+# A prefix made before the 32-bit Wine was installed has no 32-bit system folder, in which no
+# i686 program starts: it is made again.
 create_prefix() {
-  [ -f "$WINEPREFIX/.zuriz-ready" ] && return 0
+  if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
+    [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] || ! wine32_installed || return 0
+    echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system folder"
+  fi
   echo "setup: creating the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -40,3 +45,4 @@ REG
   touch "$WINEPREFIX/.zuriz-ready"
 }
 
+wine32_installed() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; }

@@ -9,7 +9,9 @@ else
   export WINEPREFIX="$zuriz_root/build/wine"
 fi
 export WINEDEBUG=-all
-# zuriz_wine args...: Debian's wine launcher tries the 32-bit loader first, which this
-# kernel cannot run, so the 64-bit loader is called directly. Only LC_ALL makes Wine's
-# ANSI code page 936 (GBK), which the program's texts are in; no glibc locale is needed.
+# zuriz_wine args...: Debian's wine launcher tries the 32-bit loader first, which fails where
+# the kernel refuses 32-bit code, so the 64-bit loader is called directly; where the 32-bit
+# Wine is installed, it starts the 32-bit loader for an i686 program by itself. Only LC_ALL
+# makes Wine's ANSI code page 936 (GBK), which the program's texts are in; no glibc locale is
+# needed.
 zuriz_wine() { LC_ALL=zh_CN.UTF-8 /usr/lib/wine/wine64 "$@"; }
