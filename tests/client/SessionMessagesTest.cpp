@@ -116,7 +116,13 @@ protected:
         for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.id ? IdText(box.id) : box.text);
         return texts;
     }
-    static std::string IdText(UINT id) { return std::string(CString(MAKEINTRESOURCEA(id))); }
+    // Fails on an id that the resource module does not hold, whose text would read empty.
+    static std::string IdText(UINT id)
+    {
+        CString text;
+        EXPECT_TRUE(text.LoadString(id)) << "string " << id << " is not in the resource module";
+        return std::string(text);
+    }
     std::unique_ptr<MainWindow> main_;
 };
 
