@@ -792,7 +792,16 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
                 EXPECT_EQ(client_.dispatched.back().id, c.ending[0].id);
             }
             EXPECT_EQ(MainWindow::closes, c.ending.empty() || c.ending[0].id != MSG_SERVER_CLOSE ? 0 : 1);
-            EXPECT_TRUE(client_.m_heldMessages.empty());
+            // The close leaves nothing of this session behind: in the next one a notice opens
+            // its box at once, and only that session's messages come.
+            SessionRecord::whileShown = nullptr;
+            Start();
+            const size_t next = client_.dispatched.size();
+            ASSERT_TRUE(Deliver({BoxNotice(2), kBehindTheBox[0]}));
+            EXPECT_EQ(ShownTexts(), NoticeTexts({2}));
+            ASSERT_EQ(client_.dispatched.size(), next + 2);
+            EXPECT_EQ(client_.dispatched[next].id, DWORD(MSG_NOTICE));
+            EXPECT_EQ(client_.dispatched[next + 1].id, kBehindTheBox[0].id);
         }
     }
 }
