@@ -706,15 +706,20 @@ TEST_F(SessionMessages, WhatABoxInsideAHeldNoticeHeldComesOnceItIsAnswered)
         }
         // The notice stands: a shown message, and the round's messages while its box stands.
         bool answered = false;
+        DWORD answeredAt = 0;
         SessionRecord::duringNextBox = [&] {
             run_->server.Push(0, round);
             EXPECT_TRUE(PumpUntil([&] { return client_.m_heldMessages.size() == round.size(); }));
             answered = true;
+            answeredAt = ::GetTickCount();
         };
         run_->server.Push(0, {shown});
         EXPECT_TRUE(PumpUntil([&] { return answered; }));
-        // The server sends nothing more: a fault here leaves them waiting for good.
-        PumpUntil([&] { return client_.dispatched.size() >= before + all; }, 5000);
+        // The server sends nothing more: a fault here leaves them waiting for good, or for
+        // something else to come. They come at once; the bound leaves room for a loaded machine.
+        const DWORD soon = 2000;
+        const DWORD since = ::GetTickCount() - answeredAt;
+        PumpUntil([&] { return client_.dispatched.size() >= before + all; }, since < soon ? soon - since : 0);
         roundWhileTheNoticeStood = client_.dispatched.size() - before - 3;
     };
     run_->server.Push(0, {{MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, BoxNotice(0)});
