@@ -474,13 +474,16 @@ TEST(ZurizDlgViews, AfterViewWorkThatThrowsTheTicksTimersAndMessagesGoOn)
         SeatLoggingViews(dialog);
         auto* own = static_cast<LoggingView*>(dialog.SeatView(1));
         own->SetFlags(ZF_BURNING);
-        own->timersOn = &dialog;
-        own->throwInStep = c.inStep;
-        static_cast<LoggingView*>(dialog.SeatView(0))->throwInSecond = !c.inStep;
         Listener server;
         const SOCKET peer = ConnectTheDialog(dialog, server);
         ASSERT_NE(peer, INVALID_SOCKET) << c.what;
+        // Armed only now, with the boxes recorded: the game timer already runs, and a tick that
+        // the connect's wait dispatched would take the first step, its timers and its throw,
+        // whose box nobody would answer.
         BoxRecorder boxes;
+        own->timersOn = &dialog;
+        own->throwInStep = c.inStep;
+        static_cast<LoggingView*>(dialog.SeatView(0))->throwInSecond = !c.inStep;
 
         g_viewLog.clear();
         dialog.SetTickPeriod(1);

@@ -116,7 +116,13 @@ protected:
         for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.id ? IdText(box.id) : box.text);
         return texts;
     }
-    static std::string IdText(UINT id) { return std::string(CString(MAKEINTRESOURCEA(id))); }
+    // Fails on an id that the resource module does not hold, whose text would read empty.
+    static std::string IdText(UINT id)
+    {
+        CString text;
+        EXPECT_TRUE(text.LoadString(id)) << "string " << id << " is not in the resource module";
+        return std::string(text);
+    }
     std::unique_ptr<MainWindow> main_;
 };
 
@@ -700,15 +706,20 @@ TEST_F(SessionMessages, WhatABoxInsideAHeldNoticeHeldComesOnceItIsAnswered)
         }
         // The notice stands: a shown message, and the round's messages while its box stands.
         bool answered = false;
+        DWORD answeredAt = 0;
         SessionRecord::duringNextBox = [&] {
             run_->server.Push(0, round);
             EXPECT_TRUE(PumpUntil([&] { return client_.m_heldMessages.size() == round.size(); }));
             answered = true;
+            answeredAt = ::GetTickCount();
         };
         run_->server.Push(0, {shown});
         EXPECT_TRUE(PumpUntil([&] { return answered; }));
-        // The server sends nothing more: a fault here leaves them waiting for good.
-        PumpUntil([&] { return client_.dispatched.size() >= before + all; }, 5000);
+        // The server sends nothing more: a fault here leaves them waiting for good, or for
+        // something else to come. They come at once; the bound leaves room for a loaded machine.
+        const DWORD soon = 2000;
+        const DWORD since = ::GetTickCount() - answeredAt;
+        PumpUntil([&] { return client_.dispatched.size() >= before + all; }, since < soon ? soon - since : 0);
         roundWhileTheNoticeStood = client_.dispatched.size() - before - 3;
     };
     run_->server.Push(0, {{MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, BoxNotice(0)});
@@ -786,7 +797,16 @@ TEST_F(SessionMessages, ACloseBehindHeldMessagesEndsTheSessionWhileTheBoxStands)
                 EXPECT_EQ(client_.dispatched.back().id, c.ending[0].id);
             }
             EXPECT_EQ(MainWindow::closes, c.ending.empty() || c.ending[0].id != MSG_SERVER_CLOSE ? 0 : 1);
-            EXPECT_TRUE(client_.m_heldMessages.empty());
+            // The close leaves nothing of this session behind: in the next one a notice opens
+            // its box at once, and only that session's messages come.
+            SessionRecord::whileShown = nullptr;
+            Start();
+            const size_t next = client_.dispatched.size();
+            ASSERT_TRUE(Deliver({BoxNotice(2), kBehindTheBox[0]}));
+            EXPECT_EQ(ShownTexts(), NoticeTexts({2}));
+            ASSERT_EQ(client_.dispatched.size(), next + 2);
+            EXPECT_EQ(client_.dispatched[next].id, DWORD(MSG_NOTICE));
+            EXPECT_EQ(client_.dispatched[next + 1].id, kBehindTheBox[0].id);
         }
     }
 }

@@ -45,9 +45,13 @@ std::vector<RecordedBox> BoxRecorder::boxes;
 BoxRecorder::BoxRecorder()
 {
     resources_ = ::LoadLibraryA("Zuriz_Res.dll");
+    const DWORD loadError = ::GetLastError();
     previousResources_ = AfxGetResourceHandle();
+    // Without it every network text reads empty, and boxes of different texts look alike.
     if (resources_)
         AfxSetResourceHandle(resources_);
+    else
+        ADD_FAILURE() << "Zuriz_Res.dll did not load (error " << loadError << ")";
     for (UINT id = 29900; id <= 29910; ++id) {
         CString text;
         if (text.LoadString(id))

@@ -20,7 +20,7 @@ struct RecordedBox {
 };
 
 // Boxes shown through the class library's redirect while it lives, with the strings of
-// Zuriz_Res.dll as the resource module.
+// Zuriz_Res.dll as the resource module (the test fails when it does not load).
 class BoxRecorder {
 public:
     BoxRecorder();
