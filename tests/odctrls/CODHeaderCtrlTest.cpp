@@ -35,7 +35,7 @@ bool ClipCursorClips()
     ::SetCursorPos(pointer.x, pointer.y);
     return EqualRect(&small, &after) != FALSE;
 }
-constexpr char kNoClip[] = "ClipCursor does not clip on this platform: GetClipCursor reads back the whole screen";
+constexpr char kNoClip[] = "ClipCursor does not clip here: GetClipCursor does not read back the clip just set";
 
 struct HeaderFixture : StandInSkinTest {
     void SetUp() override
