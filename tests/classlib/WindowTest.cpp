@@ -200,6 +200,9 @@ BEGIN_MESSAGE_MAP(ChildWnd, CWnd)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
+// The watchdog's timer: ends a loop that failed to end with its main window.
+void CALLBACK QuitTheLoop(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(99); }
+
 class LoopApp : public CWinApp {
 public:
     LoopApp() : CWinApp("LoopApp") {}
@@ -217,7 +220,7 @@ public:
         childHwnd = child.m_hWnd;
         child.PostMessage(WM_KEYDOWN, VK_SPACE);
         main.PostMessage(WM_CLOSE);  // destroys the main window, which ends the loop
-        watchdog = ::SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(99); });
+        watchdog = ::SetTimer(nullptr, 0, 5000, QuitTheLoop);
         return TRUE;
     }
     int ExitInstance() override { return CWinApp::ExitInstance() + 1000; }

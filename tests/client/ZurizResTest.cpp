@@ -66,6 +66,9 @@ protected:
 
 HMODULE ZurizRes::module_;
 
+// A dialog procedure that leaves every message to the dialog manager.
+INT_PTR CALLBACK HandleNothing(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 }  // namespace
 
 TEST_F(ZurizRes, VersionBlockPassesTheStartUpCheck)
@@ -136,8 +139,7 @@ TEST_F(ZurizRes, DialogTemplatesHoldTheControlsTheirDialogsBind)
         {29890, {IDOK}},
     };
     for (const Case& c : cases) {
-        HWND dialog = CreateDialogParamA(
-            module_, MAKEINTRESOURCEA(c.id), nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        HWND dialog = CreateDialogParamA(module_, MAKEINTRESOURCEA(c.id), nullptr, HandleNothing, 0);
         ASSERT_TRUE(dialog) << c.id;
         for (int control : c.controls) EXPECT_TRUE(GetDlgItem(dialog, control)) << c.id << " control " << control;
         DestroyWindow(dialog);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "Clock.h"
@@ -25,8 +26,10 @@ time_t Local(int year, int month, int day, int hour, int minute, int second)
     return mktime(&broken);
 }
 
-// A calendar time no C runtime converts to a local time.
-const time_t kUnconvertible = time_t(1) << 62;
+// A calendar time no C runtime converts to a local time, whether time_t has 32 bits or 64: the
+// Windows runtime takes none before 1970, and the earliest 64-bit one lies before every year a
+// tm can hold.
+const time_t kUnconvertible = std::numeric_limits<time_t>::min();
 
 time_t fixedNow;
 DWORD fixedTick;

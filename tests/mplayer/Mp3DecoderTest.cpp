@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -306,10 +307,11 @@ TEST(Mp3Decode, OutputVariants)
     }
 }
 
-// The filter banks' vector paths compute in the same order as the scalar path, so on
-// x86-64 (where the scalar path also rounds each operation to float) their output is the
-// same byte for byte in every output variant, with long, short and mixed blocks.
-#if defined(__x86_64__)
+// The filter banks' vector paths compute in the same order as the scalar path, so where the
+// scalar path also rounds each operation to float (both x86 builds, whose floating point is
+// SSE's) their output is the same byte for byte in every output variant, with long, short and
+// mixed blocks.
+#if FLT_EVAL_METHOD == 0
 TEST(Mp3VectorPaths, EveryPathGivesTheScalarOutput)
 {
     std::vector<BuiltFrame> frames;

@@ -19,6 +19,24 @@ namespace {
 constexpr UINT kHeaderId = 11;
 constexpr int kColumn = 60;
 
+// Whether ClipCursor holds the pointer here, tried with a small clip that is read back and then
+// lifted, the pointer put back where it was: 32-bit Wine answers TRUE yet keeps the whole screen
+// as the clip.
+bool ClipCursorClips()
+{
+    RECT small = {100, 100, 200, 150};
+    RECT before, after;
+    POINT pointer;
+    ::GetClipCursor(&before);
+    ::GetCursorPos(&pointer);
+    ::ClipCursor(&small);
+    ::GetClipCursor(&after);
+    ::ClipCursor(&before);
+    ::SetCursorPos(pointer.x, pointer.y);
+    return EqualRect(&small, &after) != FALSE;
+}
+constexpr char kNoClip[] = "ClipCursor does not clip here: GetClipCursor does not read back the clip just set";
+
 struct HeaderFixture : StandInSkinTest {
     void SetUp() override
     {
@@ -207,6 +225,8 @@ TEST_F(HeaderFixture, AFixedWidthDividerStaysPut)
 
 TEST_F(HeaderFixture, ADividerDragClipsTheCursorToTheWidthRange)
 {
+    if (!ClipCursorClips())
+        GTEST_SKIP() << kNoClip;
     Make(3);
     RECT screen;
     ::ClipCursor(nullptr);
@@ -251,6 +271,8 @@ TEST_F(HeaderFixture, ADividerDragClipsTheCursorToTheWidthRange)
 // was, WM_CANCELMODE, or another window that takes the capture.
 TEST_F(HeaderFixture, EveryEndOfADividerDragFreesThePointer)
 {
+    if (!ClipCursorClips())
+        GTEST_SKIP() << kNoClip;
     Make(3);
     RECT screen;
     ::ClipCursor(nullptr);
