@@ -1,21 +1,27 @@
 // A bounded MSB-first bit reader over bytes in memory: reads past its limit give zero
 // bits and never touch memory beyond it, so the decoding stages need no bounds checks
 // of their own; Overrun() tells afterwards whether a stage asked for more than it had.
-// The bits ahead are kept in a 64-bit word that is refilled eight bytes at a time while
-// eight bytes remain before the limit's last byte, then byte by byte.
+// The bits ahead are kept in one machine word (Mp3BitReader: 64 bits on a 64-bit target,
+// 32 on a 32-bit one, where a 64-bit word would be a pair of registers that every shift
+// has to join), refilled a word's bytes at a time while that many remain before the
+// limit's last byte, then byte by byte.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-class Mp3BitReader {
+template <class Word>
+class Mp3BitReaderOf {
 public:
-    // At least 56 bits are ahead after a refill, unless the data ends first.
-    static constexpr int kRefilledBits = 56;
+    static constexpr int kWordBits = 8 * int(sizeof(Word));
+    // At least this many bits are ahead after a refill, unless the data ends first.
+    static constexpr int kRefilledBits = kWordBits - 8;
+    // The most bits Peek and Read take at once.
+    static constexpr int kMaxRead = kRefilledBits < 32 ? kRefilledBits : 32;
 
-    Mp3BitReader() = default;
+    Mp3BitReaderOf() = default;
     // data must hold at least (startBit + bitCount + 7) / 8 bytes.
-    Mp3BitReader(const uint8_t* data, size_t startBit, size_t bitCount)
+    Mp3BitReaderOf(const uint8_t* data, size_t startBit, size_t bitCount)
         : next_(data + (startBit >> 3)),
           end_(data + ((startBit + bitCount + 7) >> 3)),
           pos_(startBit),
@@ -25,7 +31,7 @@ public:
         Drop(int(startBit & 7));
     }
 
-    // The next count (0..32) bits without consuming them.
+    // The next count (0..kMaxRead) bits without consuming them.
     uint32_t Peek(int count)
     {
         if (count == 0)
@@ -52,23 +58,24 @@ public:
     int Buffered() const { return bits_; }
     void Refill()
     {
-        if (end_ - next_ >= 8) {
-            uint64_t word = 0;
-            for (int i = 0; i < 8; ++i) word = word << 8 | next_[i];
+        if (end_ - next_ >= int(sizeof(Word))) {
+            Word word = 0;
+            for (int i = 0; i < int(sizeof(Word)); ++i) word = word << 8 | next_[i];
             // The bits below the whole bytes taken are those of the next bytes, so the next
             // refill puts the same bits there again.
             cache_ |= word >> bits_;
-            int bytes = (63 - bits_) >> 3;
+            int bytes = (kWordBits - 1 - bits_) >> 3;
             next_ += bytes;
             bits_ += 8 * bytes;
             return;
         }
-        while (bits_ <= 56 && next_ < end_) {
-            cache_ |= uint64_t(*next_++) << (56 - bits_);
+        while (bits_ <= kWordBits - 8 && next_ < end_) {
+            cache_ |= Word(*next_++) << (kWordBits - 8 - bits_);
             bits_ += 8;
         }
     }
-    uint32_t PeekBuffered(int count) const { return uint32_t(cache_ >> (64 - count)); }
+    // count 1..kMaxRead.
+    uint32_t PeekBuffered(int count) const { return uint32_t(cache_ >> (kWordBits - count)); }
     void Consume(int count)
     {
         cache_ <<= count;
@@ -90,8 +97,11 @@ private:
 
     const uint8_t* next_ = nullptr;
     const uint8_t* end_ = nullptr;
-    uint64_t cache_ = 0;  // the bits ahead, first in the top bit; zero past the data
-    int bits_ = 0;        // how many of them are the data's (negative once past its end)
+    Word cache_ = 0;  // the bits ahead, first in the top bit; zero past the data
+    int bits_ = 0;    // how many of them are the data's (negative once past its end)
     size_t pos_ = 0;
     size_t limit_ = 0;
 };
+
+// The decoder's reader, of the machine's word.
+using Mp3BitReader = Mp3BitReaderOf<uintptr_t>;

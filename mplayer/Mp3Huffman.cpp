@@ -30,9 +30,10 @@ constexpr int kPrimaryBitsMax = 10;
 
 // The bits a pair can take: the longest code (19 bits), then per value 13 linbits and
 // a sign bit; without linbits, the code and two sign bits.
-constexpr int kMaxPairBits = 19 + 2 * (13 + 1);
-constexpr int kMaxPlainPairBits = 19 + 2;
-static_assert(kMaxPairBits <= Mp3BitReader::kRefilledBits, "a refill holds a whole pair");
+constexpr int kMaxCodeBits = 19;
+constexpr int kMaxValueBits = 13 + 1;
+constexpr int kMaxPairBits = kMaxCodeBits + 2 * kMaxValueBits;
+constexpr int kMaxPlainPairBits = kMaxCodeBits + 2;
 
 // The 2^(bits - length) entries from `at` on whose index begins with a code of `length`
 // bits for the pair (x, y); the index's bits after the code are the bits that follow it.
@@ -129,10 +130,13 @@ int BuildPairLookup(uint32_t* pool, int& poolUsed, int poolSize, const HuffmanCo
     lines[line] = tables.SignedPowers[field];
 }
 
-// One value's linbits and sign bit after its code.
-template <bool Linbits>
-[[gnu::always_inline]] inline int FinishValue(Mp3BitReader& reader, int value, int linbits)
+// One value's linbits and sign bit after its code; RefillFirst: the reader may hold fewer
+// bits than they take.
+template <bool Linbits, bool RefillFirst, class Reader>
+[[gnu::always_inline]] inline int FinishValue(Reader& reader, int value, int linbits)
 {
+    if (RefillFirst && value && reader.Buffered() < kMaxValueBits)
+        reader.Refill();
     if (Linbits && value == 15) {
         value += int(reader.PeekBuffered(linbits));
         reader.Consume(linbits);
@@ -146,17 +150,21 @@ template <bool Linbits>
 }
 
 // The reader is worked on as a local copy, so that its state stays in registers while
-// the lines are stored.
-template <bool Linbits, class Out>
-int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, int line, int end)
+// the lines are stored. A refill holds a whole pair; with a 32-bit word, a pair with
+// linbits takes one for its code and then, where needed, one for each value.
+template <bool Linbits, class Reader, class Out>
+int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line, int end)
 {
-    constexpr int kRefillBelow = Linbits ? kMaxPairBits : kMaxPlainPairBits;
+    static_assert(kMaxPlainPairBits <= Reader::kRefilledBits && kMaxValueBits <= Reader::kRefilledBits,
+                  "a refill holds a pair without linbits, and a value's linbits and sign");
+    constexpr bool kRefillPerValue = Linbits && kMaxPairBits > Reader::kRefilledBits;
+    constexpr int kRefillBelow = !Linbits ? kMaxPlainPairBits : kRefillPerValue ? kMaxCodeBits : kMaxPairBits;
     const DecoderTables& tables = Tables();
     const uint32_t* pool = tables.huffmanPool;
     const uint32_t* entries = table.entries;
     const int primary = table.primaryBits;
     const int linbits = table.linbits;
-    Mp3BitReader reader = source;
+    Reader reader = source;
     for (; line < end; line += 2) {
         if (reader.Buffered() < kRefillBelow)
             reader.Refill();
@@ -170,8 +178,8 @@ int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, in
             PutResolved(lines, line, (entry >> 8) & 255, tables);
             PutResolved(lines, line + 1, (entry >> 16) & 255, tables);
         } else {
-            int x = FinishValue<Linbits>(reader, int(entry >> 8) & 255, linbits);
-            int y = FinishValue<Linbits>(reader, int(entry >> 16) & 255, linbits);
+            int x = FinishValue<Linbits, kRefillPerValue>(reader, int(entry >> 8) & 255, linbits);
+            int y = FinishValue<Linbits, kRefillPerValue>(reader, int(entry >> 16) & 255, linbits);
             Put(lines, line, x, tables);
             Put(lines, line + 1, y, tables);
         }
@@ -180,8 +188,8 @@ int DecodePairs(Mp3BitReader& source, const HuffmanLookup& table, Out* lines, in
     return line;
 }
 
-template <class Out>
-int DecodePairsWith(Mp3BitReader& reader, int table, Out* lines, int line, int end)
+template <class Reader, class Out>
+int DecodePairsWith(Reader& reader, int table, Out* lines, int line, int end)
 {
     const HuffmanLookup& lookup = Tables().huffman[table & 31];
     if (!lookup.entries) {
@@ -208,13 +216,13 @@ int DecodePairsWith(Mp3BitReader& reader, int table, Out* lines, int line, int e
     for (int i = 0; i < count; ++i) lines[i] = values[i];
 }
 
-template <class Out>
-int DecodeQuadruples(Mp3BitReader& source, int table, Out* lines, int line, int limit)
+template <class Reader, class Out>
+int DecodeQuadruples(Reader& source, int table, Out* lines, int line, int limit)
 {
     const DecoderTables& tables = Tables();
     const uint32_t* quadruples = tables.count1[table & 1];
     const int bits = DecoderTables::kCount1Bits[table & 1];
-    Mp3BitReader reader = source;
+    Reader reader = source;
     while (line < limit && !reader.AtEnd()) {
         if (reader.Buffered() < bits)
             reader.Refill();
@@ -231,25 +239,40 @@ int DecodeQuadruples(Mp3BitReader& source, int table, Out* lines, int line, int 
 
 }  // namespace
 
-int DecodeBigValuePairs(Mp3BitReader& reader, int table, int32_t* values, int line, int end)
+template <class Word>
+int DecodeBigValuePairs(Mp3BitReaderOf<Word>& reader, int table, int32_t* values, int line, int end)
 {
     return DecodePairsWith(reader, table, values, line, end);
 }
 
-int DecodeBigValuePairs(Mp3BitReader& reader, int table, float* powers, int line, int end)
+template <class Word>
+int DecodeBigValuePairs(Mp3BitReaderOf<Word>& reader, int table, float* powers, int line, int end)
 {
     return DecodePairsWith(reader, table, powers, line, end);
 }
 
-int DecodeCount1Quadruples(Mp3BitReader& reader, int table, int32_t* values, int line, int limit)
+template <class Word>
+int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, int32_t* values, int line, int limit)
 {
     return DecodeQuadruples(reader, table, values, line, limit);
 }
 
-int DecodeCount1Quadruples(Mp3BitReader& reader, int table, float* powers, int line, int limit)
+template <class Word>
+int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, float* powers, int line, int limit)
 {
     return DecodeQuadruples(reader, table, powers, line, limit);
 }
+
+// Both words on every target: the decoder takes the machine's, and the tests decode with
+// the other one as well.
+#define MP3_HUFFMAN_FOR_WORD(Word)                                                       \
+    template int DecodeBigValuePairs(Mp3BitReaderOf<Word>&, int, int32_t*, int, int);    \
+    template int DecodeBigValuePairs(Mp3BitReaderOf<Word>&, int, float*, int, int);      \
+    template int DecodeCount1Quadruples(Mp3BitReaderOf<Word>&, int, int32_t*, int, int); \
+    template int DecodeCount1Quadruples(Mp3BitReaderOf<Word>&, int, float*, int, int);
+MP3_HUFFMAN_FOR_WORD(uint32_t)
+MP3_HUFFMAN_FOR_WORD(uint64_t)
+#undef MP3_HUFFMAN_FOR_WORD
 
 void DecoderTables::BuildHuffmanLookups()
 {

@@ -2,7 +2,9 @@
 // and of both count1 tables, written into a bit string with its linbits and signs, decodes
 // to its values through the lookup tables and through a plain bit-by-bit walk of the code
 // listing; codes lie across the reader's refills; a count1 code cut by the end of the
-// channel's bits is dropped; a channel whose codes run past its bits is silenced.
+// channel's bits is dropped; a channel whose codes run past its bits is silenced. The bit
+// reader and the decoding run with both reader words: the 64-bit one of the 64-bit builds
+// and the 32-bit one of the 32-bit build, which refills after fewer bits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,9 +92,47 @@ void PutPair(Mp3BitWriter& bits, int table, int32_t x, int32_t y)
     }
 }
 
+template <class Reader>
+class Mp3HuffmanCodes : public testing::Test {
+};
+using ReaderWords = testing::Types<Mp3BitReaderOf<uint64_t>, Mp3BitReaderOf<uint32_t>>;
+TYPED_TEST_SUITE(Mp3HuffmanCodes, ReaderWords);
+
 }  // namespace
 
-TEST(Mp3Huffman, EveryBigValueCodeDecodesByLookupAndByWalk)
+// Reads, peeks and skips of every width from several start bits give the bits of the
+// string, across the refills and up to the limit; past it, zeros and an overrun.
+TYPED_TEST(Mp3HuffmanCodes, TheReaderGivesTheBitsAcrossRefillsAndZerosPastTheLimit)
+{
+    std::mt19937 random(3);
+    Mp3BitWriter bits;
+    for (int i = 0; i < 40; ++i) bits.Put(uint32_t(random()), 32);
+    bits.bytes.back() &= 0xE0;  // the limit lies before these 5 bits: zeros, as past the data
+    for (int start : {0, 1, 7, 8, 29}) {
+        const size_t count = bits.bits - size_t(start) - 5;
+        TypeParam reader(bits.bytes.data(), size_t(start), count);
+        BitWalk walk{bits, size_t(start)};
+        while (!reader.Overrun()) {
+            const int n = int(random() % (TypeParam::kMaxRead + 1));
+            const size_t left = size_t(start) + count - walk.at;
+            uint32_t expected = 0;
+            for (int i = 0; i < n; ++i) expected = expected << 1 | (size_t(i) < left ? walk.Read(1) : (++walk.at, 0u));
+            switch (random() % 3) {
+            case 0: EXPECT_EQ(reader.Read(n), expected) << "start " << start << " at " << walk.at; break;
+            case 1:
+                EXPECT_EQ(reader.Peek(n), expected) << "start " << start << " at " << walk.at;
+                reader.Skip(n);
+                break;
+            default: reader.Skip(n); break;
+            }
+            ASSERT_EQ(reader.Position(), walk.at);
+            EXPECT_EQ(reader.AtEnd(), walk.at >= size_t(start) + count);
+        }
+        EXPECT_EQ(reader.Read(TypeParam::kMaxRead), 0u);
+    }
+}
+
+TYPED_TEST(Mp3HuffmanCodes, EveryBigValueCodeDecodesByLookupAndByWalk)
 {
     std::mt19937 random(7);
     for (int table = 0; table < 32; ++table) {
@@ -108,7 +148,7 @@ TEST(Mp3Huffman, EveryBigValueCodeDecodesByLookupAndByWalk)
             bits.Put(0, 32), bits.Put(0, 32);  // readable bytes after the codes
 
             std::vector<int32_t> decoded(expected.size(), 12345);
-            Mp3BitReader reader(bits.bytes.data(), size_t(start), bits.bits - 64 - size_t(start));
+            TypeParam reader(bits.bytes.data(), size_t(start), bits.bits - 64 - size_t(start));
             EXPECT_EQ(mp3::DecodeBigValuePairs(reader, table, decoded.data(), 0, int(decoded.size())),
                       int(decoded.size()));
             EXPECT_EQ(decoded, expected) << "table " << table << " start " << start;
@@ -127,11 +167,11 @@ TEST(Mp3Huffman, EveryBigValueCodeDecodesByLookupAndByWalk)
     }
 }
 
-TEST(Mp3Huffman, TablesWithoutCodesGiveZerosAndReadNothing)
+TYPED_TEST(Mp3HuffmanCodes, TablesWithoutCodesGiveZerosAndReadNothing)
 {
     for (int table : {0, 4, 14}) {
         uint8_t bytes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        Mp3BitReader reader(bytes, 0, 64);
+        TypeParam reader(bytes, 0, 64);
         int32_t values[6] = {1, 2, 3, 4, 5, 6};
         EXPECT_EQ(mp3::DecodeBigValuePairs(reader, table, values, 0, 6), 6);
         EXPECT_EQ(std::count(values, values + 6, 0), 6);
@@ -139,7 +179,7 @@ TEST(Mp3Huffman, TablesWithoutCodesGiveZerosAndReadNothing)
     }
 }
 
-TEST(Mp3Huffman, EveryQuadrupleDecodesAndACutCodeIsDropped)
+TYPED_TEST(Mp3HuffmanCodes, EveryQuadrupleDecodesAndACutCodeIsDropped)
 {
     std::mt19937 random(11);
     for (int table = 0; table < 2; ++table) {
@@ -164,7 +204,7 @@ TEST(Mp3Huffman, EveryQuadrupleDecodesAndACutCodeIsDropped)
             const size_t end = bits.bits;
             bits.Put(0, 32), bits.Put(0, 32);
             std::vector<int32_t> decoded(expected.size() + 8, 99);
-            Mp3BitReader reader(bits.bytes.data(), size_t(start), end - size_t(start));
+            TypeParam reader(bits.bytes.data(), size_t(start), end - size_t(start));
             int line = mp3::DecodeCount1Quadruples(reader, table, decoded.data(), 0, int(decoded.size()));
             ASSERT_EQ(line, int(expected.size())) << "table " << table;
             decoded.resize(expected.size());
@@ -180,12 +220,12 @@ TEST(Mp3Huffman, EveryQuadrupleDecodesAndACutCodeIsDropped)
             EXPECT_EQ(walked, expected);
 
             // The channel's bits end one bit before the last quadruple does: it is dropped.
-            Mp3BitReader cut(bits.bytes.data(), size_t(start), end - size_t(start) - 1);
+            TypeParam cut(bits.bytes.data(), size_t(start), end - size_t(start) - 1);
             std::vector<int32_t> partial(expected.size(), 99);
             EXPECT_EQ(mp3::DecodeCount1Quadruples(cut, table, partial.data(), 0, int(partial.size())),
                       int(expected.size()) - 4);
             // And the line limit cuts the quadruple that crosses it.
-            Mp3BitReader limited(bits.bytes.data(), size_t(start), end - size_t(start));
+            TypeParam limited(bits.bytes.data(), size_t(start), end - size_t(start));
             std::vector<int32_t> few(8, 99);
             EXPECT_EQ(mp3::DecodeCount1Quadruples(limited, table, few.data(), 0, 6), 6);
             EXPECT_EQ(std::vector<int32_t>(few.begin(), few.begin() + 6),
