@@ -34,6 +34,36 @@ LOGFONTA FontLook(HFONT font)
     return look;
 }
 
+namespace {
+
+// The source places of target places 0, 1, ... spread over `size` source places from
+// `first` on: first + floor(i * size / count), stepped by the quotient and remainder of
+// size / count (a 64-bit division per place is a library call on i686).
+class SpreadSteps {
+public:
+    SpreadSteps(int first, int size, int count)
+        : at_(first), whole_(size / count), part_(unsigned(size % count)), count_(unsigned(count))
+    {
+    }
+    int Next()
+    {
+        const int at = at_;
+        at_ += whole_;
+        rest_ += part_;
+        if (rest_ >= count_) {
+            rest_ -= count_;
+            ++at_;
+        }
+        return at;
+    }
+
+private:
+    int at_, whole_;
+    unsigned part_, count_, rest_ = 0;
+};
+
+}  // namespace
+
 BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const RECT* srcRect, const RECT* dstRect)
 {
     // Nearest pixel, in memory: the game stretches a picture every frame (the countdown, an
@@ -49,10 +79,11 @@ BOOL StretchImageToBitmap(CKOMemBitmap* source, CKOMemBitmap* destination, const
     if (!destination->Create(w, h))
         return FALSE;
     std::vector<int> columns(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) columns[size_t(x)] = part.left + int(int64_t(x) * sw / w);
+    SpreadSteps column(part.left, sw, w);
+    for (int& c : columns) c = column.Next();
+    SpreadSteps row(part.top, sh, h);
     for (int y = 0; y < h; ++y) {
-        const WORD* from = reinterpret_cast<const WORD*>(
-            source->GetBits() + size_t(part.top + int(int64_t(y) * sh / h)) * source->GetStride());
+        const WORD* from = reinterpret_cast<const WORD*>(source->GetBits() + size_t(row.Next()) * source->GetStride());
         WORD* to = reinterpret_cast<WORD*>(destination->GetBits() + size_t(y) * destination->GetStride());
         for (int x = 0; x < w; ++x) to[x] = from[columns[size_t(x)]];
     }

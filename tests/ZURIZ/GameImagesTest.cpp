@@ -60,3 +60,30 @@ TEST(GameImages, StretchDoublesThePartAsked)
     const RECT empty = {0, 0, 0, 4};
     EXPECT_FALSE(StretchImageToBitmap(&source, &stretched, &part, &empty));
 }
+
+// Each target pixel (x, y) takes the source pixel floor(x * sw / w), floor(y * sh / h) of
+// the part: shrunk, zoomed by a few pixels as the countdown is, and by odd ratios.
+TEST(GameImages, StretchTakesTheNearestPixelBelowAtEveryRatio)
+{
+    CKOMemBitmap source, stretched;
+    ASSERT_TRUE(source.Create(13, 11));
+    auto at = [](CKOMemBitmap& image, int x, int y) -> WORD& {
+        return reinterpret_cast<WORD*>(image.GetBits() + size_t(y) * image.GetStride())[x];
+    };
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) at(source, x, y) = WORD(y << 8 | x);
+    const RECT part = {2, 1, 12, 10};  // 10 x 9
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {3, 4}, {7, 9}, {10, 9}, {13, 12}, {23, 31}, {40, 18}};
+    for (const auto& size : sizes) {
+        const RECT target = {0, 0, size.w, size.h};
+        ASSERT_TRUE(StretchImageToBitmap(&source, &stretched, &part, &target));
+        ASSERT_EQ(stretched.GetWidth(), size.w);
+        ASSERT_EQ(stretched.GetHeight(), size.h);
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x)
+                ASSERT_EQ(at(stretched, x, y), WORD((1 + y * 9 / size.h) << 8 | (2 + x * 10 / size.w)))
+                    << size.w << "x" << size.h << " at " << x << "," << y;
+    }
+}
