@@ -372,7 +372,7 @@ private:
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
-    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL boxShown = FALSE);
+    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown = FALSE);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();

@@ -277,14 +277,15 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
     }
 }
 
-// A notice that closes the session says why in one box that reads whole: its own when it opens
-// one (an empty text too), else the close message with the text; without a text, the server's
-// close message.
+// A notice that closes the session says why in one box that reads whole: its own when it shows
+// its text, else the close message with the text; without a text (an empty box of its own too),
+// the server's close message.
 // (A notice without a box, and one that gives way, are in the table above.)
 TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
 {
     const std::string closed = IdText(29934);
     const ServerFrame emptyText = {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("")))};
+    const ServerFrame missingKey = {MSG_NOTICE, 0, AsString(NoticeBytes(7, MB_OK, IDOK, -1, 1, 0, 100, {}))};
     struct Case {
         const char* name;
         std::vector<ServerFrame> frames;
@@ -293,7 +294,8 @@ TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
     } cases[] = {
         {"its own box", {BoxNotice(1, 1, 0)}, {}, {"notice 1"}},
         {"its own box, and the quit flag", {BoxNotice(1, 1, 1)}, {0}, {"notice 1"}},
-        {"an empty text", {emptyText}, {}, {""}},
+        {"an empty text", {emptyText}, {}, {"", closed}},
+        {"a language-file key that is missing", {missingKey}, {}, {"", closed}},
         {"gave way, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", closed}},
     };
     for (const Case& c : cases) {
