@@ -129,8 +129,9 @@ public:
     // answered. While messages wait behind a handler's or a notice's box, the first of them that
     // ends the session (a close notice, a refusal, a server close, a notice that closes or
     // quits) is handled as its dispatch handles it, with its text, its reason and its own close
-    // notification, in place of the bare close; the rest go with the close. TRUE when it took
-    // the close over: the close notification that asked has nothing more to do. An override of
+    // notification, in place of the bare close; the rest, and what comes while it runs, go with
+    // the close. Nothing behind a message that cannot be read is taken. TRUE when it took the
+    // close over: the close notification that asked has nothing more to do. An override of
     // OnClose asks first.
     BOOL TakeOverClose(int error);
     // A counted hold on top of the switch.
@@ -339,8 +340,8 @@ public:
     static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
     std::deque<MsgFrame> m_heldMessages;
     size_t m_heldBytes = 0;
-    // A held message ends the session for a close: a further close notification meanwhile is
-    // that same close.
+    // A held or waiting message ends the session for a close, receiving held meanwhile: the
+    // peer's end of the connection meanwhile is that same close.
     BOOL m_endingByHeld = FALSE;
     BOOL m_closeLookedAt = FALSE;  // this close has been looked at for such a message
     // The box of a notice that closes or quits stands: a close of the connection meanwhile is
@@ -368,11 +369,11 @@ private:
     void HoldMessage(MsgFrame frame);
     BOOL DispatchHeld();
     void DropHeld();
-    MsgFrame TakeSessionEnd();
+    MsgFrame TakeSessionEnd(bool readSocket);
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
-    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL boxShown = FALSE);
+    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown = FALSE);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();

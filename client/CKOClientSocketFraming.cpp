@@ -400,19 +400,19 @@ BOOL CKOClientSocket::TakeOverClose(int error)
         Close();
         return TRUE;
     }
-    if (m_endingByHeld)
-        return TRUE;
-    // The peer's end of the connection behind a notice that ends the session, not a broken
-    // stream of the socket's own, which must stop at once.
+    // The peer's end of the connection behind a message that ends the session (one that a held
+    // message ends it for, or a notice's that closes), not a broken stream of the socket's own,
+    // which must stop at once.
     const bool peerEnded = error == 0 || error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET;
-    if (m_endingNoticeStands && peerEnded)
+    if ((m_endingByHeld || m_endingNoticeStands) && peerEnded)
         return TRUE;
     // One look for each close: the game's override asks, and then the framework's own.
     if (m_closeLookedAt ||
         (m_heldMessages.empty() && m_waitingBoxMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0)))
         return FALSE;
     m_closeLookedAt = TRUE;
-    MsgFrame ending = TakeSessionEnd();
+    // Nothing comes from behind a message that cannot be read: the session ends there.
+    MsgFrame ending = TakeSessionEnd(error != kErrorBrokenStream);
     if (ending.Empty())
         return FALSE;
     const SOCKET handle = m_hSocket;
@@ -422,11 +422,14 @@ BOOL CKOClientSocket::TakeOverClose(int error)
     if (m_dispatchDepth > 0)
         EndBoxesOpenedSince(m_windowsBeforeDispatch);
     const BOOL boxOpen = std::exchange(m_boxMessageOpen, FALSE);
+    // Receiving is held while it runs, as behind a handler's box: what comes meanwhile is read
+    // and goes with the close, and opens no box on top of its own. The close ends the hold.
+    SuspendReceive();
     HandleComplete(std::move(ending));
     m_boxMessageOpen = boxOpen;
     m_endingByHeld = FALSE;
-    // One that leaves the socket open (a server close whose window close was refused) still
-    // ends the session, without a further box: the connection is gone.
+    // One that leaves the socket open still ends the session, without a further box: the
+    // connection is gone.
     if (m_hSocket != INVALID_SOCKET && m_hSocket == handle)
         OnClose(-1);
     return TRUE;
@@ -434,10 +437,10 @@ BOOL CKOClientSocket::TakeOverClose(int error)
 
 // The first message that ends the session among those waiting for a notice's box (the oldest),
 // the held ones and, behind them, those still in the socket (a reset can come before their read
-// notifications). The rest are dropped, as the close drops them; nothing behind a message that
-// cannot be read is looked at, since the session would have ended there. Empty when none ends
-// it.
-MsgFrame CKOClientSocket::TakeSessionEnd()
+// notifications; not for a close of a broken stream, which nothing behind may end otherwise).
+// The rest are dropped, as the close drops them; nothing behind a message that cannot be read
+// is looked at, since the session would have ended there. Empty when none ends it.
+MsgFrame CKOClientSocket::TakeSessionEnd(bool readSocket)
 {
     const auto waiting = std::find_if(m_waitingBoxMessages.begin(), m_waitingBoxMessages.end(), EndsSession);
     if (waiting != m_waitingBoxMessages.end()) {
@@ -466,7 +469,7 @@ MsgFrame CKOClientSocket::TakeSessionEnd()
             return std::move(frame);
     // No more than the held messages' bound, however fast the peer sends.
     MsgFrame found;
-    for (size_t read = 0; readable && found.Empty() && read < kMaxHeldBytes;) {
+    for (size_t read = 0; readSocket && readable && found.Empty() && read < kMaxHeldBytes;) {
         const int waiting = BytesAvailable();
         const int got = waiting > 0 ? Receive(readChunk, int(std::min(size_t(waiting), kReadChunk))) : 0;
         if (got <= 0)

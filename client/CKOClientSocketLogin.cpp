@@ -296,6 +296,11 @@ void CKOClientSocket::OnServerClose()
     m_serverCloseTaken = TRUE;
     if (m_showErrors)
         ShowHookedId(29934, MB_ICONINFORMATION, 0);
+    // One that ends the session for a close of the connection (TakeOverClose) ends it before the
+    // window is asked to close: the close notification tells the game that the connection is
+    // gone, so that a round that runs does not refuse.
+    if (m_endingByHeld && m_hSocket != INVALID_SOCKET)
+        OnClose(-1);
     CloseMainWindow();
     m_serverCloseTaken = FALSE;
 }

@@ -154,18 +154,19 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     // Only a web address is opened: a link from the server never starts a program.
     if (notice.linkFlag != -1 && proceed)
         OpenWebAddress(std::string(notice.link).c_str());
-    EndAsNoticeAsks(notice, text, notice.textId != -1);
+    // An empty box of its own (an empty text, a missing language-file key) said nothing.
+    EndAsNoticeAsks(notice, text, notice.textId != -1 && !text.IsEmpty());
 }
 
 // The close ends the session as the server's close notice does, so that the game hears of it
 // through the close notification; a session that is already over (its close ended the
-// notice's box) is not ended twice. One box says why: the notice's own when it showed one, else
-// the close message with the text, or the server's close message when there is none.
-void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL boxShown)
+// notice's box) is not ended twice. One box says why: the notice's own when it showed its text,
+// else the close message with the text, or the server's close message when there is none.
+void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown)
 {
     if (notice.closeFlag && m_hSocket != INVALID_SOCKET) {
         const std::string_view reason = text ? text : "";
-        const CloseBox box = boxShown ? CloseBox::kNone : reason.empty() ? CloseBox::kServerClosed : CloseBox::kReason;
+        const CloseBox box = textShown ? CloseBox::kNone : reason.empty() ? CloseBox::kServerClosed : CloseBox::kReason;
         EndByCloseNotice(reason, box);
     }
     if (notice.quitFlag) {

@@ -33,14 +33,16 @@ namespace {
 struct Seen {
     UINT msg;
     WPARAM wParam;
-    DWORD id;  // the message's own id
+    DWORD id;     // the message's own id
+    int closing;  // the sink's closing flag then: the game's dialog refuses a close during a round without it
 };
 std::vector<Seen> g_seen;
 
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_GAME_PEER || msg == WM_GAME_SERVER || msg == WM_CLOSE) {
-        g_seen.push_back({msg, wParam, msg == WM_CLOSE ? 0 : reinterpret_cast<MsgHeader*>(lParam)->id});
+        g_seen.push_back(
+            {msg, wParam, msg == WM_CLOSE ? 0 : reinterpret_cast<MsgHeader*>(lParam)->id, theApp.m_sink.m_closing});
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -386,7 +388,9 @@ std::string WithEnd(const char* text) { return std::string(text, std::strlen(tex
 
 // A peer query holds receiving for its box's ten seconds; a close behind the round's messages
 // that wait for it still ends the session while it stands. The first of them that ends the
-// session ends it, with its own message and reason, and the game hears of it once.
+// session ends it, with its own message and reason, and the game hears of it once, before its
+// main window is told to close (a server close's window close too), so that a round that runs
+// does not refuse it.
 TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
 {
     LaunchRecord record = {};
@@ -412,6 +416,7 @@ TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
          std::string(Formatted(29920, "full")),
          CKOClientSocket::kCloseRefused1},
         {"a notice that quits", {{MSG_NOTICE, 0, quitNotice}}, "gone", CKOClientSocket::kCloseServerQuit},
+        {"a server close", {{MSG_SERVER_CLOSE, 0, ""}}, std::string(Text(29934)), CKOClientSocket::kCloseNone},
     };
     CString question;
     question.Format(Text(4003), "carol");
@@ -421,6 +426,7 @@ TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
             SCOPED_TRACE(std::string(c.name) + (end == ConnectionEnd::HalfClose ? ", half-close" : ", reset"));
             g_boxes.clear();
             g_closeReasons.clear();
+            g_seen.clear();
             theApp.m_sink.m_closing = 0;
             ServerRun run(1);  // its loop ends with the session
             ASSERT_TRUE(run.opened);
@@ -443,6 +449,15 @@ TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
             EXPECT_EQ(texts, (std::vector<std::string>{std::string(question), c.text}));
             EXPECT_EQ(g_closeReasons, std::vector<int>{c.reason});  // the game is told once
             EXPECT_EQ(theApp.m_sink.m_closing, 1);
+            PumpFor(50);  // the close request that the sink posted
+            size_t windowCloses = 0;
+            for (const Seen& seen : g_seen) {
+                if (seen.msg != WM_CLOSE)
+                    continue;
+                ++windowCloses;
+                EXPECT_EQ(seen.closing, 1);
+            }
+            EXPECT_GE(windowCloses, 1u);
         }
     }
 }

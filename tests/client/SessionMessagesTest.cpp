@@ -283,14 +283,15 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
     }
 }
 
-// A notice that closes the session says why in one box that reads whole: its own when it opens
-// one (an empty text too), else the close message with the text; without a text, the server's
-// close message.
+// A notice that closes the session says why in one box that reads whole: its own when it shows
+// its text, else the close message with the text; without a text (an empty box of its own too),
+// the server's close message.
 // (A notice without a box, and one that gives way, are in the table above.)
 TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
 {
     const std::string closed = IdText(29934);
     const ServerFrame emptyText = {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("")))};
+    const ServerFrame missingKey = {MSG_NOTICE, 0, AsString(NoticeBytes(7, MB_OK, IDOK, -1, 1, 0, 100, {}))};
     struct Case {
         const char* name;
         std::vector<ServerFrame> frames;
@@ -299,7 +300,8 @@ TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
     } cases[] = {
         {"its own box", {BoxNotice(1, 1, 0)}, {}, {"notice 1"}},
         {"its own box, and the quit flag", {BoxNotice(1, 1, 1)}, {0}, {"notice 1"}},
-        {"an empty text", {emptyText}, {}, {""}},
+        {"an empty text", {emptyText}, {}, {"", closed}},
+        {"a language-file key that is missing", {missingKey}, {}, {"", closed}},
         {"gave way, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", closed}},
     };
     for (const Case& c : cases) {
@@ -885,6 +887,101 @@ TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt
         EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"notice 0", "notice 1"}));
         EXPECT_EQ(client_.closes, std::vector<int>{-1});
         EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNotice));
+    }
+}
+
+// Behind a notice that waits for another notice's box, messages still in the socket when the
+// peer's reset is told. The reset ends the session with the waiting notice, whose box stands:
+// what comes behind it goes with the close, none of it shown, while a stream that breaks behind
+// it ends the session at once.
+TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWithIt)
+{
+    const ServerFrame shown = {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))};
+    const Bytes behindTheClose = Concat(WireMessage(shown.id, 0, Bytes(shown.body.begin(), shown.body.end())),
+                                        WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")));
+    struct Case {
+        const char* name;
+        Bytes behind;
+        size_t held;             // read while the notice's box stands, and gone with the close
+        bool endsWhileStanding;  // the session ends under the notice's box
+        std::vector<int> closes;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"a shown message and a close notice", behindTheClose, 2, false, {-1}, {"notice 0", "notice 1"}},
+        {"a lying length",
+         RawMessage(0x2E001, 0, {}, (16u << 20) + 1),
+         0,
+         true,
+         {int(CKOClientSocket::kErrorBrokenStream)},
+         {"notice 0", "notice 1", IdText(29906)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const size_t before = client_.dispatched.size();
+        bool settled = false;
+        size_t heldWhileStanding = 0;
+        bool endedWhileStanding = false;
+        SessionRecord::whileShown = [&] {
+            run_->server.Push(0, {BoxNotice(1, 1)});
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
+            // Unread when the reset is told: nothing is pumped until then.
+            run_->server.PushBytes(0, AsString(c.behind));
+            EXPECT_TRUE(WaitWithoutPumping([&] { return client_.BytesAvailable() >= int(c.behind.size()); }, 5000));
+            SessionRecord::duringNextBox = [&] {  // the waiting notice's box
+                // Until what came behind it is held, or dispatched, or the session is over.
+                settled = PumpUntil(
+                    [&] {
+                        return (c.held > 0 && client_.m_heldMessages.size() == c.held) || !client_.closes.empty() ||
+                               client_.dispatched.size() > before + 3;
+                    },
+                    5000);
+                heldWhileStanding = client_.m_heldMessages.size();
+                endedWhileStanding = !client_.closes.empty();
+            };
+            client_.OnClose(WSAECONNRESET);  // as the class library tells the peer's reset
+        };
+        run_->server.Push(0, {BoxNotice(0)});
+        ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+        EXPECT_TRUE(settled);
+        EXPECT_EQ(heldWhileStanding, c.held);
+        EXPECT_EQ(endedWhileStanding, c.endsWhileStanding);
+        EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(client_.closes, c.closes);
+        EXPECT_EQ(ShownTexts(), c.shown);
+        // The two notices: the waiting one when it came and when it ran.
+        EXPECT_EQ(client_.dispatched.size(), before + 3);
+    }
+}
+
+// A close for a message that cannot be read takes nothing from behind it: while a notice
+// waits for another notice's box, a close notice behind an unreadable compressed frame or the
+// transforms message is never read, and the session ends as broken.
+TEST_F(SessionMessages, NothingBehindABrokenStreamEndsTheSession)
+{
+    const std::string notZlib = AsString(Words({20})) + "not zlib data at all";
+    const Bytes code = {0xC3, 0xC3, 0xC3, 0xC3};
+    struct Case {
+        const char* name;
+        Bytes broken;
+    } cases[] = {
+        {"an unreadable compressed frame", WireMessage(0x4002E001, 0, Bytes(notZlib.begin(), notZlib.end()))},
+        {"the transforms message", WireMessage(MSG_TRANSFORMS, 0, Concat(Words({1, 2, 4, 4}), Concat(code, code)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        SessionRecord::whileShown = [&] {
+            run_->server.Push(0, {BoxNotice(1)});
+            EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
+            run_->server.PushBytes(0, AsString(Concat(c.broken, WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")))));
+            PumpUntil([&] { return !client_.closes.empty(); });
+        };
+        run_->server.Push(0, {BoxNotice(0)});
+        ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+        EXPECT_EQ(client_.closes, std::vector<int>{int(CKOClientSocket::kErrorBrokenStream)});
+        EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"notice 0", IdText(29906)}));
+        EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNone));
     }
 }
 

@@ -15,17 +15,33 @@ inline void PumpOnce()
     }
 }
 
-// Pumps this thread's messages until done() or the time is up; done()'s last answer.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs = 3000)
+// Runs step() until done() or the time is up; done()'s last answer.
+template <class Done, class Step>
+bool StepUntil(Done done, Step step, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start >= timeoutMs)
             return false;
-        PumpOnce();
+        step();
     }
     return true;
+}
+
+// Pumps this thread's messages until done() or the time is up; done()'s last answer.
+template <class Done>
+bool PumpUntil(Done done, DWORD timeoutMs = 3000)
+{
+    return StepUntil(done, PumpOnce, timeoutMs);
+}
+
+// Waits until done() or the time is up, handling no message meanwhile (what a notification
+// would read stays unread); done()'s last answer.
+template <class Done>
+bool WaitWithoutPumping(Done done, DWORD timeoutMs = 3000)
+{
+    return StepUntil(
+        done, [] { Sleep(1); }, timeoutMs);
 }
 
 // As PumpUntil, each message offered to offer(&msg) first, as a message loop offers it to the
