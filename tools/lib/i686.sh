@@ -14,8 +14,10 @@ kernel_runs_32bit() {
   return $rc
 }
 
+wine32_installed() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; }
+
 # wine_runs_i686: a small i686 Windows program runs under Wine in $WINEPREFIX (wine-env.sh
-# and prefix.sh sourced). When it does not, i686_not_run_why says why, in a few words.
+# sourced). When it does not, i686_not_run_why says why, in a few words.
 i686_not_run_why=
 wine_runs_i686() {
   local dir="$zuriz_root/build/i686-probe"

@@ -1,12 +1,13 @@
 # Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
-# virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh.
-# The prefix is made once, single-threaded: parallel tests racing to create it fail.
-# A prefix made before the 32-bit Wine was installed has no 32-bit system folder, in which no
-# i686 program starts: it is made again.
+# virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh and
+# i686.sh. The prefix is made once, single-threaded: parallel tests racing to create it fail.
+# A prefix made before the 32-bit Wine was installed has an empty 32-bit system folder, in
+# which no i686 program starts: where they can run, it is made again.
 create_prefix() {
   if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
-    [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] || ! wine32_installed || return 0
-    echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system folder"
+    [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && wine32_installed && kernel_runs_32bit ||
+      return 0
+    echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files"
   fi
   echo "setup: creating the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
@@ -44,5 +45,3 @@ REG
   wineserver -w
   touch "$WINEPREFIX/.zuriz-ready"
 }
-
-wine32_installed() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; }
