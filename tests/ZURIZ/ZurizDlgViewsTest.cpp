@@ -389,11 +389,13 @@ TEST(ZurizDlgViews, TimersAndMessagesDuringAStalledStepChangeTheViewsAfterIt)
     SeatLoggingViews(dialog);
     auto* own = static_cast<LoggingView*>(dialog.SeatView(1));
     own->SetFlags(ZF_BURNING);
-    own->stallOn = &dialog;
 
     Listener server;
     const SOCKET peer = ConnectTheDialog(dialog, server);
     ASSERT_NE(peer, INVALID_SOCKET);
+    // Armed only now: the connect's wait runs the game timer, and a step there would take the
+    // one stall.
+    own->stallOn = &dialog;
     const int small = 4096;
     ::setsockopt(theApp.m_socket.m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
     // In the socket before the step begins.

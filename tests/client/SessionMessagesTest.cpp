@@ -974,7 +974,11 @@ TEST_F(SessionMessages, NothingBehindABrokenStreamEndsTheSession)
         SessionRecord::whileShown = [&] {
             run_->server.Push(0, {BoxNotice(1)});
             EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
-            run_->server.PushBytes(0, AsString(Concat(c.broken, WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")))));
+            const Bytes stream = Concat(c.broken, WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")));
+            run_->server.PushBytes(0, AsString(stream));
+            // The close notice is in the socket before the broken message is read, where a look
+            // past the broken message would find it.
+            EXPECT_TRUE(WaitWithoutPumping([&] { return client_.BytesAvailable() >= int(stream.size()); }, 5000));
             PumpUntil([&] { return !client_.closes.empty(); });
         };
         run_->server.Push(0, {BoxNotice(0)});
