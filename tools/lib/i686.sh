@@ -2,10 +2,12 @@
 # refuse 32-bit code and some run it, so only running a 32-bit program tells.
 
 # kernel_runs_32bit: a three-instruction 32-bit Linux program, made with the host's assembler,
-# runs and exits 0. It decides whether the 32-bit Wine is worth installing.
+# runs and exits 0. Where it does, the 32-bit Wine is installed and the i686 suite must run.
+# It is made in the build folder, as the programs that run are: a temporary folder may forbid
+# running programs.
 kernel_runs_32bit() {
   local dir rc=1
-  dir=$(mktemp -d) || return 1
+  mkdir -p "$zuriz_root/build" && dir=$(mktemp -d "$zuriz_root/build/kernel-probe.XXXXXX") || return 1
   printf '.globl _start\n_start:\n  movl $1, %%eax\n  xorl %%ebx, %%ebx\n  int $0x80\n' >"$dir/exit.s"
   if as --32 -o "$dir/exit.o" "$dir/exit.s" 2>/dev/null && ld -m elf_i386 -o "$dir/exit" "$dir/exit.o" 2>/dev/null; then
     "$dir/exit" 2>/dev/null && rc=0

@@ -2,12 +2,12 @@
 # virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh and
 # i686.sh. The prefix is made once, single-threaded: parallel tests racing to create it fail.
 # A prefix made before the 32-bit Wine was installed has an empty 32-bit system folder, in
-# which no i686 program starts: where they can run, it is made again.
+# which no i686 program starts: where they can run, it is made again, once (its ready mark says
+# whether the 32-bit Wine was there when it was made).
 create_prefix() {
   if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
-    [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && wine32_installed && kernel_runs_32bit ||
-      return 0
-    echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files"
+    if grep -qx wine32 "$WINEPREFIX/.zuriz-ready" || ! wine32_installed || ! kernel_runs_32bit; then return 0; fi
+    echo "setup: the Wine prefix $WINEPREFIX was made without the 32-bit Wine"
   fi
   echo "setup: creating the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
@@ -43,5 +43,11 @@ REG
   } | iconv -f UTF-8 -t UTF-16 >"$reg"
   zuriz_wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w
-  touch "$WINEPREFIX/.zuriz-ready"
+  if wine32_installed; then
+    [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] ||
+      echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files; i686 programs will not start in it" >&2
+    echo wine32 >"$WINEPREFIX/.zuriz-ready"
+  else
+    : >"$WINEPREFIX/.zuriz-ready"
+  fi
 }
