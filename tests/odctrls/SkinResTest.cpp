@@ -223,9 +223,11 @@ TEST_F(SkinResTest, TheThemeMessageReReadsAnEditedSkin)
     text.replace(at, oldLine.size(), "ColorBorder=#10#20#30");
     ASSERT_TRUE(WriteFileText(skin, text));
 
-    // Delivered the way any program would: to the windows carrying the theme window's mark.
+    // Delivered the way any program would, to the windows carrying the theme window's mark, but
+    // only to this thread's: a game beside this test on the desktop would reload its own skin,
+    // perhaps inside one of its boxes.
     ODBroadcastRecord record = {ODRegisterThemeMsg(), 0, 0, TRUE};
-    EnumWindows(&CODThemeWnd::BroadcastMessage, reinterpret_cast<LPARAM>(&record));
+    EnumThreadWindows(GetCurrentThreadId(), &CODThemeWnd::BroadcastMessage, reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(CODNcMgrWnd::colorBorder, RGB(10, 20, 30));
     EXPECT_EQ(SendMessageA(theme, ODRegisterThemeMsg(), 0, 0), 0);
     EXPECT_TRUE(ODIsCtrlLibInitialised());
