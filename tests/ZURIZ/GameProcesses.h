@@ -2,6 +2,7 @@
 // texts, and ending by process id every game or lobby that a failed run left showing a window.
 #pragma once
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstring>
 #include <string>
@@ -108,4 +109,27 @@ inline void EndLeftovers()
         if (pid && pid != self)
             EndGameProcess(pid);
     }
+}
+
+// Ends every game or lobby whose program lies in the folder, whether or not it shows a
+// window: a game stopped before its first box shows, or behind a box that never became
+// visible, holds the test runner's output until the test times out.
+inline void EndGamesIn(const std::string& folder)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    const std::string prefix = folder + "\\";
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!p)
+            continue;
+        const std::string path = ProcessImagePath(p);
+        CloseHandle(p);
+        if (path.size() > prefix.size() && lstrcmpiA(path.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
+            EndGameProcess(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
 }

@@ -45,6 +45,7 @@ protected:
     void TearDown() override
     {
         lobby_.Wait(kWaitMs);
+        EndGamesIn(game_.path);
         EndLeftovers();
     }
 
@@ -139,8 +140,10 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         while (!lobby_.Ended(100) && GetTickCount() - start < kWaitMs) {
             if (c.box.empty())
                 continue;
+            // Only a game's boxes: a test program beside this one may show one with the same text.
             for (HWND box : FindDialogs())
-                if (DialogText(box).find(c.box) != std::string::npos && PressDialogButton(box, FirstButtonId(box)))
+                if (IsGameOrLobbyWindow(box) && DialogText(box).find(c.box) != std::string::npos &&
+                    PressDialogButton(box, FirstButtonId(box)))
                     ++pressed;
         }
         EXPECT_EQ(pressed > 0, !c.box.empty()) << c.what;
@@ -153,6 +156,7 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
             ADD_FAILURE() << c.what << ": the game did not end; boxes shown: " << shown;
         }
         const int code = lobby_.Wait(0);
+        EndGamesIn(game_.path);
         EXPECT_NE(code, 0) << c.what;
         EXPECT_NE(code, -1) << c.what;
         const std::string log = Log();
