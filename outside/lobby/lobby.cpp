@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "LaunchRecord.h"
+#include "RunProgram.h"
 
 namespace {
 
@@ -363,21 +364,12 @@ int RunClient(const Options& o)
         AppendQuoted(line, arg);
     }
     const std::string folder = FolderOf(o.client);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    // Wine under a heavy load sometimes refuses a start with ERROR_INTERNAL_ERROR; such a start
-    // is tried again, five times at most.
-    for (int attempt = 0;; ++attempt) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        std::string commandLine = line;
-        if (CreateProcessA(o.client.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                           &si, &pi))
-            break;
-        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 4) {
-            std::fprintf(stderr, "lobby: cannot start %s (error %lu)\n", o.client.c_str(), GetLastError());
-            return kClientNotStarted;
-        }
-        Sleep(200);
+    if (!CreateProcessRetrying(o.client.c_str(), line, 0, si, folder, &pi)) {
+        std::fprintf(stderr, "lobby: cannot start %s (error %lu)\n", o.client.c_str(), GetLastError());
+        return kClientNotStarted;
     }
     const Handle process{pi.hProcess}, thread{pi.hThread};
     if (WaitForSingleObject(pi.hProcess, o.waitMs) != WAIT_OBJECT_0) {

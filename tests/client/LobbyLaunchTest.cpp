@@ -54,6 +54,10 @@ protected:
     const std::string out_ = folder_ / "launch.bin";
 };
 
+// The lobby gives its client no standard handles, so only its exit code says what failed.
+const char kNoRecord[] = "no record came back; the lobby's exit code (93: the client did not start, 94: it did "
+                         "not end): ";
+
 const char kThirteen[] = "3 carol Carol lt 9 acct 127.0.0.1 7002 spare chat 5 extra 77";
 
 std::string Quoted(const std::string& text)
@@ -78,7 +82,7 @@ TEST_F(LobbyLaunch, TheClientReadsTheRecordFromTheBlock)
                                   "--account acct --chat-text chat --chat-word 12 --extra-text ex "
                                   "--extra-number 99 --last-arg 4");
     EXPECT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.ok, 1) << "the lobby's exit code: " << r.exitCode;
+    ASSERT_EQ(r.ok, 1);
     EXPECT_EQ(r.argc, 2);
     EXPECT_EQ(r.record.seat, 2u);
     EXPECT_EQ(LaunchText(r.record.user), "carol");
@@ -97,7 +101,7 @@ TEST_F(LobbyLaunch, AsGivenKeepsTheLobbysSeat)
 {
     SetEnvironmentVariableA("ZURIZ_LAUNCH_AS_GIVEN", "1");
     const ReaderReport r = Launch("--seat 3");
-    ASSERT_EQ(r.ok, 1) << "the lobby's exit code: " << r.exitCode;
+    ASSERT_EQ(r.ok, 1) << kNoRecord << r.exitCode;
     EXPECT_EQ(r.record.seat, 3u);
 }
 
@@ -127,7 +131,7 @@ TEST_F(LobbyLaunch, FormsThatCannotBeReadFailAndLeaveTheRecordEmpty)
 TEST_F(LobbyLaunch, ThirteenAndFourteenArgumentsFillTheRecord)
 {
     ReaderReport r = Launch(std::string("-- ") + kThirteen);
-    ASSERT_EQ(r.ok, 1) << "the lobby's exit code: " << r.exitCode;
+    ASSERT_EQ(r.ok, 1) << kNoRecord << r.exitCode;
     EXPECT_EQ(r.argc, 14);
     EXPECT_EQ(r.record.seat, 2u);
     EXPECT_EQ(LaunchText(r.record.user), "carol");
@@ -136,7 +140,7 @@ TEST_F(LobbyLaunch, ThirteenAndFourteenArgumentsFillTheRecord)
     EXPECT_EQ(r.record.lastArg, 0u);
 
     r = Launch(std::string("-- ") + kThirteen + " 8");
-    ASSERT_EQ(r.ok, 1) << "the lobby's exit code: " << r.exitCode;
+    ASSERT_EQ(r.ok, 1) << kNoRecord << r.exitCode;
     EXPECT_EQ(r.argc, 15);
     EXPECT_EQ(r.record.lastArg, 8u);
 }
@@ -144,7 +148,7 @@ TEST_F(LobbyLaunch, ThirteenAndFourteenArgumentsFillTheRecord)
 TEST_F(LobbyLaunch, AQuotedArgumentWithBlanksArrivesWhole)
 {
     const ReaderReport r = Launch("-- 1 \"two words\" n lt 0 acct host 1 s c 0 e 0");
-    ASSERT_EQ(r.ok, 1) << "the lobby's exit code: " << r.exitCode;
+    ASSERT_EQ(r.ok, 1) << kNoRecord << r.exitCode;
     EXPECT_EQ(LaunchText(r.record.user), "two words");
 }
 

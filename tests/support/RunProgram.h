@@ -22,24 +22,35 @@ inline std::string QuotedCommandLine(const std::string& program, const std::vect
     return commandLine;
 }
 
-// Starts a command line in folder (empty: the current one) with no standard handles and no
-// window. Wine under a heavy load sometimes refuses a start with ERROR_INTERNAL_ERROR; such a
-// start is tried again, five times at most. FALSE, with the last error, when it never started.
-inline bool StartCommandLine(const std::string& commandLine, const std::string& folder, PROCESS_INFORMATION* process)
+// CreateProcessA of the program (null: the command line's first word) with the command line
+// in folder (empty: the current one), handles not inherited. Wine under a heavy load sometimes
+// refuses a start with ERROR_INTERNAL_ERROR; such a start is tried again, five times at most.
+// FALSE, with the last error, when it never started. The stand-in lobby starts its client with
+// it too.
+inline bool CreateProcessRetrying(const char* program, const std::string& commandLine, DWORD flags,
+                                  const STARTUPINFOA& startup, const std::string& folder, PROCESS_INFORMATION* process)
 {
     for (int attempt = 0;; ++attempt) {
-        std::string line = commandLine;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                           folder.empty() ? nullptr : folder.c_str(), &startup, process))
+        std::string line = commandLine;  // CreateProcessA may write to it
+        STARTUPINFOA info = startup;
+        if (CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                           folder.empty() ? nullptr : folder.c_str(), &info, process))
             return true;
         if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 4)
             return false;
         Sleep(200);
     }
+}
+
+// Starts a command line in folder (empty: the current one) with no standard handles and no
+// window, as CreateProcessRetrying does.
+inline bool StartCommandLine(const std::string& commandLine, const std::string& folder, PROCESS_INFORMATION* process)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = startup.hStdInput = INVALID_HANDLE_VALUE;
+    return CreateProcessRetrying(nullptr, commandLine, CREATE_NO_WINDOW, startup, folder, process);
 }
 
 // Runs a command line as given (the program first, quoted when its path has blanks) in
