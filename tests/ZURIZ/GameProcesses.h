@@ -1,5 +1,6 @@
 // What the end-to-end tests share: the main window's title, quoting, the resource library's
-// texts, and ending by process id every game or lobby that a failed run left showing a window.
+// texts, telling a test's own game by its folder, and ending by process id every game or lobby
+// that a failed run left running.
 #pragma once
 #include <windows.h>
 #include <tlhelp32.h>
@@ -111,25 +112,30 @@ inline void EndLeftovers()
     }
 }
 
-// Ends every game or lobby whose program lies in the folder, whether or not it shows a
-// window: a game stopped before its first box shows, or behind a box that never became
-// visible, holds the test runner's output until the test times out.
+// Whether the process runs the game copied into the folder (each test's game has a folder of
+// its own, while other tests' games may run beside it).
+inline bool RunsGameIn(DWORD pid, const std::string& folder)
+{
+    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!p)
+        return false;
+    const std::string path = ProcessImagePath(p);
+    CloseHandle(p);
+    return lstrcmpiA(path.c_str(), (folder + "\\Zuriz.exe").c_str()) == 0;
+}
+
+// Ends the game of the folder, whether or not it shows a window: a game stopped before its
+// first box shows, or behind a box that never became visible, would hold the test runner's
+// output until the test times out.
 inline void EndGamesIn(const std::string& folder)
 {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return;
-    const std::string prefix = folder + "\\";
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (!p)
-            continue;
-        const std::string path = ProcessImagePath(p);
-        CloseHandle(p);
-        if (path.size() > prefix.size() && lstrcmpiA(path.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (RunsGameIn(entry.th32ProcessID, folder))
             EndGameProcess(entry.th32ProcessID);
-    }
     CloseHandle(snapshot);
 }

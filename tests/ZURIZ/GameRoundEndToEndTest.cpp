@@ -157,6 +157,7 @@ protected:
             if (c->pid && !c->lobby.Ended(0))
                 EndGameProcess(c->pid);
             c->lobby.Wait(0);
+            EndGamesIn(c->folder.path);  // a game whose window never showed
         }
         EndLeftovers();
     }
@@ -208,12 +209,7 @@ protected:
         for (HWND w : FindTopWindows(kGameTitle, 800, 600)) {
             DWORD pid = 0;
             const DWORD thread = GetWindowThreadProcessId(w, &pid);
-            HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-            if (!p)
-                continue;
-            const std::string path = ProcessImagePath(p);
-            CloseHandle(p);
-            if (lstrcmpiA(path.c_str(), (c.folder / "Zuriz.exe").c_str()) != 0)
+            if (!RunsGameIn(pid, c.folder.path))
                 continue;
             c.main = w;
             c.bar = GetDlgItem(w, kItemBarId);

@@ -140,9 +140,9 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         while (!lobby_.Ended(100) && GetTickCount() - start < kWaitMs) {
             if (c.box.empty())
                 continue;
-            // Only a game's boxes: a test program beside this one may show one with the same text.
+            // Only this game's boxes: a test program beside this one may show one with the same text.
             for (HWND box : FindDialogs())
-                if (IsGameOrLobbyWindow(box) && DialogText(box).find(c.box) != std::string::npos &&
+                if (RunsGameIn(WindowProcessId(box), game_.path) && DialogText(box).find(c.box) != std::string::npos &&
                     PressDialogButton(box, FirstButtonId(box)))
                     ++pressed;
         }
