@@ -54,9 +54,10 @@ protected:
     const std::string out_ = folder_ / "launch.bin";
 };
 
-// The lobby gives its client no standard handles, so only its exit code says what failed.
-const char kNoRecord[] = "no record came back; the lobby's exit code (93: the client did not start, 94: it did "
-                         "not end): ";
+// The lobby runs with no standard handles, so its own line on a failure is lost and only its
+// exit code says what failed.
+const char kNoRecord[] = "no record came back; the lobby's exit code (93: the client did not start; -1: the lobby "
+                         "did not start or did not end in time; else the lobby's or the client's own): ";
 
 const char kThirteen[] = "3 carol Carol lt 9 acct 127.0.0.1 7002 spare chat 5 extra 77";
 
