@@ -398,6 +398,14 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     };
     // Each coefficient is loaded once for the B blocks of L slots.
     constexpr int B = (18 + L - 1) / L;
+    // Outputs j and N - j read the same rows, loaded once for both where their 2B running
+    // sums, 4 coefficients and 2 row values fit the vector registers (16 on x86-64, 8 on
+    // i686). Where only one output's fit (eight slots side by side on i686, which would
+    // keep four of the six sums on the stack), each output takes a pass of its own.
+    constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
+    constexpr bool kPairFits = 2 * B + 4 + 2 <= kVectorRegisters;
+    constexpr bool kOneFits = B + 2 + 2 <= kVectorRegisters;
+    constexpr int kPairPasses = !kPairFits && kOneFits ? 2 : 1;
     IntLanes<T> clipped[C][B][N];
     for (int c = 0; c < C; ++c) {
         const float(*history)[kHistorySlots] = histories[c];
@@ -420,23 +428,35 @@ template <class T, int Shift, bool EightBit, bool Stereo>
             }
         }
         for (int j = 1; j < H; ++j) {
-            T low[B] = {}, high[B] = {};
             const float* evenRow = history[H + j];
             const float* oddRow = history[H - j];
-            for (int m = 0; m < 8; ++m) {
-                const auto lowEven = tap(j, 2 * m), lowOdd = tap(j, 2 * m + 1);
-                const auto highEven = tap(N - j, 2 * m), highOdd = tap(N - j, 2 * m + 1);
-                for (int b = 0; b < B; ++b) {
-                    const int newest = kFirst + b * L;
-                    T even = Load<T>(evenRow + newest - 2 * m);
-                    T odd = Load<T>(oddRow + newest - 1 - 2 * m);
-                    low[b] = low[b] + (lowEven * even + lowOdd * odd);
-                    high[b] = high[b] + (highEven * even + highOdd * odd);
+            // Both outputs in one pass, or (kPairPasses 2) j in the first and N - j in the
+            // second; unrolled, so each pass keeps only its own sums, and the loop over the
+            // 16 slots kept rolled, so its coefficients are not all hoisted into registers.
+#pragma GCC unroll 2
+            for (int pass = 0; pass < kPairPasses; ++pass) {
+                const bool sumsLow = pass == 0, sumsHigh = pass == kPairPasses - 1;
+                T low[B] = {}, high[B] = {};
+#pragma GCC unroll 1
+                for (int m = 0; m < 8; ++m) {
+                    const auto lowEven = tap(j, 2 * m), lowOdd = tap(j, 2 * m + 1);
+                    const auto highEven = tap(N - j, 2 * m), highOdd = tap(N - j, 2 * m + 1);
+                    for (int b = 0; b < B; ++b) {
+                        const int newest = kFirst + b * L;
+                        T even = Load<T>(evenRow + newest - 2 * m);
+                        T odd = Load<T>(oddRow + newest - 1 - 2 * m);
+                        if (sumsLow)
+                            low[b] = low[b] + (lowEven * even + lowOdd * odd);
+                        if (sumsHigh)
+                            high[b] = high[b] + (highEven * even + highOdd * odd);
+                    }
                 }
-            }
-            for (int b = 0; b < B; ++b) {
-                clipped[c][b][j] = Clip16Lanes(low[b]);
-                clipped[c][b][N - j] = Clip16Lanes(high[b]);
+                for (int b = 0; b < B; ++b) {
+                    if (sumsLow)
+                        clipped[c][b][j] = Clip16Lanes(low[b]);
+                    if (sumsHigh)
+                        clipped[c][b][N - j] = Clip16Lanes(high[b]);
+                }
             }
         }
     }
