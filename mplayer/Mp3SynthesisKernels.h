@@ -32,6 +32,12 @@ typedef float F8 __attribute__((vector_size(32)));
 template <class T>
 constexpr int kLanes = int(sizeof(T) / sizeof(float));
 
+// Whether vectors of T are many against the registers that hold them: eight lanes in a
+// 32-bit build, which has 8 vector registers. The hybrid filter's transposes then go by
+// halves, which keep fewer values live (the 64-bit build is faster with whole ones).
+template <class T>
+constexpr bool kFewRegisters = kLanes<T> == 8 && sizeof(void*) == 4;
+
 template <class T>
 [[gnu::always_inline]] inline T Load(const float* p)
 {
@@ -158,6 +164,56 @@ template <class T>
     }
 }
 
+// Rows r[0..4) of eight lanes: in each half of four lanes, the 4 × 4 block transposed
+// (lane 4h + j of row i becomes lane 4h + i of row j).
+template <class T>
+[[gnu::always_inline]] inline void TransposeHalves(T* r)
+{
+    T t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    T t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    T t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    T t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    r[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    r[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    r[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    r[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+// x[k] = line k of the eight subbands from sb0 on, lane by subband, four lines at a time:
+// as two 4 × 4 transposes (subbands 0-3 and 4-7 in the two halves) that keep half the
+// values live of one 8 × 8. The last block is the one that ends at line 18.
+template <class T>
+[[gnu::always_inline]] inline void LoadLinesByHalves(const float* xr, int sb0, T* x)
+{
+    static_assert(kLanes<T> == 8, "two halves of four lanes");
+#pragma GCC unroll 5
+    for (int k0 = 0; k0 < 18; k0 += 4) {
+        const int first = k0 + 4 <= 18 ? k0 : 14;
+        T block[4];
+        for (int s = 0; s < 4; ++s)
+            block[s] = __builtin_shufflevector(Load<F4>(xr + 18 * (sb0 + s) + first),
+                                               Load<F4>(xr + 18 * (sb0 + s + 4) + first), 0, 1, 2, 3, 4, 5, 6, 7);
+        TransposeHalves(block);
+        for (int j = k0 - first; j < 4; ++j) x[first + j] = block[j];
+    }
+}
+
+// samples[sb0 + lane][i] = out[i][lane] for the padded block of the eight subbands, by the
+// halves of LoadLinesByHalves.
+template <class T>
+[[gnu::always_inline]] inline void StoreSamplesByHalves(T* out, int sb0, float (*samples)[kSlotStride])
+{
+    static_assert(kLanes<T> == 8, "two halves of four lanes");
+#pragma GCC unroll 6
+    for (int i0 = 0; i0 < 24; i0 += 4) {
+        TransposeHalves(out + i0);
+        for (int s = 0; s < 4; ++s) {
+            Store(&samples[sb0 + s][i0], __builtin_shufflevector(out[i0 + s], out[i0 + s], 0, 1, 2, 3));
+            Store(&samples[sb0 + s + 4][i0], __builtin_shufflevector(out[i0 + s], out[i0 + s], 4, 5, 6, 7));
+        }
+    }
+}
+
 // The lanes in reverse order.
 template <class T>
 [[gnu::always_inline]] inline T Reverse(T v)
@@ -264,7 +320,8 @@ template <class T>
 // odd subbands negated), into the subband samples [subband][slot]. The lines and the
 // samples pass through L × L transposes: block k0 of the lines holds each lane's lines
 // k0 .. k0 + L, and 18 not being a multiple of L, the last block is the one that ends
-// at line 18.
+// at line 18. With few registers the transposes go by halves (LoadLinesByHalves); the
+// other paths keep the whole ones inline, where they compile best.
 template <class T>
 [[gnu::always_inline]] inline void HybridGroups(const DecoderTables& tables, const float* xr, const HybridPlan& plan,
                                                 float (*overlap)[32], float (*samples)[kSlotStride])
@@ -279,18 +336,22 @@ template <class T>
         T out[kPadded];
         if (sb0 < plan.audible) {
             T x[18];
-            for (int k0 = 0; k0 + L <= 18; k0 += L) {
-                T block[L];
-                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + k0);
-                Transpose(block);
-                for (int j = 0; j < L; ++j) x[k0 + j] = block[j];
-            }
-            if constexpr (18 % L != 0) {
-                constexpr int first = 18 - L, known = 18 / L * L - first;
-                T block[L];
-                for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + first);
-                Transpose(block);
-                for (int j = known; j < L; ++j) x[first + j] = block[j];
+            if constexpr (kFewRegisters<T>) {
+                LoadLinesByHalves(xr, sb0, x);
+            } else {
+                for (int k0 = 0; k0 + L <= 18; k0 += L) {
+                    T block[L];
+                    for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + k0);
+                    Transpose(block);
+                    for (int j = 0; j < L; ++j) x[k0 + j] = block[j];
+                }
+                if constexpr (18 % L != 0) {
+                    constexpr int first = 18 - L, known = 18 / L * L - first;
+                    T block[L];
+                    for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + first);
+                    Transpose(block);
+                    for (int j = known; j < L; ++j) x[first + j] = block[j];
+                }
             }
             T z[36];
             if (sb0 + L <= plan.longCount) {
@@ -317,9 +378,13 @@ template <class T>
             }
         }
         for (int i = 18; i < kPadded; ++i) out[i] = T{};
-        for (int i0 = 0; i0 < kPadded; i0 += L) {
-            Transpose(out + i0);
-            for (int lane = 0; lane < L; ++lane) Store(&samples[sb0 + lane][i0], out[i0 + lane]);
+        if constexpr (kFewRegisters<T>) {
+            StoreSamplesByHalves(out, sb0, samples);
+        } else {
+            for (int i0 = 0; i0 < kPadded; i0 += L) {
+                Transpose(out + i0);
+                for (int lane = 0; lane < L; ++lane) Store(&samples[sb0 + lane][i0], out[i0 + lane]);
+            }
         }
     }
 }
