@@ -32,11 +32,14 @@ typedef float F8 __attribute__((vector_size(32)));
 template <class T>
 constexpr int kLanes = int(sizeof(T) / sizeof(float));
 
-// Whether vectors of T are many against the registers that hold them: eight lanes in a
-// 32-bit build, which has 8 vector registers. The hybrid filter's transposes then go by
-// halves, which keep fewer values live (the 64-bit build is faster with whole ones).
+// The vector registers of the build: 16 on x86-64, 8 on i686.
+constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
+
+// Whether an L × L transpose of vectors of T, which keeps 2L vectors live, overflows the
+// registers: eight lanes on i686. The hybrid filter's transposes then go by halves, which
+// keep fewer values live (x86-64 is faster with whole ones).
 template <class T>
-constexpr bool kFewRegisters = kLanes<T> == 8 && sizeof(void*) == 4;
+constexpr bool kFewRegisters = 2 * kLanes<T> > kVectorRegisters;
 
 template <class T>
 [[gnu::always_inline]] inline T Load(const float* p)
@@ -165,7 +168,8 @@ template <class T>
 }
 
 // Rows r[0..4) of eight lanes: in each half of four lanes, the 4 × 4 block transposed
-// (lane 4h + j of row i becomes lane 4h + i of row j).
+// (lane 4h + j of row i becomes lane 4h + i of row j). It repeats the first two stages of
+// Transpose's eight lanes on purpose: sharing them changes the code of the whole transposes.
 template <class T>
 [[gnu::always_inline]] inline void TransposeHalves(T* r)
 {
@@ -188,7 +192,7 @@ template <class T>
     static_assert(kLanes<T> == 8, "two halves of four lanes");
 #pragma GCC unroll 5
     for (int k0 = 0; k0 < 18; k0 += 4) {
-        const int first = k0 + 4 <= 18 ? k0 : 14;
+        const int first = k0 + 4 <= 18 ? k0 : 18 - 4;
         T block[4];
         for (int s = 0; s < 4; ++s)
             block[s] = __builtin_shufflevector(Load<F4>(xr + 18 * (sb0 + s) + first),
@@ -204,8 +208,9 @@ template <class T>
 [[gnu::always_inline]] inline void StoreSamplesByHalves(T* out, int sb0, float (*samples)[kSlotStride])
 {
     static_assert(kLanes<T> == 8, "two halves of four lanes");
+    constexpr int kPadded = (18 + 7) / 8 * 8;  // the lines padded to whole blocks, as in HybridGroups
 #pragma GCC unroll 6
-    for (int i0 = 0; i0 < 24; i0 += 4) {
+    for (int i0 = 0; i0 < kPadded; i0 += 4) {
         TransposeHalves(out + i0);
         for (int s = 0; s < 4; ++s) {
             Store(&samples[sb0 + s][i0], __builtin_shufflevector(out[i0 + s], out[i0 + s], 0, 1, 2, 3));
@@ -467,7 +472,6 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     // sums, 4 coefficients and 2 row values fit the vector registers (16 on x86-64, 8 on
     // i686). Where only one output's fit (eight slots side by side on i686, which would
     // keep four of the six sums on the stack), each output takes a pass of its own.
-    constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
     constexpr bool kPairFits = 2 * B + 4 + 2 <= kVectorRegisters;
     constexpr bool kOneFits = B + 2 + 2 <= kVectorRegisters;
     constexpr int kPairPasses = !kPairFits && kOneFits ? 2 : 1;
