@@ -24,11 +24,11 @@ public:
     Mp3BitReaderOf(const uint8_t* data, size_t startBit, size_t bitCount)
         : next_(data + (startBit >> 3)),
           end_(data + ((startBit + bitCount + 7) >> 3)),
-          pos_(startBit),
-          limit_(startBit + bitCount)
+          limit_(startBit + bitCount),
+          atLimit_(ptrdiff_t(startBit & ~size_t(7)) - ptrdiff_t(limit_))
     {
         Refill();
-        Drop(int(startBit & 7));
+        Consume(int(startBit & 7));
     }
 
     // The next count (0..kMaxRead) bits without consuming them.
@@ -67,11 +67,13 @@ public:
             int bytes = (kWordBits - 1 - bits_) >> 3;
             next_ += bytes;
             bits_ += 8 * bytes;
+            atLimit_ += 8 * bytes;
             return;
         }
         while (bits_ <= kWordBits - 8 && next_ < end_) {
             cache_ |= Word(*next_++) << (kWordBits - 8 - bits_);
             bits_ += 8;
+            atLimit_ += 8;
         }
     }
     // count 1..kMaxRead.
@@ -80,27 +82,22 @@ public:
     {
         cache_ <<= count;
         bits_ -= count;
-        pos_ += size_t(count);
     }
 
-    size_t Position() const { return pos_; }
+    size_t Position() const { return size_t(ptrdiff_t(limit_) - (bits_ - atLimit_)); }
     size_t Limit() const { return limit_; }
-    bool AtEnd() const { return pos_ >= limit_; }
-    bool Overrun() const { return pos_ > limit_; }
+    bool AtEnd() const { return bits_ <= atLimit_; }
+    bool Overrun() const { return bits_ < atLimit_; }
 
 private:
-    void Drop(int count)
-    {
-        cache_ <<= count;
-        bits_ -= count;
-    }
-
     const uint8_t* next_ = nullptr;
     const uint8_t* end_ = nullptr;
     Word cache_ = 0;  // the bits ahead, first in the top bit; zero past the data
     int bits_ = 0;    // how many of them are the data's (negative once past its end)
-    size_t pos_ = 0;
     size_t limit_ = 0;
+    // bits_ at the limit: the limit is bits_ - atLimit_ bits ahead. Only a refill moves it,
+    // so that consuming bits changes one count, not a position as well.
+    ptrdiff_t atLimit_ = 0;
 };
 
 // The decoder's reader, of the machine's word.

@@ -15,12 +15,12 @@ namespace mp3 {
 namespace {
 
 // A big-value entry of a code longer than the primary bits points to a second-level
-// table over the bits after them: kPointer | bits << 24 | offset in the pool. Any other
-// entry is a leaf: the bits it takes in its low 5 bits and its two values in bits 8..15
-// and 16..23. A resolved leaf (kResolved) takes the values' sign bits with the code and
-// holds the signed values plus kResolvedBias; an unresolved one holds their magnitudes,
-// and their linbits (for a value of 15 in a table that has them) and sign bits follow
-// the code.
+// table over the bits after them: kPointer | bits << 24 | its offset from the primary
+// table (so that decoding keeps one table pointer). Any other entry is a leaf: the bits
+// it takes in its low 5 bits and its two values in bits 8..15 and 16..23. A resolved
+// leaf (kResolved) takes the values' sign bits with the code and holds the signed values
+// plus kResolvedBias; an unresolved one holds their magnitudes, and their linbits (for a
+// value of 15 in a table that has them) and sign bits follow the code.
 constexpr uint32_t kPointer = 0x80000000u;
 constexpr uint32_t kResolved = 0x20u;
 constexpr int kResolvedBias = DecoderTables::kSignedPowersBias;
@@ -89,7 +89,7 @@ int BuildPairLookup(uint32_t* pool, int& poolUsed, int poolSize, const HuffmanCo
             continue;
         subOffset[prefix] = poolUsed;
         poolUsed += 1 << subBits[prefix];
-        pool[base + prefix] = kPointer | uint32_t(subBits[prefix]) << 24 | uint32_t(subOffset[prefix]);
+        pool[base + prefix] = kPointer | uint32_t(subBits[prefix]) << 24 | uint32_t(subOffset[prefix] - base);
     }
     for (int i = 0; i < count; ++i) {
         const int length = codes[i].length;
@@ -150,36 +150,43 @@ template <bool Linbits, bool RefillFirst, class Reader>
 }
 
 // The reader is worked on as a local copy, so that its state stays in registers while
-// the lines are stored. A refill holds a whole pair; with a 32-bit word, a pair with
-// linbits takes one for its code and then, where needed, one for each value.
+// the lines are stored. With a 64-bit word a refill holds any pair, and it comes once per
+// pair. A 32-bit word holds fewer pairs, so there the reader is refilled only where the
+// bits ahead may run short: before a primary lookup when fewer than its bits are ahead (a
+// primary entry takes at most those), before a second-level lookup when fewer than a pair
+// without linbits takes, and before the sign bits or linbits after an unresolved code.
 template <bool Linbits, class Reader, class Out>
 int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line, int end)
 {
     static_assert(kMaxPlainPairBits <= Reader::kRefilledBits && kMaxValueBits <= Reader::kRefilledBits,
                   "a refill holds a pair without linbits, and a value's linbits and sign");
-    constexpr bool kRefillPerValue = Linbits && kMaxPairBits > Reader::kRefilledBits;
-    constexpr int kRefillBelow = !Linbits ? kMaxPlainPairBits : kRefillPerValue ? kMaxCodeBits : kMaxPairBits;
+    constexpr bool kWholePair = kMaxPairBits <= Reader::kRefilledBits;
+    constexpr int kPairBits = Linbits ? kMaxPairBits : kMaxPlainPairBits;
     const DecoderTables& tables = Tables();
-    const uint32_t* pool = tables.huffmanPool;
     const uint32_t* entries = table.entries;
     const int primary = table.primaryBits;
+    const int refillBelow = kWholePair ? kPairBits : primary;
     const int linbits = table.linbits;
     Reader reader = source;
     for (; line < end; line += 2) {
-        if (reader.Buffered() < kRefillBelow)
+        if (reader.Buffered() < refillBelow)
             reader.Refill();
         uint32_t entry = entries[reader.PeekBuffered(primary)];
         if (entry & kPointer) {
             reader.Consume(primary);
-            entry = pool[(entry & 0xffffff) + reader.PeekBuffered(int(entry >> 24) & 0x7f)];
+            if (!kWholePair && reader.Buffered() < kMaxPlainPairBits)
+                reader.Refill();
+            entry = entries[(entry & 0xffffff) + reader.PeekBuffered(int(entry >> 24) & 0x7f)];
         }
         reader.Consume(int(entry & 31));
         if (entry & kResolved) {
             PutResolved(lines, line, (entry >> 8) & 255, tables);
             PutResolved(lines, line + 1, (entry >> 16) & 255, tables);
         } else {
-            int x = FinishValue<Linbits, kRefillPerValue>(reader, int(entry >> 8) & 255, linbits);
-            int y = FinishValue<Linbits, kRefillPerValue>(reader, int(entry >> 16) & 255, linbits);
+            if (!kWholePair && !Linbits && reader.Buffered() < 2)
+                reader.Refill();
+            int x = FinishValue < Linbits, !kWholePair && Linbits > (reader, int(entry >> 8) & 255, linbits);
+            int y = FinishValue < Linbits, !kWholePair && Linbits > (reader, int(entry >> 16) & 255, linbits);
             Put(lines, line, x, tables);
             Put(lines, line + 1, y, tables);
         }
@@ -216,22 +223,33 @@ int DecodePairsWith(Reader& reader, int table, Out* lines, int line, int end)
     for (int i = 0; i < count; ++i) lines[i] = values[i];
 }
 
-template <class Reader, class Out>
-int DecodeQuadruples(Reader& source, int table, Out* lines, int line, int limit)
+// One quadruple's code and signs with count1 table Table; false when they would end past
+// the reader's limit.
+template <int Table, class Reader>
+[[gnu::always_inline]] inline bool ReadQuadruple(Reader& reader, const DecoderTables& tables, uint32_t& entry)
+{
+    constexpr int kBits = DecoderTables::kCount1Bits[Table];
+    if (reader.Buffered() < kBits)
+        reader.Refill();
+    entry = tables.count1[Table][reader.PeekBuffered(kBits)];
+    reader.Consume(int(entry & 15));
+    return !reader.Overrun();
+}
+
+// Whole quadruples while four lines are left, then the one that the limit cuts: the hot
+// loop keeps no count of lines to write. The table is a constant, so that its bits are
+// an immediate shift and its entries an offset from the tables.
+template <int Table, class Reader, class Out>
+int DecodeQuadruples(Reader& source, Out* lines, int line, int limit)
 {
     const DecoderTables& tables = Tables();
-    const uint32_t* quadruples = tables.count1[table & 1];
-    const int bits = DecoderTables::kCount1Bits[table & 1];
     Reader reader = source;
-    while (line < limit && !reader.AtEnd()) {
-        if (reader.Buffered() < bits)
-            reader.Refill();
-        uint32_t entry = quadruples[reader.PeekBuffered(bits)];
-        reader.Consume(int(entry & 15));
-        if (reader.Overrun())
-            break;
-        PutQuadruple(lines + line, entry, limit - line < 4 ? limit - line : 4, tables);
-        line += 4;
+    uint32_t entry;
+    for (; line < limit - 3 && !reader.AtEnd() && ReadQuadruple<Table>(reader, tables, entry); line += 4)
+        PutQuadruple(lines + line, entry, 4, tables);
+    if (line < limit && !reader.AtEnd() && ReadQuadruple<Table>(reader, tables, entry)) {
+        PutQuadruple(lines + line, entry, limit - line, tables);
+        line = limit;
     }
     source = reader;
     return line < limit ? line : limit;
@@ -254,13 +272,15 @@ int DecodeBigValuePairs(Mp3BitReaderOf<Word>& reader, int table, float* powers, 
 template <class Word>
 int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, int32_t* values, int line, int limit)
 {
-    return DecodeQuadruples(reader, table, values, line, limit);
+    return table & 1 ? DecodeQuadruples<1>(reader, values, line, limit)
+                     : DecodeQuadruples<0>(reader, values, line, limit);
 }
 
 template <class Word>
 int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, float* powers, int line, int limit)
 {
-    return DecodeQuadruples(reader, table, powers, line, limit);
+    return table & 1 ? DecodeQuadruples<1>(reader, powers, line, limit)
+                     : DecodeQuadruples<0>(reader, powers, line, limit);
 }
 
 // Both words on every target: the decoder takes the machine's, and the tests decode with
