@@ -162,6 +162,8 @@ int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line
                   "a refill holds a pair without linbits, and a value's linbits and sign");
     constexpr bool kWholePair = kMaxPairBits <= Reader::kRefilledBits;
     constexpr int kPairBits = Linbits ? kMaxPairBits : kMaxPlainPairBits;
+    // A reader that cannot hold a whole pair with its linbits refills before each value.
+    constexpr bool kRefillPerValue = !kWholePair && Linbits;
     const DecoderTables& tables = Tables();
     const uint32_t* entries = table.entries;
     const int primary = table.primaryBits;
@@ -185,8 +187,8 @@ int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line
         } else {
             if (!kWholePair && !Linbits && reader.Buffered() < 2)
                 reader.Refill();
-            int x = FinishValue < Linbits, !kWholePair && Linbits > (reader, int(entry >> 8) & 255, linbits);
-            int y = FinishValue < Linbits, !kWholePair && Linbits > (reader, int(entry >> 16) & 255, linbits);
+            int x = FinishValue<Linbits, kRefillPerValue>(reader, int(entry >> 8) & 255, linbits);
+            int y = FinishValue<Linbits, kRefillPerValue>(reader, int(entry >> 16) & 255, linbits);
             Put(lines, line, x, tables);
             Put(lines, line + 1, y, tables);
         }
