@@ -49,3 +49,17 @@ wine_runs_i686() {
   fi
   return 1
 }
+
+# benchmark_builds tool: the Windows builds a benchmark measures, in builds: win64, and win32
+# where build/win32 is there and this machine runs it; otherwise one line, headed by the tool's
+# name, says why the i686 build is not measured.
+benchmark_builds() {
+  builds=(win64)
+  if [ ! -f "$zuriz_root/build/win32/build.ninja" ]; then
+    echo "$1: the i686 build is not measured: there is no build/win32; run tools/test first"
+  elif wine_runs_i686; then
+    builds+=(win32)
+  else
+    echo "$1: the i686 build is not measured: $i686_not_run_why"
+  fi
+}
