@@ -41,25 +41,27 @@ inline std::string ProcessImagePath(HANDLE process)
     return std::string(path, size);
 }
 
-// Whether the process is a game or a lobby (not another test program showing a box).
-inline bool IsGameOrLobby(HANDLE process)
+// The full path of the program of process pid, empty when it cannot be read.
+inline std::string ProcessImagePathOf(DWORD pid)
 {
-    const std::string path = ProcessImagePath(process);
+    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!p)
+        return {};
+    const std::string path = ProcessImagePath(p);
+    CloseHandle(p);
+    return path;
+}
+
+// Whether the program is a game or a lobby (not another test program showing a box).
+inline bool IsGameOrLobbyPath(const std::string& path)
+{
     const size_t slash = path.find_last_of('\\');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return lstrcmpiA(name.c_str(), "Zuriz.exe") == 0 || lstrcmpiA(name.c_str(), "lobby.exe") == 0;
 }
 
 // Whether the window is a game's or a lobby's (test programs show the game's windows too).
-inline bool IsGameOrLobbyWindow(HWND hwnd)
-{
-    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, WindowProcessId(hwnd));
-    if (!p)
-        return false;
-    const bool game = IsGameOrLobby(p);
-    CloseHandle(p);
-    return game;
-}
+inline bool IsGameOrLobbyWindow(HWND hwnd) { return IsGameOrLobbyPath(ProcessImagePathOf(WindowProcessId(hwnd))); }
 
 // The games' main windows, not those of test programs.
 inline std::vector<HWND> FindGameMainWindows()
@@ -90,7 +92,7 @@ inline bool EndGameProcess(DWORD pid)
 {
     bool ended = false;
     if (HANDLE p = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
-        if (IsGameOrLobby(p)) {
+        if (IsGameOrLobbyPath(ProcessImagePath(p))) {
             ended = TerminateProcess(p, 1) != FALSE;
             WaitForSingleObject(p, 5000);
         }
@@ -116,12 +118,7 @@ inline void EndLeftovers()
 // its own, while other tests' games may run beside it).
 inline bool RunsGameIn(DWORD pid, const std::string& folder)
 {
-    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!p)
-        return false;
-    const std::string path = ProcessImagePath(p);
-    CloseHandle(p);
-    return lstrcmpiA(path.c_str(), (folder + "\\Zuriz.exe").c_str()) == 0;
+    return lstrcmpiA(ProcessImagePathOf(pid).c_str(), (folder + "\\Zuriz.exe").c_str()) == 0;
 }
 
 // Ends the game of the folder, whether or not it shows a window: a game stopped before its

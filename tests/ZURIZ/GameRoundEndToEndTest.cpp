@@ -152,12 +152,11 @@ protected:
     {
         if (HasFailure())
             std::fprintf(stderr, "What the server received:\n%s", RecordText(server_->server.Received()).c_str());
-        // What still runs after a failure is ended by its process id.
+        // What still runs after a failure is ended by its process id, a game whose window never
+        // showed too.
         for (auto& c : clients_) {
-            if (c->pid && !c->lobby.Ended(0))
-                EndGameProcess(c->pid);
+            EndGamesIn(c->folder.path);
             c->lobby.Wait(0);
-            EndGamesIn(c->folder.path);  // a game whose window never showed
         }
         EndLeftovers();
     }
