@@ -245,8 +245,7 @@ public:
         line.append(TestBinFolder()).append("\\gameserver.exe\" ").append(arguments);
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        started =
-            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+        started = CreateProcessRetrying(nullptr, line, CREATE_NO_WINDOW, si, {}, &pi);
     }
     ~ServerProcess()
     {
