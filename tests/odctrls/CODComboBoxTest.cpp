@@ -256,11 +256,11 @@ TEST_F(ComboFixture, SelectionAndListTexts)
     EXPECT_STREQ(combo.GetWindowText(), "choice 1");
 }
 
-TEST_F(ComboFixture, ItemDataKeepsAPointerAboveFourGigabytes)
+TEST_F(ComboFixture, ItemDataKeepsAWholePointer)
 {
     Make();
     Fill(2);
-    const DWORD_PTR wide = DWORD_PTR(0x7FF612345678ull);
+    const DWORD_PTR wide = kWideItemData;
     EXPECT_EQ(combo.SetItemData(1, wide), 0);
     EXPECT_EQ(combo.GetItemData(1), wide);
     EXPECT_EQ(List().GetItemData(1), wide);

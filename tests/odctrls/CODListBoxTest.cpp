@@ -389,11 +389,11 @@ TEST_F(ListBoxFixture, AnOwnerDrawnSubclassMeasuresAndDraws)
     owner.DestroyWindow();
 }
 
-// Item data is wide enough for a pointer: a value above 4 GiB comes back whole from every way in
-// and out, and reaches an owner-drawn subclass's measuring and drawing.
-TEST_F(ListBoxFixture, ItemDataKeepsAPointerAboveFourGigabytes)
+// Item data is wide enough for a pointer: a value of the pointer's whole width comes back whole
+// from every way in and out, and reaches an owner-drawn subclass's measuring and drawing.
+TEST_F(ListBoxFixture, ItemDataKeepsAWholePointer)
 {
-    const DWORD_PTR wide = DWORD_PTR(0x7FF612345678ull), other = DWORD_PTR(0x0000000180000010ull);
+    const DWORD_PTR wide = kWideItemData, other = DWORD_PTR(0x0000000180000010ull);
     RecordingOwnerDraw owner;
     Make(LBS_OWNERDRAWVARIABLE, &owner);
     owner.AddString("added", wide);

@@ -18,6 +18,11 @@
 #include "MessagePump.h"
 #include "PixelCanvas.h"
 
+// Item data that uses a pointer's whole width, its top half's top bits set: above 4 GiB on
+// x86-64 and above 2 GiB on i686, so that a list keeping it in a narrower or signed field
+// would cut or widen it.
+inline const DWORD_PTR kWideItemData = DWORD_PTR(0x7FF6F2345678ull);
+
 // A dialog template with no items: a visible pop-up without caption or frame, so that its
 // window and client areas are the same.
 inline std::vector<WORD> BlankDialogTemplate()
