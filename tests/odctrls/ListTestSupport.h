@@ -18,10 +18,10 @@
 #include "MessagePump.h"
 #include "PixelCanvas.h"
 
-// Item data that uses a pointer's whole width, its top half's top bits set: above 4 GiB on
-// x86-64 and above 2 GiB on i686, so that a list keeping it in a narrower or signed field
-// would cut or widen it.
-inline const DWORD_PTR kWideItemData = DWORD_PTR(0x7FF6F2345678ull);
+// Item data as wide as a pointer, the top bit of its low 32 bits set: on x86-64 an address
+// above 4 GiB, which a 32-bit field cuts and a sign-extended one changes; on i686 0xF2345678,
+// above 2 GiB, which a list that takes a negative result for an error loses.
+constexpr DWORD_PTR kWideItemData = DWORD_PTR(0x7FF6F2345678ull);
 
 // A dialog template with no items: a visible pop-up without caption or frame, so that its
 // window and client areas are the same.

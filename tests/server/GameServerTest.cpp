@@ -235,37 +235,14 @@ TEST(GameServer, PushesArriveWholeInEveryForm)
     EXPECT_EQ(alice.Next(kWaitMs).Id(), 0x2E002u);
 }
 
-// gameserver.exe as a child process, ended by its process handle if it outlives the test.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& arguments)
-    {
-        // Joined by appending: GCC 12 warns falsely on "literal" + string chains.
-        std::string line(1, '"');
-        line.append(TestBinFolder()).append("\\gameserver.exe\" ").append(arguments);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        started = CreateProcessRetrying(nullptr, line, CREATE_NO_WINDOW, si, {}, &pi);
-    }
-    ~ServerProcess()
-    {
-        if (!started)
-            return;
-        if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
-            TerminateProcess(pi.hProcess, 1);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    int Wait(DWORD timeoutMs)
-    {
-        DWORD code = DWORD(-1);
-        if (started && WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
-            GetExitCodeProcess(pi.hProcess, &code);
-        return int(code);
-    }
-    bool started = false;
-    PROCESS_INFORMATION pi{};
-};
+// The command line of gameserver.exe with the arguments.
+std::string ServerCommandLine(const std::string& arguments)
+{
+    // Joined by appending: GCC 12 warns falsely on "literal" + string chains.
+    std::string line(1, '"');
+    line.append(TestBinFolder()).append("\\gameserver.exe\" ").append(arguments);
+    return line;
+}
 
 // A client of the program's port, tried for up to 5 s while the program starts listening.
 std::unique_ptr<TestClient> ConnectOnceListening(WORD port)
@@ -302,8 +279,8 @@ TEST(GameServerProgram, RunsItsScriptAndEndsWhenThePlayerLeaves)
     std::string arguments = "--port ";
     arguments.append(std::to_string(port)).append(" --players 1 --script \"").append(folder / "script.txt");
     arguments.append("\" --max-seconds 30");
-    ServerProcess process(arguments);
-    ASSERT_TRUE(process.started);
+    ChildProcess process;
+    ASSERT_TRUE(process.Start(ServerCommandLine(arguments)));
     const std::unique_ptr<TestClient> client = ConnectOnceListening(port);
     ASSERT_TRUE(client->Connected());
     ASSERT_TRUE(client->Login("alice", 0));
@@ -340,8 +317,8 @@ TEST(GameServerProgram, RefereesRoundsOnItsMapWithBotsAndAFixedBeanSequence)
     std::string arguments = "--port ";
     arguments.append(std::to_string(port)).append(" --players 1 --bots 2 --map \"").append(map);
     arguments.append("\" --beans \"").append(folder / "beans.txt").append("\" --round-seconds 90 --max-seconds 30");
-    ServerProcess process(arguments);
-    ASSERT_TRUE(process.started);
+    ChildProcess process;
+    ASSERT_TRUE(process.Start(ServerCommandLine(arguments)));
     const std::unique_ptr<TestClient> client = ConnectOnceListening(port);
     ASSERT_TRUE(client->Connected());
     ASSERT_TRUE(client->Login("alice", 0));
