@@ -37,7 +37,8 @@ constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
 
 // Whether an L × L transpose of vectors of T, which keeps 2L vectors live, overflows the
 // registers: eight lanes on i686. The hybrid filter's transposes then go by halves, which
-// keep fewer values live (x86-64 is faster with whole ones).
+// keep fewer values live (x86-64 is faster with whole ones), and the synthesis takes shapes
+// of its own (Fdct32Rows).
 template <class T>
 constexpr bool kFewRegisters = 2 * kLanes<T> > kVectorRegisters;
 
@@ -446,6 +447,38 @@ template <int N, class T>
     }
 }
 
+// Fdct32 for few registers, from the rows in[n * InStride] to out[k * OutStride] (counted
+// in floats): the subband samples straight into the history, where the other shape copies
+// them in and out through arrays of 32 vectors in rolled loops. Each halving finishes its
+// sums and differences before its halves start, and the odd outputs are summed in their
+// rows, so few vectors are live at a time. The loops are unrolled whole (at -O2 too), so
+// every offset is a constant.
+template <int N, int InStride, int OutStride, class T>
+[[gnu::always_inline]] inline void Fdct32Rows(const float* in, float* out, const DecoderTables& tables)
+{
+    if constexpr (N == 1) {
+        Store(out, Load<T>(in));
+    } else {
+        constexpr int H = N / 2;
+        constexpr int L = kLanes<T>;
+        const float* secant = tables.DctSecant[Log2(N)];
+        alignas(32) float sums[H * L], differences[H * L];
+#pragma GCC unroll 16
+        for (int n = 0; n < H; ++n) {
+            T a = Load<T>(in + n * InStride), b = Load<T>(in + (N - 1 - n) * InStride);
+            Store(sums + n * L, a + b);
+            Store(differences + n * L, (a - b) * secant[n]);
+        }
+        Fdct32Rows<H, L, 2 * OutStride, T>(sums, out, tables);
+        Fdct32Rows<H, L, 2 * OutStride, T>(differences, out + OutStride, tables);
+#pragma GCC unroll 16
+        for (int k = 0; k + 1 < H; ++k) {
+            float* at = out + (2 * k + 1) * OutStride;
+            Store(at, Load<T>(at) + Load<T>(at + 2 * OutStride));
+        }
+    }
+}
+
 // The window sum of the synthesis over the DCT values of this granule's slots and the 15
 // before (see SynthesizeGranule), each output clipped to 16 bits (or its high byte), then
 // the history moved on by the granule's 18 slots.
@@ -591,11 +624,17 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     static_assert(N % L == 0, "whole blocks of outputs");
     for (int c = 0; c < C; ++c)
         for (int t0 = 0; t0 < 18; t0 += L) {
-            T in[N], dct[N];
-            for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
-            Fdct32<N>(in, dct, tables);
-            for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
+            if constexpr (kFewRegisters<T>) {
+                Fdct32Rows<N, kSlotStride, kHistorySlots, T>(&subbands[c][0][t0], &histories[c][0][kFirst + t0],
+                                                             tables);
+            } else {
+                T in[N], dct[N];
+                for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
+                Fdct32<N>(in, dct, tables);
+                for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
+            }
         }
+
     SynthesisWindow16<T, Shift, EightBit, Stereo>(tables, histories, out);
 }
 
