@@ -38,7 +38,7 @@ constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
 // Whether an L × L transpose of vectors of T, which keeps 2L vectors live, overflows the
 // registers: eight lanes on i686. The hybrid filter's transposes then go by halves, which
 // keep fewer values live (x86-64 is faster with whole ones), and the synthesis takes shapes
-// of its own (Fdct32Rows).
+// of its own (Fdct32Rows, WindowOneByOne).
 template <class T>
 constexpr bool kFewRegisters = 2 * kLanes<T> > kVectorRegisters;
 
@@ -79,9 +79,16 @@ template <class T>
     } else {
         using I = IntLanes<T>;
         T high = T{} + 32767.0f, low = T{} - 32768.0f, half = T{} + 0.5f;
-        I above = v >= high, below = v <= low;
-        v = T((I(v) & ~above) | (I(high) & above));
-        v = T((I(v) & ~below) | (I(low) & below));
+        if constexpr (kFewRegisters<T>) {
+            // Blended as floats, the bounds serve the compares and the blends alike, so the
+            // four constants stay in registers; the int blends take them again as ints.
+            v = v >= high ? high : v;
+            v = v <= low ? low : v;
+        } else {
+            I above = v >= high, below = v <= low;
+            v = T((I(v) & ~above) | (I(high) & above));
+            v = T((I(v) & ~below) | (I(low) & below));
+        }
         // Rounded half away from zero, as Clip16: ±0.5 with the sign of v, then truncated.
         I sign = I(v) & (I{} + int32_t(0x80000000u));
         return __builtin_convertvector(v + T(sign | I(half)), I);
@@ -479,6 +486,55 @@ template <int N, int InStride, int OutStride, class T>
     }
 }
 
+// Output j of SynthesisWindow16's window sum for few registers, clipped into clipped[b][j]:
+// the sums over its 16 slots of the rows' values times its coefficients, the odd ones on
+// oddRow and (if Even) the even ones on evenRow. Its B sums fit the registers beside two
+// coefficients and two products. The loop over the blocks is unrolled whole (at -O2 too);
+// the one over the slots takes two coefficient pairs a turn, which halves the loop's own
+// instructions and still leaves the coefficients in memory.
+template <class T, int Shift, bool Even, int B>
+[[gnu::always_inline]] inline void WindowOutput(const DecoderTables& tables, int j, const float* evenRow,
+                                                const float* oddRow, IntLanes<T> (*clipped)[32 >> Shift])
+{
+    constexpr int L = kLanes<T>;
+    constexpr int kFirst = 15;  // this granule's first slot
+    static_assert(B <= 16, "the blocks' loops unroll whole");
+    const float* taps = tables.SynthesisCoefficients[Shift][j];
+    T sums[B] = {};
+#pragma GCC unroll 2
+    for (int m = 0; m < 8; ++m) {
+        const float evenTap = taps[2 * m], oddTap = taps[2 * m + 1];
+#pragma GCC unroll 16
+        for (int b = 0; b < B; ++b) {
+            const int newest = kFirst + b * L;
+            T odd = Load<T>(oddRow + newest - 1 - 2 * m);
+            if constexpr (Even)
+                sums[b] = sums[b] + (evenTap * Load<T>(evenRow + newest - 2 * m) + oddTap * odd);
+            else
+                sums[b] = sums[b] + oddTap * odd;
+        }
+    }
+#pragma GCC unroll 16
+    for (int b = 0; b < B; ++b) clipped[b][j] = Clip16Lanes(sums[b]);
+}
+
+// SynthesisWindow16's window sums of one channel for few registers, one output at a time:
+// the outputs j and N - j that share rows would keep 2B sums live.
+template <class T, int Shift, int B>
+[[gnu::always_inline]] inline void WindowOneByOne(const DecoderTables& tables, const float (*history)[kHistorySlots],
+                                                  IntLanes<T> (*clipped)[32 >> Shift])
+{
+    constexpr int N = 32 >> Shift;
+    constexpr int H = N / 2;
+    WindowOutput<T, Shift, true, B>(tables, 0, history[H], history[H], clipped);
+    WindowOutput<T, Shift, false, B>(tables, H, nullptr, history[0], clipped);
+#pragma GCC unroll 1
+    for (int j = 1; j < H; ++j) {
+        WindowOutput<T, Shift, true, B>(tables, j, history[H + j], history[H - j], clipped);
+        WindowOutput<T, Shift, true, B>(tables, N - j, history[H + j], history[H - j], clipped);
+    }
+}
+
 // The window sum of the synthesis over the DCT values of this granule's slots and the 15
 // before (see SynthesizeGranule), each output clipped to 16 bits (or its high byte), then
 // the history moved on by the granule's 18 slots.
@@ -501,43 +557,35 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     };
     // Each coefficient is loaded once for the B blocks of L slots.
     constexpr int B = (18 + L - 1) / L;
-    // Outputs j and N - j read the same rows, loaded once for both where their 2B running
-    // sums, 4 coefficients and 2 row values fit the vector registers (16 on x86-64, 8 on
-    // i686). Where only one output's fit (eight slots side by side on i686, which would
-    // keep four of the six sums on the stack), each output takes a pass of its own.
-    constexpr bool kPairFits = 2 * B + 4 + 2 <= kVectorRegisters;
-    constexpr bool kOneFits = B + 2 + 2 <= kVectorRegisters;
-    constexpr int kPairPasses = !kPairFits && kOneFits ? 2 : 1;
     IntLanes<T> clipped[C][B][N];
     for (int c = 0; c < C; ++c) {
         const float(*history)[kHistorySlots] = histories[c];
-        // j = 0 and j = H stand alone; j = H has no even term.
-        {
-            T first[B] = {}, middle[B] = {};
-            for (int m = 0; m < 8; ++m) {
-                const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
+        if constexpr (kFewRegisters<T>) {
+            WindowOneByOne<T, Shift, B>(tables, history, clipped[c]);
+        } else {
+            // j = 0 and j = H stand alone; j = H has no even term.
+            {
+                T first[B] = {}, middle[B] = {};
+                for (int m = 0; m < 8; ++m) {
+                    const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
+                    for (int b = 0; b < B; ++b) {
+                        const int newest = kFirst + b * L;
+                        T even = Load<T>(&history[H][newest - 2 * m]);
+                        T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
+                        first[b] = first[b] + (evenTap * even + oddTap * odd);
+                        middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
+                    }
+                }
                 for (int b = 0; b < B; ++b) {
-                    const int newest = kFirst + b * L;
-                    T even = Load<T>(&history[H][newest - 2 * m]);
-                    T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
-                    first[b] = first[b] + (evenTap * even + oddTap * odd);
-                    middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
+                    clipped[c][b][0] = Clip16Lanes(first[b]);
+                    clipped[c][b][H] = Clip16Lanes(middle[b]);
                 }
             }
-            for (int b = 0; b < B; ++b) {
-                clipped[c][b][0] = Clip16Lanes(first[b]);
-                clipped[c][b][H] = Clip16Lanes(middle[b]);
-            }
-        }
-        for (int j = 1; j < H; ++j) {
-            const float* evenRow = history[H + j];
-            const float* oddRow = history[H - j];
-            // Both outputs in one pass, or (kPairPasses 2) j in the first and N - j in the
-            // second; unrolled, so each pass keeps only its own sums, and the loop over the
-            // 16 slots kept rolled, so its coefficients are not all hoisted into registers.
-#pragma GCC unroll 2
-            for (int pass = 0; pass < kPairPasses; ++pass) {
-                const bool sumsLow = pass == 0, sumsHigh = pass == kPairPasses - 1;
+            // Outputs j and N - j read the same rows, loaded once for both. The loop over the 16
+            // slots is kept rolled, so its coefficients are not all hoisted into registers.
+            for (int j = 1; j < H; ++j) {
+                const float* evenRow = history[H + j];
+                const float* oddRow = history[H - j];
                 T low[B] = {}, high[B] = {};
 #pragma GCC unroll 1
                 for (int m = 0; m < 8; ++m) {
@@ -547,17 +595,13 @@ template <class T, int Shift, bool EightBit, bool Stereo>
                         const int newest = kFirst + b * L;
                         T even = Load<T>(evenRow + newest - 2 * m);
                         T odd = Load<T>(oddRow + newest - 1 - 2 * m);
-                        if (sumsLow)
-                            low[b] = low[b] + (lowEven * even + lowOdd * odd);
-                        if (sumsHigh)
-                            high[b] = high[b] + (highEven * even + highOdd * odd);
+                        low[b] = low[b] + (lowEven * even + lowOdd * odd);
+                        high[b] = high[b] + (highEven * even + highOdd * odd);
                     }
                 }
                 for (int b = 0; b < B; ++b) {
-                    if (sumsLow)
-                        clipped[c][b][j] = Clip16Lanes(low[b]);
-                    if (sumsHigh)
-                        clipped[c][b][N - j] = Clip16Lanes(high[b]);
+                    clipped[c][b][j] = Clip16Lanes(low[b]);
+                    clipped[c][b][N - j] = Clip16Lanes(high[b]);
                 }
             }
         }
