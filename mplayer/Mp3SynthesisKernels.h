@@ -38,7 +38,7 @@ constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
 // Whether an L × L transpose of vectors of T, which keeps 2L vectors live, overflows the
 // registers: eight lanes on i686. The hybrid filter's transposes then go by halves, which
 // keep fewer values live (x86-64 is faster with whole ones), and the synthesis takes shapes
-// of its own (Fdct32Rows, WindowOneByOne).
+// of its own (Fdct32Rows, WindowOneByOne, StorePackedSlots).
 template <class T>
 constexpr bool kFewRegisters = 2 * kLanes<T> > kVectorRegisters;
 
@@ -486,6 +486,71 @@ template <int N, int InStride, int OutStride, class T>
     }
 }
 
+typedef int16_t S16 __attribute__((vector_size(32)));
+typedef uint16_t U16 __attribute__((vector_size(32)));
+
+// The low 16 bits of each lane of a, then of b, in one lane: two 16-bit samples in their
+// order in the output.
+template <class I>
+[[gnu::always_inline]] inline I PackLow16(I a, I b)
+{
+    return I(__builtin_shufflevector(S16(a), S16(b << 16), 0, 17, 2, 19, 4, 21, 6, 23, 8, 25, 10, 27, 12, 29, 14, 31));
+}
+
+// The 8-bit samples (as Narrow) of a, b, c and d in one lane, in that order.
+template <class I>
+[[gnu::always_inline]] inline I PackHigh8(I a, I b, I c, I d)
+{
+    U16 ac = U16(PackLow16(a, c)), bd = U16(PackLow16(b, d));
+    return I((ac >> 8) | (bd & 0xff00)) ^ int32_t(0x80808080u);
+}
+
+// The clipped samples of the granule's 18 slots into the output, for few registers: packed
+// first, two or four to a 32-bit lane in their order in the output (a slot's sample s is
+// output s / C of channel s % C), so that one transpose by the halves of TransposeHalves
+// turns a block's lanes by slot into slots, 16 bytes of a slot at a time, with 8 vectors
+// live; transposing each channel's int32 lanes whole keeps 16 live. Unrolled whole (at -O2
+// too), so the samples' places and each block's count of slots are constants.
+template <bool EightBit, int C, int B, int N, class I>
+[[gnu::always_inline]] inline void StorePackedSlots(const I (&clipped)[C][B][N], uint8_t* out)
+{
+    constexpr int L = 8;
+    constexpr int kPerLane = EightBit ? 4 : 2;
+    constexpr int kRowBytes = N * C * 4 / kPerLane;  // the samples of one slot
+    constexpr int kRowLanes = kRowBytes / 4;
+    constexpr int kStoreBytes = kRowBytes < 16 ? kRowBytes : 16;  // 8 for eight 8-bit samples
+    static_assert(N * C % kPerLane == 0 && kRowBytes % kStoreBytes == 0, "whole lanes and stores in a slot");
+    static_assert(sizeof(I) == L * 4 && B == 3 && kRowLanes <= 32, "the loops' unroll counts");
+#pragma GCC unroll 3
+    for (int b = 0; b < B; ++b) {
+        const int slots = 18 - b * L < L ? 18 - b * L : L;
+        auto sample = [&](int s) { return clipped[s % C][b][s / C]; };
+#pragma GCC unroll 8
+        for (int lane0 = 0; lane0 < kRowLanes; lane0 += 4) {
+            I packed[4];
+            for (int i = 0; i < 4; ++i) {
+                const int s = (lane0 + i) * kPerLane;
+                if (lane0 + i >= kRowLanes)
+                    packed[i] = I{};
+                else if constexpr (EightBit)
+                    packed[i] = PackHigh8(sample(s), sample(s + 1), sample(s + 2), sample(s + 3));
+                else
+                    packed[i] = PackLow16(sample(s), sample(s + 1));
+            }
+            TransposeHalves(packed);
+            for (int h = 0; h < 2; ++h)
+                for (int i = 0; i < 4; ++i) {
+                    const int t = 4 * h + i;
+                    if (t >= slots)
+                        break;
+                    auto half = h == 0 ? __builtin_shufflevector(packed[i], packed[i], 0, 1, 2, 3)
+                                       : __builtin_shufflevector(packed[i], packed[i], 4, 5, 6, 7);
+                    std::memcpy(out + (b * L + t) * kRowBytes + 4 * lane0, &half, kStoreBytes);
+                }
+        }
+    }
+}
+
 // Output j of SynthesisWindow16's window sum for few registers, clipped into clipped[b][j]:
 // the sums over its 16 slots of the rows' values times its coefficients, the odd ones on
 // oddRow and (if Even) the even ones on evenRow. Its B sums fit the registers beside two
@@ -606,31 +671,35 @@ template <class T, int Shift, bool EightBit, bool Stereo>
             }
         }
     }
-    for (int b = 0; b < B; ++b) {
-        const int t0 = b * L;
-        const int slots = 18 - t0 < L ? 18 - t0 : L;
-        if constexpr (L == 1) {
-            for (int j = 0; j < N; ++j)
-                for (int c = 0; c < C; ++c) {
-                    uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
-                    if constexpr (EightBit) {
-                        *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
-                    } else {
-                        int16_t s16 = int16_t(clipped[c][b][j]);
-                        std::memcpy(at, &s16, 2);
+    if constexpr (kFewRegisters<T>) {
+        StorePackedSlots<EightBit>(clipped, out);
+    } else {
+        for (int b = 0; b < B; ++b) {
+            const int t0 = b * L;
+            const int slots = 18 - t0 < L ? 18 - t0 : L;
+            if constexpr (L == 1) {
+                for (int j = 0; j < N; ++j)
+                    for (int c = 0; c < C; ++c) {
+                        uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
+                        if constexpr (EightBit) {
+                            *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
+                        } else {
+                            int16_t s16 = int16_t(clipped[c][b][j]);
+                            std::memcpy(at, &s16, 2);
+                        }
                     }
-                }
-        } else {
-            for (int j0 = 0; j0 < N; j0 += L) {
-                for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
-                for (int t = 0; t < slots; ++t) {
-                    uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
-                    auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
-                    if constexpr (Stereo) {
-                        auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
-                        std::memcpy(at, &both, sizeof both);
-                    } else {
-                        std::memcpy(at, &first, sizeof first);
+            } else {
+                for (int j0 = 0; j0 < N; j0 += L) {
+                    for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
+                    for (int t = 0; t < slots; ++t) {
+                        uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
+                        auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
+                        if constexpr (Stereo) {
+                            auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
+                            std::memcpy(at, &both, sizeof both);
+                        } else {
+                            std::memcpy(at, &first, sizeof first);
+                        }
                     }
                 }
             }
@@ -654,7 +723,7 @@ template <class T, int Shift, bool EightBit, bool Stereo>
 // first N of V are dct[H + j], 0, -dct[N + H - j]; the last N are -dct[|j - H|]; the
 // signs are folded into the coefficients. Outputs j and N - j read the same two rows.
 // The sums of L slots side by side are transposed to L outputs of each slot, which are
-// stored together.
+// stored together (with few registers, packed first: StorePackedSlots).
 template <class T, int Shift, bool EightBit, bool Stereo>
 [[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
                                                      const float (*subbands)[32][kSlotStride],
@@ -678,7 +747,6 @@ template <class T, int Shift, bool EightBit, bool Stereo>
                 for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
             }
         }
-
     SynthesisWindow16<T, Shift, EightBit, Stereo>(tables, histories, out);
 }
 
