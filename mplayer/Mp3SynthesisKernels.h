@@ -37,7 +37,8 @@ constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
 
 // Whether an L × L transpose of vectors of T, which keeps 2L vectors live, overflows the
 // registers: eight lanes on i686. The hybrid filter's transposes then go by halves, which
-// keep fewer values live (x86-64 is faster with whole ones).
+// keep fewer values live (x86-64 is faster with whole ones), and the synthesis takes shapes
+// of its own (Fdct32Rows, WindowOneByOne, StorePackedSlots).
 template <class T>
 constexpr bool kFewRegisters = 2 * kLanes<T> > kVectorRegisters;
 
@@ -78,9 +79,16 @@ template <class T>
     } else {
         using I = IntLanes<T>;
         T high = T{} + 32767.0f, low = T{} - 32768.0f, half = T{} + 0.5f;
-        I above = v >= high, below = v <= low;
-        v = T((I(v) & ~above) | (I(high) & above));
-        v = T((I(v) & ~below) | (I(low) & below));
+        if constexpr (kFewRegisters<T>) {
+            // Blended as floats, the bounds serve the compares and the blends alike, so the
+            // four constants stay in registers; the int blends take them again as ints.
+            v = v >= high ? high : v;
+            v = v <= low ? low : v;
+        } else {
+            I above = v >= high, below = v <= low;
+            v = T((I(v) & ~above) | (I(high) & above));
+            v = T((I(v) & ~below) | (I(low) & below));
+        }
         // Rounded half away from zero, as Clip16: ±0.5 with the sign of v, then truncated.
         I sign = I(v) & (I{} + int32_t(0x80000000u));
         return __builtin_convertvector(v + T(sign | I(half)), I);
@@ -446,6 +454,152 @@ template <int N, class T>
     }
 }
 
+// Fdct32 for few registers, from the rows in[n * InStride] to out[k * OutStride] (counted
+// in floats): the subband samples straight into the history, where the other shape copies
+// them in and out through arrays of 32 vectors in rolled loops. Each halving finishes its
+// sums and differences before its halves start, and the odd outputs are summed in their
+// rows, so few vectors are live at a time. The loops are unrolled whole (at -O2 too), so
+// every offset is a constant.
+template <int N, int InStride, int OutStride, class T>
+[[gnu::always_inline]] inline void Fdct32Rows(const float* in, float* out, const DecoderTables& tables)
+{
+    if constexpr (N == 1) {
+        Store(out, Load<T>(in));
+    } else {
+        constexpr int H = N / 2;
+        constexpr int L = kLanes<T>;
+        const float* secant = tables.DctSecant[Log2(N)];
+        alignas(32) float sums[H * L], differences[H * L];
+#pragma GCC unroll 16
+        for (int n = 0; n < H; ++n) {
+            T a = Load<T>(in + n * InStride), b = Load<T>(in + (N - 1 - n) * InStride);
+            Store(sums + n * L, a + b);
+            Store(differences + n * L, (a - b) * secant[n]);
+        }
+        Fdct32Rows<H, L, 2 * OutStride, T>(sums, out, tables);
+        Fdct32Rows<H, L, 2 * OutStride, T>(differences, out + OutStride, tables);
+#pragma GCC unroll 16
+        for (int k = 0; k + 1 < H; ++k) {
+            float* at = out + (2 * k + 1) * OutStride;
+            Store(at, Load<T>(at) + Load<T>(at + 2 * OutStride));
+        }
+    }
+}
+
+typedef int16_t S16 __attribute__((vector_size(32)));
+typedef uint16_t U16 __attribute__((vector_size(32)));
+
+// The low 16 bits of each lane of a, then of b, in one lane: two 16-bit samples in their
+// order in the output.
+template <class I>
+[[gnu::always_inline]] inline I PackLow16(I a, I b)
+{
+    return I(__builtin_shufflevector(S16(a), S16(b << 16), 0, 17, 2, 19, 4, 21, 6, 23, 8, 25, 10, 27, 12, 29, 14, 31));
+}
+
+// The 8-bit samples (as Narrow) of a, b, c and d in one lane, in that order.
+template <class I>
+[[gnu::always_inline]] inline I PackHigh8(I a, I b, I c, I d)
+{
+    U16 ac = U16(PackLow16(a, c)), bd = U16(PackLow16(b, d));
+    return I((ac >> 8) | (bd & 0xff00)) ^ int32_t(0x80808080u);
+}
+
+// The clipped samples of the granule's 18 slots into the output, for few registers: packed
+// first, two or four to a 32-bit lane in their order in the output (a slot's sample s is
+// output s / C of channel s % C), so that one transpose by the halves of TransposeHalves
+// turns a block's lanes by slot into slots, 16 bytes of a slot at a time, with 8 vectors
+// live; transposing each channel's int32 lanes whole keeps 16 live. Unrolled whole (at -O2
+// too), so the samples' places and each block's count of slots are constants.
+template <bool EightBit, int C, int B, int N, class I>
+[[gnu::always_inline]] inline void StorePackedSlots(const I (&clipped)[C][B][N], uint8_t* out)
+{
+    constexpr int L = 8;
+    constexpr int kPerLane = EightBit ? 4 : 2;
+    constexpr int kRowBytes = N * C * 4 / kPerLane;  // the samples of one slot
+    constexpr int kRowLanes = kRowBytes / 4;
+    constexpr int kStoreBytes = kRowBytes < 16 ? kRowBytes : 16;  // 8 for eight 8-bit samples
+    static_assert(N * C % kPerLane == 0 && kRowBytes % kStoreBytes == 0, "whole lanes and stores in a slot");
+    static_assert(sizeof(I) == L * 4 && B == 3 && kRowLanes <= 32, "the loops' unroll counts");
+#pragma GCC unroll 3
+    for (int b = 0; b < B; ++b) {
+        const int slots = 18 - b * L < L ? 18 - b * L : L;
+        auto sample = [&](int s) { return clipped[s % C][b][s / C]; };
+#pragma GCC unroll 8
+        for (int lane0 = 0; lane0 < kRowLanes; lane0 += 4) {
+            I packed[4];
+            for (int i = 0; i < 4; ++i) {
+                const int s = (lane0 + i) * kPerLane;
+                if (lane0 + i >= kRowLanes)
+                    packed[i] = I{};
+                else if constexpr (EightBit)
+                    packed[i] = PackHigh8(sample(s), sample(s + 1), sample(s + 2), sample(s + 3));
+                else
+                    packed[i] = PackLow16(sample(s), sample(s + 1));
+            }
+            TransposeHalves(packed);
+            for (int h = 0; h < 2; ++h)
+                for (int i = 0; i < 4; ++i) {
+                    const int t = 4 * h + i;
+                    if (t >= slots)
+                        break;
+                    auto half = h == 0 ? __builtin_shufflevector(packed[i], packed[i], 0, 1, 2, 3)
+                                       : __builtin_shufflevector(packed[i], packed[i], 4, 5, 6, 7);
+                    std::memcpy(out + (b * L + t) * kRowBytes + 4 * lane0, &half, kStoreBytes);
+                }
+        }
+    }
+}
+
+// Output j of SynthesisWindow16's window sum for few registers, clipped into clipped[b][j]:
+// the sums over its 16 slots of the rows' values times its coefficients, the odd ones on
+// oddRow and (if Even) the even ones on evenRow. Its B sums fit the registers beside two
+// coefficients and two products. The loop over the blocks is unrolled whole (at -O2 too);
+// the one over the slots takes two coefficient pairs a turn, which halves the loop's own
+// instructions and still leaves the coefficients in memory.
+template <class T, int Shift, bool Even, int B>
+[[gnu::always_inline]] inline void WindowOutput(const DecoderTables& tables, int j, const float* evenRow,
+                                                const float* oddRow, IntLanes<T> (*clipped)[32 >> Shift])
+{
+    constexpr int L = kLanes<T>;
+    constexpr int kFirst = 15;  // this granule's first slot
+    static_assert(B <= 16, "the blocks' loops unroll whole");
+    const float* taps = tables.SynthesisCoefficients[Shift][j];
+    T sums[B] = {};
+#pragma GCC unroll 2
+    for (int m = 0; m < 8; ++m) {
+        const float evenTap = taps[2 * m], oddTap = taps[2 * m + 1];
+#pragma GCC unroll 16
+        for (int b = 0; b < B; ++b) {
+            const int newest = kFirst + b * L;
+            T odd = Load<T>(oddRow + newest - 1 - 2 * m);
+            if constexpr (Even)
+                sums[b] = sums[b] + (evenTap * Load<T>(evenRow + newest - 2 * m) + oddTap * odd);
+            else
+                sums[b] = sums[b] + oddTap * odd;
+        }
+    }
+#pragma GCC unroll 16
+    for (int b = 0; b < B; ++b) clipped[b][j] = Clip16Lanes(sums[b]);
+}
+
+// SynthesisWindow16's window sums of one channel for few registers, one output at a time:
+// the outputs j and N - j that share rows would keep 2B sums live.
+template <class T, int Shift, int B>
+[[gnu::always_inline]] inline void WindowOneByOne(const DecoderTables& tables, const float (*history)[kHistorySlots],
+                                                  IntLanes<T> (*clipped)[32 >> Shift])
+{
+    constexpr int N = 32 >> Shift;
+    constexpr int H = N / 2;
+    WindowOutput<T, Shift, true, B>(tables, 0, history[H], history[H], clipped);
+    WindowOutput<T, Shift, false, B>(tables, H, nullptr, history[0], clipped);
+#pragma GCC unroll 1
+    for (int j = 1; j < H; ++j) {
+        WindowOutput<T, Shift, true, B>(tables, j, history[H + j], history[H - j], clipped);
+        WindowOutput<T, Shift, true, B>(tables, N - j, history[H + j], history[H - j], clipped);
+    }
+}
+
 // The window sum of the synthesis over the DCT values of this granule's slots and the 15
 // before (see SynthesizeGranule), each output clipped to 16 bits (or its high byte), then
 // the history moved on by the granule's 18 slots.
@@ -468,43 +622,35 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     };
     // Each coefficient is loaded once for the B blocks of L slots.
     constexpr int B = (18 + L - 1) / L;
-    // Outputs j and N - j read the same rows, loaded once for both where their 2B running
-    // sums, 4 coefficients and 2 row values fit the vector registers (16 on x86-64, 8 on
-    // i686). Where only one output's fit (eight slots side by side on i686, which would
-    // keep four of the six sums on the stack), each output takes a pass of its own.
-    constexpr bool kPairFits = 2 * B + 4 + 2 <= kVectorRegisters;
-    constexpr bool kOneFits = B + 2 + 2 <= kVectorRegisters;
-    constexpr int kPairPasses = !kPairFits && kOneFits ? 2 : 1;
     IntLanes<T> clipped[C][B][N];
     for (int c = 0; c < C; ++c) {
         const float(*history)[kHistorySlots] = histories[c];
-        // j = 0 and j = H stand alone; j = H has no even term.
-        {
-            T first[B] = {}, middle[B] = {};
-            for (int m = 0; m < 8; ++m) {
-                const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
+        if constexpr (kFewRegisters<T>) {
+            WindowOneByOne<T, Shift, B>(tables, history, clipped[c]);
+        } else {
+            // j = 0 and j = H stand alone; j = H has no even term.
+            {
+                T first[B] = {}, middle[B] = {};
+                for (int m = 0; m < 8; ++m) {
+                    const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
+                    for (int b = 0; b < B; ++b) {
+                        const int newest = kFirst + b * L;
+                        T even = Load<T>(&history[H][newest - 2 * m]);
+                        T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
+                        first[b] = first[b] + (evenTap * even + oddTap * odd);
+                        middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
+                    }
+                }
                 for (int b = 0; b < B; ++b) {
-                    const int newest = kFirst + b * L;
-                    T even = Load<T>(&history[H][newest - 2 * m]);
-                    T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
-                    first[b] = first[b] + (evenTap * even + oddTap * odd);
-                    middle[b] = middle[b] + middleTap * Load<T>(&history[0][newest - 1 - 2 * m]);
+                    clipped[c][b][0] = Clip16Lanes(first[b]);
+                    clipped[c][b][H] = Clip16Lanes(middle[b]);
                 }
             }
-            for (int b = 0; b < B; ++b) {
-                clipped[c][b][0] = Clip16Lanes(first[b]);
-                clipped[c][b][H] = Clip16Lanes(middle[b]);
-            }
-        }
-        for (int j = 1; j < H; ++j) {
-            const float* evenRow = history[H + j];
-            const float* oddRow = history[H - j];
-            // Both outputs in one pass, or (kPairPasses 2) j in the first and N - j in the
-            // second; unrolled, so each pass keeps only its own sums, and the loop over the
-            // 16 slots kept rolled, so its coefficients are not all hoisted into registers.
-#pragma GCC unroll 2
-            for (int pass = 0; pass < kPairPasses; ++pass) {
-                const bool sumsLow = pass == 0, sumsHigh = pass == kPairPasses - 1;
+            // Outputs j and N - j read the same rows, loaded once for both. The loop over the 16
+            // slots is kept rolled, so its coefficients are not all hoisted into registers.
+            for (int j = 1; j < H; ++j) {
+                const float* evenRow = history[H + j];
+                const float* oddRow = history[H - j];
                 T low[B] = {}, high[B] = {};
 #pragma GCC unroll 1
                 for (int m = 0; m < 8; ++m) {
@@ -514,46 +660,46 @@ template <class T, int Shift, bool EightBit, bool Stereo>
                         const int newest = kFirst + b * L;
                         T even = Load<T>(evenRow + newest - 2 * m);
                         T odd = Load<T>(oddRow + newest - 1 - 2 * m);
-                        if (sumsLow)
-                            low[b] = low[b] + (lowEven * even + lowOdd * odd);
-                        if (sumsHigh)
-                            high[b] = high[b] + (highEven * even + highOdd * odd);
+                        low[b] = low[b] + (lowEven * even + lowOdd * odd);
+                        high[b] = high[b] + (highEven * even + highOdd * odd);
                     }
                 }
                 for (int b = 0; b < B; ++b) {
-                    if (sumsLow)
-                        clipped[c][b][j] = Clip16Lanes(low[b]);
-                    if (sumsHigh)
-                        clipped[c][b][N - j] = Clip16Lanes(high[b]);
+                    clipped[c][b][j] = Clip16Lanes(low[b]);
+                    clipped[c][b][N - j] = Clip16Lanes(high[b]);
                 }
             }
         }
     }
-    for (int b = 0; b < B; ++b) {
-        const int t0 = b * L;
-        const int slots = 18 - t0 < L ? 18 - t0 : L;
-        if constexpr (L == 1) {
-            for (int j = 0; j < N; ++j)
-                for (int c = 0; c < C; ++c) {
-                    uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
-                    if constexpr (EightBit) {
-                        *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
-                    } else {
-                        int16_t s16 = int16_t(clipped[c][b][j]);
-                        std::memcpy(at, &s16, 2);
+    if constexpr (kFewRegisters<T>) {
+        StorePackedSlots<EightBit>(clipped, out);
+    } else {
+        for (int b = 0; b < B; ++b) {
+            const int t0 = b * L;
+            const int slots = 18 - t0 < L ? 18 - t0 : L;
+            if constexpr (L == 1) {
+                for (int j = 0; j < N; ++j)
+                    for (int c = 0; c < C; ++c) {
+                        uint8_t* at = out + ((t0 * N + j) * C + c) * kBytes;
+                        if constexpr (EightBit) {
+                            *at = uint8_t((clipped[c][b][j] >> 8) ^ 0x80);
+                        } else {
+                            int16_t s16 = int16_t(clipped[c][b][j]);
+                            std::memcpy(at, &s16, 2);
+                        }
                     }
-                }
-        } else {
-            for (int j0 = 0; j0 < N; j0 += L) {
-                for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
-                for (int t = 0; t < slots; ++t) {
-                    uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
-                    auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
-                    if constexpr (Stereo) {
-                        auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
-                        std::memcpy(at, &both, sizeof both);
-                    } else {
-                        std::memcpy(at, &first, sizeof first);
+            } else {
+                for (int j0 = 0; j0 < N; j0 += L) {
+                    for (int c = 0; c < C; ++c) Transpose(&clipped[c][b][j0]);
+                    for (int t = 0; t < slots; ++t) {
+                        uint8_t* at = out + ((t0 + t) * N + j0) * C * kBytes;
+                        auto first = Narrow<EightBit>(clipped[0][b][j0 + t]);
+                        if constexpr (Stereo) {
+                            auto both = Interleave(first, Narrow<EightBit>(clipped[C - 1][b][j0 + t]));
+                            std::memcpy(at, &both, sizeof both);
+                        } else {
+                            std::memcpy(at, &first, sizeof first);
+                        }
                     }
                 }
             }
@@ -577,7 +723,7 @@ template <class T, int Shift, bool EightBit, bool Stereo>
 // first N of V are dct[H + j], 0, -dct[N + H - j]; the last N are -dct[|j - H|]; the
 // signs are folded into the coefficients. Outputs j and N - j read the same two rows.
 // The sums of L slots side by side are transposed to L outputs of each slot, which are
-// stored together.
+// stored together (with few registers, packed first: StorePackedSlots).
 template <class T, int Shift, bool EightBit, bool Stereo>
 [[gnu::always_inline]] inline void SynthesizeGranule(const DecoderTables& tables,
                                                      const float (*subbands)[32][kSlotStride],
@@ -591,10 +737,15 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     static_assert(N % L == 0, "whole blocks of outputs");
     for (int c = 0; c < C; ++c)
         for (int t0 = 0; t0 < 18; t0 += L) {
-            T in[N], dct[N];
-            for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
-            Fdct32<N>(in, dct, tables);
-            for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
+            if constexpr (kFewRegisters<T>) {
+                Fdct32Rows<N, kSlotStride, kHistorySlots, T>(&subbands[c][0][t0], &histories[c][0][kFirst + t0],
+                                                             tables);
+            } else {
+                T in[N], dct[N];
+                for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
+                Fdct32<N>(in, dct, tables);
+                for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
+            }
         }
     SynthesisWindow16<T, Shift, EightBit, Stereo>(tables, histories, out);
 }
