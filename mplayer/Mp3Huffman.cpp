@@ -257,6 +257,42 @@ int DecodeQuadruples(Reader& source, Out* lines, int line, int limit)
     return line < limit ? line : limit;
 }
 
+// A 32-bit reader holds only two or three quadruples after a refill, so DecodeQuadruples
+// refills it every few quadruples, besides checking both limits at each one. Here, while
+// the reader's limit lies past the bits ahead (so that no batch they hold reaches it) and
+// whole batches of lines are left, one check and at most one refill serve two quadruples;
+// the ones near either limit go through DecodeQuadruples. Two, not as many as a refill
+// holds: three of table B take all of its bits, and the reader would then refill before
+// every batch, a byte at a time. The 64-bit reader holds five or more quadruples after a
+// refill and keeps the plain loop.
+template <int Table, class Reader, class Out>
+int DecodeWholeQuadruples(Reader& source, Out* lines, int line, int limit)
+{
+    constexpr int kBits = DecoderTables::kCount1Bits[Table];
+    constexpr int kBatch = 2;
+    static_assert(kBatch * kBits <= Reader::kRefilledBits, "a refill holds a batch");
+    const DecoderTables& tables = Tables();
+    Reader reader = source;
+    Out* at = lines + line;
+    if (reader.LimitPastBuffered()) {
+        for (int batches = line < limit ? (limit - line) / (4 * kBatch) : 0; batches > 0; --batches) {
+            if (reader.Buffered() < kBatch * kBits) {
+                reader.Refill();
+                if (!reader.LimitPastBuffered())
+                    break;
+            }
+#pragma GCC unroll 2
+            for (int i = 0; i < kBatch; ++i, at += 4) {
+                uint32_t entry = tables.count1[Table][reader.PeekBuffered(kBits)];
+                reader.Consume(int(entry & 15));
+                PutQuadruple(at, entry, 4, tables);
+            }
+        }
+    }
+    source = reader;
+    return DecodeQuadruples<Table>(source, lines, int(at - lines), limit);
+}
+
 }  // namespace
 
 template <class Word>
@@ -274,15 +310,23 @@ int DecodeBigValuePairs(Mp3BitReaderOf<Word>& reader, int table, float* powers, 
 template <class Word>
 int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, int32_t* values, int line, int limit)
 {
-    return table & 1 ? DecodeQuadruples<1>(reader, values, line, limit)
-                     : DecodeQuadruples<0>(reader, values, line, limit);
+    if constexpr (Mp3BitReaderOf<Word>::kWordBits < 64)
+        return table & 1 ? DecodeWholeQuadruples<1>(reader, values, line, limit)
+                         : DecodeWholeQuadruples<0>(reader, values, line, limit);
+    else
+        return table & 1 ? DecodeQuadruples<1>(reader, values, line, limit)
+                         : DecodeQuadruples<0>(reader, values, line, limit);
 }
 
 template <class Word>
 int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, float* powers, int line, int limit)
 {
-    return table & 1 ? DecodeQuadruples<1>(reader, powers, line, limit)
-                     : DecodeQuadruples<0>(reader, powers, line, limit);
+    if constexpr (Mp3BitReaderOf<Word>::kWordBits < 64)
+        return table & 1 ? DecodeWholeQuadruples<1>(reader, powers, line, limit)
+                         : DecodeWholeQuadruples<0>(reader, powers, line, limit);
+    else
+        return table & 1 ? DecodeQuadruples<1>(reader, powers, line, limit)
+                         : DecodeQuadruples<0>(reader, powers, line, limit);
 }
 
 // Both words on every target: the decoder takes the machine's, and the tests decode with
