@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kLongestCode = 19;  // bits: the longest code, of table 13
+
 // The reference: reads one bit at a time until the bits read are one of the codes.
 struct BitWalk {
     const Mp3BitWriter& bits;
@@ -35,7 +37,7 @@ struct BitWalk {
     int Code(const mp3::HuffmanCode* codes, int count)
     {
         uint32_t code = 0;
-        for (int length = 1; length <= 19; ++length) {
+        for (int length = 1; length <= kLongestCode; ++length) {
             code = code << 1 | Read(1);
             for (int i = 0; i < count; ++i)
                 if (codes[i].length == length && codes[i].code == code)
@@ -140,6 +142,11 @@ TYPED_TEST(Mp3HuffmanCodes, EveryBigValueCodeDecodesByLookupAndByWalk)
         if (!HasCodes(table))
             continue;
         const mp3::HuffmanTableSpec& spec = mp3::HuffmanTableSet[table];
+        // The codes fill the code space, so that every bit string begins one of them: the
+        // 32-bit reader takes any lookup entry of a table of short codes as a pair.
+        uint32_t space = 0;
+        for (int i = 0; i < spec.size * spec.size; ++i) space += 1u << (kLongestCode - spec.codes[i].length);
+        EXPECT_EQ(space, 1u << kLongestCode) << "table " << table;
         // Each start bit puts the codes at other places against the reader's refills.
         for (int start : {0, 3, 7, 13}) {
             std::vector<int32_t> expected = PairsOf(table, random);
