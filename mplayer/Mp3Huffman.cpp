@@ -149,12 +149,37 @@ template <bool Linbits, bool RefillFirst, class Reader>
     return 0;
 }
 
+// The pairs of a table whose primary bits hold its longest code with both signs, for a
+// reader that holds only a few pairs: two at a time, with one check and at most one refill
+// for both. Every entry of such a table is a resolved leaf (its codes leave no bit string
+// unmatched), so none is checked. Stops where fewer than two pairs are left.
+template <class Reader, class Out>
+[[gnu::always_inline]] inline int DecodeResolvedPairs(Reader& reader, const DecoderTables& tables,
+                                                      const uint32_t* entries, int primary, Out* lines, int line,
+                                                      int end)
+{
+    static_assert(2 * (kPrimaryBitsMax - 1) <= Reader::kRefilledBits, "a refill holds two pairs");
+    for (int batches = (end - line) / 4; batches > 0; --batches) {
+        if (reader.Buffered() < 2 * primary)
+            reader.Refill();
+#pragma GCC unroll 2
+        for (int i = 0; i < 2; ++i, line += 2) {
+            uint32_t entry = entries[reader.PeekBuffered(primary)];
+            reader.Consume(int(entry & 31));
+            PutResolved(lines, line, (entry >> 8) & 255, tables);
+            PutResolved(lines, line + 1, (entry >> 16) & 255, tables);
+        }
+    }
+    return line;
+}
+
 // The reader is worked on as a local copy, so that its state stays in registers while
 // the lines are stored. With a 64-bit word a refill holds any pair, and it comes once per
 // pair. A 32-bit word holds fewer pairs, so there the reader is refilled only where the
 // bits ahead may run short: before a primary lookup when fewer than its bits are ahead (a
 // primary entry takes at most those), before a second-level lookup when fewer than a pair
-// without linbits takes, and before the sign bits or linbits after an unresolved code.
+// without linbits takes, and before the sign bits or linbits after an unresolved code; the
+// pairs of a table of short codes go two to a refill (DecodeResolvedPairs).
 template <bool Linbits, class Reader, class Out>
 int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line, int end)
 {
@@ -170,6 +195,11 @@ int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line
     const int refillBelow = kWholePair ? kPairBits : primary;
     const int linbits = table.linbits;
     Reader reader = source;
+    // Below kPrimaryBitsMax, a table's primary bits are those of its longest code and two
+    // signs (BuildPairLookup).
+    if constexpr (!kWholePair && !Linbits)
+        if (primary < kPrimaryBitsMax)
+            line = DecodeResolvedPairs(reader, tables, entries, primary, lines, line, end);
     for (; line < end; line += 2) {
         if (reader.Buffered() < refillBelow)
             reader.Refill();
@@ -257,6 +287,42 @@ int DecodeQuadruples(Reader& source, Out* lines, int line, int limit)
     return line < limit ? line : limit;
 }
 
+// A 32-bit reader holds only two or three quadruples after a refill, so DecodeQuadruples
+// refills it every few quadruples, besides checking both limits at each one. Here, while
+// the reader's limit lies past the bits ahead (so that no batch they hold reaches it) and
+// whole batches of lines are left, one check and at most one refill serve two quadruples;
+// the ones near either limit go through DecodeQuadruples. Two, not as many as a refill
+// holds: three of table B take all of its bits, and the reader would then refill before
+// every batch, a byte at a time. The 64-bit reader holds five or more quadruples after a
+// refill and keeps the plain loop.
+template <int Table, class Reader, class Out>
+int DecodeWholeQuadruples(Reader& source, Out* lines, int line, int limit)
+{
+    constexpr int kBits = DecoderTables::kCount1Bits[Table];
+    constexpr int kBatch = 2;
+    static_assert(kBatch * kBits <= Reader::kRefilledBits, "a refill holds a batch");
+    const DecoderTables& tables = Tables();
+    Reader reader = source;
+    Out* at = lines + line;
+    if (reader.LimitPastBuffered()) {
+        for (int batches = line < limit ? (limit - line) / (4 * kBatch) : 0; batches > 0; --batches) {
+            if (reader.Buffered() < kBatch * kBits) {
+                reader.Refill();
+                if (!reader.LimitPastBuffered())
+                    break;
+            }
+#pragma GCC unroll 2
+            for (int i = 0; i < kBatch; ++i, at += 4) {
+                uint32_t entry = tables.count1[Table][reader.PeekBuffered(kBits)];
+                reader.Consume(int(entry & 15));
+                PutQuadruple(at, entry, 4, tables);
+            }
+        }
+    }
+    source = reader;
+    return DecodeQuadruples<Table>(source, lines, int(at - lines), limit);
+}
+
 }  // namespace
 
 template <class Word>
@@ -274,15 +340,23 @@ int DecodeBigValuePairs(Mp3BitReaderOf<Word>& reader, int table, float* powers, 
 template <class Word>
 int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, int32_t* values, int line, int limit)
 {
-    return table & 1 ? DecodeQuadruples<1>(reader, values, line, limit)
-                     : DecodeQuadruples<0>(reader, values, line, limit);
+    if constexpr (Mp3BitReaderOf<Word>::kWordBits < 64)
+        return table & 1 ? DecodeWholeQuadruples<1>(reader, values, line, limit)
+                         : DecodeWholeQuadruples<0>(reader, values, line, limit);
+    else
+        return table & 1 ? DecodeQuadruples<1>(reader, values, line, limit)
+                         : DecodeQuadruples<0>(reader, values, line, limit);
 }
 
 template <class Word>
 int DecodeCount1Quadruples(Mp3BitReaderOf<Word>& reader, int table, float* powers, int line, int limit)
 {
-    return table & 1 ? DecodeQuadruples<1>(reader, powers, line, limit)
-                     : DecodeQuadruples<0>(reader, powers, line, limit);
+    if constexpr (Mp3BitReaderOf<Word>::kWordBits < 64)
+        return table & 1 ? DecodeWholeQuadruples<1>(reader, powers, line, limit)
+                         : DecodeWholeQuadruples<0>(reader, powers, line, limit);
+    else
+        return table & 1 ? DecodeQuadruples<1>(reader, powers, line, limit)
+                         : DecodeQuadruples<0>(reader, powers, line, limit);
 }
 
 // Both words on every target: the decoder takes the machine's, and the tests decode with

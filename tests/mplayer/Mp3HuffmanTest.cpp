@@ -2,7 +2,8 @@
 // and of both count1 tables, written into a bit string with its linbits and signs, decodes
 // to its values through the lookup tables and through a plain bit-by-bit walk of the code
 // listing; codes lie across the reader's refills; a count1 code cut by the end of the
-// channel's bits is dropped; a channel whose codes run past its bits is silenced. The bit
+// channel's bits is dropped, wherever that end or the line limit falls; a channel whose
+// codes run past its bits is silenced. The bit
 // reader and the decoding run with both reader words: the 64-bit one of the 64-bit builds
 // and the 32-bit one of the 32-bit build, which refills after fewer bits.
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 
 namespace {
 
+constexpr int kLongestCode = 19;  // bits: the longest code, of table 13
+
 // The reference: reads one bit at a time until the bits read are one of the codes.
 struct BitWalk {
     const Mp3BitWriter& bits;
@@ -34,7 +37,7 @@ struct BitWalk {
     int Code(const mp3::HuffmanCode* codes, int count)
     {
         uint32_t code = 0;
-        for (int length = 1; length <= 19; ++length) {
+        for (int length = 1; length <= kLongestCode; ++length) {
             code = code << 1 | Read(1);
             for (int i = 0; i < count; ++i)
                 if (codes[i].length == length && codes[i].code == code)
@@ -139,6 +142,11 @@ TYPED_TEST(Mp3HuffmanCodes, EveryBigValueCodeDecodesByLookupAndByWalk)
         if (!HasCodes(table))
             continue;
         const mp3::HuffmanTableSpec& spec = mp3::HuffmanTableSet[table];
+        // The codes fill the code space, so that every bit string begins one of them: the
+        // 32-bit reader takes any lookup entry of a table of short codes as a pair.
+        uint32_t space = 0;
+        for (int i = 0; i < spec.size * spec.size; ++i) space += 1u << (kLongestCode - spec.codes[i].length);
+        EXPECT_EQ(space, 1u << kLongestCode) << "table " << table;
         // Each start bit puts the codes at other places against the reader's refills.
         for (int start : {0, 3, 7, 13}) {
             std::vector<int32_t> expected = PairsOf(table, random);
@@ -231,6 +239,61 @@ TYPED_TEST(Mp3HuffmanCodes, EveryQuadrupleDecodesAndACutCodeIsDropped)
             EXPECT_EQ(std::vector<int32_t>(few.begin(), few.begin() + 6),
                       std::vector<int32_t>(expected.begin(), expected.begin() + 6));
             EXPECT_EQ(few[6], 99);
+        }
+    }
+}
+
+// Wherever the channel's bits or the line limit end among the quadruples, within a run of
+// short codes or of long ones, the lines decoded, the values and the reader's end are those
+// of a bit-by-bit walk: a quadruple that ends past the channel's bits is dropped and leaves
+// the reader overrun, one that ends past the line limit is cut there.
+TYPED_TEST(Mp3HuffmanCodes, Count1EndsAtEitherLimitWhereverItFalls)
+{
+    std::mt19937 random(13);
+    for (int table = 0; table < 2; ++table) {
+        const mp3::HuffmanCode* codes = mp3::HuffmanTableSet[32 + table].codes;
+        for (size_t start : {0, 5}) {
+            Mp3BitWriter bits;
+            bits.Put(0, int(start));
+            // Zeros (one bit with table A) between other quadruples, so that a refill holds
+            // many or few.
+            for (int n = 0; n < 40; ++n) {
+                const int q = random() % 2 ? 0 : int(random() % 16);
+                bits.Put(codes[q].code, codes[q].length);
+                for (int i = 0; i < 4; ++i)
+                    if ((q >> (3 - i)) & 1)
+                        bits.Put(random() % 2, 1);
+            }
+            const size_t stream = bits.bits;
+            bits.Put(uint32_t(random()), 32), bits.Put(uint32_t(random()), 32);
+            for (size_t end = start; end <= stream; ++end)
+                for (int first : {0, 2})
+                    for (int limit : {first + 6, first + 8, first + 30, 200}) {
+                        // The reader's bits: the stream's to the end of the last byte, then zeros.
+                        Mp3BitWriter seen = bits;
+                        for (size_t i = (end + 7) / 8; i < seen.bytes.size(); ++i) seen.bytes[i] = 0;
+                        BitWalk walk{seen, start};
+                        std::vector<int32_t> expected(200, 99);
+                        int line = first;
+                        while (line < limit && walk.at < end) {
+                            const int q = walk.Code(codes, 16);
+                            int32_t v[4];
+                            for (int i = 0; i < 4; ++i) v[i] = walk.Value((q >> (3 - i)) & 1, 0);
+                            if (walk.at > end)
+                                break;
+                            for (int i = 0; i < 4 && line < limit; ++i) expected[size_t(line++)] = v[i];
+                        }
+
+                        TypeParam reader(bits.bytes.data(), start, end - start);
+                        std::vector<int32_t> decoded(200, 99);
+                        ASSERT_EQ(mp3::DecodeCount1Quadruples(reader, table, decoded.data(), first, limit), line)
+                            << "table " << table << " start " << start << " end " << end << " limit " << limit;
+                        ASSERT_EQ(decoded, expected) << "table " << table << " end " << end << " limit " << limit;
+                        ASSERT_EQ(reader.Overrun(), walk.at > end) << "table " << table << " end " << end;
+                        if (!reader.Overrun()) {
+                            ASSERT_EQ(reader.Position(), walk.at) << "table " << table << " end " << end;
+                        }
+                    }
         }
     }
 }
