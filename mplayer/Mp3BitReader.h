@@ -84,8 +84,9 @@ public:
         bits_ -= count;
     }
 
-    // Whether the limit lies past the bits ahead. The data then goes on past them as well, so
-    // a refill brings at least kRefilledBits, and the bits ahead end before the limit.
+    // Whether the limit lies past the bits ahead, so that none of them reaches it. Asked right
+    // after a refill, it also means that the data did not run out: at least kRefilledBits are
+    // ahead.
     bool LimitPastBuffered() const { return atLimit_ < 0; }
     size_t Position() const { return size_t(ptrdiff_t(limit_) - (bits_ - atLimit_)); }
     size_t Limit() const { return limit_; }

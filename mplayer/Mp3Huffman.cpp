@@ -196,7 +196,9 @@ int DecodePairs(Reader& source, const HuffmanLookup& table, Out* lines, int line
     const int linbits = table.linbits;
     Reader reader = source;
     // Below kPrimaryBitsMax, a table's primary bits are those of its longest code and two
-    // signs (BuildPairLookup).
+    // signs (BuildPairLookup). A table whose code and signs take kPrimaryBitsMax exactly
+    // (table 5) is resolved too, but cannot be told from a longer one here: it keeps the
+    // plain loop.
     if constexpr (!kWholePair && !Linbits)
         if (primary < kPrimaryBitsMax)
             line = DecodeResolvedPairs(reader, tables, entries, primary, lines, line, end);
@@ -305,7 +307,7 @@ int DecodeWholeQuadruples(Reader& source, Out* lines, int line, int limit)
     Reader reader = source;
     Out* at = lines + line;
     if (reader.LimitPastBuffered()) {
-        for (int batches = line < limit ? (limit - line) / (4 * kBatch) : 0; batches > 0; --batches) {
+        for (int batches = (limit - line) / (4 * kBatch); batches > 0; --batches) {
             if (reader.Buffered() < kBatch * kBits) {
                 reader.Refill();
                 if (!reader.LimitPastBuffered())

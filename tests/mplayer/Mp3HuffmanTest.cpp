@@ -1,11 +1,11 @@
 // Tests of the Huffman decoding of Layer III spectra: every code of every big-value table
 // and of both count1 tables, written into a bit string with its linbits and signs, decodes
 // to its values through the lookup tables and through a plain bit-by-bit walk of the code
-// listing; codes lie across the reader's refills; a count1 code cut by the end of the
-// channel's bits is dropped, wherever that end or the line limit falls; a channel whose
-// codes run past its bits is silenced. The bit
-// reader and the decoding run with both reader words: the 64-bit one of the 64-bit builds
-// and the 32-bit one of the 32-bit build, which refills after fewer bits.
+// listing; every table's codes fill the code space; codes lie across the reader's refills;
+// a count1 code cut by the end of the channel's bits is dropped, wherever that end or the
+// line limit falls; a channel whose codes run past its bits is silenced. The bit reader and
+// the decoding run with both reader words: the 64-bit one of the 64-bit builds and the
+// 32-bit one of the 32-bit build, which refills after fewer bits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
