@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kSlotStride = CMp3Decoder::kSlotStride;
 constexpr int kHistorySlots = CMp3Decoder::kHistorySlots;
+constexpr int kFirstSlot = 15;  // this granule's first slot in the history
 
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 
@@ -101,6 +102,8 @@ typedef int16_t S4 __attribute__((vector_size(8)));
 typedef int16_t S8 __attribute__((vector_size(16)));
 typedef uint8_t B4 __attribute__((vector_size(4)));
 typedef uint8_t B8 __attribute__((vector_size(8)));
+typedef int16_t S16 __attribute__((vector_size(32)));
+typedef uint16_t U16 __attribute__((vector_size(32)));
 
 template <bool EightBit, class I>
 [[gnu::always_inline]] inline auto Narrow(I v)
@@ -486,9 +489,6 @@ template <int N, int InStride, int OutStride, class T>
     }
 }
 
-typedef int16_t S16 __attribute__((vector_size(32)));
-typedef uint16_t U16 __attribute__((vector_size(32)));
-
 // The low 16 bits of each lane of a, then of b, in one lane: two 16-bit samples in their
 // order in the output.
 template <class I>
@@ -520,7 +520,8 @@ template <bool EightBit, int C, int B, int N, class I>
     constexpr int kRowLanes = kRowBytes / 4;
     constexpr int kStoreBytes = kRowBytes < 16 ? kRowBytes : 16;  // 8 for eight 8-bit samples
     static_assert(N * C % kPerLane == 0 && kRowBytes % kStoreBytes == 0, "whole lanes and stores in a slot");
-    static_assert(sizeof(I) == L * 4 && B == 3 && kRowLanes <= 32, "the loops' unroll counts");
+    static_assert(sizeof(I) == L * 4, "eight slots to a vector, in two halves of four");
+    static_assert(B == 3 && kRowLanes <= 32, "the loops' unroll counts");
 #pragma GCC unroll 3
     for (int b = 0; b < B; ++b) {
         const int slots = 18 - b * L < L ? 18 - b * L : L;
@@ -528,6 +529,7 @@ template <bool EightBit, int C, int B, int N, class I>
 #pragma GCC unroll 8
         for (int lane0 = 0; lane0 < kRowLanes; lane0 += 4) {
             I packed[4];
+#pragma GCC unroll 4
             for (int i = 0; i < 4; ++i) {
                 const int s = (lane0 + i) * kPerLane;
                 if (lane0 + i >= kRowLanes)
@@ -539,6 +541,7 @@ template <bool EightBit, int C, int B, int N, class I>
             }
             TransposeHalves(packed);
             for (int h = 0; h < 2; ++h)
+#pragma GCC unroll 4
                 for (int i = 0; i < 4; ++i) {
                     const int t = 4 * h + i;
                     if (t >= slots)
@@ -562,7 +565,6 @@ template <class T, int Shift, bool Even, int B>
                                                 const float* oddRow, IntLanes<T> (*clipped)[32 >> Shift])
 {
     constexpr int L = kLanes<T>;
-    constexpr int kFirst = 15;  // this granule's first slot
     static_assert(B <= 16, "the blocks' loops unroll whole");
     const float* taps = tables.SynthesisCoefficients[Shift][j];
     T sums[B] = {};
@@ -571,7 +573,7 @@ template <class T, int Shift, bool Even, int B>
         const float evenTap = taps[2 * m], oddTap = taps[2 * m + 1];
 #pragma GCC unroll 16
         for (int b = 0; b < B; ++b) {
-            const int newest = kFirst + b * L;
+            const int newest = kFirstSlot + b * L;
             T odd = Load<T>(oddRow + newest - 1 - 2 * m);
             if constexpr (Even)
                 sums[b] = sums[b] + (evenTap * Load<T>(evenRow + newest - 2 * m) + oddTap * odd);
@@ -611,7 +613,6 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     constexpr int H = N / 2;
     constexpr int L = kLanes<T>;
     constexpr int C = Stereo ? 2 : 1;
-    constexpr int kFirst = 15;  // this granule's first slot
     constexpr int kBytes = EightBit ? 1 : 2;
     // Coefficient k of output j, as a float or (for four lanes) a vector of four.
     auto tap = [&tables](int j, int k) {
@@ -634,7 +635,7 @@ template <class T, int Shift, bool EightBit, bool Stereo>
                 for (int m = 0; m < 8; ++m) {
                     const auto evenTap = tap(0, 2 * m), oddTap = tap(0, 2 * m + 1), middleTap = tap(H, 2 * m + 1);
                     for (int b = 0; b < B; ++b) {
-                        const int newest = kFirst + b * L;
+                        const int newest = kFirstSlot + b * L;
                         T even = Load<T>(&history[H][newest - 2 * m]);
                         T odd = Load<T>(&history[H][newest - 1 - 2 * m]);
                         first[b] = first[b] + (evenTap * even + oddTap * odd);
@@ -657,7 +658,7 @@ template <class T, int Shift, bool EightBit, bool Stereo>
                     const auto lowEven = tap(j, 2 * m), lowOdd = tap(j, 2 * m + 1);
                     const auto highEven = tap(N - j, 2 * m), highOdd = tap(N - j, 2 * m + 1);
                     for (int b = 0; b < B; ++b) {
-                        const int newest = kFirst + b * L;
+                        const int newest = kFirstSlot + b * L;
                         T even = Load<T>(evenRow + newest - 2 * m);
                         T odd = Load<T>(oddRow + newest - 1 - 2 * m);
                         low[b] = low[b] + (lowEven * even + lowOdd * odd);
@@ -732,19 +733,18 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     constexpr int N = 32 >> Shift;
     constexpr int L = kLanes<T>;
     constexpr int C = Stereo ? 2 : 1;
-    constexpr int kFirst = 15;  // this granule's first slot
-    static_assert(kFirst + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
+    static_assert(kFirstSlot + kSlotStride <= kHistorySlots, "the history holds 15 slots and a padded granule");
     static_assert(N % L == 0, "whole blocks of outputs");
     for (int c = 0; c < C; ++c)
         for (int t0 = 0; t0 < 18; t0 += L) {
             if constexpr (kFewRegisters<T>) {
-                Fdct32Rows<N, kSlotStride, kHistorySlots, T>(&subbands[c][0][t0], &histories[c][0][kFirst + t0],
+                Fdct32Rows<N, kSlotStride, kHistorySlots, T>(&subbands[c][0][t0], &histories[c][0][kFirstSlot + t0],
                                                              tables);
             } else {
                 T in[N], dct[N];
                 for (int sb = 0; sb < N; ++sb) in[sb] = Load<T>(&subbands[c][sb][t0]);
                 Fdct32<N>(in, dct, tables);
-                for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirst + t0], dct[k]);
+                for (int k = 0; k < N; ++k) Store(&histories[c][k][kFirstSlot + t0], dct[k]);
             }
         }
     SynthesisWindow16<T, Shift, EightBit, Stereo>(tables, histories, out);
