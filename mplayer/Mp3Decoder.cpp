@@ -154,6 +154,12 @@ int CMp3Decoder::Init(const uint8_t* frame, int bytes)
     subbandLimit_ = (64 * frequencyLimit_ + rate / 2) / rate;
     if (subbandLimit_ > kMaxSubbands[reduction_])
         subbandLimit_ = kMaxSubbands[reduction_];
+    // The subbands from the limit on carry nothing over. The hybrid filter keeps their
+    // overlap zero, their lines being cleared; a limit lowered in mid-stream leaves the
+    // last granule's tails there, which go here.
+    for (auto& channel : overlap_)
+        for (auto& row : channel)
+            for (int sb = subbandLimit_; sb < 32; ++sb) row[sb] = 0.0f;
     // MPEG-1 keeps every band; MPEG-2 and 2.5 drop their last one.
     longBoundary_ = info.version == 1 ? longBands_[22] : longBands_[21];
     shortBoundary_ = 3 * (info.version == 1 ? shortBands_[13] : shortBands_[12]);

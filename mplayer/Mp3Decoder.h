@@ -167,7 +167,8 @@ private:
 
     // The Huffman stage writes sign · |value|^(4/3); requantisation scales it in place.
     alignas(32) float spectrum_[2][2][576];
-    float overlap_[2][18][32];  // [value][subband], as the hybrid filter reads it
+    // [value][subband], as the hybrid filter reads it; zero from the subband limit on.
+    float overlap_[2][18][32];
     // Per output channel, each subband's 18 time slots, padded for the widest vector of slots.
     alignas(32) float subbandSamples_[2][32][kSlotStride];
     // Per channel, the synthesis DCT values of the last 15 slots and of this granule's 18

@@ -66,12 +66,12 @@ const FilterBankRoutines& FilterBanks()
 void CMp3Decoder::HybridFilter(const GranuleChannel& gc, float* xr, int outCh, int extent)
 {
     bool shortBlock = gc.windowSwitching && gc.blockType == 2;
-    // Above the subband limit nothing is output, and nothing carries over.
+    // Above the subband limit nothing is output, and nothing carries over: with their lines
+    // cleared, the groups leave the overlap there as zero as Init made it, with no clearing
+    // of the rows here.
     const int limit = 18 * subbandLimit_;
     if (extent > limit)
         std::memset(xr + limit, 0, sizeof(float) * size_t(576 - limit));
-    for (int i = 0; i < 18; ++i)
-        for (int sb = subbandLimit_; sb < 32; ++sb) overlap_[outCh][i][sb] = 0.0f;
     // Subbands from the one that holds the last non-zero line on are silent.
     int line = extent < limit ? extent : limit;
     while (line > 0 && xr[line - 1] == 0.0f) --line;

@@ -266,9 +266,11 @@ template <class T>
 // -y[8 - r] for r < 9. The DCT-IV comes from an 18-point DCT-II D of x[n] / (2 cos((2n
 // + 1) pi / 72)) as y[m] = D[m] + D[m + 1]; that DCT-II from two 9-point ones of the
 // folded sums and scaled differences, D[2k] = even[k], D[2k + 1] = odd[k] + odd[k + 1].
-// The 36 outputs follow from the 18: z[17 - i] = -z[i] and z[53 - i] = z[i].
-template <class T>
-[[gnu::always_inline]] inline void Imdct18(const T* x, const float* window, T* z, const DecoderTables& tables)
+// The 36 outputs z follow from the 18: z[17 - i] = -z[i] and z[53 - i] = z[i]. `to` is
+// where they go: a T* to z[0..36), or a callable that takes them as they come, to(i, z[i],
+// z[18 + i]) for i = r and 17 - r, r < 9 in turn, so that none has to stay live.
+template <class T, class To>
+[[gnu::always_inline]] inline void Imdct18To(const T* x, const float* window, const DecoderTables& tables, To&& to)
 {
     T sums[9], differences[9];
     for (int n = 0; n < 9; ++n) {
@@ -285,13 +287,30 @@ template <class T>
     T y[18];
     for (int m = 0; m < 17; ++m) y[m] = d[m] + d[m + 1];
     y[17] = d[17];
-    for (int r = 0; r < 9; ++r) {
-        T first = y[9 + r], second = -y[8 - r];
-        z[r] = first * window[r];
-        z[17 - r] = -first * window[17 - r];
-        z[18 + r] = second * window[18 + r];
-        z[35 - r] = second * window[35 - r];
+    if constexpr (std::is_pointer_v<std::remove_reference_t<To>>) {
+        for (int r = 0; r < 9; ++r) {
+            T first = y[9 + r], second = -y[8 - r];
+            to[r] = first * window[r];
+            to[17 - r] = -first * window[17 - r];
+            to[18 + r] = second * window[18 + r];
+            to[35 - r] = second * window[35 - r];
+        }
+    } else {
+        // Unrolled, so that `to` sees each i as a constant.
+#pragma GCC unroll 9
+        for (int r = 0; r < 9; ++r) {
+            T first = y[9 + r], second = -y[8 - r];
+            to(r, first * window[r], second * window[18 + r]);
+            to(17 - r, -first * window[17 - r], second * window[35 - r]);
+        }
     }
+}
+
+// Imdct18To into z[0..36).
+template <class T>
+[[gnu::always_inline]] inline void Imdct18(const T* x, const float* window, T* z, const DecoderTables& tables)
+{
+    Imdct18To(x, window, tables, z);
 }
 
 // z[i] becomes below[i] in the lanes of the subbands under `count` (sb0 is the first
@@ -367,6 +386,22 @@ template <class T>
                     for (int lane = 0; lane < L; ++lane) block[lane] = Load<T>(xr + 18 * (sb0 + lane) + first);
                     Transpose(block);
                     for (int j = known; j < L; ++j) x[first + j] = block[j];
+                }
+            }
+            if constexpr (kFewRegisters<T>) {
+                if (sb0 >= plan.lowCount && sb0 + L <= plan.longCount) {
+                    // A group of one long window: each value joins the overlap as it
+                    // comes (the sum of the general case below), so that the 36 are never
+                    // live at once, and the samples are stored here, where the outputs
+                    // are: joined with the other cases, GCC can pass them through copies.
+                    Imdct18To(x, plan.window, tables, [&](int i, T value, T next) {
+                        T v = value + Load<T>(&overlap[i][sb0]);
+                        out[i] = (i & 1) ? v * inversion : v;
+                        Store(&overlap[i][sb0], next);
+                    });
+                    for (int i = 18; i < kPadded; ++i) out[i] = T{};
+                    StoreSamplesByHalves(out, sb0, samples);
+                    continue;
                 }
             }
             T z[36];

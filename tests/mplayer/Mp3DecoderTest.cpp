@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Mp3DecodeLoop.h"
 #include "Mp3Decoder.h"
 #include "Mp3VectorPath.h"
 #include "Mp3FrameBuilder.h"
@@ -43,6 +44,27 @@ BuiltFrame ToneFrame(int mode, int seed)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 120; i += 7) f.granule[gr][ch].lines[i] = ((i + seed + 3 * ch + gr) % 9) - 4;
     return f;
+}
+
+// Ten stereo frames of every block type, some mixed, with lines up to the last subband.
+std::vector<uint8_t> BlockTypesStream()
+{
+    std::vector<BuiltFrame> frames;
+    const int blockTypes[] = {0, 1, 2, 2, 3, 0, 0, 1, 2, 3};
+    for (int i = 0; i < 10; ++i) {
+        BuiltFrame f = ToneFrame(0, i);
+        f.bitrateIndex = 14;
+        for (int gr = 0; gr < 2; ++gr)
+            for (int ch = 0; ch < 2; ++ch) {
+                BuiltChannel& c = f.granule[gr][ch];
+                c.blockType = blockTypes[(i + gr) % 10];
+                c.windowSwitching = c.blockType != 0;
+                c.mixedBlock = c.blockType == 2 && i % 3 == 0;
+                for (int line = 300; line < 558; line += 29) c.lines[line] = (line % 5) - 2;
+            }
+        frames.push_back(f);
+    }
+    return BuildStream(frames);
 }
 
 }  // namespace
@@ -307,6 +329,40 @@ TEST(Mp3Decode, OutputVariants)
     }
 }
 
+// Set up again in mid-stream for a lower frequency limit, the decoder silences the subbands
+// above it at once, though their overlap holds the last granule's tails: from there on it
+// gives what a decoder set up for that limit from the start gives, on every path. 12 kHz
+// keeps 17 subbands at 44.1 kHz: a limit inside a group of each vector path, with lines
+// above it.
+TEST(Mp3Decode, LoweredFrequencyLimitDropsWhatTheSubbandsAboveCarry)
+{
+    std::vector<uint8_t> stream = BlockTypesStream();
+    auto decode = [&stream](int firstLimit) {
+        std::vector<std::vector<uint8_t>> pcm;
+        auto decoder = NewDecoder();
+        decoder->Configure(0, 0, firstLimit);
+        DecodeFrames(*decoder, stream, [&](const MpegDecodeRequest& request) {
+            pcm.emplace_back(request.pcm, request.pcm + request.pcmBytes);
+            // Both set up again here, as that starts the synthesis afresh.
+            if (pcm.size() == 4) {
+                decoder->Configure(0, 0, 12000);
+                decoder->Init(request.frame, request.bytes);
+            }
+        });
+        return pcm;
+    };
+    const VectorPathRestore restore;
+    for (Mp3VectorPath path : kEveryVectorPath) {
+        if (!Mp3ForceVectorPath(path))
+            continue;
+        std::vector<std::vector<uint8_t>> lowered = decode(24000), limited = decode(12000);
+        ASSERT_EQ(lowered.size(), 10u);
+        ASSERT_EQ(limited.size(), 10u);
+        EXPECT_NE(lowered[3], limited[3]) << Mp3VectorPathName(path);
+        for (size_t i = 4; i < 10; ++i) EXPECT_EQ(lowered[i], limited[i]) << Mp3VectorPathName(path) << " frame " << i;
+    }
+}
+
 // The filter banks' vector paths compute in the same order as the scalar path, so where the
 // scalar path also rounds each operation to float (both x86 builds, whose floating point is
 // SSE's) their output is the same byte for byte in every output variant, with long, short and
@@ -314,28 +370,13 @@ TEST(Mp3Decode, OutputVariants)
 #if FLT_EVAL_METHOD == 0
 TEST(Mp3VectorPaths, EveryPathGivesTheScalarOutput)
 {
-    std::vector<BuiltFrame> frames;
-    const int blockTypes[] = {0, 1, 2, 2, 3, 0, 0, 1, 2, 3};
-    for (int i = 0; i < 10; ++i) {
-        BuiltFrame f = ToneFrame(0, i);
-        f.bitrateIndex = 14;
-        for (int gr = 0; gr < 2; ++gr)
-            for (int ch = 0; ch < 2; ++ch) {
-                BuiltChannel& c = f.granule[gr][ch];
-                c.blockType = blockTypes[(i + gr) % 10];
-                c.windowSwitching = c.blockType != 0;
-                c.mixedBlock = c.blockType == 2 && i % 3 == 0;
-                for (int line = 300; line < 558; line += 29) c.lines[line] = (line % 5) - 2;
-            }
-        frames.push_back(f);
-    }
-    std::vector<uint8_t> stream = BuildStream(frames);
+    std::vector<uint8_t> stream = BlockTypesStream();
     const VectorPathRestore restore;
     for (int reduction = 0; reduction < 3; ++reduction)
         for (int convert : {0, 1, 8, 9}) {
             ASSERT_TRUE(Mp3ForceVectorPath(Mp3VectorPath::Scalar));
             std::vector<DecodedFrame> scalar = DecodeStream(stream, {reduction, convert});
-            ASSERT_EQ(scalar.size(), frames.size());
+            ASSERT_EQ(scalar.size(), 10u);
             for (Mp3VectorPath path : {Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
                 if (!Mp3ForceVectorPath(path))
                     continue;
