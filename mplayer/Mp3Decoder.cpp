@@ -151,9 +151,10 @@ int CMp3Decoder::Init(const uint8_t* frame, int bytes)
     longBands_ = mp3::ScaleFactorBandTable[table].longBands;
     shortBands_ = mp3::ScaleFactorBandTable[table].shortBands;
     static const int kMaxSubbands[3] = {31, 15, 8};
-    subbandLimit_ = (64 * frequencyLimit_ + rate / 2) / rate;
-    if (subbandLimit_ > kMaxSubbands[reduction_])
-        subbandLimit_ = kMaxSubbands[reduction_];
+    // In 64 bits: a caller's limit may be any positive int, and the subbands above the limit
+    // are cleared by index.
+    const int64_t subbands = (64 * int64_t(frequencyLimit_) + rate / 2) / rate;
+    subbandLimit_ = subbands > kMaxSubbands[reduction_] ? kMaxSubbands[reduction_] : int(subbands);
     // The subbands from the limit on carry nothing over. The hybrid filter keeps their
     // overlap zero, their lines being cleared; a limit lowered in mid-stream leaves the
     // last granule's tails there, which go here.

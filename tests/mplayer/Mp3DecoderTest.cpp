@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -361,6 +362,24 @@ TEST(Mp3Decode, LoweredFrequencyLimitDropsWhatTheSubbandsAboveCarry)
         EXPECT_NE(lowered[3], limited[3]) << Mp3VectorPathName(path);
         for (size_t i = 4; i < 10; ++i) EXPECT_EQ(lowered[i], limited[i]) << Mp3VectorPathName(path) << " frame " << i;
     }
+}
+
+// A frequency limit too high for the rate keeps every subband, however high: as the default.
+TEST(Mp3Decode, AnyFrequencyLimitAboveTheBandKeepsEverySubband)
+{
+    std::vector<uint8_t> stream = BlockTypesStream();
+    auto decode = [&stream](int limit) {
+        std::vector<std::vector<uint8_t>> pcm;
+        auto decoder = NewDecoder();
+        decoder->Configure(0, 0, limit);
+        DecodeFrames(*decoder, stream, [&](const MpegDecodeRequest& request) {
+            pcm.emplace_back(request.pcm, request.pcm + request.pcmBytes);
+        });
+        return pcm;
+    };
+    const std::vector<std::vector<uint8_t>> whole = decode(24000);
+    ASSERT_EQ(whole.size(), 10u);
+    for (int limit : {48000, 33554432, INT_MAX}) EXPECT_EQ(decode(limit), whole) << limit;
 }
 
 // The filter banks' vector paths compute in the same order as the scalar path, so where the
