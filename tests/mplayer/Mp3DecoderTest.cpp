@@ -367,19 +367,11 @@ TEST(Mp3Decode, LoweredFrequencyLimitDropsWhatTheSubbandsAboveCarry)
 // A frequency limit too high for the rate keeps every subband, however high: as the default.
 TEST(Mp3Decode, AnyFrequencyLimitAboveTheBandKeepsEverySubband)
 {
-    std::vector<uint8_t> stream = BlockTypesStream();
-    auto decode = [&stream](int limit) {
-        std::vector<std::vector<uint8_t>> pcm;
-        auto decoder = NewDecoder();
-        decoder->Configure(0, 0, limit);
-        DecodeFrames(*decoder, stream, [&](const MpegDecodeRequest& request) {
-            pcm.emplace_back(request.pcm, request.pcm + request.pcmBytes);
-        });
-        return pcm;
-    };
-    const std::vector<std::vector<uint8_t>> whole = decode(24000);
+    const std::vector<uint8_t> stream = BlockTypesStream();
+    const std::vector<DecodedFrame> whole = DecodeStream(stream);
     ASSERT_EQ(whole.size(), 10u);
-    for (int limit : {48000, 33554432, INT_MAX}) EXPECT_EQ(decode(limit), whole) << limit;
+    for (int limit : {48000, 33554432, INT_MAX})
+        EXPECT_EQ(Samples16(DecodeStream(stream, {0, 0, limit})), Samples16(whole)) << limit;
 }
 
 // The filter banks' vector paths compute in the same order as the scalar path, so where the

@@ -10,7 +10,7 @@ std::vector<DecodedFrame> DecodeStream(const std::vector<uint8_t>& stream, Decod
 {
     std::vector<DecodedFrame> frames;
     auto decoder = std::make_unique<CMp3Decoder>();
-    decoder->Configure(options.reduction, options.convert, 24000);
+    decoder->Configure(options.reduction, options.convert, options.frequencyLimit);
     DecodeFrames(*decoder, stream, [&](const MpegDecodeRequest& request) {
         DecodedFrame frame;
         frame.ok = 1;

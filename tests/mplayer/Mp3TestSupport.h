@@ -16,6 +16,7 @@ struct DecodedFrame {
 struct DecodeOptions {
     int reduction = 0;
     int convert = 0;
+    int frequencyLimit = 24000;
 };
 
 // Each frame that decodes, in order (Mp3DecodeLoop.h), with the given output options.
