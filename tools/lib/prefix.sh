@@ -1,13 +1,18 @@
 # Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
 # virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh and
 # i686.sh. The prefix is made once, single-threaded: parallel tests racing to create it fail.
-# A prefix made before the 32-bit Wine was installed has an empty 32-bit system folder, in
-# which no i686 program starts: where they can run, it is made again, once (its ready mark says
-# whether the 32-bit Wine was there when it was made).
+# A prefix whose 32-bit system folder lacks kernel32.dll (made before the 32-bit Wine was
+# installed, or by a wineboot that left it out) starts no i686 program: its ready mark says
+# "wine32" only when that file was there, and where the i686 programs can run, a prefix
+# without that mark is made again. Fails when it cannot make the prefix or the kernel's probe
+# fails.
 create_prefix() {
   if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
-    if grep -qx wine32 "$WINEPREFIX/.zuriz-ready" || ! wine32_installed || ! kernel_runs_32bit; then return 0; fi
-    echo "setup: the Wine prefix $WINEPREFIX was made without the 32-bit Wine"
+    if grep -qx wine32 "$WINEPREFIX/.zuriz-ready" || ! wine32_installed; then return 0; fi
+    local kernel
+    kernel=$(kernel_32bit) || return 1
+    [ "$kernel" = runs ] || return 0
+    echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files"
   fi
   echo "setup: creating the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
@@ -43,11 +48,12 @@ REG
   } | iconv -f UTF-8 -t UTF-16 >"$reg"
   zuriz_wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w
-  if wine32_installed; then
-    [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] ||
-      echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files; i686 programs will not start in it" >&2
+  if wine32_installed && [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
     echo wine32 >"$WINEPREFIX/.zuriz-ready"
   else
+    if wine32_installed; then
+      echo "setup: wineboot left the 32-bit system files out of $WINEPREFIX; i686 programs will not start in it, and where the kernel runs 32-bit code the next setup makes it again" >&2
+    fi
     : >"$WINEPREFIX/.zuriz-ready"
   fi
 }
