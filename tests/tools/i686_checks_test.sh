@@ -7,7 +7,10 @@
 # kernel32.dll. Usage: i686_checks_test.sh path/to/tools/lib
 set -uo pipefail
 lib=$1
-work=$(mktemp -d)
+# In the checkout's build folder, where the probe itself runs programs: a temporary folder may
+# forbid running them.
+build=$(cd "$lib/../.." && pwd)/build
+mkdir -p "$build" && work=$(mktemp -d "$build/i686-checks.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 zuriz_root=$work/checkout
 export WINEPREFIX=$work/prefix
@@ -28,6 +31,7 @@ ld() {
     runs) printf '#!/bin/sh\nexit 0\n' >"$4" ;;
     exits1) printf '#!/bin/sh\nexit 1\n' >"$4" ;;
     refused) printf '\177ELF\1\1\1\0\0\0\0\0\0\0\0\0' >"$4" ;;  # a header no kernel loads: ENOEXEC
+    unrunnable) printf '#!/bin/sh\nexit 0\n' >"$4"; chmod -x "$4"; return ;;  # EACCES, also status 126
   esac
   chmod +x "$4"
 }
@@ -38,6 +42,7 @@ kernel_cases=(
   "a kernel that runs the program|ok|runs|ok|runs|0"
   "a kernel that refuses the program|ok|refused|ok|refuses|0"
   "a program that starts and exits 1|ok|exits1|ok||1"
+  "a program the folder does not let run|ok|unrunnable|ok||1"
   "an assembler that fails|fails|runs|ok||1"
   "a linker that fails|ok|fails|ok||1"
   "mktemp failing|ok|runs|fails||1"
