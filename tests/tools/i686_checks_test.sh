@@ -96,18 +96,22 @@ zuriz_wine() {
   mkdir -p "$WINEPREFIX/drive_c/windows/syswow64"
   [ "$makes_kernel32" != yes ] || : >"$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
 }
-# what, 32-bit Wine installed, kernel verdict, wineboot makes kernel32.dll, mark, the second
-# call's status, wineboots after two calls.
+# what, the mark of a prefix without system files left by an earlier setup ("-": no prefix),
+# 32-bit Wine installed, kernel verdict, wineboot makes kernel32.dll, mark, the second call's
+# status, wineboots after two calls.
 prefix_cases=(
-  "the 32-bit Wine and its system files|yes|runs|yes|wine32|0|1"
-  "the 32-bit Wine without its system files|yes|runs|no||0|2"
-  "no 32-bit Wine|no|runs|yes||0|1"
-  "system files missing where the kernel refuses|yes|refuses|no||0|1"
-  "system files missing and a failed kernel probe|yes||no||1|1"
+  "the 32-bit Wine and its system files|-|yes|runs|yes|wine32|0|1"
+  "the 32-bit Wine without its system files|-|yes|runs|no||0|2"
+  "no 32-bit Wine|-|no|runs|yes||0|1"
+  "system files missing where the kernel refuses|-|yes|refuses|no||0|1"
+  "system files missing and a failed kernel probe|-|yes||no||1|1"
+  "an earlier setup's wine32 mark without system files|wine32|yes|runs|yes|wine32|0|1"
 )
 for entry in "${prefix_cases[@]}"; do
-  IFS='|' read -r what wine32 kernel_verdict makes_kernel32 mark status wineboots <<<"$entry"
-  rm -rf "$WINEPREFIX" "$work/wineboots"
+  IFS='|' read -r what earlier wine32 kernel_verdict makes_kernel32 mark status wineboots <<<"$entry"
+  rm -rf "$WINEPREFIX"
+  : >"$work/wineboots"
+  if [ "$earlier" != - ]; then mkdir -p "$WINEPREFIX" && echo "$earlier" >"$WINEPREFIX/.zuriz-ready"; fi
   create_prefix >/dev/null 2>"$work/stderr" || fail "create_prefix, $what: the first call failed"
   [ "$(cat "$WINEPREFIX/.zuriz-ready")" = "$mark" ] ||
     fail "create_prefix, $what: marked '$(cat "$WINEPREFIX/.zuriz-ready")', not '$mark'"

@@ -4,11 +4,12 @@
 # A prefix whose 32-bit system folder lacks kernel32.dll (made before the 32-bit Wine was
 # installed, or by a wineboot that left it out) starts no i686 program: its ready mark says
 # "wine32" only when that file was there, and where the i686 programs can run, a prefix
-# without that mark is made again. Fails when it cannot make the prefix or the kernel's probe
-# fails.
+# without that mark or without that file is made again (earlier setups marked prefixes
+# without looking for it). Fails when it cannot make the prefix or the kernel's probe fails.
 create_prefix() {
+  local kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
   if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
-    if grep -qx wine32 "$WINEPREFIX/.zuriz-ready" || ! wine32_installed; then return 0; fi
+    if { grep -qx wine32 "$WINEPREFIX/.zuriz-ready" && [ -f "$kernel32" ]; } || ! wine32_installed; then return 0; fi
     local kernel
     kernel=$(kernel_32bit) || return 1
     [ "$kernel" = runs ] || return 0
@@ -48,7 +49,7 @@ REG
   } | iconv -f UTF-8 -t UTF-16 >"$reg"
   zuriz_wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w
-  if wine32_installed && [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+  if wine32_installed && [ -f "$kernel32" ]; then
     echo wine32 >"$WINEPREFIX/.zuriz-ready"
   else
     if wine32_installed; then
