@@ -31,6 +31,7 @@ ld() {
     runs) printf '#!/bin/sh\nexit 0\n' >"$4" ;;
     exits1) printf '#!/bin/sh\nexit 1\n' >"$4" ;;
     refused) printf '\177ELF\1\1\1\0\0\0\0\0\0\0\0\0' >"$4" ;;  # a header no kernel loads: ENOEXEC
+    syscall-refused) printf '#!/bin/sh\nkill -SYS $$\n' >"$4" ;;  # as a seccomp filter stops it
     unrunnable) printf '#!/bin/sh\nexit 0\n' >"$4"; chmod -x "$4"; return ;;  # EACCES, also status 126
   esac
   chmod +x "$4"
@@ -41,6 +42,7 @@ mktemp() { [ "$mktemp_mode" = ok ] || return 1; command mktemp "$@"; }
 kernel_cases=(
   "a kernel that runs the program|ok|runs|ok|runs|0"
   "a kernel that refuses the program|ok|refused|ok|refuses|0"
+  "a kernel that refuses its 32-bit system call|ok|syscall-refused|ok|refuses|0"
   "a program that starts and exits 1|ok|exits1|ok||1"
   "a program the folder does not let run|ok|unrunnable|ok||1"
   "an assembler that fails|fails|runs|ok||1"

@@ -4,7 +4,9 @@
 
 # kernel_32bit: prints "runs" or "refuses": whether this machine's kernel runs a
 # three-instruction 32-bit Linux program made with the host's assembler. "refuses" is only the
-# kernel's own refusal, an exec that fails with "Exec format error" (ENOEXEC). A probe that
+# kernel's own refusal: an exec that fails with "Exec format error" (ENOEXEC), or SIGSYS at the
+# program's one system call (a seccomp filter that lets only 64-bit system calls through, as
+# libseccomp's filters do unless told otherwise, where no 32-bit program can run). A probe that
 # cannot be made (mktemp, as or ld failing), or that starts and does not exit 0, tells nothing:
 # that is an error, with its reason on standard error and status 1, which the callers fail on.
 # It is made in the build folder, as the programs that run are: a temporary folder may forbid
@@ -25,6 +27,8 @@ kernel_32bit() {
     if [ "$status" -eq 0 ]; then
       verdict=runs
     elif [ "$status" -eq 126 ] && grep -q 'Exec format error' "$dir/run.log"; then
+      verdict=refuses
+    elif [ "$status" -eq $((128 + $(kill -l SYS))) ]; then
       verdict=refuses
     else
       echo "i686: the 32-bit probe program ended with status $status: $(cat "$dir/run.log")" >&2
