@@ -39,6 +39,8 @@ struct SessionRecord {
     // What the outermost box does while it stands (a bounded pump of the test's); a box
     // opened inside it answers at once, so that boxes opening in boxes show without recursion.
     static std::function<void()> whileShown;
+    // Runs in every box, the outermost and those inside it, as it stands.
+    static std::function<void(const ShownBox&)> eachBox;
     static int standing;  // boxes standing now
     static int deepest;   // the most that stood one inside the other
     static void Clear();
