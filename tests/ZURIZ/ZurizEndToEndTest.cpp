@@ -308,6 +308,7 @@ TEST_F(EndToEnd, TheServersCloseStandsUntilAnsweredAndTheGameThenEndsByItself)
         EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
         EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
         EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
+        EndLeftovers({game_.path});  // a game that did not end leaves the next case alone
     }
 }
 
