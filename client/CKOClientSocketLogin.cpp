@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "CKOClientSocket.h"
 #include "CKOWaitDlg.h"
