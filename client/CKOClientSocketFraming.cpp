@@ -415,16 +415,17 @@ MsgFrame CKOClientSocket::TakeEndingMessage(int error)
     auto ends = [&](MsgFrame& frame) {
         if (!readable)
             return false;
-        if (frame.Id() == MSG_TRANSFORMS) {
-            readable = false;
-            return false;
-        }
         if (IsCompressedMsgId(frame.Id())) {
             MsgInflated plain = InflateFrame(frame);
             readable = plain.result == MsgInflateResult::Ok;
             if (!readable)
                 return false;
             frame = std::move(plain.frame);
+        }
+        // Looked at as it is dispatched, inflated: a compressed transforms message too.
+        if (frame.Id() == MSG_TRANSFORMS) {
+            readable = false;
+            return false;
         }
         return EndsSession(frame);
     };

@@ -34,7 +34,8 @@ enum class Way {
     kBrokenStream,   // a lying length
     kOutOfMemory,    // a message that memory runs out for as it is read
     kOutOfMemoryInflating,
-    kTransformsThenCloseNotice,  // both held: the connection's end that follows looks behind them
+    kTransformsThenCloseNotice,            // both held: the connection's end that follows looks behind them
+    kCompressedTransformsThenCloseNotice,  // the same, both compressed
 };
 
 // What comes after it.
@@ -78,6 +79,7 @@ std::string WayName(Way w)
     case Way::kOutOfMemory: return "out of memory reading";
     case Way::kOutOfMemoryInflating: return "out of memory inflating";
     case Way::kTransformsThenCloseNotice: return "the transforms message, then a close notice";
+    case Way::kCompressedTransformsThenCloseNotice: return "the transforms message, then a close notice, compressed";
     }
     return "?";
 }
@@ -205,6 +207,9 @@ protected:
         case Way::kTransformsThenCloseNotice:
             server.Push(0, {TransformsMessage(), {MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))}});
             return 2;
+        case Way::kCompressedTransformsThenCloseNotice:
+            server.Push(0, {TransformsMessage(), {MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))}}, {0, true});
+            return 2;
         }
         return 0;
     }
@@ -318,6 +323,14 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         {S::kNothing, W::kOutOfMemoryInflating, {}, {broken}, kExclamation, 0, {CKOClientSocket::kErrorOutOfMemory}, 0},
         // Nothing behind a message that cannot be read ends the session.
         {S::kShownMessage, W::kTransformsThenCloseNotice, {F::kHalfClose}, {standing, lost}, kExclamation, 0, {0}, 0},
+        {S::kShownMessage,
+         W::kCompressedTransformsThenCloseNotice,
+         {F::kHalfClose},
+         {standing, lost},
+         kExclamation,
+         0,
+         {0},
+         0},
     };
     for (const Row& row : rows) {
         // Joined by appending: GCC 12 warns falsely on "literal" + string chains.
