@@ -345,6 +345,7 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         }
         EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
         EXPECT_EQ(client_.closes, row.told);
+        EXPECT_EQ(client_.closeReasons, std::vector<int>(row.told.size(), row.reason));  // as the game hears it
         if (!row.told.empty()) {
             EXPECT_EQ(client_.m_closeReason, row.reason);
         }

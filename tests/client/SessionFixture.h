@@ -57,6 +57,7 @@ public:
     };
     std::vector<Dispatched> dispatched;
     std::vector<int> closes;
+    std::vector<int> closeReasons;  // the close reason as each close notification found it
     std::vector<int> serverQuits;
     int autoPlayChanges = 0;
     // Runs inside a dispatch, after the framework's dispatcher.
@@ -75,6 +76,7 @@ public:
         if (TakeOverClose(error))
             return;
         closes.push_back(error);
+        closeReasons.push_back(m_closeReason);
         CKOClientSocket::OnClose(error);
     }
     void OnServerQuit(int value) override

@@ -65,6 +65,7 @@ protected:
         client_.EnableReceive();
         SessionRecord::Clear();
         client_.closes.clear();
+        client_.closeReasons.clear();
         client_.closeNotifications = 0;
         client_.serverQuits.clear();
         client_.m_closeReason = CKOClientSocket::kCloseNone;
