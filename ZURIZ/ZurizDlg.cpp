@@ -288,7 +288,10 @@ void CZurizDlg::CancelButtonPresses()
 void CZurizDlg::OnClose()
 {
     if (theApp.IsOnline()) {
-        if (!theApp.IsWatching() && !theApp.m_sink.m_closing && theApp.IsGaming()) {
+        // The server that let the player go (the connection gone, or the own auto-play's exit
+        // confirmed, which closed the socket) leaves no round to stay for.
+        const BOOL letGo = theApp.m_sink.m_closing || theApp.m_socket.m_ownExit;
+        if (!theApp.IsWatching() && !letGo && theApp.IsGaming()) {
             SafeIdMessage(kCloseRefused, MB_OK, 3);
             return;
         }

@@ -29,8 +29,9 @@ BOOL CZurizSocket::OnMessage(MsgHeader* message)
 
 void CZurizSocket::OnClose(int error)
 {
-    // A close that the socket takes over (the own leave's, a standing notice's, or one that a
-    // held message ends the session for) has had its notification, or has none.
+    // A close that the session's end takes over (during the own leave, behind the box of a
+    // message that ends the session, or one that a message behind it ends the session for) has
+    // had its notification, or has none.
     if (TakeOverClose(error))
         return;
     const int reason = m_closeReason;

@@ -21,8 +21,8 @@ public:
     BOOL OnMessage(MsgHeader* message) override;
     // The close reason is handed to the close callback and cleared before the framework's own
     // close handling runs. A close that the socket takes over (TakeOverClose) is the own
-    // leave's, which tells nothing, or a standing notice's or a held message's, with its own
-    // reason: the callback hears of it once.
+    // leave's, which tells nothing, or that of a message that ends the session, which tells its
+    // own reason once its box is answered: the callback hears of each end once.
     void OnClose(int error) override;
     void OnServerQuit(int value) override;
     void OnPlayerDropped(MsgHeader* message) override;

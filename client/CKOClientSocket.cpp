@@ -208,10 +208,6 @@ void CKOClientSocket::ResetState()
     m_suspendCount = 0;
     DropHeld();
     m_heldReadPosted = FALSE;
-    m_endingByHeld = FALSE;
-    m_closeLookedAt = FALSE;
-    m_endingNoticeStands = FALSE;
-    m_serverCloseTaken = FALSE;
     m_proxyOn = FALSE;
     m_waitNesting = 0;
     m_loginLock = FALSE;
@@ -228,8 +224,9 @@ void CKOClientSocket::Close()
     m_closed = TRUE;
     m_closing = TRUE;
     // Boxes that the server's messages opened end with the session they belong to, however
-    // many stand, so that its close message comes next and the program can end.
-    if (m_dispatchDepth > 0)
+    // many stand, so that its close message comes next and the program can end; the box of a
+    // message that ends the session has ended them already, and stays until it is answered.
+    if (m_dispatchDepth > 0 && m_sessionEnd != SessionEnd::kEnding)
         EndBoxesOpenedSince(m_windowsBeforeDispatch);
     KillConnectThread();
     CSocket::Close();
@@ -260,25 +257,6 @@ int CKOClientSocket::StopConnect()
         return 1;
     KillConnectThread();
     return 0;
-}
-
-void CKOClientSocket::OnClose(int error)
-{
-    if (TakeOverClose(error))
-        return;
-    if (m_switchRegistered)
-        RegisterSwitch(ProgramFileName(), ::GetCurrentProcessId(), FALSE);
-    m_closed = TRUE;
-    m_lastError = error;
-    if (m_closing)
-        return;
-    CSocket::OnClose(error);
-    // The reset clears the aborted flag; a wait that ended by time-out or cancel has shown
-    // what it had to, so the closing box must still see it.
-    const BOOL aborted = m_waitAborted;
-    Close();
-    m_waitAborted = aborted;
-    ShowNetError(error);
 }
 
 void CKOClientSocket::GracefulClose()

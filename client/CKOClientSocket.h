@@ -52,6 +52,7 @@ public:
         kErrorReplyWait = 10203,     // a reply wait failed (the thread's WinSock last error)
         kErrorBrokenStream = 10204,  // the server sent what cannot be read: a lying length,
                                      // an unreadable compressed body, transform code
+        kErrorOutOfMemory = 10205,   // memory ran out for a message being read
         kErrorNone = 10300,          // no error yet: the value after a reset
     };
     // Close reasons (m_closeReason): why the server ended the session.
@@ -88,7 +89,8 @@ public:
     void OnReceive(int error) override;
     // The close notification: from the class library when the peer closes or the connection
     // fails, and from the socket's own close paths with -1. A close that the socket takes over
-    // (TakeOverClose) goes no further.
+    // (TakeOverClose) goes no further; one that it does not is the session's end by the
+    // connection: the socket closes and the error's message shows.
     void OnClose(int error) override;
 
     // --- The socket's own virtual operations, in their order --------------------------
@@ -122,17 +124,14 @@ public:
     // seen; elsewhere they wait in the socket.
     void EnableReceive();
     void DisableReceive();
-    // A close of the connection (any error but -1, with which the socket ends a session for a
-    // message that ended it) that the socket takes over. During the player's own leave it is
-    // the leave's, which closes quietly. While the box of a notice that closes or quits stands,
-    // the peer's end of the connection is the notice's, which ends the session when its box is
-    // answered. While messages wait behind a handler's or a notice's box, the first of them that
-    // ends the session (a close notice, a refusal, a server close, a notice that closes or
-    // quits) is handled as its dispatch handles it, with its text, its reason and its own close
-    // notification, in place of the bare close; the rest, and what comes while it runs, go with
-    // the close. Nothing behind a message that cannot be read is taken. TRUE when it took the
-    // close over: the close notification that asked has nothing more to do. An override of
-    // OnClose asks first.
+    // A close of the connection or an error (anything but -1, the close notification with which a
+    // session's end tells the game) that the session's end takes over: during the player's own
+    // leave it closes the socket quietly; while a message that ends the session shows its box it
+    // only stops the connection, the message telling its own close when its box is answered; and
+    // when a message behind it that has not been handled yet (held, waiting for a box, or still in
+    // the socket) ends the session, that message ends it in place of the close. TRUE when it took
+    // the close over: the close notification that asked has nothing more to do. An override of
+    // OnClose asks first (CKOClientSocketEnd.cpp).
     BOOL TakeOverClose(int error);
     // A counted hold on top of the switch.
     void SuspendReceive();
@@ -320,7 +319,6 @@ public:
     // after it; a reset drops them with the connection they were for.
     static constexpr size_t kMaxQueuedSendBytes = 1 << 20;
     BOOL m_sendBusy = FALSE;
-    BOOL m_leaving = FALSE;  // the player's own leave is being sent: it closes the socket itself
     std::deque<std::string> m_sendQueue;
     size_t m_queuedBytes = 0;
     // Dispatches in progress, and the thread's windows before the outermost one began.
@@ -340,15 +338,16 @@ public:
     static constexpr size_t kMaxHeldBytes = kMaxMsgBodyLength;
     std::deque<MsgFrame> m_heldMessages;
     size_t m_heldBytes = 0;
-    // A held or waiting message ends the session for a close, receiving held meanwhile: the
-    // peer's end of the connection meanwhile is that same close.
-    BOOL m_endingByHeld = FALSE;
-    BOOL m_closeLookedAt = FALSE;  // this close has been looked at for such a message
-    // The box of a notice that closes or quits stands: a close of the connection meanwhile is
-    // the notice's, which ends the session when its box is answered.
-    BOOL m_endingNoticeStands = FALSE;
-    // A server close's box or the WM_CLOSE after it runs: a further close opens no box.
-    BOOL m_serverCloseTaken = FALSE;
+    // How far the session's end has come: decided once, by the first thing that ends it.
+    enum class SessionEnd {
+        kGoingOn,  // nothing has ended the session
+        kLeaving,  // the player's own leave goes out; a close on its way closes quietly
+        kEnding,   // a message ends it: its box stands with receiving held, and what comes
+                   // meanwhile (the connection's end, errors, messages) changes nothing
+        kClosing,  // the connection ended or broke with nothing behind it that ends the session:
+                   // the socket closes and the error's message shows
+    };
+    SessionEnd m_sessionEnd = SessionEnd::kGoingOn;
     // The own auto-play box stands: a further own state opens none.
     BOOL m_ownAutoPlayBoxOpen = FALSE;
 
@@ -369,11 +368,34 @@ private:
     void HoldMessage(MsgFrame frame);
     BOOL DispatchHeld();
     void DropHeld();
-    MsgFrame TakeSessionEnd(bool readSocket);
+    // A message that ends the session and what it shows (EndSession).
+    struct SessionEnding {
+        enum Way { kServerClose, kCloseNotice, kRefusal, kNotice };
+        explicit SessionEnding(Way how, LPCSTR message = "", int refusal = kCloseNone, const NoticeBody* body = nullptr,
+                               BOOL shown = FALSE)
+            : way(how), text(message), reason(refusal), notice(body), noticeShown(shown)
+        {
+        }
+        Way way;
+        CString text;              // the close notice's, the refusal's or the notice's
+        int reason;                // a refusal's
+        const NoticeBody* notice;  // a notice's body
+        BOOL noticeShown;          // the notice shows its box (it did not give way)
+    };
+    void EndSession(const SessionEnding& ending);
+    BOOL DecideEnd(SessionEnd step);
+    void EndOtherBoxes();
+    void ShowEndingText(LPCSTR text, UINT style);
+    void ShowEndingId(UINT textId, UINT style);
+    void StopConnection();
+    MsgFrame TakeEndingMessage(int error);
     void RunBoxMessage(MsgHeader* message);
     void KeepBoxMessage(const MsgHeader* message);
     void ShowNotice(MsgHeader* message);
-    void EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown = FALSE);
+    // The notice's own box; TRUE when its link may open (it has no box, or its link's button was
+    // pressed).
+    BOOL ShowNoticeBox(const NoticeBody& notice, LPCSTR text);
+    void OpenNoticeLink(const NoticeBody& notice, BOOL proceed);
     void AskQuestion(MsgHeader* message);
     void AnswerUnasked(const MsgHeader* question);
     void ReadOnce();
@@ -385,10 +407,6 @@ private:
     void LeaveAndClose(DWORD id);
     void OnRefused(MsgHeader* message);
     void OnCloseNotice(MsgHeader* message);
-    // The close message that ends a session: 29919 with the server's reason; the server's
-    // close message when it gives none; nothing when the reason has had a box of its own.
-    enum class CloseBox { kReason, kServerClosed, kNone };
-    void EndByCloseNotice(std::string_view text, CloseBox box = CloseBox::kReason);
     void ConvertNicknames(BYTE* records, int count);
     BOOL IsOwnName(std::string_view name, bool useOverride) const;
     // More player records than m_maxPlayers (when set) allows.

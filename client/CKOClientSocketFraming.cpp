@@ -285,7 +285,7 @@ void CKOClientSocket::ReadOnce()
         else
             HandleComplete(m_reassembler.TakeMessage());
         return;
-    case ReassemblyStatus::OutOfMemory: OnClose(m_lastError); return;
+    case ReassemblyStatus::OutOfMemory: OnClose(kErrorOutOfMemory); return;
     default: OnClose(kErrorBrokenStream); return;  // a lying length, refused before allocating
     }
 }
@@ -301,7 +301,7 @@ void CKOClientSocket::HandleComplete(MsgFrame frame)
         MsgInflated plain = InflateFrame(frame);
         if (plain.result != MsgInflateResult::Ok) {
             DropHeld();
-            OnClose(plain.result == MsgInflateResult::OutOfMemory ? m_lastError : int(kErrorBrokenStream));
+            OnClose(plain.result == MsgInflateResult::OutOfMemory ? kErrorOutOfMemory : kErrorBrokenStream);
             return;
         }
         frame = std::move(plain.frame);
@@ -390,58 +390,18 @@ void CKOClientSocket::DropHeld()
     m_heldBytes = 0;
 }
 
-BOOL CKOClientSocket::TakeOverClose(int error)
-{
-    if (error == -1 || m_closing || m_hSocket == INVALID_SOCKET)
-        return FALSE;
-    // The player's own leave ends quietly, whatever fails on its way: the socket closes now, so
-    // that a send that stalls returns.
-    if (m_leaving) {
-        Close();
-        return TRUE;
-    }
-    // The peer's end of the connection behind a message that ends the session (one that a held
-    // message ends it for, or a notice's that closes), not a broken stream of the socket's own,
-    // which must stop at once.
-    const bool peerEnded = error == 0 || error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET;
-    if ((m_endingByHeld || m_endingNoticeStands) && peerEnded)
-        return TRUE;
-    // One look for each close: the game's override asks, and then the framework's own.
-    if (m_closeLookedAt ||
-        (m_heldMessages.empty() && m_waitingBoxMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0)))
-        return FALSE;
-    m_closeLookedAt = TRUE;
-    // Nothing comes from behind a message that cannot be read: the session ends there.
-    MsgFrame ending = TakeSessionEnd(error != kErrorBrokenStream);
-    if (ending.Empty())
-        return FALSE;
-    const SOCKET handle = m_hSocket;
-    m_endingByHeld = TRUE;
-    // The session's boxes end first, so that the message's own box, when it opens one, stands
-    // alone, and a notice does not wait behind a notice's box that has ended.
-    if (m_dispatchDepth > 0)
-        EndBoxesOpenedSince(m_windowsBeforeDispatch);
-    const BOOL boxOpen = std::exchange(m_boxMessageOpen, FALSE);
-    // Receiving is held while it runs, as behind a handler's box: what comes meanwhile is read
-    // and goes with the close, and opens no box on top of its own. The close ends the hold.
-    SuspendReceive();
-    HandleComplete(std::move(ending));
-    m_boxMessageOpen = boxOpen;
-    m_endingByHeld = FALSE;
-    // One that leaves the socket open still ends the session, without a further box: the
-    // connection is gone.
-    if (m_hSocket != INVALID_SOCKET && m_hSocket == handle)
-        OnClose(-1);
-    return TRUE;
-}
-
 // The first message that ends the session among those waiting for a notice's box (the oldest),
 // the held ones and, behind them, those still in the socket (a reset can come before their read
-// notifications; not for a close of a broken stream, which nothing behind may end otherwise).
-// The rest are dropped, as the close drops them; nothing behind a message that cannot be read
-// is looked at, since the session would have ended there. Empty when none ends it.
-MsgFrame CKOClientSocket::TakeSessionEnd(bool readSocket)
+// notifications; not behind a stream that broke or a message that memory ran out for, where
+// nothing behind may end the session otherwise). The rest are dropped, as the close drops them;
+// nothing behind a message that cannot be read (an unreadable compressed frame, the transforms
+// message) is looked at, since the session would have ended there. Empty when none ends it, and
+// when nothing can be behind the close (no message held or waiting, no handler holding).
+MsgFrame CKOClientSocket::TakeEndingMessage(int error)
 {
+    if (m_heldMessages.empty() && m_waitingBoxMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0))
+        return {};
+    const bool readSocket = error != kErrorBrokenStream && error != kErrorOutOfMemory;
     const auto waiting = std::find_if(m_waitingBoxMessages.begin(), m_waitingBoxMessages.end(), EndsSession);
     if (waiting != m_waitingBoxMessages.end()) {
         MsgFrame ending = std::move(*waiting);
@@ -461,6 +421,11 @@ MsgFrame CKOClientSocket::TakeSessionEnd(bool readSocket)
             if (!readable)
                 return false;
             frame = std::move(plain.frame);
+        }
+        // Looked at as it is dispatched, inflated: a compressed transforms message too.
+        if (frame.Id() == MSG_TRANSFORMS) {
+            readable = false;
+            return false;
         }
         return EndsSession(frame);
     };

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "CKOClientSocket.h"
 #include "CKOWaitDlg.h"
@@ -210,51 +209,38 @@ BOOL CKOClientSocket::OnMessage(MsgHeader* message)
 void CKOClientSocket::OnRefused(MsgHeader* message)
 {
     const std::string text = BodyText(message);
-    CString shown;
+    SessionEnding refusal(SessionEnding::kRefusal);
     switch (message->extra) {
     case 1:
-        m_closeReason = kCloseRefused1;
-        shown = FormatWithText(29920, text);
+        refusal.reason = kCloseRefused1;
+        refusal.text = FormatWithText(29920, text);
         break;
     case 2:
-        m_closeReason = kCloseRefused2;
-        shown.LoadString(29917);
+        refusal.reason = kCloseRefused2;
+        refusal.text.LoadString(29917);
         break;
     case 4:
-        m_closeReason = kCloseRefused4;
+        refusal.reason = kCloseRefused4;
         if (text == LaunchText(theLaunchRecord.user))
-            shown.LoadString(29918);
+            refusal.text.LoadString(29918);
         else
-            shown = FormatWithText(29935, text);
+            refusal.text = FormatWithText(29935, text);
         break;
     case 8:
-        m_closeReason = kCloseRefused8;
-        shown = FormatWithText(29921, text);
+        refusal.reason = kCloseRefused8;
+        refusal.text = FormatWithText(29921, text);
         break;
     default:
-        m_closeReason = kCloseNone;
-        shown.LoadString(29922);
+        refusal.reason = kCloseNone;
+        refusal.text.LoadString(29922);
         break;
     }
-    Close();
-    if (m_showErrors)
-        ShowTextViaHook(shown, MB_ICONSTOP);
-    OnClose(-1);
+    EndSession(refusal);
 }
 
-void CKOClientSocket::OnCloseNotice(MsgHeader* message) { EndByCloseNotice(BodyText(message)); }
-
-// The server's close: the session ends, its message is shown, and the close notification
-// tells the game why.
-void CKOClientSocket::EndByCloseNotice(std::string_view text, CloseBox box)
+void CKOClientSocket::OnCloseNotice(MsgHeader* message)
 {
-    Close();
-    m_closeReason = kCloseNotice;
-    if (m_showErrors && box == CloseBox::kReason)
-        ShowTextViaHook(FormatWithText(29919, text), MB_ICONSTOP);
-    else if (m_showErrors && box == CloseBox::kServerClosed)
-        ShowIdViaHook(29934, MB_ICONSTOP);
-    OnClose(-1);
+    EndSession(SessionEnding(SessionEnding::kCloseNotice, BodyText(message).c_str()));
 }
 
 // --- Notification operations: the framework's own behaviour ------------------------------------
@@ -284,26 +270,7 @@ void CKOClientSocket::OnPlayerBack(MsgHeader* message)
 void CKOClientSocket::OnAutoPlayChanged(MsgHeader* /*message*/) {}
 void CKOClientSocket::OnAutoPlayQuit(MsgHeader* /*message*/) {}
 
-void CKOClientSocket::OnServerClose()
-{
-    m_closed = TRUE;
-    m_quit = TRUE;
-    // Receiving stays on while the box stands and while the main window handles the close, so
-    // a further close would open its box inside this one's: it changes nothing. Once the window
-    // has refused (a round runs), the next close is handled again.
-    if (m_serverCloseTaken)
-        return;
-    m_serverCloseTaken = TRUE;
-    if (m_showErrors)
-        ShowHookedId(29934, MB_ICONINFORMATION, 0);
-    // One that ends the session for a close of the connection (TakeOverClose) ends it before the
-    // window is asked to close: the close notification tells the game that the connection is
-    // gone, so that a round that runs does not refuse.
-    if (m_endingByHeld && m_hSocket != INVALID_SOCKET)
-        OnClose(-1);
-    CloseMainWindow();
-    m_serverCloseTaken = FALSE;
-}
+void CKOClientSocket::OnServerClose() { EndSession(SessionEnding(SessionEnding::kServerClose)); }
 
 // --- Senders -----------------------------------------------------------------------------------
 
@@ -317,24 +284,6 @@ BOOL CKOClientSocket::SendEmpty(DWORD id)
 
 void CKOClientSocket::SendKeepAlive() { SendEmpty(MSG_KEEPALIVE); }
 void CKOClientSocket::SendMsg208() { SendEmpty(0x208); }
-
-void CKOClientSocket::SendLeaveAndClose() { LeaveAndClose(MSG_LEAVE); }
-void CKOClientSocket::SendCloseAndClose() { LeaveAndClose(0x203); }
-
-// The player's own leave ends the session itself: a close on its way (its send finds no room in
-// the queue, the peer takes nothing for the time-out or ends the connection meanwhile) opens no
-// box and tells no close (TakeOverClose), and the socket closes all the same.
-void CKOClientSocket::LeaveAndClose(DWORD id)
-{
-    if (m_hSocket == INVALID_SOCKET)
-        return;
-    const BOOL leaving = std::exchange(m_leaving, TRUE);
-    SendEmpty(id);
-    m_leaving = leaving;
-    if (m_hSocket != INVALID_SOCKET)  // not closed on its way
-        GracefulClose();
-    Close();
-}
 
 void CKOClientSocket::SendKindMessage(int kind, uint32_t value)
 {

@@ -121,8 +121,8 @@ void CKOClientSocket::AnswerUnasked(const MsgHeader* message)
 {
     if (message->id == MSG_NOTICE) {
         const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
-        if (notice.ok)
-            EndAsNoticeAsks(notice, NoticeText(notice));
+        if (notice.ok && (notice.closeFlag || notice.quitFlag))
+            EndSession(SessionEnding(SessionEnding::kNotice, NoticeText(notice), kCloseNone, &notice, FALSE));
         return;
     }
     const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
@@ -135,45 +135,33 @@ void CKOClientSocket::AnswerUnasked(const MsgHeader* message)
         SendMsg(reinterpret_cast<MsgHeader*>(reply.Data()), kNoWait, 0);
 }
 
+// A notice that closes or quits ends the session (EndSession shows its box).
 void CKOClientSocket::ShowNotice(MsgHeader* message)
 {
     const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
     if (!notice.ok)
         return;
     const CString text = NoticeText(notice);
-    BOOL proceed = TRUE;
-    if (notice.textId != -1) {
-        // The server that sends a notice which closes or quits may close the connection behind
-        // it: that close is the notice's, and its box stays to say why. A box that another
-        // end of the session ended had no button pressed (0).
-        m_endingNoticeStands = notice.closeFlag || notice.quitFlag;
-        const int button = ShowHookedText(text, notice.style, 0);
-        m_endingNoticeStands = FALSE;
-        proceed = button != 0 && button == int(notice.linkButton);
-    }
-    // Only a web address is opened: a link from the server never starts a program.
-    if (notice.linkFlag != -1 && proceed)
-        OpenWebAddress(std::string(notice.link).c_str());
-    // An empty box of its own (an empty text, a missing language-file key) said nothing.
-    EndAsNoticeAsks(notice, text, notice.textId != -1 && !text.IsEmpty());
+    if (notice.closeFlag || notice.quitFlag)
+        EndSession(SessionEnding(SessionEnding::kNotice, text, kCloseNone, &notice, TRUE));
+    else
+        OpenNoticeLink(notice, ShowNoticeBox(notice, text));
 }
 
-// The close ends the session as the server's close notice does, so that the game hears of it
-// through the close notification; a session that is already over (its close ended the
-// notice's box) is not ended twice. One box says why: the notice's own when it showed its text,
-// else the close message with the text, or the server's close message when there is none.
-void CKOClientSocket::EndAsNoticeAsks(const NoticeBody& notice, LPCSTR text, BOOL textShown)
+// A box that a close ended had no button pressed (0).
+BOOL CKOClientSocket::ShowNoticeBox(const NoticeBody& notice, LPCSTR text)
 {
-    if (notice.closeFlag && m_hSocket != INVALID_SOCKET) {
-        const std::string_view reason = text ? text : "";
-        const CloseBox box = textShown ? CloseBox::kNone : reason.empty() ? CloseBox::kServerClosed : CloseBox::kReason;
-        EndByCloseNotice(reason, box);
-    }
-    if (notice.quitFlag) {
-        m_closed = TRUE;
-        m_quit = TRUE;
-        OnServerQuit(0);
-    }
+    if (notice.textId == -1)
+        return TRUE;
+    const int button = ShowHookedText(text, notice.style, 0);
+    return button != 0 && button == int(notice.linkButton);
+}
+
+// Only a web address is opened: a link from the server never starts a program.
+void CKOClientSocket::OpenNoticeLink(const NoticeBody& notice, BOOL proceed)
+{
+    if (notice.linkFlag != -1 && proceed)
+        OpenWebAddress(std::string(notice.link).c_str());
 }
 
 void CKOClientSocket::AskQuestion(MsgHeader* message)

@@ -1,6 +1,6 @@
 // What the end-to-end tests share: the main window's title, quoting, the resource library's
-// texts, telling a test's own game by its folder, and ending by process id every game or lobby
-// that a failed run left running.
+// texts, telling a test's own game by its folder, and ending by process id the games and lobbies
+// of a test's own folders that a failed run left running.
 #pragma once
 #include <windows.h>
 #include <tlhelp32.h>
@@ -60,25 +60,42 @@ inline bool IsGameOrLobbyPath(const std::string& path)
     return lstrcmpiA(name.c_str(), "Zuriz.exe") == 0 || lstrcmpiA(name.c_str(), "lobby.exe") == 0;
 }
 
-// Whether the window is a game's or a lobby's (test programs show the game's windows too).
-inline bool IsGameOrLobbyWindow(HWND hwnd) { return IsGameOrLobbyPath(ProcessImagePathOf(WindowProcessId(hwnd))); }
+// Whether the program is a game or a lobby that lies in one of the folders: each test's game has a
+// folder of its own, while other tests' games, of this build or of the other build that shares
+// the prefix, may run beside it.
+inline bool IsGameOrLobbyIn(const std::string& path, const std::vector<std::string>& folders)
+{
+    if (!IsGameOrLobbyPath(path))
+        return false;
+    const std::string folder = path.substr(0, path.find_last_of('\\'));
+    for (const std::string& own : folders)
+        if (lstrcmpiA(folder.c_str(), own.c_str()) == 0)
+            return true;
+    return false;
+}
 
-// The games' main windows, not those of test programs.
-inline std::vector<HWND> FindGameMainWindows()
+// Whether the process runs the game copied into the folder.
+inline bool RunsGameIn(DWORD pid, const std::string& folder)
+{
+    return lstrcmpiA(ProcessImagePathOf(pid).c_str(), (folder + "\\Zuriz.exe").c_str()) == 0;
+}
+
+// The main windows of the game that runs in the folder.
+inline std::vector<HWND> FindGameMainWindows(const std::string& folder)
 {
     std::vector<HWND> found;
     for (HWND w : FindTopWindows(kGameTitle, 800, 600))
-        if (IsGameOrLobbyWindow(w))
+        if (RunsGameIn(WindowProcessId(w), folder))
             found.push_back(w);
     return found;
 }
 
-// Waits for a game's main window; NULL on time-out.
-inline HWND WaitForGameMainWindow(DWORD timeoutMs)
+// Waits for the main window of the game that runs in the folder; NULL on time-out.
+inline HWND WaitForGameMainWindow(DWORD timeoutMs, const std::string& folder)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        const std::vector<HWND> found = FindGameMainWindows();
+        const std::vector<HWND> found = FindGameMainWindows(folder);
         if (!found.empty())
             return found.front();
         if (GetTickCount() - start >= timeoutMs)
@@ -87,12 +104,14 @@ inline HWND WaitForGameMainWindow(DWORD timeoutMs)
     }
 }
 
-// Ends by process id a game or lobby; false for any other process.
-inline bool EndGameProcess(DWORD pid)
+// Ends by process id a game or lobby of the folders, the full path of its program read on the
+// very handle that ends it (a process id may have been taken again meanwhile); false for any
+// other process.
+inline bool EndGameProcess(DWORD pid, const std::vector<std::string>& folders)
 {
     bool ended = false;
     if (HANDLE p = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
-        if (IsGameOrLobbyPath(ProcessImagePath(p))) {
+        if (IsGameOrLobbyIn(ProcessImagePath(p), folders)) {
             ended = TerminateProcess(p, 1) != FALSE;
             WaitForSingleObject(p, 5000);
         }
@@ -101,38 +120,20 @@ inline bool EndGameProcess(DWORD pid)
     return ended;
 }
 
-// Ends, by process id, every game or lobby that still shows a game window or a box.
-inline void EndLeftovers()
-{
-    std::vector<HWND> windows = FindTopWindows(kGameTitle, 0, 0);
-    for (HWND dialog : FindDialogs()) windows.push_back(dialog);
-    const DWORD self = GetCurrentProcessId();
-    for (HWND w : windows) {
-        const DWORD pid = WindowProcessId(w);
-        if (pid && pid != self)
-            EndGameProcess(pid);
-    }
-}
-
-// Whether the process runs the game copied into the folder (each test's game has a folder of
-// its own, while other tests' games may run beside it).
-inline bool RunsGameIn(DWORD pid, const std::string& folder)
-{
-    return lstrcmpiA(ProcessImagePathOf(pid).c_str(), (folder + "\\Zuriz.exe").c_str()) == 0;
-}
-
-// Ends the game of the folder, whether or not it shows a window: a game stopped before its
-// first box shows, or behind a box that never became visible, would hold the test runner's
-// output until the test times out.
-inline void EndGamesIn(const std::string& folder)
+// Ends, by process id, every game or lobby of the folders that a failed run left running, whether
+// or not it shows a window: a game stopped before its first box shows, or behind a box that never
+// became visible, would hold the test runner's output until the test times out. Games of other
+// folders are left alone.
+inline void EndLeftovers(const std::vector<std::string>& folders)
 {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return;
+    const DWORD self = GetCurrentProcessId();
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (RunsGameIn(entry.th32ProcessID, folder))
-            EndGameProcess(entry.th32ProcessID);
+        if (entry.th32ProcessID != self)
+            EndGameProcess(entry.th32ProcessID, folders);
     CloseHandle(snapshot);
 }

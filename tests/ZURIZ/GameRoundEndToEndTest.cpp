@@ -130,7 +130,6 @@ class GameRound : public testing::Test {
 protected:
     void SetUp() override
     {
-        EndLeftovers();
         config_.mapBytes = RoundMapText();
         config_.mapNumber = 1;
         config_.roundMs = kRoundMs;
@@ -155,10 +154,9 @@ protected:
         // What still runs after a failure is ended by its process id, a game whose window never
         // showed too.
         for (auto& c : clients_) {
-            EndGamesIn(c->folder.path);
+            EndLeftovers({c->folder.path});
             c->lobby.Wait(0);
         }
-        EndLeftovers();
     }
 
     void PrepareFolder(Client& c, bool withMap)

@@ -392,19 +392,22 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
     struct Case {
         int online, watching, closing, gaming;
         bool refused;
+        BOOL ownExit = FALSE;
     };
     const Case cases[] = {
-        {1, 0, 0, 1, true},   // a player in a running round
-        {1, 1, 0, 1, false},  // a looker-on
-        {1, 0, 1, 1, false},  // the connection is gone
-        {1, 0, 0, 0, false},  // the round is over
-        {0, 0, 0, 1, false},  // offline
+        {1, 0, 0, 1, true},         // a player in a running round
+        {1, 1, 0, 1, false},        // a looker-on
+        {1, 0, 1, 1, false},        // the connection is gone
+        {1, 0, 0, 0, false},        // the round is over
+        {0, 0, 0, 1, false},        // offline
+        {1, 0, 0, 1, false, TRUE},  // the server confirmed the own auto-play's exit
     };
     for (const Case& c : cases) {
         theApp.m_online = c.online;
         theApp.m_watching = c.watching;
         theApp.m_sink.m_closing = c.closing;
         theApp.m_gaming = c.gaming;
+        theApp.m_socket.m_ownExit = c.ownExit;
         g_boxes.clear();
         KeyDialog& dialog = Open();
         // Enter and Escape never end the dialog.
@@ -415,7 +418,7 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         dialog.SendMessage(WM_CLOSE, 0, 0);
         const std::vector<std::string> ids = ChatIds(log_.TakeCalls());
         const std::string what = std::to_string(c.online) + std::to_string(c.watching) + std::to_string(c.closing) +
-                                 std::to_string(c.gaming);
+                                 std::to_string(c.gaming) + std::to_string(c.ownExit);
         EXPECT_EQ(dialog.IsWindowVisible() != FALSE, c.refused) << what;
         EXPECT_EQ(g_boxes,
                   c.refused ? std::vector<std::string>{GameText(CZurizDlg::kCloseRefused)} : std::vector<std::string>{})
@@ -423,6 +426,7 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         EXPECT_EQ(ids, c.refused ? std::vector<std::string>{} : std::vector<std::string>{"56"}) << what;
         dialog.DestroyWindow();
     }
+    theApp.m_socket.m_ownExit = FALSE;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "MessagePump.h"
 #include "MsgFrame.h"
 #include "PropEffect.h"
+#include "ReadLaunchRecord.h"
 #include "RunProgram.h"
 #include "SocketFixture.h"
 #include "TempFolder.h"
@@ -514,49 +515,54 @@ TEST_F(RoundTest, GameOverStopsTheSeatsAndGivesTheResults)
     EXPECT_FALSE(theApp.IsGaming());
 }
 
-// The server closes during a round: the player is told, and the dialog refuses to close while
-// the round runs. Once the round is over, the server's next close is told again and closes the
-// game.
-TEST_F(RoundTest, AServerCloseRefusedDuringARoundIsHeardAgainAfterIt)
+// The server lets the game go during a round: its close message, whose box the player reads
+// until answering it, or the confirmed exit of the player's own auto-play, which shows none. The
+// game then ends by itself, without the refusal of a close during a round, since the session is
+// over, and sends nothing more.
+TEST_F(RoundTest, WhenTheServerLetsTheGameGoDuringARoundItEndsByItself)
 {
     ASSERT_TRUE(AfxSocketInit());
-    Seat(0);
-    AnnounceMap(1, 0, 0);
-    Server(Message(GM_READY | S, 0, nullptr, 0));
-    ASSERT_TRUE(theApp.IsGaming());
-    Listener server;
-    theApp.m_socket.m_showErrors = TRUE;
-    ASSERT_TRUE(theApp.m_socket.ConnectServer("127.0.0.1", server.Port(), TRUE));
-    const SOCKET peer = server.Accept();
-    ASSERT_NE(peer, INVALID_SOCKET);
-    theApp.m_pMainWnd = &round->dialog;
-    round->dialog.ShowWindow(SW_SHOWNA);
-    const auto wire = [](DWORD id) {
-        const MsgFrame frame = BuildMsgFrame(id, 0, nullptr, 0);
-        return std::string(reinterpret_cast<const char*>(frame.Data()), frame.Size());
+    const LaunchRecord launched = theLaunchRecord;
+    SetLaunchText(theLaunchRecord.user, "me");
+    char ownName[20] = "me";
+    const struct Case {
+        const char* name;
+        MsgFrame message;
+        std::vector<std::string> boxes;
+        bool toldClose;  // the game heard the close notification
+    } cases[] = {
+        {"the server's close", BuildMsgFrame(MSG_SERVER_CLOSE, 0, nullptr, 0), {GameText(29934)}, true},
+        {"the own auto-play's exit", BuildMsgFrame(MSG_AUTOPLAY_QUIT, 1, ownName, sizeof ownName), {}, false},
     };
-    const std::string closeBytes = wire(MSG_SERVER_CLOSE);
-    const std::string closed = GameText(29934), refused = GameText(CZurizDlg::kCloseRefused);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seat(0);
+        AnnounceMap(1, 0, 0);
+        Server(Message(GM_READY | S, 0, nullptr, 0));
+        ASSERT_TRUE(theApp.IsGaming());
+        Listener server;
+        theApp.m_socket.m_showErrors = TRUE;
+        theApp.m_sink.m_closing = 0;
+        theApp.m_sink.RegisterHandlers();  // as the dialog's first initialisation does
+        ASSERT_TRUE(theApp.m_socket.ConnectServer("127.0.0.1", server.Port(), TRUE));
+        const SOCKET peer = server.Accept();
+        ASSERT_NE(peer, INVALID_SOCKET);
+        theApp.m_pMainWnd = &round->dialog;
+        round->dialog.ShowWindow(SW_SHOWNA);
 
-    g_boxes.clear();
-    ASSERT_TRUE(SendBytes(peer, closeBytes));
-    PumpUntil([] { return g_boxes.size() >= 2; }, 10000);
-    EXPECT_EQ(g_boxes, (std::vector<std::string>{closed, refused}));
-    EXPECT_TRUE(round->dialog.IsWindowVisible());
-
-    GmGameOver over = {{2, -1, 0, 0}, {0, 1, -1, -1}, {1, 2, 0, 0}};
-    Server(Message(GM_GAME_OVER | S, 0, over));
-    ASSERT_FALSE(theApp.IsGaming());
-    ASSERT_TRUE(SendBytes(peer, closeBytes));
-    PumpUntil([&] { return !round->dialog.IsWindowVisible(); }, 10000);
-    EXPECT_EQ(g_boxes, (std::vector<std::string>{closed, refused, closed}));
-    EXPECT_FALSE(round->dialog.IsWindowVisible());
-    // The game said goodbye as it closed.
-    const std::string leave = wire(MSG_LEAVE);
-    EXPECT_EQ(ReadBytes(peer, leave.size(), 5000), leave);
-    EXPECT_EQ(theApp.m_socket.m_hSocket, INVALID_SOCKET);
-    theApp.m_socket.Close();
-    theApp.m_pMainWnd = nullptr;
+        g_boxes.clear();
+        const MsgFrame& m = c.message;
+        ASSERT_TRUE(SendBytes(peer, std::string(reinterpret_cast<const char*>(m.Data()), m.Size())));
+        PumpUntil([&] { return !round->dialog.IsWindowVisible(); }, 10000);
+        EXPECT_EQ(g_boxes, c.boxes);
+        EXPECT_FALSE(round->dialog.IsWindowVisible());
+        EXPECT_EQ(theApp.m_sink.m_closing, c.toldClose ? 1 : 0);
+        EXPECT_EQ(theApp.m_socket.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(ReadToClose(peer, 5000), "");  // nothing more came: the session was over
+        theApp.m_socket.Close();
+        theApp.m_pMainWnd = nullptr;
+    }
+    theLaunchRecord = launched;
 }
 
 // --- Seat messages ------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "GameProcesses.h"
 #include "GameWindows.h"
 #include "IniFile.h"
+#include "MessagePump.h"
 #include "MsgIds.h"
 #include "NameTables.h"
 #include "RunProgram.h"
@@ -31,7 +32,6 @@ class EndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
-        EndLeftovers();
         ASSERT_TRUE(server_->opened);
         ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz.exe", "Zuriz.exe"));
         ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
@@ -45,8 +45,7 @@ protected:
     void TearDown() override
     {
         lobby_.Wait(kWaitMs);
-        EndGamesIn(game_.path);
-        EndLeftovers();
+        EndLeftovers({game_.path});
     }
 
     // The lobby for seat 1 (seat 0 of the game) with the given options after the usual ones.
@@ -64,7 +63,7 @@ protected:
     // test program beside this one may show a box with the same text.
     HWND WaitForMainWindow()
     {
-        const HWND main = WaitForGameMainWindow(kWaitMs);
+        const HWND main = WaitForGameMainWindow(kWaitMs, game_.path);
         gameProcess_ = main ? WindowProcessId(main) : 0;
         return main;
     }
@@ -96,7 +95,7 @@ TEST_F(EndToEnd, TheMainWindowShowsAndClosingSaysGoodbyeAndSavesTheSettings)
     EXPECT_TRUE(server_->server.WaitForId(MSG_LEAVE, 1, kWaitMs));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
     EXPECT_TRUE(server_->Ended());  // every connection that logged in has gone
-    EXPECT_TRUE(FindGameMainWindows().empty());
+    EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
 
     CIniFile local;
     ASSERT_TRUE(local.LoadFromFile((game_ / "local.ini").c_str()));
@@ -156,7 +155,7 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
             ADD_FAILURE() << c.what << ": the game did not end; boxes shown: " << shown;
         }
         const int code = lobby_.Wait(0);
-        EndGamesIn(game_.path);
+        EndLeftovers({game_.path});
         EXPECT_NE(code, 0) << c.what;
         EXPECT_NE(code, -1) << c.what;
         const std::string log = Log();
@@ -166,7 +165,7 @@ TEST_F(EndToEnd, StartUpFailuresEndTheProgramWithTheirRecordOrBox)
         } else {
             EXPECT_EQ(log, "") << c.what;
         }
-        EXPECT_TRUE(FindGameMainWindows().empty()) << c.what;
+        EXPECT_TRUE(FindGameMainWindows(game_.path).empty()) << c.what;
         if (!c.withResources) {
             ASSERT_TRUE(game_.CopyIn(TestBinFolder() + "\\Zuriz_Res.dll", "Zuriz_Res.dll"));
         }
@@ -183,7 +182,7 @@ TEST_F(EndToEnd, TheServerDroppingTheSessionShowsItsBoxAndTheGameEndsAlone)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
     EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-    EXPECT_TRUE(FindGameMainWindows().empty());
+    EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
 }
 
 TEST_F(EndToEnd, AltF4ClosesTheMainWindow)
@@ -207,10 +206,20 @@ std::string Words(std::initializer_list<uint32_t> words)
     return bytes;
 }
 
-// A notice with its text in the message, an OK box, no link, and no code page of its own.
-ServerFrame Notice(const std::string& text)
+// A notice with its text in the message, an OK box, no link, and no code page of its own; with
+// the close flag, a kick.
+ServerFrame Notice(const std::string& text, uint32_t closeFlag = 0)
 {
-    return {MSG_NOTICE, 0, Words({0, MB_OK, IDOK, uint32_t(-1), 0, 0, 0xFFFF}) + text + '\0' + '\0'};
+    return {MSG_NOTICE, 0, Words({0, MB_OK, IDOK, uint32_t(-1), closeFlag, 0, 0xFFFF}) + text + '\0' + '\0'};
+}
+
+// A map announcement of a round that already runs: the game plays it from now on.
+ServerFrame RoundRuns()
+{
+    GmMapInfo info = {};
+    info.mapNumber = 1;
+    info.mode = 1;
+    return {GM_MAP_INFO | kServerForm, 1, std::string(reinterpret_cast<const char*>(&info), sizeof info)};
 }
 
 }  // namespace
@@ -258,7 +267,67 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
                 << DialogText(dialog);
         EXPECT_TRUE(PressDialogButton(closed, FirstButtonId(closed)));
         EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-        EXPECT_TRUE(FindGameMainWindows().empty());
+        EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
         for (const ReceivedFrame& f : server_->server.Received()) EXPECT_NE(f.id, GM_PEER_QUERY | kServerForm);
     }
+}
+
+// The server shuts down the ordinary way, its close message and then the connection's end: the
+// player reads its message, alone, until answering it (the connection's end opens no box over
+// it), and the game then ends by itself, between rounds and during one.
+TEST_F(EndToEnd, TheServersCloseStandsUntilAnsweredAndTheGameThenEndsByItself)
+{
+    const std::string closed = ResourceText(29934), lost = ResourceText(29900);
+    for (const bool duringARound : {false, true}) {
+        SCOPED_TRACE(duringARound ? "during a round" : "between rounds");
+        server_ = std::make_unique<ServerRun>(1, 120000);
+        ASSERT_TRUE(server_->opened);
+        StartLobby();
+        const HWND main = WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+        if (duringARound) {
+            server_->server.Push(0, {RoundRuns()});
+            // The game asks for the seats of the round that runs; from then on the player's own
+            // close is refused.
+            ASSERT_TRUE(server_->server.WaitForId(GM_SEAT_STATE, 1, kWaitMs));
+            PostMessageA(main, WM_CLOSE, 0, 0);
+            const HWND refused = WaitForDialogWith(ResourceText(57791), kWaitMs, gameProcess_);
+            ASSERT_NE(refused, nullptr);
+            PressDialogButton(refused, FirstButtonId(refused));  // it may have closed itself
+            WaitWithoutPumping([&] { return !IsWindow(refused); }, kWaitMs);
+        }
+        server_->server.Push(0, {{MSG_SERVER_CLOSE, 0, ""}});
+        const HWND box = WaitForDialogWith(closed, kWaitMs, gameProcess_);
+        ASSERT_NE(box, nullptr);
+        server_->server.EndConnection(0, ConnectionEnd::Close);
+        EXPECT_EQ(WaitForDialogWith(lost, 3000, gameProcess_), nullptr);
+        EXPECT_TRUE(IsWindowVisible(box));
+        for (HWND dialog : FindDialogs(gameProcess_))
+            EXPECT_TRUE(dialog == box || dialog == main) << DialogText(dialog);
+        EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
+        EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+        EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
+        EndLeftovers({game_.path});  // a game that did not end leaves the next case alone
+    }
+}
+
+// A kick whose stream then breaks: the kick's text stays readable, alone, until the player
+// answers it, and the game then ends.
+TEST_F(EndToEnd, AKicksTextStaysReadableWhenTheStreamThenBreaks)
+{
+    StartLobby();
+    const HWND main = WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+    server_->server.Push(0, {Notice("you are out", 1)});
+    const HWND box = WaitForDialogWith("you are out", kWaitMs, gameProcess_);
+    ASSERT_NE(box, nullptr);
+    server_->server.PushBytes(0, Words({0x2E001, (16u << 20) + 1}));  // a length no message may have
+    EXPECT_EQ(WaitForDialogWith(ResourceText(29906), 3000, gameProcess_), nullptr);
+    EXPECT_TRUE(IsWindowVisible(box));
+    for (HWND dialog : FindDialogs(gameProcess_)) EXPECT_TRUE(dialog == box || dialog == main) << DialogText(dialog);
+    EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
+    EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+    EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
 }

@@ -462,6 +462,68 @@ TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
     }
 }
 
+// What follows the box of a message that ends the session changes nothing for the game: the box
+// stands alone and the game is not told meanwhile; once it is answered the game hears that
+// message's reason, once, and its main window closes without asking.
+TEST_F(PeerQuery, WhatFollowsTheBoxOfAMessageThatEndsTheSessionChangesNothing)
+{
+    LaunchRecord record = {};
+    SetLaunchText(record.user, "me");
+    SetLaunchText(record.account, "Me");
+    SetLaunchText(record.serverHost, "127.0.0.1");
+    query_.m_onClose = RecordClose;
+    const int32_t kick[] = {0, MB_OK, IDOK, -1, 1, 0, 100};  // its text in an OK box, the close flag
+    const std::string kickNotice = std::string(reinterpret_cast<const char*>(kick), sizeof kick) + WithEnd("out");
+    const DWORD lying[] = {0x2E001, (16u << 20) + 1};  // a length no message may have
+    const std::string lyingLength(reinterpret_cast<const char*>(lying), sizeof lying);
+    const ServerFrame kickFrame = {MSG_NOTICE, 0, kickNotice}, serverClose = {MSG_SERVER_CLOSE, 0, ""};
+    struct Case {
+        const char* name;
+        const ServerFrame* ending;
+        std::string text;          // its box
+        std::string brokenStream;  // what follows: these bytes, or the connection's end
+        int reason;
+    } cases[] = {
+        {"a kick, then a broken stream", &kickFrame, "out", lyingLength, CKOClientSocket::kCloseNotice},
+        {"the server's close, then the connection's end", &serverClose, std::string(Text(29934)), "",
+         CKOClientSocket::kCloseNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_boxes.clear();
+        g_closeReasons.clear();
+        g_seen.clear();
+        theApp.m_sink.m_closing = 0;
+        ServerRun run(1);
+        ASSERT_TRUE(run.opened);
+        record.serverPort = run.server.Port();
+        ASSERT_TRUE(query_.Login(&record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+        query_.EnableReceive();
+        std::vector<int> toldWhileStanding = {-1};
+        g_whileBox = [&] {
+            if (c.brokenStream.empty())
+                run.server.EndConnection(0, ConnectionEnd::HalfClose);
+            else
+                run.server.PushBytes(0, c.brokenStream);
+            PumpFor(1000);  // what follows arrives
+            toldWhileStanding = g_closeReasons;
+        };
+        run.server.Push(0, {*c.ending});
+        ASSERT_TRUE(PumpUntil([&] { return !g_closeReasons.empty(); }, 10000));
+        EXPECT_TRUE(toldWhileStanding.empty());
+        std::vector<std::string> texts;
+        for (const Box& box : g_boxes) texts.push_back(box.text);
+        EXPECT_EQ(texts, std::vector<std::string>{c.text});
+        EXPECT_EQ(g_closeReasons, std::vector<int>{c.reason});
+        EXPECT_EQ(query_.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(theApp.m_sink.m_closing, 1);
+        PumpFor(50);  // the close request that the sink posted
+        bool windowClosed = false;
+        for (const Seen& seen : g_seen) windowClosed = windowClosed || seen.msg == WM_CLOSE;
+        EXPECT_TRUE(windowClosed);
+    }
+}
+
 namespace {
 
 // JoinTable from a launch record against the stand-in server, other seats logged in by plain

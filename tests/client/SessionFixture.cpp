@@ -12,6 +12,7 @@ int SessionRecord::nextButton = IDOK;
 std::string SessionRecord::answerText;
 std::function<void()> SessionRecord::duringNextBox;
 std::function<void()> SessionRecord::whileShown;
+std::function<void(const ShownBox&)> SessionRecord::eachBox;
 int SessionRecord::standing = 0;
 int SessionRecord::deepest = 0;
 
@@ -23,6 +24,7 @@ void SessionRecord::Clear()
     answerText.clear();
     duringNextBox = nullptr;
     whileShown = nullptr;
+    eachBox = nullptr;
     standing = deepest = 0;
 }
 
@@ -51,6 +53,8 @@ int RecordBox(ShownBox box)
 {
     SessionRecord::shown.push_back(std::move(box));
     SessionRecord::deepest = std::max(SessionRecord::deepest, ++SessionRecord::standing);
+    if (SessionRecord::eachBox)
+        SessionRecord::eachBox(ShownBox(SessionRecord::shown.back()));  // a copy: boxes inside may come
     RunOnce(SessionRecord::duringNextBox);
     if (SessionRecord::standing == 1 && SessionRecord::whileShown)
         SessionRecord::whileShown();

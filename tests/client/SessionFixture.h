@@ -39,6 +39,8 @@ struct SessionRecord {
     // What the outermost box does while it stands (a bounded pump of the test's); a box
     // opened inside it answers at once, so that boxes opening in boxes show without recursion.
     static std::function<void()> whileShown;
+    // Runs in every box, the outermost and those inside it, as it stands.
+    static std::function<void(const ShownBox&)> eachBox;
     static int standing;  // boxes standing now
     static int deepest;   // the most that stood one inside the other
     static void Clear();
@@ -55,6 +57,7 @@ public:
     };
     std::vector<Dispatched> dispatched;
     std::vector<int> closes;
+    std::vector<int> closeReasons;  // the close reason as each close notification found it
     std::vector<int> serverQuits;
     int autoPlayChanges = 0;
     // Runs inside a dispatch, after the framework's dispatcher.
@@ -73,6 +76,7 @@ public:
         if (TakeOverClose(error))
             return;
         closes.push_back(error);
+        closeReasons.push_back(m_closeReason);
         CKOClientSocket::OnClose(error);
     }
     void OnServerQuit(int value) override

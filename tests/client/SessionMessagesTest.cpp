@@ -7,158 +7,11 @@
 #include "FrameworkBodies.h"
 #include "LogStaticProbe.h"
 #include "RunProgram.h"
-#include "SessionFixture.h"
+#include "SessionMessagesFixture.h"
 #include "StandInControls.h"
 #include "TestProgram.h"
 
 namespace {
-
-// A visible top-level window that counts the WM_CLOSE it is sent, as the application's main
-// window while it lives.
-class MainWindow {
-public:
-    explicit MainWindow(CWinApp& app) : app_(app)
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "SessionTestMain";
-        ::RegisterClassA(&wc);
-        hwnd_ = ::CreateWindowExA(0, "SessionTestMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
-        wnd_.Attach(hwnd_);
-        app_.m_pMainWnd = &wnd_;
-        closes = 0;
-    }
-    ~MainWindow()
-    {
-        app_.m_pMainWnd = nullptr;
-        wnd_.Detach();
-        ::DestroyWindow(hwnd_);
-    }
-    static int closes;
-
-private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_CLOSE) {
-            ++closes;
-            return 0;
-        }
-        return ::DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    CWinApp& app_;
-    HWND hwnd_ = nullptr;
-    CWnd wnd_;
-};
-int MainWindow::closes = 0;
-
-class SessionMessages : public SessionTest {
-protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        main_ = std::make_unique<MainWindow>(registry_.App());
-    }
-    void TearDown() override
-    {
-        SessionTest::TearDown();
-        main_.reset();
-    }
-    // A logged-in session with receiving on, nothing of a case before it recorded.
-    void Start()
-    {
-        ASSERT_TRUE(StartAndLogin());
-        client_.EnableReceive();
-        SessionRecord::Clear();
-        client_.closes.clear();
-        client_.closeNotifications = 0;
-        client_.serverQuits.clear();
-        client_.m_closeReason = CKOClientSocket::kCloseNone;
-        MainWindow::closes = 0;
-    }
-    static const char* EndName(ConnectionEnd end) { return end == ConnectionEnd::HalfClose ? "half-close" : "reset"; }
-    // One message from the server, dispatched: the framework dispatcher's result.
-    BOOL Send(DWORD id, DWORD extra, const Bytes& body)
-    {
-        const size_t before = client_.dispatched.size();
-        EXPECT_TRUE(Deliver({{id, extra, AsString(body)}}));
-        if (client_.dispatched.size() != before + 1) {
-            ADD_FAILURE() << "not dispatched: " << std::hex << id;
-            return FALSE;
-        }
-        return client_.dispatched.back().handled;
-    }
-    static CString Formatted(UINT id, const char* text)
-    {
-        CString format, out;
-        format.LoadString(id);
-        out.Format(format, text);
-        return out;
-    }
-    // The frames pushed at once; the first box stands until every one has been dispatched or
-    // the session is over. Whether it was over while that box stood.
-    bool DeliverBehindTheFirstBox(std::vector<ServerFrame> frames)
-    {
-        const size_t want = client_.dispatched.size() + frames.size();
-        bool overInTheBox = false;
-        SessionRecord::duringNextBox = [&] {
-            PumpUntil([&] { return client_.dispatched.size() >= want || client_.m_hSocket == INVALID_SOCKET; });
-            overInTheBox = client_.m_hSocket == INVALID_SOCKET;
-        };
-        EXPECT_TRUE(Deliver(std::move(frames)));
-        return overInTheBox;
-    }
-    // Each box as the player reads it: its text, or its string id's.
-    static std::vector<std::string> ShownTexts()
-    {
-        std::vector<std::string> texts;
-        for (const ShownBox& box : SessionRecord::shown) texts.push_back(box.id ? IdText(box.id) : box.text);
-        return texts;
-    }
-    // Fails on an id that the resource module does not hold, whose text would read empty.
-    static std::string IdText(UINT id)
-    {
-        CString text;
-        EXPECT_TRUE(text.LoadString(id)) << "string " << id << " is not in the resource module";
-        return std::string(text);
-    }
-    std::unique_ptr<MainWindow> main_;
-};
-
-// A notice with the text "notice <n>" in an OK box, and its close and quit flags.
-ServerFrame BoxNotice(int n, uint32_t closeFlag = 0, uint32_t quitFlag = 0)
-{
-    const std::string text = "notice " + std::to_string(n);
-    return {MSG_NOTICE, 0, AsString(NoticeBytes(0, MB_OK, IDOK, -1, closeFlag, quitFlag, 100, TextBytes(text)))};
-}
-
-// A notice that opens no box.
-ServerFrame BareNotice(uint32_t closeFlag, uint32_t quitFlag)
-{
-    return {MSG_NOTICE, 0, AsString(NoticeBytes(-1, 0, 0, -1, closeFlag, quitFlag, 0, {}))};
-}
-
-// A question whose box would answer No by itself.
-ServerFrame NoByDefault(uint32_t questionId)
-{
-    return {MSG_QUESTION, 0, AsString(Concat(Words({questionId, MB_YESNO | MB_DEFBUTTON2, 0, 0}), TextBytes("stay?")))};
-}
-
-// Box notices 0 and then from first to last, with one more message in the second place.
-std::vector<ServerFrame> StandingBoxThen(ServerFrame second, int first, int last)
-{
-    std::vector<ServerFrame> frames = {BoxNotice(0), std::move(second)};
-    for (int n = first; n <= last; ++n) frames.push_back(BoxNotice(n));
-    return frames;
-}
-
-std::vector<std::string> NoticeTexts(std::initializer_list<int> numbers)
-{
-    std::vector<std::string> texts;
-    for (int n : numbers) texts.push_back("notice " + std::to_string(n));
-    return texts;
-}
 
 TEST_F(SessionMessages, NoticesShowOpenAndClose)
 {
@@ -586,40 +439,49 @@ TEST_F(SessionMessages, RefusalsAndTheCloseNoticeEndTheSession)
     EXPECT_TRUE(SessionRecord::shown.empty());
 }
 
-TEST_F(SessionMessages, ServerCloseClosesTheMainWindow)
+// The server's close ends the session once its box is answered: the socket closes, the close
+// notification tells reason 0, and then the main window is asked to close.
+TEST_F(SessionMessages, ServerCloseEndsTheSessionAndClosesTheMainWindow)
 {
     Start();
+    std::vector<int> toldWhileStanding;
+    SessionRecord::whileShown = [&] { toldWhileStanding = client_.closes; };
     EXPECT_TRUE(Send(MSG_SERVER_CLOSE, 0, {}));
     EXPECT_TRUE(client_.m_closed);
     EXPECT_TRUE(client_.m_quit);
     EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
     EXPECT_EQ(SessionRecord::shown[0].style, UINT(MB_ICONINFORMATION));
+    EXPECT_TRUE(toldWhileStanding.empty());
+    EXPECT_EQ(client_.closes, std::vector<int>{-1});
+    EXPECT_EQ(client_.m_closeReason, int(CKOClientSocket::kCloseNone));
+    EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
     EXPECT_EQ(MainWindow::closes, 1);
-    // The window stayed (as the game's does during a round): the next close is heard.
-    EXPECT_TRUE(Send(MSG_SERVER_CLOSE, 0, {}));
-    EXPECT_EQ(SessionRecord::Ids(), (std::vector<UINT>{29934, 29934}));
-    EXPECT_EQ(MainWindow::closes, 2);
 }
 
 // A hostile server's ten thousand closes in one write: each would open its box inside the one
-// before. One box stands, and the main window is told to close once, when it is pressed.
+// before. One box stands, what comes behind it waits and goes with the close, and the main window
+// is told to close once, when the box is pressed.
 TEST_F(SessionMessages, AFloodOfServerClosesShowsOneBox)
 {
     Start();
     constexpr size_t kCloses = 10000;
     constexpr DWORD kAllReadMs = 60000;  // one notification a message, on a loaded machine
     int windowClosesWhileStanding = -1;
+    size_t heldWhileStanding = 0;
     SessionRecord::whileShown = [&] {
-        PumpUntil([&] { return client_.dispatched.size() >= kCloses; }, kAllReadMs);
+        PumpUntil([&] { return client_.m_heldMessages.size() >= kCloses - 1; }, kAllReadMs);
+        heldWhileStanding = client_.m_heldMessages.size();
         windowClosesWhileStanding = MainWindow::closes;
     };
     run_->server.Push(0, std::vector<ServerFrame>(kCloses, ServerFrame{MSG_SERVER_CLOSE, 0, ""}));
-    ASSERT_TRUE(PumpUntil([&] { return client_.dispatched.size() >= kCloses; }, kAllReadMs));
+    ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }, kAllReadMs));
+    EXPECT_EQ(heldWhileStanding, kCloses - 1);
     EXPECT_EQ(SessionRecord::Ids(), std::vector<UINT>{29934});
     EXPECT_EQ(SessionRecord::deepest, 1);
     EXPECT_EQ(windowClosesWhileStanding, 0);
     EXPECT_EQ(MainWindow::closes, 1);
-    EXPECT_TRUE(client_.closes.empty());
+    EXPECT_EQ(client_.closes, std::vector<int>{-1});
+    EXPECT_EQ(client_.dispatched.size(), 1u);
 }
 
 namespace {
@@ -851,22 +713,6 @@ TEST_F(SessionMessages, ACloseBehindTheBoxOfANoticeThatEndsTheSessionIsTheNotice
     }
 }
 
-// A stream that breaks behind such a box is not the notice's: the session ends at once.
-TEST_F(SessionMessages, ABrokenStreamBehindTheBoxOfANoticeThatEndsTheSessionEndsItAtOnce)
-{
-    Start();
-    const Bytes code = {0xC3, 0xC3, 0xC3, 0xC3};
-    bool closedWhileStanding = false;
-    SessionRecord::whileShown = [&] {
-        run_->server.Push(0, {{MSG_TRANSFORMS, 0, AsString(Concat(Words({1, 2, 4, 4}), Concat(code, code)))}});
-        closedWhileStanding = PumpUntil([&] { return !client_.closes.empty(); });
-    };
-    run_->server.Push(0, {BoxNotice(1, 1)});
-    ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
-    EXPECT_TRUE(closedWhileStanding);
-    EXPECT_EQ(client_.closes, std::vector<int>{int(CKOClientSocket::kErrorBrokenStream)});
-}
-
 // A close behind a notice that waits for another notice's box ends the session with it: its
 // box says why, with the close notice's reason, in place of the bare close.
 TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt)
@@ -892,8 +738,8 @@ TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt
 
 // Behind a notice that waits for another notice's box, messages still in the socket when the
 // peer's reset is told. The reset ends the session with the waiting notice, whose box stands:
-// what comes behind it goes with the close, none of it shown, while a stream that breaks behind
-// it ends the session at once.
+// what comes behind it goes with the close, none of it shown, and a stream that breaks behind it
+// ends nothing under it: answered, it ends the session with the notice's reason.
 TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWithIt)
 {
     const ServerFrame shown = {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))};
@@ -908,12 +754,7 @@ TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWit
         std::vector<std::string> shown;
     } cases[] = {
         {"a shown message and a close notice", behindTheClose, 2, false, {-1}, {"notice 0", "notice 1"}},
-        {"a lying length",
-         RawMessage(0x2E001, 0, {}, (16u << 20) + 1),
-         0,
-         true,
-         {int(CKOClientSocket::kErrorBrokenStream)},
-         {"notice 0", "notice 1", IdText(29906)}},
+        {"a lying length", RawMessage(0x2E001, 0, {}, (16u << 20) + 1), 0, false, {-1}, {"notice 0", "notice 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -929,11 +770,13 @@ TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWit
             run_->server.PushBytes(0, AsString(c.behind));
             EXPECT_TRUE(WaitWithoutPumping([&] { return client_.BytesAvailable() >= int(c.behind.size()); }, 5000));
             SessionRecord::duringNextBox = [&] {  // the waiting notice's box
-                // Until what came behind it is held, or dispatched, or the session is over.
+                // Until what came behind it is held, or dispatched, or has broken the stream, or
+                // the session is over.
+                const int notified = client_.closeNotifications;
                 settled = PumpUntil(
                     [&] {
                         return (c.held > 0 && client_.m_heldMessages.size() == c.held) || !client_.closes.empty() ||
-                               client_.dispatched.size() > before + 3;
+                               client_.dispatched.size() > before + 3 || client_.closeNotifications > notified;
                     },
                     5000);
                 heldWhileStanding = client_.m_heldMessages.size();
