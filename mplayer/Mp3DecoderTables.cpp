@@ -47,7 +47,7 @@ namespace mp3 {
 namespace {
 
 // The tables are made with arithmetic that every build does alike: +, -, ×, / and sqrt,
-// which IEEE 754 rounds exactly, and ldexp, which is exact. The runtime's pow, sin and cos
+// which IEEE 754 rounds correctly, and ldexp, which is exact. The runtime's pow, sin and cos
 // differ in their last bits from one runtime to the next (glibc's and MinGW's own x87 code
 // differ, for cos(pi / 2) even as floats), and so would the tables of the builds.
 
@@ -60,7 +60,8 @@ double Pow2Quarters(int quarters)
 }
 
 // v^(1/3) for v >= 1, by Newton's steps from a power of two above it, which go down
-// until they stop.
+// until they stop. The last bit may be off by one (for about 2,400 of the i^4 of Pow43),
+// which the rounding to float hides for every i there (the tables' CRCs check it).
 double CubeRoot(double v)
 {
     double root = 1.0;
