@@ -1,7 +1,8 @@
 // The decoder's computed tables are the same numbers in every build: the CRC-32 of each table,
 // written here once, is checked by the suites of both Windows builds and the native one. A build
 // whose arithmetic gives other last bits (the runtime's pow, sin or cos, x87 precision, fused
-// multiply-adds) fails here.
+// multiply-adds) fails here. Each CRC is that of the table's exact values rounded to float, as
+// computed apart from the decoder in high precision; a change of one bit in any value changes it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
