@@ -1,14 +1,16 @@
 // A bounded MSB-first bit reader over bytes in memory: reads past its limit give zero
 // bits and never touch memory beyond it, so the decoding stages need no bounds checks
 // of their own; Overrun() tells afterwards whether a stage asked for more than it had.
-// The bits ahead are kept in one machine word (Mp3BitReader: 64 bits on a 64-bit target,
-// 32 on a 32-bit one, where a 64-bit word would be a pair of registers that every shift
-// has to join), refilled a word's bytes at a time while that many remain before the
-// limit's last byte, then byte by byte.
+// The bits ahead are kept in one word of the target's (Mp3BitReader, Mp3TargetShape.h: 64
+// bits on a 64-bit target, 32 on a 32-bit one, where a 64-bit word would be a pair of
+// registers that every shift has to join), refilled a word's bytes at a time while that
+// many remain before the limit's last byte, then byte by byte.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "Mp3TargetShape.h"
 
 template <class Word>
 class Mp3BitReaderOf {
@@ -104,5 +106,5 @@ private:
     ptrdiff_t atLimit_ = 0;
 };
 
-// The decoder's reader, of the machine's word.
-using Mp3BitReader = Mp3BitReaderOf<uintptr_t>;
+// The decoder's reader, of its target's word.
+using Mp3BitReader = Mp3BitReaderOf<Mp3Word>;

@@ -44,19 +44,92 @@ const DecoderTables& Tables()
 void InitDecoderTables() { mp3::Tables(); }
 
 namespace mp3 {
+namespace {
+
+// The tables are made with arithmetic that every build does alike: +, -, ×, / and sqrt,
+// which IEEE 754 rounds correctly, and ldexp, which is exact. The runtime's pow, sin and cos
+// differ in their last bits from one runtime to the next (glibc's and MinGW's own x87 code
+// differ, for cos(pi / 2) even as floats), and so would the tables of the builds.
+
+// 2^(quarters / 4).
+double Pow2Quarters(int quarters)
+{
+    const double roots[4] = {1.0, std::sqrt(std::sqrt(2.0)), std::sqrt(2.0), std::sqrt(std::sqrt(8.0))};
+    const int whole = quarters >= 0 ? quarters / 4 : -((3 - quarters) / 4);
+    return std::ldexp(roots[quarters - 4 * whole], whole);
+}
+
+// v^(1/3) for v >= 1, by Newton's steps from a power of two above it, which go down
+// until they stop. The last bit may be off by one (for about 2,400 of the i^4 of Pow43),
+// which the rounding to float hides for every i there (the tables' CRCs check it).
+double CubeRoot(double v)
+{
+    double root = 1.0;
+    while (root * root * root < v) root *= 2.0;
+    for (;;) {
+        const double next = (2.0 * root + v / (root * root)) / 3.0;
+        if (!(next < root))
+            return root;
+        root = next;
+    }
+}
+
+// The series of sin x and cos x for 0 <= x <= pi / 4, to the terms below double's precision.
+double SinSeries(double x)
+{
+    double sum = 1.0;
+    for (int k = 12; k > 0; --k) sum = 1.0 - x * x * sum / ((2 * k) * (2 * k + 1));
+    return x * sum;
+}
+double CosSeries(double x)
+{
+    double sum = 1.0;
+    for (int k = 12; k > 0; --k) sum = 1.0 - x * x * sum / ((2 * k - 1) * (2 * k));
+    return sum;
+}
+
+// cos(pi n / d) for d > 0: the angle is reduced exactly, in whole units of pi / 4d, to one
+// eighth of the circle, where the series of cos or sin of its distance x from the eighth's
+// start or y from its end (both at most pi / 4) gives the value.
+double CosPi(int n, int d)
+{
+    const double pi = 3.14159265358979323846;
+    const int eighths = 4 * (((n % (2 * d)) + 2 * d) % (2 * d));  // in units of pi / 4d
+    const int octant = eighths / d, up = eighths % d;
+    const double x = pi * up / (4.0 * d), y = pi * (d - up) / (4.0 * d);
+    double value;
+    switch (octant) {
+    case 0: value = CosSeries(x); break;
+    case 1: value = SinSeries(y); break;
+    case 2: value = -SinSeries(x); break;
+    case 3: value = -CosSeries(y); break;
+    case 4: value = -CosSeries(x); break;
+    case 5: value = -SinSeries(y); break;
+    case 6: value = SinSeries(x); break;
+    default: value = CosSeries(y); break;
+    }
+    return value == 0 ? 0.0 : value;  // cos(pi / 2) is 0, not -0
+}
+
+// sin(pi n / d) = cos(pi / 2 - pi n / d).
+double SinPi(int n, int d) { return CosPi(d - 2 * n, 2 * d); }
+
+}  // namespace
 
 DecoderTables::DecoderTables()
 {
-    const double pi = 3.14159265358979323846;
-    for (int i = 0; i < 258; ++i) GainPow[i] = float(std::pow(2.0, (i - 2 - 210) / 4.0));
+    for (int i = 0; i < 258; ++i) GainPow[i] = float(Pow2Quarters(i - 2 - 210));
     for (int i = 0; i < 64; ++i) {
-        ScaleFactorPow[0][i] = float(std::pow(2.0, -0.5 * i));
-        ScaleFactorPow[1][i] = float(std::pow(2.0, -1.0 * i));
-        IntensityMpeg2[0][i] = float(std::pow(2.0, -0.25 * i));
-        IntensityMpeg2[1][i] = float(std::pow(2.0, -0.5 * i));
+        ScaleFactorPow[0][i] = float(Pow2Quarters(-2 * i));
+        ScaleFactorPow[1][i] = float(Pow2Quarters(-4 * i));
+        IntensityMpeg2[0][i] = float(Pow2Quarters(-i));
+        IntensityMpeg2[1][i] = float(Pow2Quarters(-2 * i));
     }
-    for (int i = 0; i < kPow43Size; ++i) Pow43[i] = float(std::pow(double(i), 4.0 / 3.0));
-    for (int i = 0; i < 8; ++i) SubblockGainPow[i] = float(std::pow(2.0, -2.0 * i));
+    // i^(4/3) as the cube root of i^4, which a double holds exactly.
+    static_assert(double(kPow43Size) * kPow43Size * kPow43Size * kPow43Size < 9007199254740992.0, "i^4 below 2^53");
+    Pow43[0] = 0.0f;
+    for (int i = 1; i < kPow43Size; ++i) Pow43[i] = float(CubeRoot(double(i) * i * i * i));
+    for (int i = 0; i < 8; ++i) SubblockGainPow[i] = float(Pow2Quarters(-8 * i));
     const double ci[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {
         double sq = std::sqrt(1.0 + ci[i] * ci[i]);
@@ -73,33 +146,26 @@ DecoderTables::DecoderTables()
             IntensityMpeg1[p][1] = 0.0f;
             continue;
         }
-        double k = std::tan(p * pi / 12.0);
+        double k = SinPi(p, 12) / CosPi(p, 12);
         IntensityMpeg1[p][0] = float(k / (1.0 + k));
         IntensityMpeg1[p][1] = float(1.0 / (1.0 + k));
     }
     for (int i = 0; i < 36; ++i) {
-        double longWindow = std::sin(pi / 36.0 * (i + 0.5));
+        double longWindow = SinPi(2 * i + 1, 72);
         ImdctWindow[0][i] = float(longWindow);
-        ImdctWindow[1][i] = float(i < 18   ? longWindow
-                                  : i < 24 ? 1.0
-                                  : i < 30 ? std::sin(pi / 12.0 * (i - 18 + 0.5))
-                                           : 0.0);
-        ImdctWindow[3][i] = float(i < 6    ? 0.0
-                                  : i < 12 ? std::sin(pi / 12.0 * (i - 6 + 0.5))
-                                  : i < 18 ? 1.0
-                                           : longWindow);
-        ImdctWindow[2][i] = float(i < 12 ? std::sin(pi / 12.0 * (i + 0.5)) : 0.0);
+        ImdctWindow[1][i] = float(i < 18 ? longWindow : i < 24 ? 1.0 : i < 30 ? SinPi(2 * (i - 18) + 1, 24) : 0.0);
+        ImdctWindow[3][i] = float(i < 6 ? 0.0 : i < 12 ? SinPi(2 * (i - 6) + 1, 24) : i < 18 ? 1.0 : longWindow);
+        ImdctWindow[2][i] = float(i < 12 ? SinPi(2 * i + 1, 24) : 0.0);
     }
-    for (int n = 0; n < 18; ++n) ImdctPre[n] = float(1.0 / (2.0 * std::cos((2 * n + 1) * pi / 72.0)));
-    for (int n = 0; n < 9; ++n) DctSecant18[n] = float(1.0 / (2.0 * std::cos((2 * n + 1) * pi / 36.0)));
+    for (int n = 0; n < 18; ++n) ImdctPre[n] = float(1.0 / (2.0 * CosPi(2 * n + 1, 72)));
+    for (int n = 0; n < 9; ++n) DctSecant18[n] = float(1.0 / (2.0 * CosPi(2 * n + 1, 36)));
     for (int k = 0; k < 9; ++k)
-        for (int n = 0; n < 4; ++n) Dct9Cos[k][n] = float(std::cos((2 * n + 1) * k * pi / 18.0));
+        for (int n = 0; n < 4; ++n) Dct9Cos[k][n] = float(CosPi((2 * n + 1) * k, 18));
     for (int i = 0; i < 12; ++i)
-        for (int k = 0; k < 6; ++k) ImdctCos12[i][k] = float(std::cos(pi / 24.0 * (2 * i + 1 + 6) * (2 * k + 1)));
+        for (int k = 0; k < 6; ++k) ImdctCos12[i][k] = float(CosPi((2 * i + 1 + 6) * (2 * k + 1), 24));
     for (int level = 1; level < 6; ++level) {
         int n = 1 << level;
-        for (int i = 0; i < n / 2; ++i)
-            DctSecant[level][i] = float(1.0 / (2.0 * std::cos((2 * i + 1) * pi / (2.0 * n))));
+        for (int i = 0; i < n / 2; ++i) DctSecant[level][i] = float(1.0 / (2.0 * CosPi(2 * i + 1, 2 * n)));
     }
     BuildHuffmanLookups();
     // Spectra are in full-scale units of 1.0; the output is in 16-bit steps. The reduced

@@ -11,6 +11,7 @@
 #include "Mp3Decoder.h"
 #include "Mp3DecoderTables.h"
 #include "Mp3SynthesisRoutines.h"
+#include "Mp3TargetShape.h"
 
 namespace mp3 {
 namespace {
@@ -27,14 +28,19 @@ typedef float F4 __attribute__((vector_size(16)));
 typedef float F8 __attribute__((vector_size(32)));
 
 // The helpers that take or give vectors are always inlined into the routine of their
-// target, so no vector crosses a call and the ABI note does not apply.
+// target, so no vector crosses a call and the ABI note does not apply. A lambda does not
+// take its caller's target: one that takes or gives vectors of eight lanes is always
+// inlined too, by __attribute__((always_inline)) after its parameters ([[gnu::always_inline]]
+// there would name the lambda's type and be ignored). Vectors of four lanes are SSE2's,
+// which every build's own code has, so they pass between the SSE2 routines and a lambda
+// alike (SynthesisWindow16's tap).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 template <class T>
 constexpr int kLanes = int(sizeof(T) / sizeof(float));
 
-// The vector registers of the build: 16 on x86-64, 8 on i686.
-constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
+// The vector registers of the target: 16 on x86-64, 8 on i686 (Mp3TargetShape.h).
+constexpr int kVectorRegisters = kMp3TargetBits == 64 ? 16 : 8;
 
 // Whether an L × L transpose of vectors of T, which keeps 2L vectors live, overflows the
 // registers: eight lanes on i686. The hybrid filter's transposes then go by halves, which
@@ -394,11 +400,12 @@ template <class T>
                     // comes (the sum of the general case below), so that the 36 are never
                     // live at once, and the samples are stored here, where the outputs
                     // are: joined with the other cases, GCC can pass them through copies.
-                    Imdct18To(x, plan.window, tables, [&](int i, T value, T next) {
-                        T v = value + Load<T>(&overlap[i][sb0]);
-                        out[i] = (i & 1) ? v * inversion : v;
-                        Store(&overlap[i][sb0], next);
-                    });
+                    Imdct18To(
+                        x, plan.window, tables, [&](int i, T value, T next) __attribute__((always_inline)) {
+                            T v = value + Load<T>(&overlap[i][sb0]);
+                            out[i] = (i & 1) ? v * inversion : v;
+                            Store(&overlap[i][sb0], next);
+                        });
                     for (int i = 18; i < kPadded; ++i) out[i] = T{};
                     StoreSamplesByHalves(out, sb0, samples);
                     continue;
@@ -560,7 +567,7 @@ template <bool EightBit, int C, int B, int N, class I>
 #pragma GCC unroll 3
     for (int b = 0; b < B; ++b) {
         const int slots = 18 - b * L < L ? 18 - b * L : L;
-        auto sample = [&](int s) { return clipped[s % C][b][s / C]; };
+        auto sample = [&](int s) __attribute__((always_inline)) { return clipped[s % C][b][s / C]; };
 #pragma GCC unroll 8
         for (int lane0 = 0; lane0 < kRowLanes; lane0 += 4) {
             I packed[4];

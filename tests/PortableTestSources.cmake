@@ -40,6 +40,7 @@ set(CLIENT_WIRE_TESTS
 )
 set(MP3CORE_TESTS
   Mp3DecoderTest.cpp
+  Mp3DecoderTablesTest.cpp
   Mp3StereoTest.cpp
   Mp3HuffmanTest.cpp
   Mp3FrameWalkTest.cpp

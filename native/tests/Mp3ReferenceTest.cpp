@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "Mp3Decoder.h"
 #include "Mp3VectorPath.h"
 #include "Mp3FrameBuilder.h"
+#include "Mp3PathTest.h"
 #include "Mp3Reference.h"
 #include "Mp3ReferenceCheck.h"
 #include "Mp3TestSupport.h"
@@ -50,11 +53,14 @@ const EncodedCase kEncodedCases[] = {
     {"Mpeg25_8k_ForcedMidSideShort", 8000, 2, BURSTS, "--cbr -b 32 -m f", 3, 3, true},
 };
 
-class EncodedStream : public testing::TestWithParam<EncodedCase> {};
+// A case's stream as lame encodes it and libmpg123's decode of it.
+struct Encoded {
+    std::vector<uint8_t> stream;
+    std::vector<float> reference;
+};
 
-TEST_P(EncodedStream, MatchesLibmpg123)
+void Encode(const EncodedCase& c, Encoded& encoded)
 {
-    const EncodedCase& c = GetParam();
     std::string folder = MakeTempFolder();
     ASSERT_FALSE(folder.empty());
     char command[1024];
@@ -63,40 +69,78 @@ TEST_P(EncodedStream, MatchesLibmpg123)
                   "lame --quiet -t --resample %g --lowpass %g %s %s/in.wav %s/out.mp3",
                   c.rate, c.channels, folder.c_str(), c.signal, int(c.lowpassKHz * 900), c.rate / 1000.0, c.lowpassKHz,
                   c.lame, folder.c_str(), folder.c_str());
-    ASSERT_TRUE(RunCommand(command)) << command;
-    std::vector<uint8_t> stream = ReadFileBytes(folder + "/out.mp3");
+    const bool ran = RunCommand(command);
+    encoded.stream = ReadFileBytes(folder + "/out.mp3");
     RunCommand("rm -rf '" + folder + "'");
-    ASSERT_GT(stream.size(), 1000u);
-
-    ListedStream expected{c.name, c.rate, c.channels, 0, c.version};
-    ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, c.rate, c.channels), expected,
-                                  c.expectShortBlocks ? BlockCheck::ShortBlocks : BlockCheck::None);
+    ASSERT_TRUE(ran) << command;
+    ASSERT_GT(encoded.stream.size(), 1000u);
+    encoded.reference = ReferenceDecode(encoded.stream, c.rate, c.channels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EncodedStream, testing::ValuesIn(kEncodedCases),
-                         [](const testing::TestParamInfo<EncodedCase>& info) { return std::string(info.param.name); });
+// Encoded once for all the paths.
+const Encoded& EncodedOnce(const EncodedCase& c)
+{
+    static std::map<std::string, Encoded> made;
+    auto [at, isNew] = made.try_emplace(c.name);
+    if (isNew)
+        Encode(c, at->second);
+    return at->second;
+}
+
+class EncodedStream : public Mp3OnPath<std::tuple<EncodedCase, Mp3VectorPath>> {};
+
+TEST_P(EncodedStream, MatchesLibmpg123)
+{
+    const EncodedCase& c = std::get<EncodedCase>(GetParam());
+    const Encoded& encoded = EncodedOnce(c);
+    ASSERT_GT(encoded.stream.size(), 1000u);
+    ListedStream expected{c.name, c.rate, c.channels, 0, c.version};
+    ExpectFullAccuracy(encoded.stream, encoded.reference, expected,
+                       c.expectShortBlocks ? BlockCheck::ShortBlocks : BlockCheck::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EncodedStream,
+                         testing::Combine(testing::ValuesIn(kEncodedCases), testing::ValuesIn(kEveryVectorPath)),
+                         [](const testing::TestParamInfo<std::tuple<EncodedCase, Mp3VectorPath>>& info) {
+                             return std::string(std::get<EncodedCase>(info.param).name) + "_" +
+                                    Mp3VectorPathName(std::get<Mp3VectorPath>(info.param));
+                         });
 
 // Clicks and noise bursts that make lame switch between long, start, short and stop windows,
 // as lame wrote them and with the mixed-block flag on their start and stop blocks, from the
 // table of tests/mplayer/window-switching-streams (which the Windows build's decoder tests
-// read too, with libmpg123's decodes made by the mpg123 program).
-TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
+// read too, with libmpg123's decodes made by the mpg123 program), written once for the paths.
+class Mp3WindowSwitching : public Mp3OnPath<> {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = MakeTempFolder();
+        written = !folder.empty() &&
+                  RunCommand(std::string("'") + ZURIZ_MPLAYER_TESTS "/window-switching-streams' '" + folder + "'");
+    }
+    static void TearDownTestSuite()
+    {
+        if (!folder.empty())
+            RunCommand("rm -rf '" + folder + "'");
+    }
+    static inline std::string folder;
+    static inline bool written = false;
+};
+
+TEST_P(Mp3WindowSwitching, StreamsMatchLibmpg123)
 {
-    std::string folder = MakeTempFolder();
-    ASSERT_FALSE(folder.empty());
-    std::string command = std::string("'") + ZURIZ_MPLAYER_TESTS "/window-switching-streams' '" + folder + "'";
-    ASSERT_TRUE(RunCommand(command)) << command;
+    ASSERT_TRUE(written) << "tests/mplayer/window-switching-streams did not write its streams into " << folder;
     std::vector<uint8_t> list = ReadFileBytes(folder + "/streams.txt");
     std::vector<ListedStream> streams = ReadStreamList(std::string(list.begin(), list.end()));
     EXPECT_EQ(streams.size(), 16u);
     for (const ListedStream& s : streams) {
         std::vector<uint8_t> stream = ReadFileBytes(folder + "/" + s.name + ".mp3");
         EXPECT_GT(stream.size(), 1000u) << s.name;
-        ExpectFullAccuracyOnEveryPath(stream, ReferenceDecode(stream, s.rate, s.channels), s,
-                                      BlockCheck::EveryBlockType);
+        ExpectFullAccuracy(stream, ReferenceDecode(stream, s.rate, s.channels), s, BlockCheck::EveryBlockType);
     }
-    RunCommand("rm -rf '" + folder + "'");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, Mp3WindowSwitching, testing::ValuesIn(kEveryVectorPath), PathTestName);
 
 double Rms(const std::vector<int16_t>& samples)
 {
@@ -207,29 +251,28 @@ void ExpectMatchesReference(const std::vector<BuiltFrame>& frames, int rate, con
     std::vector<uint8_t> stream = BuildStream(frames);
     int channels = frames[0].mode == 3 ? 1 : 2;
     std::vector<float> reference = ReferenceDecode(stream, rate, channels);
-    const VectorPathRestore restore;
-    for (Mp3VectorPath path : kEveryVectorPath) {
-        if (!Mp3ForceVectorPath(path))
-            continue;
-        std::vector<int16_t> ours = Samples16(DecodeStream(stream));
-        ASSERT_EQ(ours.size(), reference.size()) << what;
-        Comparison result = Compare(ours, reference);
-        std::printf("%-40s %-6s rms %.4f  max %.0f\n", what, Mp3VectorPathName(path), result.rms, result.maxSteps);
-        EXPECT_LT(result.rms, 0.289) << what << " " << Mp3VectorPathName(path);
-        EXPECT_LE(result.maxSteps, 2.0) << what << " " << Mp3VectorPathName(path);
-        EXPECT_GT(Rms(ours), 10.0) << what;
-    }
+    std::vector<int16_t> ours = Samples16(DecodeStream(stream));
+    ASSERT_EQ(ours.size(), reference.size()) << what;
+    Comparison result = Compare(ours, reference);
+    std::printf("%-40s %-6s rms %.4f  max %.0f\n", what, Mp3VectorPathName(Mp3ActiveVectorPath()), result.rms,
+                result.maxSteps);
+    EXPECT_LT(result.rms, 0.289) << what;
+    EXPECT_LE(result.maxSteps, 2.0) << what;
+    EXPECT_GT(Rms(ours), 10.0) << what;
 }
 
 }  // namespace
 
-TEST(Mp3BuiltFrames, BlockSwitchingMatchesReference)
+using Mp3BuiltFrames = Mp3OnPath<>;
+INSTANTIATE_TEST_SUITE_P(EveryPath, Mp3BuiltFrames, testing::ValuesIn(kEveryVectorPath), PathTestName);
+
+TEST_P(Mp3BuiltFrames, BlockSwitchingMatchesReference)
 {
     ExpectMatchesReference(RandomFrames(1, 0, 0, 30, 1, false), 44100, "MPEG-1 long, start, short, stop");
     ExpectMatchesReference(RandomFrames(2, 0, 0, 30, 2, false), 22050, "MPEG-2 long, start, short, stop");
 }
 
-TEST(Mp3BuiltFrames, MixedBlocksMatchReference)
+TEST_P(Mp3BuiltFrames, MixedBlocksMatchReference)
 {
     ExpectMatchesReference(RandomFrames(1, 0, 0, 30, 3, true), 44100, "MPEG-1 mixed");
     ExpectMatchesReference(RandomFrames(1, 1, 2, 30, 4, true), 44100, "MPEG-1 mixed, mid/side");
@@ -237,7 +280,7 @@ TEST(Mp3BuiltFrames, MixedBlocksMatchReference)
     ExpectMatchesReference(RandomFrames(2, 0, 0, 30, 10, true), 22050, "MPEG-2 mixed");
 }
 
-TEST(Mp3BuiltFrames, IntensityStereoMatchesReference)
+TEST_P(Mp3BuiltFrames, IntensityStereoMatchesReference)
 {
     ExpectMatchesReference(RandomFrames(1, 1, 1, 30, 5, false), 44100, "MPEG-1 intensity");
     ExpectMatchesReference(RandomFrames(1, 1, 3, 30, 6, false), 44100, "MPEG-1 intensity and mid/side");

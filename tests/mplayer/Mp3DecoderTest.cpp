@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "Mp3DecodeLoop.h"
 #include "Mp3Decoder.h"
 #include "Mp3VectorPath.h"
 #include "Mp3FrameBuilder.h"
+#include "Mp3PathTest.h"
 #include "Mp3TestSupport.h"
 
 namespace {
@@ -47,8 +49,9 @@ BuiltFrame ToneFrame(int mode, int seed)
     return f;
 }
 
-// Ten stereo frames of every block type, some mixed, with lines up to the last subband.
-std::vector<uint8_t> BlockTypesStream()
+// Ten stereo frames of every block type, some mixed, with lines up to the last subband; at a
+// global gain of 240 their samples go beyond both ends of the 16 bits.
+std::vector<uint8_t> BlockTypesStream(int globalGain = 170)
 {
     std::vector<BuiltFrame> frames;
     const int blockTypes[] = {0, 1, 2, 2, 3, 0, 0, 1, 2, 3};
@@ -61,6 +64,7 @@ std::vector<uint8_t> BlockTypesStream()
                 c.blockType = blockTypes[(i + gr) % 10];
                 c.windowSwitching = c.blockType != 0;
                 c.mixedBlock = c.blockType == 2 && i % 3 == 0;
+                c.globalGain = globalGain;
                 for (int line = 300; line < 558; line += 29) c.lines[line] = (line % 5) - 2;
             }
         frames.push_back(f);
@@ -330,12 +334,14 @@ TEST(Mp3Decode, OutputVariants)
     }
 }
 
+using Mp3DecodeOnPath = Mp3OnPath<>;
+INSTANTIATE_TEST_SUITE_P(EveryPath, Mp3DecodeOnPath, testing::ValuesIn(kEveryVectorPath), PathTestName);
+
 // Set up again in mid-stream for a lower frequency limit, the decoder silences the subbands
 // above it at once, though their overlap holds the last granule's tails: from there on it
-// gives what a decoder set up for that limit from the start gives, on every path. 12 kHz
-// keeps 17 subbands at 44.1 kHz: a limit inside a group of each vector path, with lines
-// above it.
-TEST(Mp3Decode, LoweredFrequencyLimitDropsWhatTheSubbandsAboveCarry)
+// gives what a decoder set up for that limit from the start gives. 12 kHz keeps 17 subbands
+// at 44.1 kHz: a limit inside a group of each vector path, with lines above it.
+TEST_P(Mp3DecodeOnPath, LoweredFrequencyLimitDropsWhatTheSubbandsAboveCarry)
 {
     std::vector<uint8_t> stream = BlockTypesStream();
     auto decode = [&stream](int firstLimit) {
@@ -352,16 +358,11 @@ TEST(Mp3Decode, LoweredFrequencyLimitDropsWhatTheSubbandsAboveCarry)
         });
         return pcm;
     };
-    const VectorPathRestore restore;
-    for (Mp3VectorPath path : kEveryVectorPath) {
-        if (!Mp3ForceVectorPath(path))
-            continue;
-        std::vector<std::vector<uint8_t>> lowered = decode(24000), limited = decode(12000);
-        ASSERT_EQ(lowered.size(), 10u);
-        ASSERT_EQ(limited.size(), 10u);
-        EXPECT_NE(lowered[3], limited[3]) << Mp3VectorPathName(path);
-        for (size_t i = 4; i < 10; ++i) EXPECT_EQ(lowered[i], limited[i]) << Mp3VectorPathName(path) << " frame " << i;
-    }
+    std::vector<std::vector<uint8_t>> lowered = decode(24000), limited = decode(12000);
+    ASSERT_EQ(lowered.size(), 10u);
+    ASSERT_EQ(limited.size(), 10u);
+    EXPECT_NE(lowered[3], limited[3]);
+    for (size_t i = 4; i < 10; ++i) EXPECT_EQ(lowered[i], limited[i]) << "frame " << i;
 }
 
 // A frequency limit too high for the rate keeps every subband, however high: as the default.
@@ -377,26 +378,55 @@ TEST(Mp3Decode, AnyFrequencyLimitAboveTheBandKeepsEverySubband)
 // The filter banks' vector paths compute in the same order as the scalar path, so where the
 // scalar path also rounds each operation to float (both x86 builds, whose floating point is
 // SSE's) their output is the same byte for byte in every output variant, with long, short and
-// mixed blocks.
+// mixed blocks, and where loud frames clip to both ends of the 16 bits (or the 8).
 #if FLT_EVAL_METHOD == 0
-TEST(Mp3VectorPaths, EveryPathGivesTheScalarOutput)
+using Mp3VectorPathOutput = Mp3OnPath<>;
+INSTANTIATE_TEST_SUITE_P(EveryVectorPath, Mp3VectorPathOutput, testing::ValuesIn(kVectorPathsBeyondScalar),
+                         PathTestName);
+
+namespace {
+
+// The lowest and the highest sample of the output, 16-bit or 8-bit.
+std::pair<int, int> SampleRange(const std::vector<DecodedFrame>& frames, bool eightBit)
 {
-    std::vector<uint8_t> stream = BlockTypesStream();
-    const VectorPathRestore restore;
-    for (int reduction = 0; reduction < 3; ++reduction)
-        for (int convert : {0, 1, 8, 9}) {
-            ASSERT_TRUE(Mp3ForceVectorPath(Mp3VectorPath::Scalar));
-            std::vector<DecodedFrame> scalar = DecodeStream(stream, {reduction, convert});
-            ASSERT_EQ(scalar.size(), 10u);
-            for (Mp3VectorPath path : {Mp3VectorPath::Sse2, Mp3VectorPath::Avx2}) {
-                if (!Mp3ForceVectorPath(path))
-                    continue;
+    std::vector<int> samples;
+    if (eightBit) {
+        for (const DecodedFrame& frame : frames) samples.insert(samples.end(), frame.pcm.begin(), frame.pcm.end());
+    } else {
+        for (int16_t sample : Samples16(frames)) samples.push_back(sample);
+    }
+    if (samples.empty())
+        return {0, 0};
+    return {*std::min_element(samples.begin(), samples.end()), *std::max_element(samples.begin(), samples.end())};
+}
+
+}  // namespace
+
+TEST_P(Mp3VectorPathOutput, EqualsTheScalarOutput)
+{
+    const struct {
+        const char* name;
+        int globalGain;
+        bool clipped;
+    } streams[] = {{"block types", 170, false}, {"loud block types", 240, true}};
+    for (const auto& s : streams) {
+        const std::vector<uint8_t> stream = BlockTypesStream(s.globalGain);
+        for (int reduction = 0; reduction < 3; ++reduction)
+            for (int convert : {0, 1, 8, 9}) {
+                SCOPED_TRACE(testing::Message() << s.name << ", reduction " << reduction << ", convert " << convert);
+                ASSERT_TRUE(Mp3ForceVectorPath(Mp3VectorPath::Scalar));
+                std::vector<DecodedFrame> scalar = DecodeStream(stream, {reduction, convert});
+                ASSERT_TRUE(Mp3ForceVectorPath(GetParam()));
                 std::vector<DecodedFrame> vector = DecodeStream(stream, {reduction, convert});
+                ASSERT_EQ(scalar.size(), 10u);
                 ASSERT_EQ(vector.size(), scalar.size());
-                for (size_t i = 0; i < scalar.size(); ++i)
-                    EXPECT_EQ(vector[i].pcm, scalar[i].pcm) << Mp3VectorPathName(path) << " reduction " << reduction
-                                                            << " convert " << convert << " frame " << i;
+                for (size_t i = 0; i < scalar.size(); ++i) EXPECT_EQ(vector[i].pcm, scalar[i].pcm) << "frame " << i;
+                if (s.clipped) {
+                    const std::pair<int, int> bounds = convert & 8 ? std::pair(0, 0xFF) : std::pair(-32768, 32767);
+                    EXPECT_EQ(SampleRange(scalar, convert & 8), bounds);
+                    EXPECT_EQ(SampleRange(vector, convert & 8), bounds);
+                }
             }
-        }
+    }
 }
 #endif

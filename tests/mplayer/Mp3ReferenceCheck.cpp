@@ -12,7 +12,6 @@
 
 #include "Mp3DecodeLoop.h"
 #include "Mp3Decoder.h"
-#include "Mp3TestSupport.h"
 #include "Mp3VectorPath.h"
 
 // Rounding both outputs to 16 bits leaves the difference that the decoders' arithmetic
@@ -71,40 +70,33 @@ std::vector<ListedStream> ReadStreamList(const std::string& text)
     return streams;
 }
 
-void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-                                   const ListedStream& expected, BlockCheck blocks)
+void ExpectFullAccuracy(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
+                        const ListedStream& expected, BlockCheck blocks)
 {
     SCOPED_TRACE(expected.name);
-    const VectorPathRestore restore;
-    for (Mp3VectorPath path : kEveryVectorPath) {
-        if (!Mp3ForceVectorPath(path))
-            continue;
-        SCOPED_TRACE(Mp3VectorPathName(path));
-        StreamFacts facts = DecodeWithFacts(stream);
-        EXPECT_EQ(facts.rate, expected.rate);
-        EXPECT_EQ(facts.channels, expected.channels);
-        if (expected.version) {
-            EXPECT_EQ(facts.version, expected.version);
-        }
-        if (blocks == BlockCheck::ShortBlocks) {
-            EXPECT_GT(facts.blockTypes[2], 0);
-        }
-        if (blocks == BlockCheck::EveryBlockType) {
-            for (int type = 0; type < 4; ++type) EXPECT_GT(facts.blockTypes[type], 0) << "block type " << type;
-            EXPECT_EQ(facts.mixedStartStop, expected.mixed ? facts.blockTypes[1] + facts.blockTypes[3] : 0);
-        }
-        EXPECT_EQ(facts.samples.size(), reference.size());
-        if (facts.samples.size() != reference.size())
-            continue;
-        Comparison result = Compare(facts.samples, reference);
-        std::printf(
-            "%-32s %-6s frames %4d long/start/short/stop %4d %4d %4d %4d  rms %.4f (against float %.4f)  max %.0f\n",
-            expected.name.c_str(), Mp3VectorPathName(path), facts.frames, facts.blockTypes[0], facts.blockTypes[1],
-            facts.blockTypes[2], facts.blockTypes[3], result.rms, result.rmsFloat, result.maxSteps);
-        // Full accuracy: both against libmpg123's float output as it stands and against the same
-        // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
-        EXPECT_LT(result.rmsFloat, 0.289);
-        EXPECT_LT(result.rms, 0.289);
-        EXPECT_LE(result.maxSteps, 2.0);
+    const char* path = Mp3VectorPathName(Mp3ActiveVectorPath());
+    StreamFacts facts = DecodeWithFacts(stream);
+    EXPECT_EQ(facts.rate, expected.rate);
+    EXPECT_EQ(facts.channels, expected.channels);
+    if (expected.version) {
+        EXPECT_EQ(facts.version, expected.version);
     }
+    if (blocks == BlockCheck::ShortBlocks) {
+        EXPECT_GT(facts.blockTypes[2], 0);
+    }
+    if (blocks == BlockCheck::EveryBlockType) {
+        for (int type = 0; type < 4; ++type) EXPECT_GT(facts.blockTypes[type], 0) << "block type " << type;
+        EXPECT_EQ(facts.mixedStartStop, expected.mixed ? facts.blockTypes[1] + facts.blockTypes[3] : 0);
+    }
+    ASSERT_EQ(facts.samples.size(), reference.size());
+    Comparison result = Compare(facts.samples, reference);
+    std::printf(
+        "%-32s %-6s frames %4d long/start/short/stop %4d %4d %4d %4d  rms %.4f (against float %.4f)  max %.0f\n",
+        expected.name.c_str(), path, facts.frames, facts.blockTypes[0], facts.blockTypes[1], facts.blockTypes[2],
+        facts.blockTypes[3], result.rms, result.rmsFloat, result.maxSteps);
+    // Full accuracy: both against libmpg123's float output as it stands and against the same
+    // output rounded to 16 bits as ours is, which leaves out the rounding noise of 1/sqrt(12).
+    EXPECT_LT(result.rmsFloat, 0.289);
+    EXPECT_LT(result.rms, 0.289);
+    EXPECT_LE(result.maxSteps, 2.0);
 }

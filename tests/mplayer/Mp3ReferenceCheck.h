@@ -1,7 +1,7 @@
 // The decoder against a reference decode (libmpg123's, in floats of full scale 1.0) at full
-// accuracy on every vector path that this machine has. Shared by the native tests, which
-// decode with libmpg123 themselves, and the Windows build's, which read its decodes from
-// the files that tests/mplayer/window-switching-streams writes beside the streams.
+// accuracy. Shared by the native tests, which decode with libmpg123 themselves, and the
+// Windows build's, which read its decodes from the files that
+// tests/mplayer/window-switching-streams writes beside the streams.
 #pragma once
 
 #include <cstddef>
@@ -44,8 +44,8 @@ std::vector<ListedStream> ReadStreamList(const std::string& text);
 // when the list says so.
 enum class BlockCheck { None, ShortBlocks, EveryBlockType };
 
-// Decodes the stream on every vector path; checks its rate, channels (and version) and
-// length, full accuracy against the reference (both rounded to 16 bits and unrounded),
-// and its blocks.
-void ExpectFullAccuracyOnEveryPath(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
-                                   const ListedStream& expected, BlockCheck blocks);
+// Decodes the stream on the vector path in use (the tests run it on each, Mp3PathTest.h);
+// checks its rate, channels (and version) and length, full accuracy against the reference
+// (both rounded to 16 bits and unrounded), and its blocks.
+void ExpectFullAccuracy(const std::vector<uint8_t>& stream, const std::vector<float>& reference,
+                        const ListedStream& expected, BlockCheck blocks);

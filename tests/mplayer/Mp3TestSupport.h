@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Mp3Decoder.h"
-#include "Mp3VectorPath.h"
 
 struct DecodedFrame {
     int ok = 0;  // DecodeFrame's result
@@ -23,12 +22,3 @@ struct DecodeOptions {
 std::vector<DecodedFrame> DecodeStream(const std::vector<uint8_t>& stream, DecodeOptions options = {});
 // The 16-bit samples of all frames that gave PCM.
 std::vector<int16_t> Samples16(const std::vector<DecodedFrame>& frames);
-
-// Every vector path, scalar first; a test forces each in turn (Mp3ForceVectorPath refuses one
-// this machine cannot run).
-constexpr Mp3VectorPath kEveryVectorPath[] = {Mp3VectorPath::Scalar, Mp3VectorPath::Sse2, Mp3VectorPath::Avx2};
-
-// Gives the decoder back its own choice of path when a test that forced one ends, however it ends.
-struct VectorPathRestore {
-    ~VectorPathRestore() { Mp3ChooseVectorPath(); }
-};

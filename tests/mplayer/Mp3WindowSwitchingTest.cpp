@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "Mp3PathTest.h"
 #include "Mp3ReferenceCheck.h"
 #include "TempFolder.h"
 
@@ -23,7 +24,10 @@ std::vector<float> Floats(const std::string& path)
 
 }  // namespace
 
-TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
+using Mp3WindowSwitching = Mp3OnPath<>;
+INSTANTIATE_TEST_SUITE_P(EveryPath, Mp3WindowSwitching, testing::ValuesIn(kEveryVectorPath), PathTestName);
+
+TEST_P(Mp3WindowSwitching, StreamsMatchLibmpg123)
 {
     const std::string folder = ZURIZ_WINDOW_SWITCHING_STREAMS;
     std::vector<ListedStream> streams = ReadStreamList(ReadFileText(folder + "/streams.txt"));
@@ -33,6 +37,6 @@ TEST(Mp3WindowSwitching, StreamsMatchLibmpg123OnEveryPath)
         std::vector<float> reference = Floats(folder + "/" + s.name + ".f32");
         EXPECT_GT(stream.size(), 1000u) << s.name;
         EXPECT_GT(reference.size(), 10000u) << s.name;
-        ExpectFullAccuracyOnEveryPath(stream, reference, s, BlockCheck::EveryBlockType);
+        ExpectFullAccuracy(stream, reference, s, BlockCheck::EveryBlockType);
     }
 }
