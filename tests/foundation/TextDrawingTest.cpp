@@ -15,21 +15,20 @@
 #include "CWnd.h"
 #include "Clock.h"
 #include "PixelCanvas.h"
+#include "TestColours.h"
 
 namespace {
-
-constexpr DWORD kWhite = 0xFFFFFF;
 
 // A white canvas with the default GUI font selected.
 class Canvas : public PixelCanvas {
 public:
-    Canvas(int w, int h) : PixelCanvas(w, h, kWhite)
+    Canvas(int w, int h) : PixelCanvas(w, h, rgb24::kWhite)
     {
         oldFont = ::SelectObject(Hdc(), ::GetStockObject(DEFAULT_GUI_FONT));
     }
     ~Canvas() { ::SelectObject(Hdc(), oldFont); }
     // The bounding box of the pixels that are not white; empty (left > right) when none.
-    RECT Inked() const { return BoundsOfOthers(kWhite); }
+    RECT Inked() const { return BoundsOfOthers(rgb24::kWhite); }
     int LineHeight()
     {
         SIZE s;
