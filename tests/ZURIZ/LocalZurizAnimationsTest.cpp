@@ -85,7 +85,7 @@ std::vector<BYTE> Still(DWORD colour)
     return skintest::Bmp24(kCell, kCell, px);
 }
 
-const char kSkinIni[] =
+const char kAnimatedSkinIni[] =
     "[LZuriz]\r\nback3=b3.bmp\r\nback=view.bmp\r\nGameArea0=27,27,486,351\r\n"
     "HDoorGif=hd.gif\r\nVDoorGif=vd.gif\r\nHDoorBmp=hs.bmp\r\nVDoorBmp=vs.bmp\r\n"
     "FireWare0=f0.gif\r\nFireWare1=f1.gif\r\nFireWare2=f2.gif\r\nFireWare3=f3.gif\r\nFireWare4=f4.gif\r\n"
@@ -118,7 +118,7 @@ skintest::Entries AnimatedEntries()
 }
 
 struct AnimatedSkin : skintest::PackedSkin {
-    AnimatedSkin() : PackedSkin("animated.kor", AnimatedEntries(), kSkinIni) {}
+    AnimatedSkin() : PackedSkin("animated.kor", AnimatedEntries(), kAnimatedSkinIni) {}
 };
 
 // The obstacles' map: a fire at the left edge with a wall above and a door post below it, a
@@ -264,8 +264,8 @@ TEST(LocalZurizAnimations, EachObstacleIsDrawnByItsKindAndState)
     }
 }
 
-constexpr int kRowTop = kOrigin + 6 * kCell;  // the zuriz's row
-constexpr int kRowMid = kRowTop + 13;
+constexpr int kZurizRowTop = kOrigin + 6 * kCell;  // the zuriz's row
+constexpr int kZurizRowMid = kZurizRowTop + 13;
 
 TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWantedWay)
 {
@@ -273,7 +273,7 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
     {
         AnimatedLocal z(skin);
         z.Animate(40);
-        EXPECT_TRUE(z.Is(kOrigin + 10 * kCell + 9, kRowMid, kBack3)) << "no head fire without its flag";
+        EXPECT_TRUE(z.Is(kOrigin + 10 * kCell + 9, kZurizRowMid, kBack3)) << "no head fire without its flag";
     }
     AnimatedLocal z(skin);
     z.SetEffectFlags(ZF_HEADFIRE);
@@ -282,9 +282,9 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
     const DWORD frames[] = {kHeadFireRight0, kHeadFireRight1, kHeadFireRight0};
     for (int i = 0; i < 3; ++i) {
         z.Animate(40);
-        EXPECT_TRUE(z.Is(lefts[i], kRowMid, frames[i])) << i << ": " << std::hex << z.At(lefts[i], kRowMid);
-        EXPECT_TRUE(z.Is(lefts[i] + 26, kRowMid, frames[i])) << i;
-        EXPECT_TRUE(z.Is(lefts[i] - 1, kRowMid, kBack3)) << i;
+        EXPECT_TRUE(z.Is(lefts[i], kZurizRowMid, frames[i])) << i << ": " << std::hex << z.At(lefts[i], kZurizRowMid);
+        EXPECT_TRUE(z.Is(lefts[i] + 26, kZurizRowMid, frames[i])) << i;
+        EXPECT_TRUE(z.Is(lefts[i] - 1, kZurizRowMid, kBack3)) << i;
         z.OnFrame(0);
     }
 
@@ -294,7 +294,7 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
     turning.QueueTurn(DIR_UP, 0);
     turning.OnFrame(0);  // phase 18, the head wants up
     turning.Animate(40);
-    const int x = kOrigin + 10 * kCell + 13, top = kRowTop - 18;
+    const int x = kOrigin + 10 * kCell + 13, top = kZurizRowTop - 18;
     EXPECT_TRUE(turning.Is(x, top, kHeadFireUp)) << std::hex << turning.At(x, top);
     EXPECT_TRUE(turning.Is(x, top + 26, kHeadFireUp));
     EXPECT_TRUE(turning.Is(x, top - 1, kBack3));
@@ -306,7 +306,7 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
     AnimatedSkin skin;
     // The head's cell starts 9 pixels into (9, 6) and glides on; a looker-on's stays in it. The
     // 9 x 9 pictures sit in its middle.
-    const int top = kRowTop + 9;
+    const int top = kZurizRowTop + 9;
     struct Case {
         const char* name;
         WORD flags;

@@ -101,7 +101,7 @@ bool Shows(const CKOMemBitmap& image, const Picture& p, int x, int y)
 
 // The remote view's test skin: [RZuriz] with the board at (2, 2) of a 220 x 110 view.
 constexpr int kBoardX = 2, kBoardY = 2;
-const char kSkinIni[] =
+const char kViewSkinIni[] =
     "[RZuriz]\r\n"
     "norm-head=nh.bmp\r\nnorm-body=nb.bmp\r\nnorm-tail=nt.bmp\r\n"
     "burn-head=bh.bmp\r\nburn-body=bb.bmp\r\nburn-tail=bt.bmp\r\n"
@@ -140,7 +140,7 @@ skintest::Entries ViewEntries()
 }
 
 struct ViewSkin : skintest::PackedSkin {
-    ViewSkin() : PackedSkin("view.kor", ViewEntries(), kSkinIni) {}
+    ViewSkin() : PackedSkin("view.kor", ViewEntries(), kViewSkinIni) {}
 };
 
 class DrawnRemote : public CRemoteZuriz {

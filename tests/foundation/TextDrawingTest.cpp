@@ -141,11 +141,11 @@ namespace {
 
 // A top-level test window recording every position it is moved to.
 std::vector<POINT> g_moves;
-DWORD g_tick = 0;
+DWORD g_scriptedTick = 0;
 DWORD ScriptedTick()
 {
-    const DWORD now = g_tick;
-    g_tick += 50;
+    const DWORD now = g_scriptedTick;
+    g_scriptedTick += 50;
     return now;
 }
 
