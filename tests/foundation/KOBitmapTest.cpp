@@ -97,9 +97,11 @@ TEST(KOBitmap, FilesTakeThePathTheirNameSays)
 TEST(KOBitmap, BitmapInsideALargerFile)
 {
     const std::vector<uint8_t> bmp = Bmp32(2, 2, [](int, int y) { return y ? rgb24::kGreen : rgb24::kRed; });
-    std::vector<uint8_t> file(100, 'x');
-    file.insert(file.end(), bmp.begin(), bmp.end());
-    file.insert(file.end(), 8, 'y');
+    // 100 bytes before the bitmap and 8 after it. Made at its size: growing the vector draws a
+    // false array-bounds warning from the i686 GCC 12 where its inlining reaches that far.
+    std::vector<uint8_t> file(100 + bmp.size() + 8, 'y');
+    std::fill_n(file.begin(), 100, 'x');
+    std::copy(bmp.begin(), bmp.end(), file.begin() + 100);
     const TempFolder folder;
     const std::string path = folder / "pack.bmp";
     ASSERT_TRUE(WriteNewFileBytes(path.c_str(), file.data(), file.size()));
