@@ -24,7 +24,7 @@ void Fill(CFrameList& list, const std::vector<int>& delays)
 
 enum Op { kAdvance, kNext, kPrev, kReset, kSeekEnd, kSetIndex };
 
-struct Step {
+struct CursorStep {
     Op op;
     int argument;
     int result;
@@ -32,18 +32,18 @@ struct Step {
     int ended;
 };
 
-struct Case {
+struct CursorCase {
     const char* what;
     std::vector<int> delays;
     int fixedDelay;
-    std::vector<Step> steps;
+    std::vector<CursorStep> steps;
 };
 
 }  // namespace
 
 TEST(FrameCursor, OperationsOverAList)
 {
-    const std::vector<Case> cases = {
+    const std::vector<CursorCase> cases = {
         {"each frame's own delay, the excess dropped",
          {30, 50},
          0,
@@ -86,14 +86,14 @@ TEST(FrameCursor, OperationsOverAList)
          0,
          {{kSeekEnd, 0, 0, 0, 0}, {kAdvance, 5, 1, 0, 0}, {kNext, 0, 0, 0, 1}}},
     };
-    for (const Case& c : cases) {
+    for (const CursorCase& c : cases) {
         CFrameList list;
         Fill(list, c.delays);
         list.SetFixedDelay(c.fixedDelay);
         CFrameCursor cursor;
         ASSERT_EQ(cursor.Attach(&list), 1);
         for (size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
+            const CursorStep& s = c.steps[i];
             int result = 0;
             switch (s.op) {
             case kAdvance: result = cursor.Advance(s.argument); break;

@@ -17,7 +17,7 @@ namespace {
 std::vector<WPARAM> g_commands;
 std::function<void()> g_onCommand;
 
-LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK CommandOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND) {
         g_commands.push_back(wParam);
@@ -33,7 +33,7 @@ public:
     OwnerWindow()
     {
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = OwnerProc;
+        wc.lpfnWndProc = CommandOwnerProc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ZurizStripButtonOwner";
         RegisterClassA(&wc);
@@ -65,19 +65,19 @@ enum Event { kMove, kDown, kUp, kDisable, kHide, kCancelPress };
 constexpr POINT kIn = {25, 34};  // the button sits at (20, 30)
 constexpr POINT kOut = {100, 100};
 
-struct Step {
+struct MouseStep {
     Event event;
     POINT point;
     int result;  // of the mouse handlers; ignored for the others
     int frame;   // the current frame afterwards
 };
 
-struct Case {
+struct ButtonCase {
     const char* what;
     int frames;
     bool placed;
     bool disablesItself;  // the command handler disables the button
-    std::vector<Step> steps;
+    std::vector<MouseStep> steps;
     size_t commands;
 };
 
@@ -85,7 +85,7 @@ struct Case {
 
 TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
 {
-    const std::vector<Case> cases = {
+    const std::vector<ButtonCase> cases = {
         {"pressing, moving out and releasing outside sends nothing and leaves the normal frame",
          4,
          true,
@@ -154,7 +154,7 @@ TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
          {{kMove, kIn, 1, 2}, {kCancelPress, kIn, 0, 2}, {kDisable, kIn, 0, 4}, {kCancelPress, kIn, 0, 4}},
          0},
     };
-    for (const Case& c : cases) {
+    for (const ButtonCase& c : cases) {
         OwnerWindow owner;
         CKOMemBitmap strip;
         MakeStrip(strip, c.frames);
@@ -166,7 +166,7 @@ TEST(ImageStripButton, MouseSequencesGiveTheirFramesAndCommands)
         if (c.disablesItself)
             g_onCommand = [&button] { button.SetEnabled(FALSE); };
         for (size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
+            const MouseStep& s = c.steps[i];
             int result = 0;
             switch (s.event) {
             case kMove: result = button.OnMouseMove(s.point, nullptr); break;

@@ -20,7 +20,7 @@ std::string Shown(const CLimitedTimer& clock)
     return text;
 }
 
-struct Case {
+struct TimerCase {
     const char* what;
     DWORD limit;
     DWORD start;
@@ -44,7 +44,7 @@ TEST(LimitedTimer, TickSequencesCountWholeSecondsWithTheRemainderCarried)
     spreadThenOne.push_back(3000);  // 2000 + 1000: the half second was carried
     std::vector<DWORD> spreadThenTwo = spread;
     spreadThenTwo.push_back(3001);
-    const std::vector<Case> cases = {
+    const std::vector<TimerCase> cases = {
         {"the limit shows at the start", 180, 1000, {}, "03:00"},
         {"ticks over 1.5 s show one second less", 180, 1000, spread, "02:59"},
         {"the half second is carried, not restarted", 180, 1000, spreadThenOne, "02:59"},
@@ -58,7 +58,7 @@ TEST(LimitedTimer, TickSequencesCountWholeSecondsWithTheRemainderCarried)
         {"and counts from the new reference", 0, 0xFFFFFF00u, {100, 1200}, "00:01"},
         {"several seconds at once", 0, 0, {3500}, "00:03"},
     };
-    for (const Case& c : cases) {
+    for (const TimerCase& c : cases) {
         CLimitedTimer clock;
         clock.m_limit = c.limit;
         clock.StartAt(c.start);

@@ -12,6 +12,8 @@
 #include "PixelCanvas.h"
 #include "SkinTestPackage.h"
 #include "TempFolder.h"
+#include "TestColours.h"
+#include "ViewSkinColours.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr DWORD kMagenta = 0xFF00FF;
 // Colours that a 16-bit surface keeps apart; index + 1 is the colour's entry in the GIFs' palette.
 enum Colour : DWORD {
     kDoorH0 = 0x800000,
@@ -45,12 +46,12 @@ enum Colour : DWORD {
     kWudiEnd1 = 0x00C8C8,
     kWhite = 0xF8FCF8,
 };
-const DWORD kPalette[] = {kMagenta,        kDoorH0,         kDoorH1,     kDoorV0,     kDoorV1,      kFire0,
+const DWORD kPalette[] = {rgb24::kMagenta, kDoorH0,         kDoorH1,     kDoorV0,     kDoorV1,      kFire0,
                           kFire1,          kFlameUp,        kFlameLeft,  kFlameDown,  kFlameRight0, kFlameRight1,
                           kHeadFireRight0, kHeadFireRight1, kHeadFireUp, kWudiStart0, kWudiStart1,  kReverseStart,
                           kWudiEnd0,       kWudiEnd1,       kWhite};
 // Plain pictures.
-enum : DWORD { kBack = 0x404000, kViewBack = 0x202020, kDoorStillH = 0xF80000, kDoorStillV = 0x00F800 };
+enum : DWORD { kDoorStillH = 0xF80000, kDoorStillV = 0x00F800 };
 
 constexpr int kCell = 27;
 constexpr int kOrigin = 27;  // the board's top-left in the view, both ways
@@ -80,11 +81,11 @@ std::vector<BYTE> Gif(const std::vector<DWORD>& frames, int size = kCell, bool k
 std::vector<BYTE> Still(DWORD colour)
 {
     std::vector<DWORD> px(kCell * kCell, colour);
-    for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u}) px[corner] = kMagenta;
+    for (size_t corner : {0u, 26u, 27u * 26u, 27u * 27u - 1u}) px[corner] = rgb24::kMagenta;
     return skintest::Bmp24(kCell, kCell, px);
 }
 
-const char kSkinIni[] =
+const char kAnimatedSkinIni[] =
     "[LZuriz]\r\nback3=b3.bmp\r\nback=view.bmp\r\nGameArea0=27,27,486,351\r\n"
     "HDoorGif=hd.gif\r\nVDoorGif=vd.gif\r\nHDoorBmp=hs.bmp\r\nVDoorBmp=vs.bmp\r\n"
     "FireWare0=f0.gif\r\nFireWare1=f1.gif\r\nFireWare2=f2.gif\r\nFireWare3=f3.gif\r\nFireWare4=f4.gif\r\n"
@@ -95,7 +96,7 @@ const char kSkinIni[] =
 skintest::Entries AnimatedEntries()
 {
     return {
-        {"b3.bmp", skintest::SolidBmp(486, 351, kBack)},
+        {"b3.bmp", skintest::SolidBmp(486, 351, kBack3)},
         {"view.bmp", skintest::SolidBmp(540, 405, kViewBack)},
         {"hd.gif", Gif({kDoorH0, kDoorH1})},
         {"vd.gif", Gif({kDoorV0, kDoorV1})},
@@ -117,7 +118,7 @@ skintest::Entries AnimatedEntries()
 }
 
 struct AnimatedSkin : skintest::PackedSkin {
-    AnimatedSkin() : PackedSkin("animated.kor", AnimatedEntries(), kSkinIni) {}
+    AnimatedSkin() : PackedSkin("animated.kor", AnimatedEntries(), kAnimatedSkinIni) {}
 };
 
 // The obstacles' map: a fire at the left edge with a wall above and a door post below it, a
@@ -173,7 +174,7 @@ TEST(LocalZurizAnimations, EachObstacleIsDrawnByItsKindAndState)
         std::vector<Probe> probes;
         int doorSounds;
     };
-    const std::vector<DWORD> fire = {kFire0, kFire1, kFire0}, back = {kBack, kBack, kBack};
+    const std::vector<DWORD> fire = {kFire0, kFire1, kFire0}, back = {kBack3, kBack3, kBack3};
     const Case cases[] = {
         {"a door of kind 5 stands still while active",
          kDoorLying,
@@ -263,8 +264,8 @@ TEST(LocalZurizAnimations, EachObstacleIsDrawnByItsKindAndState)
     }
 }
 
-constexpr int kRowTop = kOrigin + 6 * kCell;  // the zuriz's row
-constexpr int kRowMid = kRowTop + 13;
+constexpr int kZurizRowTop = kOrigin + 6 * kCell;  // the zuriz's row
+constexpr int kZurizRowMid = kZurizRowTop + 13;
 
 TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWantedWay)
 {
@@ -272,7 +273,7 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
     {
         AnimatedLocal z(skin);
         z.Animate(40);
-        EXPECT_TRUE(z.Is(kOrigin + 10 * kCell + 9, kRowMid, kBack)) << "no head fire without its flag";
+        EXPECT_TRUE(z.Is(kOrigin + 10 * kCell + 9, kZurizRowMid, kBack3)) << "no head fire without its flag";
     }
     AnimatedLocal z(skin);
     z.SetEffectFlags(ZF_HEADFIRE);
@@ -281,9 +282,9 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
     const DWORD frames[] = {kHeadFireRight0, kHeadFireRight1, kHeadFireRight0};
     for (int i = 0; i < 3; ++i) {
         z.Animate(40);
-        EXPECT_TRUE(z.Is(lefts[i], kRowMid, frames[i])) << i << ": " << std::hex << z.At(lefts[i], kRowMid);
-        EXPECT_TRUE(z.Is(lefts[i] + 26, kRowMid, frames[i])) << i;
-        EXPECT_TRUE(z.Is(lefts[i] - 1, kRowMid, kBack)) << i;
+        EXPECT_TRUE(z.Is(lefts[i], kZurizRowMid, frames[i])) << i << ": " << std::hex << z.At(lefts[i], kZurizRowMid);
+        EXPECT_TRUE(z.Is(lefts[i] + 26, kZurizRowMid, frames[i])) << i;
+        EXPECT_TRUE(z.Is(lefts[i] - 1, kZurizRowMid, kBack3)) << i;
         z.OnFrame(0);
     }
 
@@ -293,11 +294,11 @@ TEST(LocalZurizAnimations, TheHeadFireBurnsAheadOfTheGlidingHeadTowardsTheWanted
     turning.QueueTurn(DIR_UP, 0);
     turning.OnFrame(0);  // phase 18, the head wants up
     turning.Animate(40);
-    const int x = kOrigin + 10 * kCell + 13, top = kRowTop - 18;
+    const int x = kOrigin + 10 * kCell + 13, top = kZurizRowTop - 18;
     EXPECT_TRUE(turning.Is(x, top, kHeadFireUp)) << std::hex << turning.At(x, top);
     EXPECT_TRUE(turning.Is(x, top + 26, kHeadFireUp));
-    EXPECT_TRUE(turning.Is(x, top - 1, kBack));
-    EXPECT_TRUE(turning.Is(x, top + 27, kBack));
+    EXPECT_TRUE(turning.Is(x, top - 1, kBack3));
+    EXPECT_TRUE(turning.Is(x, top + 27, kBack3));
 }
 
 TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce)
@@ -305,7 +306,7 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
     AnimatedSkin skin;
     // The head's cell starts 9 pixels into (9, 6) and glides on; a looker-on's stays in it. The
     // 9 x 9 pictures sit in its middle.
-    const int top = kRowTop + 9;
+    const int top = kZurizRowTop + 9;
     struct Case {
         const char* name;
         WORD flags;
@@ -330,12 +331,12 @@ TEST(LocalZurizAnimations, EffectAnimationsAreCentredOnTheHeadAndTheEndPlaysOnce
         z.SetEndedEffect(c.ended);
         for (int tick = 0; tick < 3; ++tick) {
             z.Animate(40);
-            const DWORD expected = c.frames[size_t(tick)] ? c.frames[size_t(tick)] : kBack;
+            const DWORD expected = c.frames[size_t(tick)] ? c.frames[size_t(tick)] : kBack3;
             for (const auto& [x, y] : {std::pair{left(tick), top}, std::pair{left(tick) + 8, top + 8}})
                 EXPECT_TRUE(z.Is(x, y, expected)) << tick << " at " << x << "," << y << ": " << std::hex << z.At(x, y);
-            EXPECT_TRUE(z.Is(left(tick) - 1, top, kBack)) << tick;
-            EXPECT_TRUE(z.Is(left(tick), top - 1, kBack)) << tick;
-            EXPECT_TRUE(z.Is(left(tick) + 9, top + 9, kBack)) << tick;
+            EXPECT_TRUE(z.Is(left(tick) - 1, top, kBack3)) << tick;
+            EXPECT_TRUE(z.Is(left(tick), top - 1, kBack3)) << tick;
+            EXPECT_TRUE(z.Is(left(tick) + 9, top + 9, kBack3)) << tick;
             z.OnFrame(0);
         }
         EXPECT_EQ(z.GetEndedEffect(), 0) << "no end is left over after three frames";

@@ -9,6 +9,7 @@
 #include "PixelCanvas.h"
 #include "SkinTestPackage.h"
 #include "TempFolder.h"
+#include "ViewSkinColours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,8 @@
 
 namespace {
 
-enum : DWORD {
-    kHead = 0xF80000,
-    kBody = 0x00FC00,
-    kTail = 0x0000F8,
-    kBack = 0x404000,
-    kViewBack = 0x202020,
-    kTurnBody = 0x008000,
-    kTurnTail = 0x000080,
-};
 // The head's turn sprites by half (0 leaving, 1 arriving) and frame.
-const DWORD kTurnHead[2][3] = {{0x800000, 0x880000, 0x900000}, {0xC00000, 0xC80000, 0xD00000}};
+const DWORD kTurnHeadFrames[2][3] = {{0x800000, 0x880000, 0x900000}, {0xC00000, 0xC80000, 0xD00000}};
 
 std::string SkinIni()
 {
@@ -50,18 +42,18 @@ skintest::Entries LocalEntries()
         return skintest::Bmp24(27, 27, px);
     };
     skintest::Entries entries = {
-        {"nh.bmp", cell(kHead)},
-        {"nb.bmp", cell(kBody)},
-        {"nt.bmp", cell(kTail)},
+        {"nh.bmp", cell(kNormHead)},
+        {"nb.bmp", cell(kNormBody)},
+        {"nt.bmp", cell(kNormTail)},
         {"tb.bmp", cell(kTurnBody)},
         {"tt.bmp", cell(kTurnTail)},
-        {"b3.bmp", skintest::SolidBmp(486, 351, kBack)},
+        {"b3.bmp", skintest::SolidBmp(486, 351, kBack3)},
         {"view.bmp", skintest::SolidBmp(486, 351, kViewBack)},
     };
     for (int half = 0; half < 2; ++half)
         for (int frame = 0; frame < 3; ++frame)
             entries.push_back(
-                {"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHead[half][frame])});
+                {"th" + std::to_string(half) + std::to_string(frame) + ".bmp", cell(kTurnHeadFrames[half][frame])});
     return entries;
 }
 
@@ -97,10 +89,10 @@ TEST(LocalZurizDrawing, TheHeadGlidesNinePixelsEachPassingTick)
     const int lefts[] = {243 + 9, 243 + 18, 243 + 27, 270 + 9};
     for (int left : lefts) {
         z.Animate(40);
-        EXPECT_TRUE(z.Is(left, kRowMid, kHead)) << left << ": " << std::hex << z.At(left, kRowMid);
-        EXPECT_TRUE(z.Is(left + 26, kRowMid, kHead)) << left;
-        EXPECT_TRUE(z.Is(left + 27, kRowMid, kBack)) << left;
-        EXPECT_TRUE(z.Is(left - 1, kRowMid, kBody)) << left << ": the body glides behind it";
+        EXPECT_TRUE(z.Is(left, kRowMid, kNormHead)) << left << ": " << std::hex << z.At(left, kRowMid);
+        EXPECT_TRUE(z.Is(left + 26, kRowMid, kNormHead)) << left;
+        EXPECT_TRUE(z.Is(left + 27, kRowMid, kBack3)) << left;
+        EXPECT_TRUE(z.Is(left - 1, kRowMid, kNormBody)) << left << ": the body glides behind it";
         z.OnFrame(0);
     }
 }
@@ -112,19 +104,19 @@ TEST(LocalZurizDrawing, ATurnIsDrawnInItsLeavingAndArrivingHalves)
     z.QueueTurn(DIR_UP, 0);
     z.OnFrame(0);  // the turn is taken at phase 9 -> 18: the head wants up
     z.Animate(40);
-    EXPECT_TRUE(z.Is(280, kRowMid, kTurnHead[0][1])) << "leaving half, second frame, in the cell ahead";
-    EXPECT_TRUE(z.Is(265, kRowMid, kHead)) << "the straight head clipped to its own cell";
-    EXPECT_TRUE(z.Is(296, kRowMid, kTurnHead[0][1]));
-    EXPECT_TRUE(z.Is(297, kRowMid, kBack));
+    EXPECT_TRUE(z.Is(280, kRowMid, kTurnHeadFrames[0][1])) << "leaving half, second frame, in the cell ahead";
+    EXPECT_TRUE(z.Is(265, kRowMid, kNormHead)) << "the straight head clipped to its own cell";
+    EXPECT_TRUE(z.Is(296, kRowMid, kTurnHeadFrames[0][1]));
+    EXPECT_TRUE(z.Is(297, kRowMid, kBack3));
     z.OnFrame(0);  // phase 27
     z.Animate(40);
-    EXPECT_TRUE(z.Is(280, kRowMid, kTurnHead[0][2])) << "third frame";
+    EXPECT_TRUE(z.Is(280, kRowMid, kTurnHeadFrames[0][2])) << "third frame";
     z.OnFrame(0);  // the step into (10,6), heading up: phase 9
     z.Animate(40);
-    EXPECT_TRUE(z.Is(283, 6 * 27 + 5, kTurnHead[1][0])) << "arriving half, first frame, in the head's cell";
-    EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kHead)) << "the straight head 9 pixels into the cell above";
-    EXPECT_TRUE(z.Is(283, 5 * 27 + 26 - 8, kHead));
-    EXPECT_TRUE(z.Is(283, 5 * 27 + 26 - 9, kBack));
+    EXPECT_TRUE(z.Is(283, 6 * 27 + 5, kTurnHeadFrames[1][0])) << "arriving half, first frame, in the head's cell";
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kNormHead)) << "the straight head 9 pixels into the cell above";
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26 - 8, kNormHead));
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26 - 9, kBack3));
 }
 
 TEST(LocalZurizDrawing, ALookerOnsBoardHasNoGlide)
@@ -133,15 +125,15 @@ TEST(LocalZurizDrawing, ALookerOnsBoardHasNoGlide)
     DrawnLocal z(skin, true);
     for (int tick = 0; tick < 2; ++tick) {
         z.Animate(40);
-        EXPECT_TRUE(z.Is(243, kRowMid, kHead)) << tick;
-        EXPECT_TRUE(z.Is(269, kRowMid, kHead)) << tick;
-        EXPECT_TRUE(z.Is(270, kRowMid, kBack)) << tick;
+        EXPECT_TRUE(z.Is(243, kRowMid, kNormHead)) << tick;
+        EXPECT_TRUE(z.Is(269, kRowMid, kNormHead)) << tick;
+        EXPECT_TRUE(z.Is(270, kRowMid, kBack3)) << tick;
         z.OnFrame(0);
     }
     ASSERT_TRUE(z.SyncTo(10, 6, DIR_UP));
     z.Animate(40);
-    EXPECT_TRUE(z.Is(283, kRowMid, kTurnHead[0][2])) << "a turn: the leaving half's last frame";
-    EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kBack));
+    EXPECT_TRUE(z.Is(283, kRowMid, kTurnHeadFrames[0][2])) << "a turn: the leaving half's last frame";
+    EXPECT_TRUE(z.Is(283, 5 * 27 + 26, kBack3));
 }
 
 }  // namespace

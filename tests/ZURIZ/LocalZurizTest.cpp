@@ -256,7 +256,7 @@ TEST(LocalZurizLookAhead, ItemsAreTakenAndReported)
 
 // --- Arriving items ------------------------------------------------------------------------
 
-EffectRecord Item(int kind, bool self = false)
+EffectRecord ArrivingItem(int kind, bool self = false)
 {
     EffectRecord r{};
     r.kind = kind;
@@ -312,7 +312,7 @@ TEST(LocalZurizItems, EachItemsEffectAndReports)
         z.SetSpeed(c.speedBefore);
         z.SetEffectFlags(c.flagsBefore);
         int length = z.GetLength();
-        EffectRecord r = Item(c.item, c.self);
+        EffectRecord r = ArrivingItem(c.item, c.self);
         z.AddEffect(&r);
         EXPECT_EQ(length + c.lengthChange, z.GetLength()) << c.name;
         EXPECT_EQ(c.speed, z.GetSpeed()) << c.name;
@@ -333,7 +333,7 @@ TEST(LocalZurizItems, InvincibilityStartsItsTimeAndStopsTheFire)
     TestLocal z;
     StartRound(z, SimpleMap());
     z.SetFlags(ZF_BURNING);
-    EffectRecord r = Item(PROP_INVINCIBILITY);
+    EffectRecord r = ArrivingItem(PROP_INVINCIBILITY);
     z.AddEffect(&r);
     EXPECT_EQ(10, z.Effects().Entry(0)->seconds);
     EXPECT_EQ(std::vector<int>{SND_FIRE_BODY}, z.recorder.stopped);
@@ -345,7 +345,7 @@ TEST(LocalZurizItems, IdsOutsideTheItemsAreRefusedWithARecord)
         TestLocal z;
         StartRound(z, SimpleMap());
         long before = ErrorLogSize();
-        EffectRecord r = Item(kind);
+        EffectRecord r = ArrivingItem(kind);
         EXPECT_FALSE(z.AddEffect(&r)) << kind;
         EXPECT_NE(std::string::npos, ErrorLogSince(before).find("Ann : AddEffect")) << kind;
         EXPECT_TRUE(z.recorder.sent.empty()) << kind;
@@ -370,7 +370,7 @@ TEST(LocalZurizSecond, AnEffectActsItsSecondsAndEndsAtTheLast)
     for (const Case& c : cases) {
         TestLocal z;
         StartRound(z, SimpleMap());
-        EffectRecord r = Item(c.item);
+        EffectRecord r = ArrivingItem(c.item);
         z.AddEffect(&r);
         for (int second = 1; second <= 10; ++second) {
             z.recorder.sent.clear();
@@ -397,7 +397,7 @@ TEST(LocalZurizSecond, PersistentPlusFiveGrowsOneForEachOfItsSeconds)
 {
     TestLocal z;
     StartRound(z, SimpleMap());
-    EffectRecord r = Item(PROP_PERSISTADD5);
+    EffectRecord r = ArrivingItem(PROP_PERSISTADD5);
     z.AddEffect(&r);
     z.AddEffect(&r);  // a second one refills the same entry: ten seconds, still one a second
     int length = z.GetLength();
@@ -441,17 +441,17 @@ TEST(LocalZurizSecond, InvincibilityOverridesSlowDownAndIgnoresItems)
 {
     TestLocal z;
     StartRound(z, SimpleMap());
-    EffectRecord down = Item(PROP_SPEEDDOWN);
+    EffectRecord down = ArrivingItem(PROP_SPEEDDOWN);
     z.AddEffect(&down);
     z.OnSecond(0);
     ASSERT_EQ(3, z.GetSpeed());
-    EffectRecord inv = Item(PROP_INVINCIBILITY);
+    EffectRecord inv = ArrivingItem(PROP_INVINCIBILITY);
     z.AddEffect(&inv);
     EXPECT_EQ(1, z.GetSpeed());
     EXPECT_EQ(0, z.Effects().Entry(1)->seconds);
     for (int second = 1; second <= 9; ++second) {
         z.OnSecond(0);
-        EffectRecord flash = Item(PROP_FLASH);
+        EffectRecord flash = ArrivingItem(PROP_FLASH);
         EXPECT_FALSE(z.AddEffect(&flash)) << second;
         EXPECT_EQ(ZF_INVINCIBLE, z.GetFlags()) << second;
         EXPECT_EQ(1, z.GetSpeed()) << second;
@@ -462,7 +462,7 @@ TEST(LocalZurizSecond, ASecondSpeedUpFromAnotherAddsToTheSameEntry)
 {
     TestLocal z;
     StartRound(z, SimpleMap());
-    EffectRecord up = Item(PROP_SPEEDUP);
+    EffectRecord up = ArrivingItem(PROP_SPEEDUP);
     z.AddEffect(&up);
     z.OnSecond(0);
     z.AddEffect(&up);
@@ -475,7 +475,7 @@ TEST(LocalZurizSecond, NothingRunsForALookerOnOrOutsideThePlay)
 {
     TestLocal z;
     LoadViewMap(z, SimpleMap());
-    EffectRecord up = Item(PROP_FLASH);
+    EffectRecord up = ArrivingItem(PROP_FLASH);
     z.AddEffect(&up);
     z.OnSecond(0);  // not playing yet
     EXPECT_EQ(10, z.Effects().Entry(1)->seconds);
@@ -638,7 +638,7 @@ TEST(LocalZurizPlan, NothingIsDrawnWhileBlinkingOffOrWithoutAMap)
     TestLocal z;
     EXPECT_TRUE(z.PlanBody().empty());
     StartRound(z, SimpleMap());
-    EffectRecord flash = Item(PROP_FLASH);
+    EffectRecord flash = ArrivingItem(PROP_FLASH);
     z.AddEffect(&flash);
     z.SetSpeed(0);
     std::vector<size_t> sizes;

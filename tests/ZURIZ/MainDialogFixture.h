@@ -1,6 +1,6 @@
 // A fixture for tests of the main dialog: the dialog made from its template, and after each test
 // destroyed, with the application object's pointers into its chat controls cleared, so that the
-// next test starts without them.
+// next test starts without them; and the main dialog that starts nothing of its own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +8,17 @@
 
 #include "Zuriz.h"
 #include "ZurizDlg.h"
+
+// The main dialog with only the class library's part of its start: the controls are bound,
+// nothing else starts but what the test asks for.
+class PlainMainDialog : public CZurizDlg {
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        return TRUE;
+    }
+};
 
 template <class Dialog>
 class MainDialogTest : public ::testing::Test {

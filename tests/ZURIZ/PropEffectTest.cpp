@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::vector<BYTE>> g_arrivals;
 
-LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ArrivalOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_PROP_ARRIVED) {
         EXPECT_EQ(wParam, 0u);
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = OwnerProc;
+        wc.lpfnWndProc = ArrivalOwnerProc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ZurizPropEffectOwner";
         RegisterClassA(&wc);

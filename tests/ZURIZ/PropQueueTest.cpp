@@ -15,7 +15,7 @@ std::vector<uint32_t> Slots(const CPropQueue& queue)
     return slots;
 }
 
-struct Case {
+struct QueueCase {
     const char* what;
     std::vector<uint32_t> pushed;
     std::function<int(CPropQueue&)> change;  // its result
@@ -27,7 +27,7 @@ struct Case {
 
 TEST(PropQueue, ChangesLeaveTheirSlots)
 {
-    const std::vector<Case> cases = {
+    const std::vector<QueueCase> cases = {
         {"nine pushes drop the first",
          {2, 3, 4, 5, 6, 7, 8, 9, 10},
          [](CPropQueue& q) { return int(q.Front()); },
@@ -102,7 +102,7 @@ TEST(PropQueue, ChangesLeaveTheirSlots)
          0,
          {2, 3, 0, 0, 0, 0, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const QueueCase& c : cases) {
         CPropQueue queue;
         for (const uint32_t id : c.pushed) queue.Push(id);
         EXPECT_EQ(c.change(queue), c.result) << c.what;

@@ -16,6 +16,7 @@
 #include "GameResources.h"
 #include "IniFile.h"
 #include "KeyInput.h"
+#include "MainDialogFixture.h"
 #include "MessageBox.h"
 #include "MusicPlayer.h"
 #include "ODCtrlLib.h"
@@ -475,15 +476,6 @@ TEST_F(SettingDlgTest, ADoubleClickOnThePropTypeBoxRelabels)
 }
 
 // --- The main dialog's settings command and key ---------------------------------------------
-
-class PlainMainDialog : public CZurizDlg {
-protected:
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        return TRUE;
-    }
-};
 
 // What a thread timer saw of the settings dialog while it ran; it then cancels it.
 struct SeenSettings {

@@ -15,6 +15,7 @@
 #include "GameResources.h"
 #include "MainDialogFixture.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "MessagePump.h"
 #include "OnlineTable.h"
 #include "SocketFixture.h"
@@ -23,13 +24,6 @@
 #include "ZurizDlg.h"
 
 namespace {
-
-std::vector<std::string> g_boxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR, UINT)
-{
-    g_boxes.push_back(text ? text : "");
-    return IDOK;
-}
 
 // The display switch: accepted or refused, and how often the mode was given back.
 bool g_switchWorks = true;
@@ -86,7 +80,7 @@ protected:
     {
         ASSERT_TRUE(RegisterStandInControls());
         ASSERT_TRUE(UseGameResources());
-        oldBox_ = SetMessageBoxHandler(RecordBox);
+        oldBox_ = SetMessageBoxHandler(MessageBoxRecorder::Record);
         oldDisplay_ = SetDisplaySettingsCall(RecordDisplay);
     }
     static void TearDownTestSuite()
@@ -97,7 +91,7 @@ protected:
     }
     void SetUp() override
     {
-        g_boxes.clear();
+        MessageBoxRecorder::Texts().clear();
         g_switchWorks = true;
         g_switches = g_restores = 0;
         SeatOnlineTable();
@@ -258,7 +252,7 @@ TEST_F(ZurizDlgFrame, MaximisingSwitchesTheDisplayAndRestoringGivesItBack)
     dialog.MoveWindow(70, 50, 800, 600);
     EXPECT_EQ(theApp.m_windowLeft, 70);
     EXPECT_EQ(theApp.m_windowTop, 50);
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(MessageBoxRecorder::Texts().empty());
 }
 
 TEST_F(ZurizDlgFrame, AFailedSwitchTellsTheUserAndRestoresTheWindow)
@@ -266,7 +260,7 @@ TEST_F(ZurizDlgFrame, AFailedSwitchTellsTheUserAndRestoresTheWindow)
     KeyDialog& dialog = Open();
     g_switchWorks = false;
     dialog.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    EXPECT_EQ(g_boxes, std::vector<std::string>{GameText(CZurizDlg::kNoDisplaySwitch)});
+    EXPECT_EQ(MessageBoxRecorder::Texts(), std::vector<std::string>{GameText(CZurizDlg::kNoDisplaySwitch)});
     EXPECT_FALSE(dialog.IsZoomed());
     EXPECT_FALSE(theApp.IsDisplaySwitched());
     EXPECT_TRUE(Shown(CZurizDlg::kSysMax));
@@ -383,7 +377,7 @@ TEST_F(ZurizDlgFrame, ClosingWhileTheServerReadsNothingEndsQuietly)
     socket.SetTimeout(timeout);
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
-    EXPECT_EQ(g_boxes, std::vector<std::string>{});
+    EXPECT_EQ(MessageBoxRecorder::Texts(), std::vector<std::string>{});
     EXPECT_EQ(theApp.m_sink.m_closing, 0);
 }
 
@@ -408,7 +402,7 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         theApp.m_sink.m_closing = c.closing;
         theApp.m_gaming = c.gaming;
         theApp.m_socket.m_ownExit = c.ownExit;
-        g_boxes.clear();
+        MessageBoxRecorder::Texts().clear();
         KeyDialog& dialog = Open();
         // Enter and Escape never end the dialog.
         dialog.SendMessage(WM_COMMAND, IDOK, 0);
@@ -420,7 +414,7 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         const std::string what = std::to_string(c.online) + std::to_string(c.watching) + std::to_string(c.closing) +
                                  std::to_string(c.gaming) + std::to_string(c.ownExit);
         EXPECT_EQ(dialog.IsWindowVisible() != FALSE, c.refused) << what;
-        EXPECT_EQ(g_boxes,
+        EXPECT_EQ(MessageBoxRecorder::Texts(),
                   c.refused ? std::vector<std::string>{GameText(CZurizDlg::kCloseRefused)} : std::vector<std::string>{})
             << what;
         EXPECT_EQ(ids, c.refused ? std::vector<std::string>{} : std::vector<std::string>{"56"}) << what;

@@ -14,19 +14,13 @@
 #include "GameResources.h"
 #include "MainDialogFixture.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "StandInControls.h"
 #include "WebPageDlg.h"
 #include "Zuriz.h"
 #include "ZurizDlg.h"
 
 namespace {
-
-std::vector<std::string> g_boxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR, UINT)
-{
-    g_boxes.push_back(text ? text : "");
-    return IDOK;
-}
 
 // What the stand-in browser logs for Navigate to address with no flags, target, data or headers.
 std::string NavigateLine(const std::string& address)
@@ -103,7 +97,7 @@ protected:
     {
         registered_ = RegisterStandInBrowser();
         ASSERT_TRUE(UseGameResources());
-        oldBox_ = SetMessageBoxHandler(RecordBox);
+        oldBox_ = SetMessageBoxHandler(MessageBoxRecorder::Record);
     }
     static void TearDownTestSuite()
     {
@@ -113,7 +107,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(registered_);
-        g_boxes.clear();
+        MessageBoxRecorder::Texts().clear();
         theApp.m_online = 0;
         theApp.m_watching = 0;
         theApp.m_mySeat = 0;
@@ -281,7 +275,7 @@ TEST_F(HelpPage, ClosesWithTheMainWindowUnlessTheCloseIsRefused)
         SCOPED_TRACE(c.what);
         theApp.m_online = c.online;
         theApp.m_gaming = c.gaming;
-        g_boxes.clear();
+        MessageBoxRecorder::Texts().clear();
         CZurizDlg& dialog = Open();
         HWND pageWindow = nullptr;
         step_.Post([&] {
@@ -298,7 +292,8 @@ TEST_F(HelpPage, ClosesWithTheMainWindowUnlessTheCloseIsRefused)
         EXPECT_FALSE(::IsWindow(pageWindow));
         EXPECT_EQ(dialog.HelpDialog(), nullptr);
         EXPECT_EQ(dialog.IsWindowVisible() == FALSE, c.closes);  // the main dialog ended
-        EXPECT_EQ(g_boxes, c.closes ? std::vector<std::string>{} : std::vector<std::string>{GameText(57791)});
+        EXPECT_EQ(MessageBoxRecorder::Texts(),
+                  c.closes ? std::vector<std::string>{} : std::vector<std::string>{GameText(57791)});
         dialog.DestroyWindow();
     }
 }

@@ -31,16 +31,6 @@ constexpr int kTagX = 20, kTagY = 300;
 constexpr int kPictureW = 41, kPictureH = 31;
 constexpr RECT kBox = {100, 100, 300, 250};
 
-class TestDialog : public CZurizDlg {
-protected:
-    // Only the class library's part: nothing starts but what the test asks for.
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        return TRUE;
-    }
-};
-
 // The built package with a black background (magenta in its corner, which shapes the window)
 // and the test's countdown picture 0 and own-status animations.
 std::string WriteOverlayPackage(const TempFolder& folder)
@@ -85,14 +75,14 @@ std::string WriteOverlayPackage(const TempFolder& folder)
 
 // The dialog ends through the shared fixture but opens here: hidden, with the test's skin
 // loaded before anything is drawn (the shared Open shows it straight away).
-class ZurizDlgOverlays : public MainDialogTest<TestDialog> {
+class ZurizDlgOverlays : public MainDialogTest<PlainMainDialog> {
 protected:
     void SetUp() override { ASSERT_TRUE(UseGameResources()); }
-    TestDialog& Open()
+    PlainMainDialog& Open()
     {
         if (dialog_ && dialog_->GetSafeHwnd())
             dialog_->DestroyWindow();
-        dialog_ = std::make_unique<TestDialog>();
+        dialog_ = std::make_unique<PlainMainDialog>();
         EXPECT_TRUE(dialog_->Create(CZurizDlg::kTemplateId, nullptr));
         EXPECT_TRUE(dialog_->LoadSkinFrom(package_.c_str()));
         // The buttons stay out of the picture.
@@ -108,7 +98,7 @@ protected:
 
 TEST_F(ZurizDlgOverlays, TheCountdownPictureIsCentredAndGrowsWhileItFades)
 {
-    TestDialog& dialog = Open();
+    PlainMainDialog& dialog = Open();
     struct Frame {
         int number;  // frames drawn since the picture was shown, from 1
         int width, height, alpha;
@@ -161,7 +151,7 @@ TEST_F(ZurizDlgOverlays, OwnStatusAnimationsFallBackToIdleExceptWinAndLoss)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestDialog& dialog = Open();
+        PlainMainDialog& dialog = Open();
         if (c.code >= 0)
             dialog.SetTagAnimation(c.code);
         for (size_t n = 0; n < c.shown.size(); ++n) {

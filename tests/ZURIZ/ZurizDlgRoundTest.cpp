@@ -19,6 +19,7 @@
 #include "GameResources.h"
 #include "Hashes.h"
 #include "GameMessages.h"
+#include "MessageBoxRecorder.h"
 #include "MessagePump.h"
 #include "MsgFrame.h"
 #include "PropEffect.h"
@@ -60,13 +61,6 @@ public:
     void OnEffectEnd(int item) override { calls.push_back("end " + std::to_string(item)); }
     std::vector<std::string> calls;
 };
-
-std::vector<std::string> g_boxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR, UINT)
-{
-    g_boxes.push_back(text);
-    return IDOK;
-}
 
 class RoundDialog : public CZurizDlg {
 public:
@@ -150,8 +144,8 @@ protected:
 
     void Seat(BYTE mySeat, bool online = true)
     {
-        g_boxes.clear();
-        SetMessageBoxHandler(RecordBox);
+        MessageBoxRecorder::Texts().clear();
+        SetMessageBoxHandler(MessageBoxRecorder::Record);
         lstrcpynA(theApp.m_programFolder, folder.path.c_str(), MAX_PATH);
         theApp.m_mySeat = mySeat;
         theApp.m_watching = mySeat > 3;
@@ -443,10 +437,10 @@ TEST_F(RoundTest, StartLoadsTheMapAndReportsReadyOnlyWhenTheMapIsRight)
             EXPECT_TRUE(Own().IsReady());
             EXPECT_FALSE(Enabled(CZurizDlg::kGameStart));
             EXPECT_EQ(round->dialog.PropBar().Front(), 0u);
-            EXPECT_TRUE(g_boxes.empty());
+            EXPECT_TRUE(MessageBoxRecorder::Texts().empty());
         } else {
             EXPECT_TRUE(round->dialog.sent.empty());
-            EXPECT_EQ(g_boxes, std::vector<std::string>{"加载地图文件失败"});
+            EXPECT_EQ(MessageBoxRecorder::Texts(), std::vector<std::string>{"加载地图文件失败"});
         }
         TearDown();
     }
@@ -487,10 +481,10 @@ TEST_F(RoundTest, ARoundStartOnADifferentMapReportsThePlayersDeath)
         if (mySeat == 0) {
             EXPECT_EQ(Own().calls, std::vector<std::string>{"death"});
             EXPECT_NE(ErrorLogSince(logBefore).find("行数: 1142"), std::string::npos);
-            EXPECT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(MessageBoxRecorder::Texts().size(), 1u);
         } else {
             EXPECT_TRUE(Own().calls.empty());
-            EXPECT_TRUE(g_boxes.empty());
+            EXPECT_TRUE(MessageBoxRecorder::Texts().empty());
         }
         TearDown();
     }
@@ -550,11 +544,11 @@ TEST_F(RoundTest, WhenTheServerLetsTheGameGoDuringARoundItEndsByItself)
         theApp.m_pMainWnd = &round->dialog;
         round->dialog.ShowWindow(SW_SHOWNA);
 
-        g_boxes.clear();
+        MessageBoxRecorder::Texts().clear();
         const MsgFrame& m = c.message;
         ASSERT_TRUE(SendBytes(peer, std::string(reinterpret_cast<const char*>(m.Data()), m.Size())));
         PumpUntil([&] { return !round->dialog.IsWindowVisible(); }, 10000);
-        EXPECT_EQ(g_boxes, c.boxes);
+        EXPECT_EQ(MessageBoxRecorder::Texts(), c.boxes);
         EXPECT_FALSE(round->dialog.IsWindowVisible());
         EXPECT_EQ(theApp.m_sink.m_closing, c.toldClose ? 1 : 0);
         EXPECT_EQ(theApp.m_socket.m_hSocket, INVALID_SOCKET);
@@ -973,7 +967,7 @@ TEST_F(RoundTest, ASixteenByteSeatStateOnADifferentMapIsReported)
     Server(Message(GM_SEAT_STATE | S, 0, head));
     EXPECT_EQ(round->views[2].GetState(), ZS_SEATED);
     EXPECT_NE(ErrorLogSince(logBefore).find("行数: 2107"), std::string::npos);
-    EXPECT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(MessageBoxRecorder::Texts().size(), 1u);
 }
 
 TEST_F(RoundTest, TheOwnFinishedSeatStateReenablesTheButtons)
@@ -1071,10 +1065,10 @@ TEST_F(RoundTest, TeamSalvageAndBurningAnswers)
     EXPECT_EQ(round->views[2].GetTeam(), 'A');
     Server(Message(GM_TEAM | S, 0, GmTeam{0, 'B', {}}));
     EXPECT_EQ(round->views[0].GetTeam(), 'C');
-    EXPECT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(MessageBoxRecorder::Texts().size(), 1u);
     // An answer for a seat past the table names nobody: no box either.
     for (const DWORD extra : {0u, 1u}) Server(Message(GM_TEAM | S, extra, GmTeam{4, 'B', {}}));
-    EXPECT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(MessageBoxRecorder::Texts().size(), 1u);
 
     // Salvage: refused disables the button; granted keeps it while more are possible.
     round->dialog.GetButton(CZurizDlg::kSalvage).SetEnabled(TRUE);

@@ -16,6 +16,7 @@
 #include "GameResources.h"
 #include "GameLog.h"
 #include "IniFile.h"
+#include "MainDialogFixture.h"
 #include "PackFile.h"
 #include "RunProgram.h"
 #include "SkinTestPackage.h"
@@ -37,16 +38,6 @@ std::string ResourceText(UINT id)
 skintest::Entries BuiltEntries() { return skintest::ReadPackage(BuiltPackage()); }
 using skintest::EntryText;
 
-class TestDialog : public CZurizDlg {
-protected:
-    // Only the class library's part: the controls are bound, nothing else starts.
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        return TRUE;
-    }
-};
-
 }  // namespace
 
 TEST(ZurizDlgSkin, TheBuiltPackageShapesAndFillsTheWindowWithoutARecord)
@@ -58,7 +49,7 @@ TEST(ZurizDlgSkin, TheBuiltPackageShapesAndFillsTheWindowWithoutARecord)
     CIniFile ini;
     ASSERT_TRUE(ini.LoadFromMemory(iniText.data(), iniText.size()));
 
-    TestDialog dialog;
+    PlainMainDialog dialog;
     ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
     const long logBefore = ErrorLogSize();
     EXPECT_TRUE(dialog.LoadSkinFrom(BuiltPackage().c_str()));
@@ -310,7 +301,7 @@ TEST(ZurizDlgSkin, AnUndecodableBackgroundLeavesAWindowSizedBackBufferToComposeI
     TempFolder folder;
     ASSERT_TRUE(skintest::WritePackage(folder / "stand.kor", entries));
     ASSERT_TRUE(UseGameResources());
-    TestDialog dialog;
+    PlainMainDialog dialog;
     ASSERT_TRUE(dialog.Create(CZurizDlg::kTemplateId, nullptr));
     const long logBefore = ErrorLogSize();
     EXPECT_TRUE(dialog.LoadSkinFrom((folder / "stand.kor").c_str()));

@@ -61,10 +61,10 @@ LONG RecordSwitch(DEVMODEA* mode, DWORD flags)
     return DISP_CHANGE_BADMODE;
 }
 
-int g_boxes = 0;
+int g_boxCount = 0;
 int CountBox(HWND, LPCSTR, LPCSTR, UINT)
 {
-    ++g_boxes;
+    ++g_boxCount;
     return IDNO;
 }
 
@@ -116,7 +116,7 @@ TEST_F(AppSettings, SavedPositionsOffTheScreenAreReset)
     };
     const Case cases[] = {{-800, 0, 0, 0}, {-799, 0, -799, 0}, {0, -600, 0, 0}, {0, -599, 0, -599}, {5000, 5000, 0, 0}};
     const MessageBoxHandler old = SetMessageBoxHandler(CountBox);
-    g_boxes = 0;
+    g_boxCount = 0;
     for (const Case& c : cases) {
         theApp.m_windowLeft = c.left;
         theApp.m_windowTop = c.top;
@@ -126,7 +126,7 @@ TEST_F(AppSettings, SavedPositionsOffTheScreenAreReset)
         EXPECT_EQ(theApp.m_windowTop, c.keptTop) << c.top;
     }
     SetMessageBoxHandler(old);
-    EXPECT_EQ(g_boxes, 0);
+    EXPECT_EQ(g_boxCount, 0);
 }
 
 TEST_F(AppSettings, SwitchTriesRatesDownwardAndKeepsTheOneThatWorked)

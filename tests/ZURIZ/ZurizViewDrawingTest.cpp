@@ -12,7 +12,9 @@
 #include "PixelCanvas.h"
 #include "SkinTestPackage.h"
 #include "TempFolder.h"
+#include "TestColours.h"
 #include "ViewFixture.h"
+#include "ViewSkinColours.h"
 
 #include <gtest/gtest.h>
 
@@ -23,38 +25,8 @@
 
 namespace {
 
-constexpr DWORD kMagenta = 0xFF00FF;
 constexpr DWORD kMarker = 0xFFFFFF;
 constexpr int kSprite = 8;
-
-// Colours that a 16-bit surface keeps apart.
-enum : DWORD {
-    kNormHead = 0xF80000,
-    kNormBody = 0x00FC00,
-    kNormTail = 0x0000F8,
-    kBurnHead = 0xF8FC00,
-    kBurnBody = 0x00FCF8,
-    kBurnTail = 0x808080,
-    kTurnHead = 0x800000,
-    kTurnBody = 0x008000,
-    kTurnTail = 0x000080,
-    kBurnTurnHead = 0x808000,
-    kBurnTurnBody = 0x008080,
-    kBurnTurnTail = 0x800080,
-    kBack0 = 0x402000,
-    kBack1 = 0x004020,
-    kBack2 = 0x200040,
-    kBack3 = 0x404000,
-    kBack4 = 0x004040,
-    kViewBack = 0x202020,
-    kWall = 0xC06000,
-    kItem = 0x6000C0,
-    kRank0 = 0xC00060,
-    kRank1 = 0x60C000,
-    kRank2 = 0x0060C0,
-    kRank3 = 0xC0C060,
-    kScore = 0x60C0C0,
-};
 
 // A picture as rows of 0xRRGGBB.
 struct Picture {
@@ -69,7 +41,7 @@ Picture Sprite(DWORD colour)
 {
     Picture p{kSprite, kSprite, std::vector<DWORD>(kSprite * kSprite, colour)};
     for (int c : {0, kSprite - 1})
-        for (int r : {0, kSprite - 1}) p.px[size_t(r) * kSprite + c] = kMagenta;
+        for (int r : {0, kSprite - 1}) p.px[size_t(r) * kSprite + c] = rgb24::kMagenta;
     p.px[2] = kMarker;
     return p;
 }
@@ -122,14 +94,14 @@ bool Shows(const CKOMemBitmap& image, const Picture& p, int x, int y)
 {
     for (int j = 0; j < p.h; ++j)
         for (int i = 0; i < p.w; ++i)
-            if (p.At(i, j) != kMagenta && !PixelCanvas::Near(PixelOf(image, x + i, y + j), p.At(i, j)))
+            if (p.At(i, j) != rgb24::kMagenta && !PixelCanvas::Near(PixelOf(image, x + i, y + j), p.At(i, j)))
                 return false;
     return true;
 }
 
 // The remote view's test skin: [RZuriz] with the board at (2, 2) of a 220 x 110 view.
 constexpr int kBoardX = 2, kBoardY = 2;
-const char kSkinIni[] =
+const char kViewSkinIni[] =
     "[RZuriz]\r\n"
     "norm-head=nh.bmp\r\nnorm-body=nb.bmp\r\nnorm-tail=nt.bmp\r\n"
     "burn-head=bh.bmp\r\nburn-body=bb.bmp\r\nburn-tail=bt.bmp\r\n"
@@ -149,7 +121,7 @@ skintest::Entries ViewEntries()
     auto solid = [](int w, int h, DWORD c) { return skintest::SolidBmp(w, h, c); };
     // back3's left column is magenta: a key pixel inside the board.
     Picture back3{144, 104, std::vector<DWORD>(144 * 104, kBack3)};
-    for (int y = 0; y < 104; ++y) back3.px[size_t(y) * 144] = kMagenta;
+    for (int y = 0; y < 104; ++y) back3.px[size_t(y) * 144] = rgb24::kMagenta;
     return {
         {"nh.bmp", Bmp(Sprite(kNormHead))},     {"nb.bmp", Bmp(Sprite(kNormBody))},
         {"nt.bmp", Bmp(Sprite(kNormTail))},     {"bh.bmp", Bmp(Sprite(kBurnHead))},
@@ -168,7 +140,7 @@ skintest::Entries ViewEntries()
 }
 
 struct ViewSkin : skintest::PackedSkin {
-    ViewSkin() : PackedSkin("view.kor", ViewEntries(), kSkinIni) {}
+    ViewSkin() : PackedSkin("view.kor", ViewEntries(), kViewSkinIni) {}
 };
 
 class DrawnRemote : public CRemoteZuriz {
@@ -351,7 +323,7 @@ TEST(ZurizViewOverlay, StoppedBoardIsDarkenedButKeepsItsKeyPixels)
     view.Animate(0);
     const DWORD darkened = view.CanvasAt(kBoardX + 70, kBoardY + 100);
     EXPECT_TRUE(PixelCanvas::Near(0x202000, darkened)) << std::hex << darkened;
-    EXPECT_EQ(kMagenta, view.CanvasAt(kBoardX, kBoardY + 100)) << "key pixel";
+    EXPECT_EQ(rgb24::kMagenta, view.CanvasAt(kBoardX, kBoardY + 100)) << "key pixel";
     EXPECT_TRUE(PixelCanvas::Near(kViewBack, view.CanvasAt(200, 100))) << "outside the board";
 
     // The key pixels leave the target's own pixels where the view is copied.
@@ -475,7 +447,7 @@ TEST(ZurizViewCanvas, HalfBlendAndSaturatingAddChangeOnlyTheCoveredPixel)
         }
         const DWORD covered = PixelOf(view.Canvas(), 1, 0);
         EXPECT_TRUE(PixelCanvas::Near(c.after, covered)) << std::hex << covered;
-        for (int x : {0, 2}) EXPECT_EQ(PixelOf(view.Canvas(), x, 0), kMagenta) << x;
+        for (int x : {0, 2}) EXPECT_EQ(PixelOf(view.Canvas(), x, 0), rgb24::kMagenta) << x;
     }
 }
 

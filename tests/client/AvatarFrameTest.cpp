@@ -7,16 +7,9 @@
 
 #include "CAvatarFrameWnd.h"
 #include "ChatHostFixture.h"
+#include "WindowPlace.h"
 
 namespace {
-
-RECT PlaceInParent(HWND window)
-{
-    RECT r;
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 std::vector<int> Rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
 

@@ -7,6 +7,7 @@
 #include "ControlContainer.h"
 #include "MessagePump.h"
 #include "StandInControls.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ public:
 BEGIN_EVENTSINK_MAP(CEventOwner)
     ON_CONTROL_EVENT(77, 1, OnClick)
 END_EVENTSINK_MAP()
-
-RECT PlaceInParent(HWND window)
-{
-    RECT r;
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 bool SameRect(const RECT& a, const RECT& b)
 {

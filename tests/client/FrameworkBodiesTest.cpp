@@ -3,11 +3,10 @@
 
 #include "FrameworkBodies.h"
 #include "MsgIds.h"
+#include "MsgFrameBytes.h"
 #include "WireSamples.h"
 
 namespace {
-
-Bytes FrameBytes(const MsgFrame& frame) { return Bytes(frame.Data(), frame.Data() + frame.Size()); }
 
 TEST(FrameworkBodies, NoticeTextsLinkAndCodePage)
 {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MsgFrame.h"
-#include "WireSamples.h"
+#include "MsgFrameBytes.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ TEST(KOZip, CompressedMessagesRoundTrip)
     ASSERT_FALSE(packed.Empty());
     const MsgInflated back = DecompressMsgFrame(packed, zip.uncompress);
     ASSERT_EQ(back.result, MsgInflateResult::Ok);
-    EXPECT_EQ(Bytes(back.frame.Data(), back.frame.Data() + back.frame.Size()),
-              Bytes(plain.Data(), plain.Data() + plain.Size()));
+    EXPECT_EQ(FrameBytes(back.frame), FrameBytes(plain));
 }
 
 TEST(KOZip, ResultsOfZlib)

@@ -7,11 +7,10 @@
 
 #include "MsgFrame.h"
 #include "MsgReassembler.h"
+#include "MsgFrameBytes.h"
 #include "WireSamples.h"
 
 namespace {
-
-Bytes FrameBytes(const MsgFrame& frame) { return Bytes(frame.Data(), frame.Data() + frame.Size()); }
 
 // Feeds the stream in pieces of the given sizes (the last size repeats) and collects the messages.
 struct Fed {

@@ -49,7 +49,7 @@ void RunOnce(std::function<void()>& pending)
 
 // The box is recorded, then stands: it runs what was set for the next box and, when it is the
 // outermost, the test's pump.
-int RecordBox(ShownBox box)
+int RecordShownBox(ShownBox box)
 {
     SessionRecord::shown.push_back(std::move(box));
     SessionRecord::deepest = std::max(SessionRecord::deepest, ++SessionRecord::standing);
@@ -62,15 +62,15 @@ int RecordBox(ShownBox box)
     return SessionRecord::nextButton;
 }
 
-int RecordText(LPCSTR text, UINT style, int seconds) { return RecordBox({text ? text : "", 0, style, seconds}); }
+int RecordText(LPCSTR text, UINT style, int seconds) { return RecordShownBox({text ? text : "", 0, style, seconds}); }
 
-int RecordId(UINT id, UINT style, int seconds) { return RecordBox({"", id, style, seconds}); }
+int RecordId(UINT id, UINT style, int seconds) { return RecordShownBox({"", id, style, seconds}); }
 
 int RecordQuestion(LPCSTR text, UINT style, int seconds, CString* answer)
 {
     if (answer)
         *answer = SessionRecord::answerText.c_str();
-    return RecordBox({text ? text : "", 0, style, seconds});
+    return RecordShownBox({text ? text : "", 0, style, seconds});
 }
 
 INT_PTR RecordOpen(LPCSTR address)

@@ -17,7 +17,7 @@ std::map<std::string, UINT>& NetworkTexts()
     return texts;
 }
 
-int RecordBox(HWND, LPCSTR text, LPCSTR, UINT type)
+int RecordNetworkBox(HWND, LPCSTR text, LPCSTR, UINT type)
 {
     const auto found = NetworkTexts().find(text ? text : "");
     BoxRecorder::boxes.push_back({found == NetworkTexts().end() ? 0u : found->second, type});
@@ -58,7 +58,7 @@ BoxRecorder::BoxRecorder()
             NetworkTexts()[std::string(text)] = id;
     }
     boxes.clear();
-    previous_ = SetMessageBoxHandler(RecordBox);
+    previous_ = SetMessageBoxHandler(RecordNetworkBox);
 }
 
 BoxRecorder::~BoxRecorder()

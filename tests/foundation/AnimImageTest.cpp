@@ -14,6 +14,7 @@
 #include "GdiHandles.h"
 #include "GifTestStream.h"
 #include "TempFolder.h"
+#include "TestColours.h"
 #include "WholeFile.h"
 
 namespace {
@@ -23,7 +24,6 @@ using giftest::FrameSpec;
 
 // Colours exact in RGB565: red, green, blue, white.
 const std::vector<uint8_t> kRgb = {248, 0, 0, 0, 252, 0, 0, 0, 248, 248, 252, 248};
-constexpr WORD kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kWhite = 0xFFFF;
 constexpr uint8_t kWhiteIndex = 3;
 
 FrameSpec Solid(uint16_t left, uint16_t top, uint16_t width, uint16_t height, uint8_t index, uint8_t disposal = 0,
@@ -72,10 +72,10 @@ std::vector<WORD> Picture(const std::string& letters)
     std::vector<WORD> out;
     for (char c : letters) {
         switch (c) {
-        case 'R': out.push_back(kRed); break;
-        case 'G': out.push_back(kGreen); break;
-        case 'B': out.push_back(kBlue); break;
-        case 'W': out.push_back(kWhite); break;
+        case 'R': out.push_back(rgb565::kRed); break;
+        case 'G': out.push_back(rgb565::kGreen); break;
+        case 'B': out.push_back(rgb565::kBlue); break;
+        case 'W': out.push_back(rgb565::kWhite); break;
         case '0': out.push_back(0); break;
         default: break;
         }
@@ -179,10 +179,10 @@ TEST(AnimImage, RecordsReadTheWayTheGameReadsThem)
     ASSERT_TRUE(image);
     EXPECT_EQ(5, image->width);
     EXPECT_EQ(4, image->height);
-    EXPECT_EQ(kWhite, image->background565);
+    EXPECT_EQ(rgb565::kWhite, image->background565);
     EXPECT_EQ(kWhiteIndex, image->globalInfo);
     ASSERT_EQ(4, image->globalCount);
-    EXPECT_EQ(kGreen, image->globalPalette[1]);
+    EXPECT_EQ(rgb565::kGreen, image->globalPalette[1]);
     ASSERT_EQ(2, image->frameCount);
     ASSERT_EQ(2, image->frames.count);
     EXPECT_EQ(70u, image->frames.items[0]->delay);
@@ -397,7 +397,7 @@ TEST(AnimImage, DrawsToADevice)
     MemoryDC dc(nullptr, target);
     ASSERT_TRUE(dc.Ready());
     auto reset = [&] {
-        std::fill_n(static_cast<WORD*>(bits), 4, kGreen);
+        std::fill_n(static_cast<WORD*>(bits), 4, rgb565::kGreen);
         ::GdiFlush();
     };
     auto read = [&] {

@@ -16,13 +16,12 @@
 #include "PackedDibStream.h"
 #include "PixelCanvas.h"
 #include "TempFolder.h"
+#include "TestColours.h"
 #include "WholeFile.h"
 
 namespace {
 
 using dibtest::DibSpec;
-
-constexpr DWORD kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0, kGrey = 0x808080;
 
 HMODULE TestModule()
 {
@@ -68,7 +67,7 @@ std::vector<uint8_t> ResourceData(const char* type, int id)
 
 TEST(KOBitmap, FilesTakeThePathTheirNameSays)
 {
-    const std::vector<uint8_t> bmp = Bmp32(3, 2, [](int x, int) { return x ? kBlue : kRed; });
+    const std::vector<uint8_t> bmp = Bmp32(3, 2, [](int x, int) { return x ? rgb24::kBlue : rgb24::kRed; });
     const std::vector<uint8_t> jpeg = ResourceData("JPG", 2);
     ASSERT_FALSE(jpeg.empty());
     struct Case {
@@ -97,10 +96,12 @@ TEST(KOBitmap, FilesTakeThePathTheirNameSays)
 
 TEST(KOBitmap, BitmapInsideALargerFile)
 {
-    const std::vector<uint8_t> bmp = Bmp32(2, 2, [](int, int y) { return y ? kGreen : kRed; });
-    std::vector<uint8_t> file(100, 'x');
-    file.insert(file.end(), bmp.begin(), bmp.end());
-    file.insert(file.end(), 8, 'y');
+    const std::vector<uint8_t> bmp = Bmp32(2, 2, [](int, int y) { return y ? rgb24::kGreen : rgb24::kRed; });
+    // 100 bytes before the bitmap and 8 after it. Made at its size: growing the vector draws a
+    // false array-bounds warning from the i686 GCC 12 where its inlining reaches that far.
+    std::vector<uint8_t> file(100 + bmp.size() + 8, 'y');
+    std::fill_n(file.begin(), 100, 'x');
+    std::copy(bmp.begin(), bmp.end(), file.begin() + 100);
     const TempFolder folder;
     const std::string path = folder / "pack.bmp";
     ASSERT_TRUE(WriteNewFileBytes(path.c_str(), file.data(), file.size()));
@@ -122,10 +123,10 @@ TEST(KOBitmap, BitmapInsideALargerFile)
     }
     CKOBitmap bitmap;
     ASSERT_TRUE(bitmap.LoadFromFile(path.c_str(), TRUE, 100, 0));
-    PixelCanvas canvas(2, 2, kGrey);
+    PixelCanvas canvas(2, 2, rgb24::kGrey);
     bitmap.DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
-    EXPECT_EQ(kRed, canvas.Pixel(1, 0));
-    EXPECT_EQ(kGreen, canvas.Pixel(0, 1));
+    EXPECT_EQ(rgb24::kRed, canvas.Pixel(1, 0));
+    EXPECT_EQ(rgb24::kGreen, canvas.Pixel(0, 1));
 }
 
 TEST(KOBitmap, ColourCountAndPaletteOnDeepScreens)
@@ -158,7 +159,7 @@ TEST(KOBitmap, ColourCountAndPaletteOnDeepScreens)
 
 TEST(KOBitmap, BitfieldFilesLoadAsTheirPlainForm)
 {
-    auto pixel = [](int x, int y) { return (x + y) % 2 ? kWhite : kBlue; };
+    auto pixel = [](int x, int y) { return (x + y) % 2 ? rgb24::kWhite : rgb24::kBlue; };
     CKOBitmap plain, fields;
     ASSERT_TRUE(LoadBmp(plain, Bmp32(4, 3, pixel)));
     ASSERT_TRUE(LoadBmp(fields, Bmp32(4, 3, pixel, 3)));
@@ -171,13 +172,13 @@ TEST(KOBitmap, BitfieldFilesLoadAsTheirPlainForm)
     s.masks = {0xF800, 0x07E0, 0x001F};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
-            const uint16_t p = pixel(x, y) == kWhite ? 0xFFFF : 0x001F;
+            const uint16_t p = pixel(x, y) == rgb24::kWhite ? 0xFFFF : 0x001F;
             s.pixels.insert(s.pixels.end(), {uint8_t(p), uint8_t(p >> 8)});
         }
     CKOBitmap fields16;
     ASSERT_TRUE(LoadBmp(fields16, dibtest::BmpFile(s)));
     for (CKOBitmap* b : {&plain, &fields, &fields16}) {
-        PixelCanvas canvas(4, 3, kGrey);
+        PixelCanvas canvas(4, 3, rgb24::kGrey);
         b->DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(x, y), canvas.Pixel(x, y)) << x << "," << y;
@@ -203,7 +204,7 @@ TEST(KOBitmap, LyingDibsAreRefused)
         std::vector<uint8_t> dib = dibtest::PackedDib(c.spec);
         dib.resize(dib.size() - c.cut);
         CKOBitmap bitmap;
-        ASSERT_TRUE(LoadBmp(bitmap, Bmp32(1, 1, [](int, int) { return kRed; })));
+        ASSERT_TRUE(LoadBmp(bitmap, Bmp32(1, 1, [](int, int) { return rgb24::kRed; })));
         EXPECT_FALSE(bitmap.CreateFromDIB(reinterpret_cast<const BITMAPINFO*>(dib.data()), 0, dib.size())) << c.what;
         SIZE size;
         EXPECT_FALSE(bitmap.GetSize(&size)) << c.what << ": the old bitmap is gone";
@@ -213,7 +214,7 @@ TEST(KOBitmap, LyingDibsAreRefused)
 TEST(KOBitmap, PlainCentredAndClippedDraws)
 {
     CKOBitmap bitmap;
-    ASSERT_TRUE(LoadBmp(bitmap, Bmp32(40, 10, [](int, int) { return kRed; })));
+    ASSERT_TRUE(LoadBmp(bitmap, Bmp32(40, 10, [](int, int) { return rgb24::kRed; })));
     struct Case {
         const char* what;
         int x, y, width, height, mode;
@@ -229,18 +230,18 @@ TEST(KOBitmap, PlainCentredAndClippedDraws)
         {"tiled over nothing", 2, 2, 0, 25, CKOBitmap::Tile, {100, 40, 0, 0}},
     };
     for (const Case& c : cases) {
-        PixelCanvas canvas(100, 40, kGrey);
+        PixelCanvas canvas(100, 40, rgb24::kGrey);
         EXPECT_TRUE(bitmap.Draw(canvas.Dc(), c.x, c.y, c.width, c.height, c.mode, nullptr, nullptr, nullptr)) << c.what;
-        const RECT r = canvas.BoundsOfOthers(kGrey);
+        const RECT r = canvas.BoundsOfOthers(rgb24::kGrey);
         EXPECT_TRUE(EqualRect(&r, &c.touched))
             << c.what << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
     CKOBitmap square;
-    ASSERT_TRUE(LoadBmp(square, Bmp32(20, 20, [](int, int) { return kBlue; })));
-    PixelCanvas canvas(20, 20, kGrey);
+    ASSERT_TRUE(LoadBmp(square, Bmp32(20, 20, [](int, int) { return rgb24::kBlue; })));
+    PixelCanvas canvas(20, 20, rgb24::kGrey);
     const RECT inclusive = {0, 0, 10, 10};
     EXPECT_TRUE(square.DrawInRect(canvas.Dc(), &inclusive, 0, nullptr, nullptr, nullptr));
-    const RECT r = canvas.BoundsOfOthers(kGrey);
+    const RECT r = canvas.BoundsOfOthers(rgb24::kGrey);
     EXPECT_EQ(11, r.right);
     EXPECT_EQ(11, r.bottom);
     EXPECT_FALSE(bitmap.DrawInRect(canvas.Dc(), nullptr, 0, nullptr, nullptr, nullptr)) << "a DC of no window";
@@ -254,7 +255,8 @@ TEST(KOBitmap, MaskedDrawsShowTheImageWhereTheMaskIsBlack)
     CKOBitmap bitmap;
     ASSERT_TRUE(LoadBmp(bitmap, Bmp32(80, 20, [](int x, int y) {
                             const bool inSquare = (x % 40) >= 10 && (x % 40) < 30 && y >= 5 && y < 15;
-                            return x < 40 ? (inSquare ? kRed : kBlack) : (inSquare ? kBlack : kWhite);
+                            return x < 40 ? (inSquare ? rgb24::kRed : rgb24::kBlack)
+                                          : (inSquare ? rgb24::kBlack : rgb24::kWhite);
                         })));
     struct Case {
         const char* what;
@@ -262,36 +264,37 @@ TEST(KOBitmap, MaskedDrawsShowTheImageWhereTheMaskIsBlack)
         DWORD inside, outside;
     };
     const Case cases[] = {
-        {"plain", CKOBitmap::Masked, 0, 0, kRed, kGrey},
-        {"stretched twice as wide", CKOBitmap::Masked | CKOBitmap::Stretch, 80, 20, kRed, kGrey},
+        {"plain", CKOBitmap::Masked, 0, 0, rgb24::kRed, rgb24::kGrey},
+        {"stretched twice as wide", CKOBitmap::Masked | CKOBitmap::Stretch, 80, 20, rgb24::kRed, rgb24::kGrey},
     };
     for (const Case& c : cases) {
-        PixelCanvas canvas(100, 30, kGrey);
+        PixelCanvas canvas(100, 30, rgb24::kGrey);
         bitmap.Draw(canvas.Dc(), 0, 0, c.width, c.height, c.mode, nullptr, nullptr, nullptr);
         const int scale = c.width ? c.width / 40 : 1;
         EXPECT_EQ(c.inside, canvas.Pixel(20 * scale, 10)) << c.what;
         EXPECT_EQ(c.outside, canvas.Pixel(2, 2)) << c.what;
-        EXPECT_EQ(kGrey, canvas.Pixel(40 * scale + 5, 10)) << c.what << ": the mask is never shown";
+        EXPECT_EQ(rgb24::kGrey, canvas.Pixel(40 * scale + 5, 10)) << c.what << ": the mask is never shown";
     }
     // Image and mask named by their origins: image at (0, 0), mask at (40, 0), 40 x 20.
-    PixelCanvas canvas(60, 30, kGrey);
+    PixelCanvas canvas(60, 30, rgb24::kGrey);
     const POINT src = {0, 0}, mask = {40, 0};
     const SIZE size = {40, 20};
     bitmap.DrawAt(canvas.Dc(), 5, 5, CKOBitmap::Masked, &src, &mask, &size);
-    EXPECT_EQ(kRed, canvas.Pixel(25, 15));
-    EXPECT_EQ(kGrey, canvas.Pixel(7, 7));
+    EXPECT_EQ(rgb24::kRed, canvas.Pixel(25, 15));
+    EXPECT_EQ(rgb24::kGrey, canvas.Pixel(7, 7));
 }
 
 TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
 {
     // 30 x 30: each 10 x 10 cell in a colour of its own, with a black first column, so that a
     // tiled edge shows black every 10 pixels and a stretched one would not.
-    const DWORD cells[9] = {kRed, kGreen, kBlue, 0xFFFF00, 0xFF00FF, 0x00FFFF, kWhite, kBlue, kRed};
+    const DWORD cells[9] = {rgb24::kRed, rgb24::kGreen, rgb24::kBlue, 0xFFFF00,   0xFF00FF,
+                            0x00FFFF,    rgb24::kWhite, rgb24::kBlue, rgb24::kRed};
     CKOBitmap bitmap;
     ASSERT_TRUE(LoadBmp(
-        bitmap, Bmp32(30, 30, [&](int x, int y) { return x % 10 == 0 ? kBlack : cells[y / 10 * 3 + x / 10]; })));
+        bitmap, Bmp32(30, 30, [&](int x, int y) { return x % 10 == 0 ? rgb24::kBlack : cells[y / 10 * 3 + x / 10]; })));
     for (BOOL centre : {FALSE, TRUE}) {
-        PixelCanvas canvas(120, 70, kGrey);
+        PixelCanvas canvas(120, 70, rgb24::kGrey);
         const RECT target = {10, 10, 110, 60};
         EXPECT_TRUE(bitmap.DrawFrame(canvas.Dc(), &target, 0, centre));
         struct Probe {
@@ -305,16 +308,16 @@ TEST(KOBitmap, FrameOfThreeByThreeCellsTiles)
             {105, 55, cells[8]},  // corners
             {25, 15, cells[1]},
             {95, 15, cells[1]},
-            {30, 15, kBlack},
-            {90, 15, kBlack},  // top edge tiled
+            {30, 15, rgb24::kBlack},
+            {90, 15, rgb24::kBlack},  // top edge tiled
             {25, 55, cells[7]},
-            {40, 55, kBlack},  // bottom edge
+            {40, 55, rgb24::kBlack},  // bottom edge
             {15, 25, cells[3]},
             {15, 45, cells[3]},
             {105, 35, cells[5]},  // side edges over 30
-            {55, 35, centre ? cells[4] : kGrey},
-            {9, 9, kGrey},
-            {110, 60, kGrey},  // centre, outside
+            {55, 35, centre ? cells[4] : rgb24::kGrey},
+            {9, 9, rgb24::kGrey},
+            {110, 60, rgb24::kGrey},  // centre, outside
         };
         for (const Probe& p : probes)
             EXPECT_EQ(p.colour, canvas.Pixel(p.x, p.y)) << "centre " << centre << " at " << p.x << "," << p.y;
@@ -331,9 +334,10 @@ TEST(KOBitmap, ResourcesOfTheModule)
     CKOBitmap withPalette;
     ASSERT_TRUE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(1), TRUE));
     EXPECT_EQ(0, withPalette.GetColourCount());
-    PixelCanvas canvas(4, 2, kGrey);
+    PixelCanvas canvas(4, 2, rgb24::kGrey);
     withPalette.DrawAt(canvas.Dc(), 0, 0, 0, nullptr, nullptr, nullptr);
-    EXPECT_EQ((std::vector<DWORD>{kRed, kGreen, kBlue, kWhite, kBlack, kBlack, kWhite, kWhite}),
+    EXPECT_EQ((std::vector<DWORD>{rgb24::kRed, rgb24::kGreen, rgb24::kBlue, rgb24::kWhite, rgb24::kBlack, rgb24::kBlack,
+                                  rgb24::kWhite, rgb24::kWhite}),
               (std::vector<DWORD>{canvas.Pixel(0, 0), canvas.Pixel(1, 0), canvas.Pixel(2, 0), canvas.Pixel(3, 0),
                                   canvas.Pixel(0, 1), canvas.Pixel(1, 1), canvas.Pixel(2, 1), canvas.Pixel(3, 1)}));
     EXPECT_FALSE(withPalette.LoadBitmap(TestModule(), MAKEINTRESOURCEA(99), TRUE));

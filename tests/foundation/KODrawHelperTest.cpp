@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "BitmapUtil.h"
+#include "TestColours.h"
 
 namespace {
-
-constexpr DWORD kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
 
 // A top-down 32-bit section in a memory DC; pixels as the DIB stores them (0x00RRGGBB).
 class Surface {
@@ -66,8 +65,8 @@ TEST(KODrawHelper, CopiesAndStretches)
 {
     Surface src(4, 2);
     for (int x = 0; x < 4; ++x) {
-        src.At(x, 0) = x < 2 ? kRed : kBlue;
-        src.At(x, 1) = kGreen;
+        src.At(x, 0) = x < 2 ? rgb24::kRed : rgb24::kBlue;
+        src.At(x, 1) = rgb24::kGreen;
     }
     const RECT two = {1, 0, 3, 1};
     const POINT at = {2, 0};
@@ -77,11 +76,16 @@ TEST(KODrawHelper, CopiesAndStretches)
         std::vector<DWORD> row0;
     };
     const Case cases[] = {
-        {"BltDC from (0, 0)", 0, {0, kRed, kRed, 0, 0, 0, 0, 0}},
-        {"BltDC from a point", 1, {0, kBlue, kBlue, 0, 0, 0, 0, 0}},
-        {"BltBitmap from a point", 2, {0, kBlue, kBlue, 0, 0, 0, 0, 0}},
-        {"StretchBitmap, whole bitmap into 8 x 1", 3, {kRed, kRed, kRed, kRed, kBlue, kBlue, kBlue, kBlue}},
-        {"StretchDC of the blue half into 8 x 1", 4, {kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue}},
+        {"BltDC from (0, 0)", 0, {0, rgb24::kRed, rgb24::kRed, 0, 0, 0, 0, 0}},
+        {"BltDC from a point", 1, {0, rgb24::kBlue, rgb24::kBlue, 0, 0, 0, 0, 0}},
+        {"BltBitmap from a point", 2, {0, rgb24::kBlue, rgb24::kBlue, 0, 0, 0, 0, 0}},
+        {"StretchBitmap, whole bitmap into 8 x 1",
+         3,
+         {rgb24::kRed, rgb24::kRed, rgb24::kRed, rgb24::kRed, rgb24::kBlue, rgb24::kBlue, rgb24::kBlue, rgb24::kBlue}},
+        {"StretchDC of the blue half into 8 x 1",
+         4,
+         {rgb24::kBlue, rgb24::kBlue, rgb24::kBlue, rgb24::kBlue, rgb24::kBlue, rgb24::kBlue, rgb24::kBlue,
+          rgb24::kBlue}},
     };
     for (const Case& c : cases) {
         Surface dst(8, 1);
@@ -99,7 +103,7 @@ TEST(KODrawHelper, CopiesAndStretches)
         EXPECT_TRUE(ok) << c.what;
         EXPECT_EQ(c.row0, dst.Row(0, 8)) << c.what;
     }
-    Surface dst(2, 1, kGreen);
+    Surface dst(2, 1, rgb24::kGreen);
     const RECT all = {0, 0, 2, 1};
     EXPECT_TRUE(CKODrawHelper::BltDC(dst.Dc(), &all, nullptr, BLACKNESS)) << "no source DC";
     EXPECT_EQ((std::vector<DWORD>{0, 0}), dst.Row(0, 2));
@@ -109,28 +113,30 @@ TEST(KODrawHelper, KeyedDrawsLeaveTheKeyColourOut)
 {
     // A sprite on magenta: magenta, red, magenta, blue.
     Surface sprite(4, 1);
-    const DWORD pixels[4] = {kMagenta, kRed, kMagenta, kBlue};
+    const DWORD pixels[4] = {rgb24::kMagenta, rgb24::kRed, rgb24::kMagenta, rgb24::kBlue};
     for (int x = 0; x < 4; ++x) sprite.At(x, 0) = pixels[x];
     const COLORREF magenta = RGB(255, 0, 255);
     const POINT corner = {0, 0};
     const RECT four = {1, 0, 5, 1}, eight = {0, 0, 8, 1};
-    const DWORD g = kGreen;
+    const DWORD g = rgb24::kGreen;
     struct Case {
         const char* what;
         int form;
         std::vector<DWORD> row;
     };
     const Case cases[] = {
-        {"DrawTransparent", 0, {g, g, kRed, g, kBlue, g, g, g}},
-        {"DrawTransparentKeyAt the corner", 1, {g, g, kRed, g, kBlue, g, g, g}},
-        {"DrawBitmapTransparent", 2, {g, g, kRed, g, kBlue, g, g, g}},
-        {"DrawBitmapTransparentKeyAt", 3, {g, g, kRed, g, kBlue, g, g, g}},
-        {"StretchTransparent to twice the width", 4, {g, g, kRed, kRed, g, g, kBlue, kBlue}},
-        {"StretchBitmapTransparentKeyAt", 5, {g, g, kRed, kRed, g, g, kBlue, kBlue}},
+        {"DrawTransparent", 0, {g, g, rgb24::kRed, g, rgb24::kBlue, g, g, g}},
+        {"DrawTransparentKeyAt the corner", 1, {g, g, rgb24::kRed, g, rgb24::kBlue, g, g, g}},
+        {"DrawBitmapTransparent", 2, {g, g, rgb24::kRed, g, rgb24::kBlue, g, g, g}},
+        {"DrawBitmapTransparentKeyAt", 3, {g, g, rgb24::kRed, g, rgb24::kBlue, g, g, g}},
+        {"StretchTransparent to twice the width",
+         4,
+         {g, g, rgb24::kRed, rgb24::kRed, g, g, rgb24::kBlue, rgb24::kBlue}},
+        {"StretchBitmapTransparentKeyAt", 5, {g, g, rgb24::kRed, rgb24::kRed, g, g, rgb24::kBlue, rgb24::kBlue}},
     };
     const RECT whole = {0, 0, 4, 1};
     for (const Case& c : cases) {
-        Surface dst(8, 1, kGreen);
+        Surface dst(8, 1, rgb24::kGreen);
         switch (c.form) {
         case 0: CKODrawHelper::DrawTransparent(dst.Dc(), &four, sprite.Dc(), &magenta); break;
         case 1: CKODrawHelper::DrawTransparentKeyAt(dst.Dc(), &four, sprite.Dc(), &corner); break;
@@ -162,17 +168,17 @@ TEST(KODrawHelper, BlendsWeighTheSourceByThePercent)
 
     // Keyed on red as the DIB stores it (0x00FF0000): red source pixels are skipped.
     Surface dst(3, 1, 0x000000), src(3, 1, 0xFFFFFF);
-    src.At(1, 0) = kRed;
+    src.At(1, 0) = rgb24::kRed;
     const RECT r = {0, 0, 3, 1};
     CKODrawHelper::BlendRectKeyed(dst.Hdc(), &r, src.Hdc(), nullptr, 100, 0x00FF0000);
-    EXPECT_EQ((std::vector<DWORD>{kWhite, 0, kWhite}), dst.Row(0, 3));
+    EXPECT_EQ((std::vector<DWORD>{rgb24::kWhite, 0, rgb24::kWhite}), dst.Row(0, 3));
     // Part of the destination, from a point of the source.
     Surface part(4, 1, 0), from(4, 1, 0);
-    from.At(3, 0) = kBlue;
+    from.At(3, 0) = rgb24::kBlue;
     const RECT one = {1, 0, 2, 1};
     const POINT three = {3, 0};
     CKODrawHelper::BlendRect(part.Hdc(), &one, from.Hdc(), &three, 100);
-    EXPECT_EQ((std::vector<DWORD>{0, kBlue, 0, 0}), part.Row(0, 4));
+    EXPECT_EQ((std::vector<DWORD>{0, rgb24::kBlue, 0, 0}), part.Row(0, 4));
 }
 
 TEST(KODrawHelper, DibMakersShapeTheirHeaders)
@@ -239,8 +245,8 @@ TEST(KODrawHelper, DibMakersShapeTheirHeaders)
 
 TEST(KODrawHelper, QueriesOfBitmaps)
 {
-    Surface s(3, 2, kGreen);
-    s.At(2, 1) = kRed;
+    Surface s(3, 2, rgb24::kGreen);
+    s.At(2, 1) = rgb24::kRed;
     CBitmap* bitmap = s.Bitmap();
     SIZE size;
     EXPECT_EQ(&size, CKODrawHelper::GetBitmapSize(&size, bitmap));

@@ -14,10 +14,11 @@
 #include "CImageList.h"
 #include "DeviceContexts.h"
 #include "PixelCanvas.h"
+#include "TestColours.h"
 
 namespace {
 
-constexpr WORD kTeal = 0x0410, kWhite = 0xFFFF, kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F;
+constexpr WORD kTeal = 0x0410;
 
 // A cell of w x h in one colour, with its top-right pixel in another when given.
 void MakeCell(CKOMemBitmap& cell, int w, int h, WORD colour, WORD topRight = 0, bool withTopRight = false)
@@ -40,7 +41,7 @@ TEST(KOImageList, GrowsByItsStepAndKeepsTheCells)
     EXPECT_EQ(list.GetGrowStep(), 10);
     EXPECT_EQ(list.GetStrip(), nullptr);
     CKOMemBitmap cell;
-    MakeCell(cell, 16, 16, kRed);
+    MakeCell(cell, 16, 16, rgb565::kRed);
     HBITMAP bitmap = cell.CreateBitmap();
     ASSERT_EQ(list.AddBitmap(bitmap, FALSE, 0), 0);
     DeleteObject(bitmap);
@@ -48,7 +49,7 @@ TEST(KOImageList, GrowsByItsStepAndKeepsTheCells)
 
     CKOImageList ten;
     ASSERT_TRUE(ten.Create(16, 16, 10, 10));
-    const WORD colours[3] = {kRed, kGreen, kBlue};
+    const WORD colours[3] = {rgb565::kRed, rgb565::kGreen, rgb565::kBlue};
     for (int i = 0; i < 11; ++i) {
         CKOMemBitmap c;
         MakeCell(c, 16, 16, colours[i % 3]);
@@ -64,11 +65,12 @@ TEST(KOImageList, RemoveShiftsTheLaterCellsLeft)
     struct Case {
         int removed;
         WORD left[2];
-    } cases[] = {{0, {kGreen, kBlue}}, {1, {kRed, kBlue}}, {2, {kRed, kGreen}}};
+    } cases[] = {
+        {0, {rgb565::kGreen, rgb565::kBlue}}, {1, {rgb565::kRed, rgb565::kBlue}}, {2, {rgb565::kRed, rgb565::kGreen}}};
     for (const Case& c : cases) {
         CKOImageList list;
         ASSERT_TRUE(list.Create(8, 4, 3, 1));
-        for (WORD colour : {kRed, kGreen, kBlue}) {
+        for (WORD colour : {rgb565::kRed, rgb565::kGreen, rgb565::kBlue}) {
             CKOMemBitmap cell;
             MakeCell(cell, 8, 4, colour);
             list.AddSurface(&cell, FALSE, 0);
@@ -88,10 +90,10 @@ TEST(KOImageList, KeyedStripTakesTheCellBackgroundAsTransparent)
     list.SetColorKey(RGB(255, 0, 255));
     for (int i = 0; i < 2; ++i) {  // the second add grows the strip: its key goes along
         CKOMemBitmap cell;
-        MakeCell(cell, 4, 4, kGreen, kBlue, true);
+        MakeCell(cell, 4, 4, rgb565::kGreen, rgb565::kBlue, true);
         ASSERT_EQ(list.AddSurface(&cell, TRUE, RGB(0, 255, 0)), i);
         EXPECT_EQ(CellPixel(list, i, 1, 1), 0xF81F) << i;
-        EXPECT_EQ(CellPixel(list, i, 3, 0), kBlue) << i;
+        EXPECT_EQ(CellPixel(list, i, 3, 0), rgb565::kBlue) << i;
     }
 }
 
@@ -102,9 +104,9 @@ TEST(KOImageList, TransparentDrawKeysOnTheCornerNearerTeal)
         DWORD atCentre;  // what the canvas shows at the cell's centre
         const char* what;
     } cases[] = {
-        {kTeal, kTeal, kWhite, 0xFFFFFF, "teal top-left: the teal body is clear"},
-        {kRed, kRed, kTeal, 0xFF0000, "teal top-right: the red body is drawn"},
-        {kRed, 0x0400, 0x0420, 0xFF0000, "equally far: keyed on the top-left, the body drawn"},
+        {kTeal, kTeal, rgb565::kWhite, 0xFFFFFF, "teal top-left: the teal body is clear"},
+        {rgb565::kRed, rgb565::kRed, kTeal, 0xFF0000, "teal top-right: the red body is drawn"},
+        {rgb565::kRed, 0x0400, 0x0420, 0xFF0000, "equally far: keyed on the top-left, the body drawn"},
     };
     for (const Case& c : cases) {
         CKOImageList list;
@@ -124,7 +126,7 @@ TEST(KOImageList, HighlightLooksAndTheirPrecedence)
     CKOImageList list;
     ASSERT_TRUE(list.Create(4, 4, 1, 1));
     CKOMemBitmap cell;
-    MakeCell(cell, 4, 4, kRed);
+    MakeCell(cell, 4, 4, rgb565::kRed);
     cell.FillRect(0, 0, 1, 1, kTeal);  // the transparent draw keys on this corner
     list.AddSurface(&cell, FALSE, 0);
     auto drawn = [&](UINT flags) {
@@ -147,7 +149,7 @@ TEST(KOImageList, HighlightLooksMixTheSetColour)
     EXPECT_EQ(list.GetHighlightColor(), ::GetSysColor(COLOR_HIGHLIGHT));
     ASSERT_TRUE(list.Create(4, 4, 1, 1));
     CKOMemBitmap cell;
-    MakeCell(cell, 4, 4, kRed);
+    MakeCell(cell, 4, 4, rgb565::kRed);
     cell.FillRect(0, 0, 1, 1, kTeal);
     list.AddSurface(&cell, FALSE, 0);
     // Over a red cell a green tint can only add green and a blue one only blue.
@@ -183,7 +185,7 @@ TEST(KOImageList, IconsFromAnImageList)
     ASSERT_TRUE(icons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2));
     for (int clearColumns : {0, 8}) {
         CKOMemBitmap picture;
-        MakeCell(picture, 16, 16, kRed);
+        MakeCell(picture, 16, 16, rgb565::kRed);
         picture.FillRect(0, 0, clearColumns, 16, 0);
         HBITMAP colour = picture.CreateBitmap();
         BYTE maskBits[16 * 2] = {};
@@ -201,8 +203,8 @@ TEST(KOImageList, IconsFromAnImageList)
     ASSERT_TRUE(list.CreateFromImageList(&icons));
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.GetCellSize().cx, 16);
-    EXPECT_EQ(CellPixel(list, 0, 12, 8), kRed);
-    EXPECT_EQ(CellPixel(list, 1, 12, 8), kRed);
+    EXPECT_EQ(CellPixel(list, 0, 12, 8), rgb565::kRed);
+    EXPECT_EQ(CellPixel(list, 1, 12, 8), rgb565::kRed);
     // Teal passes through a screen bitmap, which a 16-bit X server rounds a step greener.
     const WORD clear = CellPixel(list, 1, 2, 8);
     EXPECT_TRUE(clear == kTeal || clear == kTeal + 0x20) << "the clear half over teal: " << std::hex << clear;
@@ -251,11 +253,11 @@ TEST(KOImageList, NewAndGrownStripsStartFilled)
             list.SetColorKey(RGB(255, 0, 255));
         for (int i = 0; i < 2; ++i) {  // the second cell grows the strip
             CKOMemBitmap small;
-            MakeCell(small, 2, 2, kRed);
+            MakeCell(small, 2, 2, rgb565::kRed);
             ASSERT_EQ(i, list.AddSurface(&small, TRUE, RGB(0, 0, 255)));
         }
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(kRed, CellPixel(list, i, 1, 1)) << c.what;
+            EXPECT_EQ(rgb565::kRed, CellPixel(list, i, 1, 1)) << c.what;
             EXPECT_EQ(i == 0 ? kTeal : c.fill, CellPixel(list, i, 3, 3)) << c.what << " cell " << i;
         }
     }
@@ -269,7 +271,7 @@ TEST(KOImageList, SizesBeyondASurfaceAreRefused)
     EXPECT_FALSE(list.Create(0, 4, 1, 1));
     ASSERT_TRUE(list.Create(0x10000, 1, 0, 0x7FFFFFFF));
     CKOMemBitmap cell;
-    MakeCell(cell, 1, 1, kRed);
+    MakeCell(cell, 1, 1, rgb565::kRed);
     EXPECT_EQ(-1, list.AddSurface(&cell, FALSE, 0));
     EXPECT_EQ(0, list.GetCount());
 }

@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "PackEntryText.h"
 #include "PackFile.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
@@ -20,17 +20,6 @@ namespace {
 int RunTool(const std::vector<std::string>& arguments)
 {
     return RunProgram(TestBinFolder() + "\\kospack.exe", arguments);
-}
-
-std::string Read(CPackFile& pack, const char* name)
-{
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    if (!pack.ReadEntry(name, &data, &size, nullptr, nullptr))
-        return "<unreadable>";
-    std::string text(reinterpret_cast<char*>(data), size);
-    std::free(data);
-    return text;
 }
 
 TEST(KosPackTool, PacksAFolderAndListsThePackage)
@@ -50,8 +39,8 @@ TEST(KosPackTool, PacksAFolderAndListsThePackage)
     ASSERT_TRUE(pack.Open(package.c_str(), FALSE));
     EXPECT_STREQ(pack.GetTitle(), "stand");
     EXPECT_EQ(pack.GetEntryCount(), 2);
-    EXPECT_EQ(Read(pack, "skin.ini"), "[Main]\r\nW=800\r\n");
-    EXPECT_EQ(Read(pack, "images\\back.bmp"), image);
+    EXPECT_EQ(PackEntryText(pack, "skin.ini"), "[Main]\r\nW=800\r\n");
+    EXPECT_EQ(PackEntryText(pack, "images\\back.bmp"), image);
     pack.Close();
 
     EXPECT_EQ(RunTool({"list", package}), 0);
@@ -79,7 +68,7 @@ TEST(KosPackTool, FailedPackKeepsTheOldPackage)
     EXPECT_EQ(names, (std::vector<std::string>{"skin", "stand.kor"}));
     CPackFile pack;
     ASSERT_TRUE(pack.Open(package.c_str(), FALSE));
-    EXPECT_EQ(Read(pack, "a.ini"), "[A]\r\n");
+    EXPECT_EQ(PackEntryText(pack, "a.ini"), "[A]\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileHelpers.h"
+#include "PackEntryText.h"
 #include "PackFile.h"
 #include "TempFolder.h"
 
@@ -54,21 +55,6 @@ std::string OldPackageBytes(const std::vector<std::string>& entries)
     bytes += '\0';  // the writing mark
     for (const std::string& entry : entries) bytes += entry;
     return bytes;
-}
-
-std::string Read(CPackFile& pack, const char* name, std::string* extra = nullptr)
-{
-    BYTE *data = nullptr, *extraData = nullptr;
-    DWORD size = 0, extraSize = 0;
-    if (!pack.ReadEntry(name, &data, &size, extra ? &extraData : nullptr, extra ? &extraSize : nullptr))
-        return "<unreadable>";
-    std::string text(reinterpret_cast<char*>(data), size);
-    std::free(data);
-    if (extra) {
-        *extra = extraData ? std::string(reinterpret_cast<char*>(extraData), extraSize) : "";
-        std::free(extraData);
-    }
-    return text;
 }
 
 struct Listed {
@@ -133,17 +119,17 @@ TEST(PackFile, CreatesAppendsListsAndReadsBack)
     EXPECT_EQ(listed[3].storedSize, 1000u);
 
     std::string extra;
-    EXPECT_EQ(Read(pack, "koimage1", &extra), image);
+    EXPECT_EQ(PackEntryText(pack, "koimage1", &extra), image);
     EXPECT_EQ(extra, "key");
-    EXPECT_EQ(Read(pack, "SKIN.INI", &extra), "[Main]\r\nW=800\r\n");
+    EXPECT_EQ(PackEntryText(pack, "SKIN.INI", &extra), "[Main]\r\nW=800\r\n");
     EXPECT_EQ(extra, "");
-    EXPECT_EQ(Read(pack, "missing"), "<unreadable>");
+    EXPECT_EQ(PackEntryText(pack, "missing"), "<unreadable>");
 
     pack.Close();
     EXPECT_EQ(pack.GetEntryCount(), -1);
     ASSERT_TRUE(pack.Open(path.c_str(), FALSE));
     EXPECT_EQ(Names(pack), (std::vector<std::string>{"Skin.ini", "KOImage1", "Small", "Noise"}));
-    EXPECT_EQ(Read(pack, "Noise"), Noise(1000));
+    EXPECT_EQ(PackEntryText(pack, "Noise"), Noise(1000));
 }
 
 TEST(PackFile, ReplaceAndDeleteModes)
@@ -154,17 +140,17 @@ TEST(PackFile, ReplaceAndDeleteModes)
     ASSERT_TRUE(Add(pack, "a", "one"));
     EXPECT_FALSE(Add(pack, "A", "two"));  // mode 0 keeps the existing entry
     ASSERT_TRUE(Add(pack, "A", "two", 1));
-    EXPECT_EQ(Read(pack, "a"), "two");
+    EXPECT_EQ(PackEntryText(pack, "a"), "two");
     EXPECT_EQ(pack.GetEntryCount(), 1);
 
     ASSERT_TRUE(Add(pack, "a", "three", 5));  // another mode appends a second entry
-    EXPECT_EQ(Read(pack, "a"), "two");
+    EXPECT_EQ(PackEntryText(pack, "a"), "two");
     EXPECT_EQ(pack.GetEntryCount(), 2);
 
     EXPECT_FALSE(pack.DeleteEntry("a", 0));
     EXPECT_FALSE(pack.DeleteEntry("a", 4));
     EXPECT_TRUE(pack.DeleteEntry("a", 2));
-    EXPECT_EQ(Read(pack, "a"), "three");
+    EXPECT_EQ(PackEntryText(pack, "a"), "three");
     EXPECT_TRUE(pack.DeleteEntry("a", 3));
     EXPECT_FALSE(pack.FindEntry("a"));
     EXPECT_FALSE(pack.DeleteEntry("a", 1));
@@ -215,7 +201,7 @@ TEST(PackFile, FailedReplaceKeepsTheOldEntry)
             EXPECT_FALSE(
                 pack.AddEntry("A", c.data, DWORD(newData.size()), mode, c.extra, DWORD(newExtra.size()), FALSE))
                 << c.what << " mode " << mode;
-            EXPECT_EQ(Read(pack, "a"), oldData) << c.what << " mode " << mode;
+            EXPECT_EQ(PackEntryText(pack, "a"), oldData) << c.what << " mode " << mode;
             EXPECT_EQ(pack.GetEntryCount(), 1) << c.what << " mode " << mode;
             EXPECT_EQ(ReadFileText(path), before) << c.what << " mode " << mode;
 
@@ -224,7 +210,7 @@ TEST(PackFile, FailedReplaceKeepsTheOldEntry)
                 << c.what << " mode " << mode;
             ASSERT_TRUE(pack.Open(path.c_str(), FALSE));
             std::string extra;
-            EXPECT_EQ(Read(pack, "a", &extra), newData) << c.what << " mode " << mode;
+            EXPECT_EQ(PackEntryText(pack, "a", &extra), newData) << c.what << " mode " << mode;
             EXPECT_EQ(extra, newExtra) << c.what << " mode " << mode;
             EXPECT_EQ(pack.GetEntryCount(), 1) << c.what << " mode " << mode;
         }
@@ -307,7 +293,7 @@ TEST(PackFile, DamagedTailIsCutOnWritableOpenOnly)
         EXPECT_EQ(Names(pack), (std::vector<std::string>{"a", "b"})) << c.what;
         EXPECT_EQ(ReadFileText(path), whole) << c.what;
         EXPECT_TRUE(Add(pack, "c", "new")) << c.what;
-        EXPECT_EQ(Read(pack, "c"), "new") << c.what;
+        EXPECT_EQ(PackEntryText(pack, "c"), "new") << c.what;
     }
 }
 
@@ -348,7 +334,7 @@ TEST(PackFile, RefusesForeignFilesAndBoundsDamagedNames)
     const std::vector<Listed> listed = List(pack);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, std::string(259, 'N'));
-    EXPECT_EQ(Read(pack, std::string(263, 'N').c_str()), "data");
+    EXPECT_EQ(PackEntryText(pack, std::string(263, 'N').c_str()), "data");
 }
 
 TEST(PackFile, UnreadableCompressedEntryFails)
@@ -364,7 +350,7 @@ TEST(PackFile, UnreadableCompressedEntryFails)
     ASSERT_TRUE(WriteFileText(path, bytes));
     ASSERT_TRUE(pack.Open(path.c_str(), FALSE));
     EXPECT_TRUE(pack.FindEntry("img"));
-    EXPECT_EQ(Read(pack, "img"), "<unreadable>");
+    EXPECT_EQ(PackEntryText(pack, "img"), "<unreadable>");
 }
 
 class PackRebuild : public ::testing::Test {
@@ -393,8 +379,8 @@ protected:
     void ExpectAandC(CPackFile& pack)
     {
         EXPECT_EQ(Names(pack), (std::vector<std::string>{"a", "c"}));
-        EXPECT_EQ(Read(pack, "a"), Pattern(3000));
-        EXPECT_EQ(Read(pack, "c"), "cccc");
+        EXPECT_EQ(PackEntryText(pack, "a"), Pattern(3000));
+        EXPECT_EQ(PackEntryText(pack, "c"), "cccc");
     }
 
     TempFolder folder;
@@ -495,7 +481,7 @@ TEST(PackUpgrade, RewritesAVersionOnePackage)
     EXPECT_FALSE(pack.IsReadOnly());
     EXPECT_STREQ(pack.GetTitle(), "old skin");
     std::string extra;
-    EXPECT_EQ(Read(pack, "first", &extra), "11111");
+    EXPECT_EQ(PackEntryText(pack, "first", &extra), "11111");
     EXPECT_EQ(extra, "xx");
     EXPECT_EQ(Names(pack), (std::vector<std::string>{"first", "last"}));
     EXPECT_TRUE(Add(pack, "new", "data"));

@@ -29,13 +29,13 @@ TEST(Random, SequenceFromASeed)
     EXPECT_EQ(random.Random(0), 0);
 }
 
-time_t FixedTime() { return 3; }
-DWORD FixedTick() { return 5; }
-DWORD FixedCycles() { return 7; }
+time_t SeedTime() { return 3; }
+DWORD SeedTick() { return 5; }
+DWORD SeedCycles() { return 7; }
 
 TEST(Random, SeedsFromTheClock)
 {
-    const ClockReadings saved = SetClock({FixedTime, FixedTick, FixedCycles});
+    const ClockReadings saved = SetClock({SeedTime, SeedTick, SeedCycles});
     CRandom fromClock;
     SetClock(saved);
     CRandom seeded;

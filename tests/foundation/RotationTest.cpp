@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "Rotation.h"
+#include "TestColours.h"
 
 namespace {
-
-constexpr WORD kWhite = 0xFFFF, kBlack = 0, kRed = 0xF800, kGrey = 0x8410;
 
 int Red(WORD p) { return p >> 11; }
 int Green(WORD p) { return (p >> 5) & 63; }
@@ -103,29 +102,65 @@ TEST(Rotation, SkewRowCarriesAFractionOnward)
     };
     const WORD r16 = WORD(16 << 11), r15 = WORD(15 << 11);
     const Case cases[] = {
-        {"no weight: a plain move", {kRed, kRed}, 5, 1, 0.0, kBlack, {kBlack, kRed, kRed, kBlack, kBlack}},
+        {"no weight: a plain move",
+         {rgb565::kRed, rgb565::kRed},
+         5,
+         1,
+         0.0,
+         rgb565::kBlack,
+         {rgb565::kBlack, rgb565::kRed, rgb565::kRed, rgb565::kBlack, rgb565::kBlack}},
         // Over black: 31 - trunc(15.5) = 16, then 31 - 15 + 15 = 31, the trailing pixel 15.
-        {"half over black", {kRed, kRed}, 4, 1, 0.5, kBlack, {kBlack, r16, kRed, r15}},
+        {"half over black",
+         {rgb565::kRed, rgb565::kRed},
+         4,
+         1,
+         0.5,
+         rgb565::kBlack,
+         {rgb565::kBlack, r16, rgb565::kRed, r15}},
         // Over white the first pixel takes trunc(31 x 0.5) = 15 of the background's red; the
         // trailing one the other 16: red never passes 31.
         {"half over white",
-         {kBlack, kBlack},
+         {rgb565::kBlack, rgb565::kBlack},
          4,
          0,
          0.5,
-         kWhite,
-         {WORD(15 << 11 | 31 << 5 | 15), kBlack, WORD(16 << 11 | 32 << 5 | 16), kWhite}},
+         rgb565::kWhite,
+         {WORD(15 << 11 | 31 << 5 | 15), rgb565::kBlack, WORD(16 << 11 | 32 << 5 | 16), rgb565::kWhite}},
         {"white over white stays white",
-         {kWhite, kWhite, kWhite},
+         {rgb565::kWhite, rgb565::kWhite, rgb565::kWhite},
          5,
          1,
          0.7,
-         kWhite,
-         {kWhite, kWhite, kWhite, kWhite, kWhite}},
-        {"a negative offset drops the first pixels", {kRed, kBlack, kBlack}, 3, -1, 0.5, kBlack, {r15, kBlack, kBlack}},
-        {"an offset past the line fills it", {kRed}, 3, 7, 0.25, kGrey, {kGrey, kGrey, kGrey}},
-        {"far before the line fills it", {kRed}, 3, -50, 0.25, kGrey, {kGrey, kGrey, kGrey}},
-        {"the trailing pixel cut at the end", {kRed, kRed}, 2, 0, 0.25, kBlack, {WORD(24 << 11), kRed}},
+         rgb565::kWhite,
+         {rgb565::kWhite, rgb565::kWhite, rgb565::kWhite, rgb565::kWhite, rgb565::kWhite}},
+        {"a negative offset drops the first pixels",
+         {rgb565::kRed, rgb565::kBlack, rgb565::kBlack},
+         3,
+         -1,
+         0.5,
+         rgb565::kBlack,
+         {r15, rgb565::kBlack, rgb565::kBlack}},
+        {"an offset past the line fills it",
+         {rgb565::kRed},
+         3,
+         7,
+         0.25,
+         rgb565::kGrey,
+         {rgb565::kGrey, rgb565::kGrey, rgb565::kGrey}},
+        {"far before the line fills it",
+         {rgb565::kRed},
+         3,
+         -50,
+         0.25,
+         rgb565::kGrey,
+         {rgb565::kGrey, rgb565::kGrey, rgb565::kGrey}},
+        {"the trailing pixel cut at the end",
+         {rgb565::kRed, rgb565::kRed},
+         2,
+         0,
+         0.25,
+         rgb565::kBlack,
+         {WORD(24 << 11), rgb565::kRed}},
     };
     for (const Case& c : cases) {
         std::vector<WORD> dst(size_t(c.width), 0x1234);
@@ -133,10 +168,12 @@ TEST(Rotation, SkewRowCarriesAFractionOnward)
         EXPECT_EQ(c.dst, dst) << c.what;
     }
     // The column form walks its steps.
-    const WORD column[3] = {kRed, 0, 0};
+    const WORD column[3] = {rgb565::kRed, 0, 0};
     std::vector<WORD> dst(8, 0x1234);
-    SkewColumn(dst.data(), column, 4, 1, 1, 0.0, kBlack, 2, 3);
-    EXPECT_EQ((std::vector<WORD>{kBlack, 0x1234, kRed, 0x1234, kBlack, 0x1234, kBlack, 0x1234}), dst);
+    SkewColumn(dst.data(), column, 4, 1, 1, 0.0, rgb565::kBlack, 2, 3);
+    EXPECT_EQ((std::vector<WORD>{rgb565::kBlack, 0x1234, rgb565::kRed, 0x1234, rgb565::kBlack, 0x1234, rgb565::kBlack,
+                                 0x1234}),
+              dst);
 }
 
 TEST(Rotation, UniformSourcesStayInRangeAndInsideTheirTarget)
@@ -148,9 +185,12 @@ TEST(Rotation, UniformSourcesStayInRangeAndInsideTheirTarget)
         int x, y;
     };
     const Case cases[] = {
-        {"red over white, 30", 30, kRed, kWhite, 2, 3},      {"red over black, -30", -30, kRed, kBlack, 2, 3},
-        {"grey over white, 44", 44, kGrey, kWhite, 0, 0},    {"white over black, 10", 10, kWhite, kBlack, 1, 1},
-        {"partly left and above", 20, kRed, kWhite, -9, -7}, {"partly right and below", -20, kRed, kBlack, 30, 25},
+        {"red over white, 30", 30, rgb565::kRed, rgb565::kWhite, 2, 3},
+        {"red over black, -30", -30, rgb565::kRed, rgb565::kBlack, 2, 3},
+        {"grey over white, 44", 44, rgb565::kGrey, rgb565::kWhite, 0, 0},
+        {"white over black, 10", 10, rgb565::kWhite, rgb565::kBlack, 1, 1},
+        {"partly left and above", 20, rgb565::kRed, rgb565::kWhite, -9, -7},
+        {"partly right and below", -20, rgb565::kRed, rgb565::kBlack, 30, 25},
     };
     constexpr int kW = 16, kH = 10, kCanvas = 40, kGuard = 3;
     for (const Case& c : cases) {
@@ -180,7 +220,7 @@ TEST(Rotation, UniformSourcesStayInRangeAndInsideTheirTarget)
             }
         EXPECT_GT(filled, 0) << c.what;
     }
-    std::vector<WORD> one(1, kRed), out(4, 0);
+    std::vector<WORD> one(1, rgb565::kRed), out(4, 0);
     const Pixels565 src = {one.data(), 1, 1, 1}, dst = {out.data(), 2, 2, 2};
     EXPECT_FALSE(ShearRotate(std::numeric_limits<double>::quiet_NaN(), src, dst, 0, 0, 0));
     const Pixels565 huge = {one.data(), 1, 100000, 100000};

@@ -15,21 +15,20 @@
 #include "CWnd.h"
 #include "Clock.h"
 #include "PixelCanvas.h"
+#include "TestColours.h"
 
 namespace {
-
-constexpr DWORD kWhite = 0xFFFFFF;
 
 // A white canvas with the default GUI font selected.
 class Canvas : public PixelCanvas {
 public:
-    Canvas(int w, int h) : PixelCanvas(w, h, kWhite)
+    Canvas(int w, int h) : PixelCanvas(w, h, rgb24::kWhite)
     {
         oldFont = ::SelectObject(Hdc(), ::GetStockObject(DEFAULT_GUI_FONT));
     }
     ~Canvas() { ::SelectObject(Hdc(), oldFont); }
     // The bounding box of the pixels that are not white; empty (left > right) when none.
-    RECT Inked() const { return BoundsOfOthers(kWhite); }
+    RECT Inked() const { return BoundsOfOthers(rgb24::kWhite); }
     int LineHeight()
     {
         SIZE s;
@@ -142,11 +141,11 @@ namespace {
 
 // A top-level test window recording every position it is moved to.
 std::vector<POINT> g_moves;
-DWORD g_tick = 0;
+DWORD g_scriptedTick = 0;
 DWORD ScriptedTick()
 {
-    const DWORD now = g_tick;
-    g_tick += 50;
+    const DWORD now = g_scriptedTick;
+    g_scriptedTick += 50;
     return now;
 }
 

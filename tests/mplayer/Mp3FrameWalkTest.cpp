@@ -10,8 +10,6 @@
 
 namespace {
 
-std::unique_ptr<CMp3Decoder> NewDecoder() { return std::make_unique<CMp3Decoder>(); }
-
 struct Walked {
     bool opened = false;
     Mp3AudioSpan span;
@@ -23,7 +21,7 @@ struct Walked {
 Walked WalkFile(const std::vector<uint8_t>& file)
 {
     Walked walked;
-    auto decoder = NewDecoder();
+    auto decoder = std::make_unique<CMp3Decoder>();
     Mp3FrameWalk walk;
     if (!FindAudioSpan(*decoder, file.data(), file.size(), &walked.span) ||
         !walk.Open(decoder.get(), file.data() + walked.span.start, walked.span.length))
@@ -138,7 +136,7 @@ TEST(Mp3FrameWalk, EndsOfData)
 TEST(Mp3FrameWalk, RewindPlaysAgainWithTheDecoderCarryingOn)
 {
     TestStream tone = ToneStream(3);
-    auto decoder = NewDecoder();
+    auto decoder = std::make_unique<CMp3Decoder>();
     Mp3FrameWalk walk;
     ASSERT_TRUE(walk.Open(decoder.get(), tone.bytes.data(), tone.bytes.size()));
     int frames = 0;

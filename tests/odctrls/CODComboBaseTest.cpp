@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kComboId = 77;
+constexpr UINT kBaseComboId = 77;
 
 class ListlessHost : public CODComboHost {
 protected:
@@ -70,13 +70,13 @@ TEST_F(CODComboBaseTest, AComboWhosePartsCannotBeMadeIsNotLeftHalfMade)
         HWND placeholder = nullptr;
         if (c.fromPlaceholder) {
             placeholder = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 40, 120,
-                                            150, dialog.m_hWnd, HMENU(UINT_PTR(kComboId)), nullptr, nullptr);
+                                            150, dialog.m_hWnd, HMENU(UINT_PTR(kBaseComboId)), nullptr, nullptr);
             ASSERT_TRUE(placeholder);
         }
         ListlessCombo combo;
-        const BOOL made = c.fromPlaceholder
-                              ? combo.CreateFromDlgItem(kComboId, &dialog)
-                              : combo.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, {10, 10, 160, 100}, &dialog, kComboId);
+        const BOOL made = c.fromPlaceholder ? combo.CreateFromDlgItem(kBaseComboId, &dialog)
+                                            : combo.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, {10, 10, 160, 100},
+                                                           &dialog, kBaseComboId);
         EXPECT_FALSE(made) << c.name;
         EXPECT_EQ(combo.m_hWnd, nullptr) << c.name << ": the combo's window went";
         const std::vector<HWND> left = Children(dialog.m_hWnd);

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kHan[] = "\xD6\xD0";  // one double-byte character
+const char kDoubleByteChar[] = "\xD6\xD0";  // one double-byte character
 const COLORREF kSelBk = RGB(48, 96, 176), kBk = RGB(255, 255, 255);
 
 // The dialog of placeholder edits: it records where they were, binds two skinned edits over
@@ -137,11 +137,11 @@ TEST_F(EditTest, TypingRulesAndTheirNotifications)
         int changes;
         const char* what;
     } cases[] = {
-        {0, 4, "abc", std::string(kHan) + "d", "abcd", 1,
+        {0, 4, "abc", std::string(kDoubleByteChar) + "d", "abcd", 1,
          "a double-byte character beyond the maximum is refused whole"},
         {ES_NUMBER, -1, "", "1a-2-", "1-2-", 4, "number-only"},
         {ES_READONLY, -1, "ab", "cd", "ab", 0, "read-only"},
-        {0, -1, "", kHan, kHan, 2, "without a maximum each byte notifies"},
+        {0, -1, "", kDoubleByteChar, kDoubleByteChar, 2, "without a maximum each byte notifies"},
     };
     int id = 2100;
     for (const Case& c : cases) {

@@ -8,10 +8,11 @@
 #include "ODCtrlLib.h"
 #include "PixelCanvas.h"
 #include "SkinTestSupport.h"
+#include "TestColours.h"
 
 namespace {
 
-const COLORREF kFace = 0xDCBEA0, kLitFace = 0xFFDCBE, kEdge = 0x875A32, kWhite = RGB(255, 255, 255);
+const COLORREF kFace = 0xDCBEA0, kLitFace = 0xFFDCBE, kEdge = 0x875A32;
 
 TEST(CODProgressBlock, DrawnBlocksByPixels)
 {
@@ -32,7 +33,7 @@ TEST(CODProgressBlock, DrawnBlocksByPixels)
          FALSE,
          0.5f,
          {{94, 7, kLitFace}, {84, 7, kFace}, {104, 7, kFace}, {4, 7, kFace}}},
-        {"none lit at 0", FALSE, FALSE, FALSE, 0.0f, {{4, 7, kFace}, {194, 7, kFace}, {9, 7, kWhite}}},
+        {"none lit at 0", FALSE, FALSE, FALSE, 0.0f, {{4, 7, kFace}, {194, 7, kFace}, {9, 7, colorref::kWhite}}},
         {"filled to 0.525",
          FALSE,
          FALSE,
@@ -76,7 +77,7 @@ TEST(CODProgressBlock, PreferredSizeAndLimits)
     EXPECT_EQ(CSize(blocks.GetPreferredSize(&upright)), CSize(14, 0));
     PixelCanvas canvas(14, 200);
     blocks.Draw(canvas.Dc(), &upright, 0.5f);
-    EXPECT_EQ(canvas.At(7, 195), kWhite) << "no blocks without a count";
+    EXPECT_EQ(canvas.At(7, 195), colorref::kWhite) << "no blocks without a count";
     EXPECT_EQ(blocks.SetColor(0, 4), COLORREF(-1));
     EXPECT_EQ(blocks.GetColor(1), kFace);
     EXPECT_EQ(CRect(blocks.GetBlockRect(1, 2)), CRect(0, 0, 0, 0));
@@ -103,7 +104,7 @@ TEST_F(CODProgressBlockTest, ImageBlocksOfTheStandInSkin)
     blocks.Draw(canvas.Dc(), &bar, 0.5f);
     EXPECT_TRUE(PixelCanvas::Near(canvas.At(94, 10), RGB(56, 112, 200)));
     EXPECT_TRUE(PixelCanvas::Near(canvas.At(85, 10), RGB(160, 188, 216)));
-    EXPECT_EQ(canvas.At(94, 2), kWhite) << "centred across the bar";
+    EXPECT_EQ(canvas.At(94, 2), colorref::kWhite) << "centred across the bar";
 
     CODProgressBlock upright;
     upright.ApplySkin("ODProgress", TRUE);
@@ -114,7 +115,7 @@ TEST_F(CODProgressBlockTest, ImageBlocksOfTheStandInSkin)
     EXPECT_EQ(CSize(blocks.GetPreferredSize(&bar)), CSize(0, 20));
     PixelCanvas blank(200, 20);
     blocks.Draw(blank.Dc(), &bar, 0.5f);
-    EXPECT_EQ(blank.At(4, 10), kWhite) << "blocks of no length draw nothing";
+    EXPECT_EQ(blank.At(4, 10), colorref::kWhite) << "blocks of no length draw nothing";
     blocks.SetMode(0);
     EXPECT_TRUE(blocks.blockImage.IsEmpty());
     CODProgressBlock::classValues = saved;

@@ -11,6 +11,7 @@
 #include "ListTestSupport.h"
 #include "PixelCanvas.h"
 #include "SkinTestSupport.h"
+#include "TestColours.h"
 #include "TextHost.h"
 
 namespace {
@@ -108,8 +109,7 @@ TEST(CODProgressCtrl, WrapRunsTheSegmentOutAndBackTurned)
 }
 
 // Colours far apart, read back within the 16-bit desktop's rounding.
-const COLORREF kBack = RGB(240, 240, 240), kRed = RGB(248, 0, 0), kBlue = RGB(0, 0, 248), kBlack = RGB(0, 0, 0),
-               kYellow = RGB(248, 248, 0);
+const COLORREF kBack = RGB(240, 240, 240), kYellow = RGB(248, 248, 0);
 // The stand-in skin's pictures.
 const COLORREF kVertBar = RGB(48, 144, 64), kCapStart = RGB(200, 40, 40), kGrowMiddle = RGB(40, 160, 40),
                kCapEnd = RGB(40, 40, 200);
@@ -161,12 +161,12 @@ TEST_F(ProgressWindowTest, GradientOverTheFilledPartOrTheWhole)
 {
     CODProgressCtrl bar;
     Make(bar, FALSE);
-    bar.SetColor(kRed, PV::kBarStartColor);
-    bar.SetColor(kBlue, PV::kBarEndColor);
+    bar.SetColor(colorref::kRed16, PV::kBarStartColor);
+    bar.SetColor(colorref::kBlue16, PV::kBarEndColor);
     bar.SetPos(50);
     {
         const WindowPixels whole = Paint(bar);
-        EXPECT_TRUE(PixelCanvas::Near(whole.At(1, 10), kRed));
+        EXPECT_TRUE(PixelCanvas::Near(whole.At(1, 10), colorref::kRed16));
         const COLORREF middle = whole.At(100, 10);
         EXPECT_GT(GetRValue(middle), 90) << "the whole length's gradient, uncovered to its middle";
         EXPECT_GT(GetBValue(middle), 90);
@@ -175,14 +175,14 @@ TEST_F(ProgressWindowTest, GradientOverTheFilledPartOrTheWhole)
     bar.ModifyStyle(0, CODProgressCtrl::kGradientOnBar);
     {
         const WindowPixels stretched = Paint(bar);
-        EXPECT_TRUE(PixelCanvas::Near(stretched.At(1, 10), kRed));
-        EXPECT_TRUE(PixelCanvas::Near(stretched.At(100, 10), kBlue)) << "stretched over the filled part";
+        EXPECT_TRUE(PixelCanvas::Near(stretched.At(1, 10), colorref::kRed16));
+        EXPECT_TRUE(PixelCanvas::Near(stretched.At(100, 10), colorref::kBlue16)) << "stretched over the filled part";
         EXPECT_TRUE(PixelCanvas::Near(stretched.At(102, 10), kBack));
     }
     bar.ModifyStyle(0, CODProgressCtrl::kReverse);
     {
         const WindowPixels reversed = Paint(bar);
-        EXPECT_TRUE(PixelCanvas::Near(reversed.At(200, 10), kRed));
+        EXPECT_TRUE(PixelCanvas::Near(reversed.At(200, 10), colorref::kRed16));
         EXPECT_TRUE(PixelCanvas::Near(reversed.At(99, 10), kBack));
     }
 }
@@ -191,8 +191,8 @@ TEST_F(ProgressWindowTest, AnEmptyRangeDrawsNoBarAndNoNumber)
 {
     CODProgressCtrl bar;
     Make(bar, FALSE);
-    bar.SetColor(kBlue, PV::kBarStartColor);
-    bar.SetColor(kBlue, PV::kBarEndColor);
+    bar.SetColor(colorref::kBlue16, PV::kBarStartColor);
+    bar.SetColor(colorref::kBlue16, PV::kBarEndColor);
     bar.ModifyStyle(CODProgressCtrl::kNumberMask, CODProgressCtrl::kShowPosition);
     bar.SetRange(5, 5);
     bar.SetPos(5);
@@ -279,17 +279,17 @@ TEST_F(ProgressWindowTest, TextTakesTheSecondColourOverTheBar)
     Make(bar, FALSE);
     const LOGFONTA font = SharpTestFont(700);
     bar.SetFont(&font);
-    bar.SetColor(kBlue, PV::kBarStartColor);
-    bar.SetColor(kBlue, PV::kBarEndColor);
-    bar.SetColor(kBlack, PV::kTextColor);
+    bar.SetColor(colorref::kBlue16, PV::kBarStartColor);
+    bar.SetColor(colorref::kBlue16, PV::kBarEndColor);
+    bar.SetColor(colorref::kBlack, PV::kTextColor);
     bar.SetColor(kYellow, PV::kTextOnBarColor);
     bar.SetText("MMMMMMMM");
     bar.SetPos(50);
     const WindowPixels crossing = Paint(bar);
     const RECT onBar = {1, 1, 101, 21}, offBar = {101, 1, 201, 21};
     EXPECT_GT(Count(crossing, onBar, kYellow), 0);
-    EXPECT_EQ(Count(crossing, onBar, kBlack), 0);
-    EXPECT_GT(Count(crossing, offBar, kBlack), 0);
+    EXPECT_EQ(Count(crossing, onBar, colorref::kBlack), 0);
+    EXPECT_GT(Count(crossing, offBar, colorref::kBlack), 0);
     EXPECT_EQ(Count(crossing, offBar, kYellow), 0);
 
     // Inside the bar only: a bar shorter than the text shows no text at all.
@@ -297,11 +297,11 @@ TEST_F(ProgressWindowTest, TextTakesTheSecondColourOverTheBar)
     bar.SetPos(10);
     const RECT inner = {1, 1, 201, 21};
     const WindowPixels tooShort = Paint(bar);
-    EXPECT_EQ(Count(tooShort, inner, kYellow) + Count(tooShort, inner, kBlack), 0);
+    EXPECT_EQ(Count(tooShort, inner, kYellow) + Count(tooShort, inner, colorref::kBlack), 0);
     bar.SetPos(90);
     const WindowPixels fits = Paint(bar);
     EXPECT_GT(Count(fits, inner, kYellow), 0);
-    EXPECT_EQ(Count(fits, inner, kBlack), 0);
+    EXPECT_EQ(Count(fits, inner, colorref::kBlack), 0);
 }
 
 TEST_F(ProgressWindowTest, ThemeMessageKeepsSetValues)

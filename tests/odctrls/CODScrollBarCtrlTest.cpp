@@ -306,10 +306,7 @@ TEST_F(BarFixture, PlainTrackThumbAndGrip)
             << c.what << " at " << c.x << " " << std::hex << seen.At(c.x, c.y);
 }
 
-// The strip of the stand-in skin, drawn for any part size: a colour per cell, state row and
-// thumb piece (tools/make_odctrlres_images.py draws image 140 with the same colours).
-COLORREF StripColour(int cell, int row, int piece) { return RGB(8 + 24 * cell, 40 + 80 * row, 248 - 48 * piece); }
-
+// The strip of the stand-in skin, drawn for any part size in its colours (StripColour).
 HBITMAP MakeStrip(int a, int b, int c, int d)
 {
     const int width = 4 * c + 4 * a + c, height = 3 * (b > d ? b : d);

@@ -35,9 +35,6 @@ public:
     }
 };
 
-// The stand-in skin's scroll strip colours (tools/make_odctrlres_images.py).
-COLORREF StripColour(int cell, int row) { return RGB(8 + 24 * cell, 40 + 80 * row, 248); }
-
 RECT WindowRectIn(CWnd& wnd, CWnd& parent)
 {
     RECT r;

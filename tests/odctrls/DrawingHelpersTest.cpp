@@ -13,10 +13,9 @@
 #include "CODOffscreenDC.h"
 #include "PixelCanvas.h"
 #include "TempFolder.h"
+#include "TestColours.h"
 
 namespace {
-
-const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
 TEST(CODMemDC, DrawsInTargetCoordinatesAndCopiesBackItsRectangle)
 {
@@ -24,13 +23,13 @@ TEST(CODMemDC, DrawsInTargetCoordinatesAndCopiesBackItsRectangle)
     {
         const RECT area = {10, 10, 30, 30};
         CODMemDC memory(canvas.Dc(), &area, TRUE);
-        memory.FillSolidRect(12, 12, 4, 4, kRed);
-        memory.FillSolidRect(0, 0, 40, 2, kBlue);  // outside the rectangle: never reaches the target
-        EXPECT_EQ(canvas.At(13, 13), kWhite) << "nothing reaches the target before the end";
+        memory.FillSolidRect(12, 12, 4, 4, colorref::kRed);
+        memory.FillSolidRect(0, 0, 40, 2, colorref::kBlue);  // outside the rectangle: never reaches the target
+        EXPECT_EQ(canvas.At(13, 13), colorref::kWhite) << "nothing reaches the target before the end";
     }
-    EXPECT_EQ(canvas.At(13, 13), kRed);
-    EXPECT_EQ(canvas.At(25, 25), kWhite) << "the copied background goes back unchanged";
-    EXPECT_EQ(canvas.At(0, 0), kWhite);
+    EXPECT_EQ(canvas.At(13, 13), colorref::kRed);
+    EXPECT_EQ(canvas.At(25, 25), colorref::kWhite) << "the copied background goes back unchanged";
+    EXPECT_EQ(canvas.At(0, 0), colorref::kWhite);
 }
 
 TEST(CODMemDC, WithoutRectangleCoversTheClipBox)
@@ -52,8 +51,8 @@ TEST(CODMemDC, OnAPrintingDCDrawsStraightThroughAndLeavesItsContexts)
         CODMemDC memory(&printer, nullptr, FALSE);
         EXPECT_TRUE(memory.IsPrinting());
         EXPECT_EQ(memory.GetSafeHdc(), canvas.Hdc());
-        memory.FillSolidRect(1, 1, 2, 2, kRed);
-        EXPECT_EQ(canvas.At(1, 1), kRed);
+        memory.FillSolidRect(1, 1, 2, 2, colorref::kRed);
+        EXPECT_EQ(canvas.At(1, 1), colorref::kRed);
     }
     EXPECT_EQ(GetObjectType(canvas.Hdc()), DWORD(OBJ_MEMDC)) << "the printer's DC is not deleted";
     printer.Detach();
@@ -65,17 +64,17 @@ TEST(CODOffscreenDC, DrawsLocallyAndCopiesAtEnd)
     CODOffscreenDC offscreen;
     offscreen.Begin(canvas.Dc(), RECT{10, 10, 30, 30});
     EXPECT_TRUE(offscreen.IsBegun());
-    offscreen.FillSolidRect(0, 0, 20, 20, kBlue);
-    offscreen.FillSolidRect(0, 0, 4, 4, kRed);
+    offscreen.FillSolidRect(0, 0, 20, 20, colorref::kBlue);
+    offscreen.FillSolidRect(0, 0, 4, 4, colorref::kRed);
     offscreen.End(TRUE);
     EXPECT_FALSE(offscreen.IsBegun());
-    EXPECT_EQ(canvas.At(11, 11), kRed);
-    EXPECT_EQ(canvas.At(20, 20), kBlue);
-    EXPECT_EQ(canvas.At(30, 30), kWhite);
+    EXPECT_EQ(canvas.At(11, 11), colorref::kRed);
+    EXPECT_EQ(canvas.At(20, 20), colorref::kBlue);
+    EXPECT_EQ(canvas.At(30, 30), colorref::kWhite);
 
-    canvas.Dc()->FillSolidRect(10, 10, 20, 20, kWhite);
+    canvas.Dc()->FillSolidRect(10, 10, 20, 20, colorref::kWhite);
     offscreen.End(TRUE);  // a second end has nothing to copy
-    EXPECT_EQ(canvas.At(11, 11), kWhite);
+    EXPECT_EQ(canvas.At(11, 11), colorref::kWhite);
 }
 
 TEST(CODOffscreenDC, EndWithoutBlitLeavesTargetAndDestructorCopies)
@@ -84,40 +83,40 @@ TEST(CODOffscreenDC, EndWithoutBlitLeavesTargetAndDestructorCopies)
     {
         CODOffscreenDC offscreen;
         offscreen.Begin(canvas.Dc(), RECT{0, 0, 10, 10});
-        offscreen.FillSolidRect(0, 0, 10, 10, kRed);
+        offscreen.FillSolidRect(0, 0, 10, 10, colorref::kRed);
         offscreen.End(FALSE);
     }
-    EXPECT_EQ(canvas.At(5, 5), kWhite);
+    EXPECT_EQ(canvas.At(5, 5), colorref::kWhite);
     {
         CODOffscreenDC offscreen;
         offscreen.Begin(canvas.Dc(), RECT{0, 0, 10, 10});
         offscreen.Begin(canvas.Dc(), RECT{20, 20, 40, 40});  // already begun: ignored
-        offscreen.FillSolidRect(0, 0, 10, 10, kRed);
+        offscreen.FillSolidRect(0, 0, 10, 10, colorref::kRed);
     }
-    EXPECT_EQ(canvas.At(5, 5), kRed);
-    EXPECT_EQ(canvas.At(25, 25), kWhite);
+    EXPECT_EQ(canvas.At(5, 5), colorref::kRed);
+    EXPECT_EQ(canvas.At(25, 25), colorref::kWhite);
 }
 
 TEST(CODOffscreenDC, CopyFromTargetAndLocalCoordinates)
 {
     PixelCanvas canvas(40, 40);
-    canvas.Dc()->FillSolidRect(12, 14, 2, 2, kBlue);
+    canvas.Dc()->FillSolidRect(12, 14, 2, 2, colorref::kBlue);
     CODOffscreenDC offscreen;
     offscreen.Begin(canvas.Dc(), RECT{10, 10, 30, 30});
     offscreen.CopyFromTarget();
-    EXPECT_EQ(offscreen.GetPixel(2, 4), kBlue);
-    EXPECT_EQ(offscreen.GetPixel(5, 5), kWhite);
+    EXPECT_EQ(offscreen.GetPixel(2, 4), colorref::kBlue);
+    EXPECT_EQ(offscreen.GetPixel(5, 5), colorref::kWhite);
     EXPECT_EQ(CRect(offscreen.ToLocal(RECT{15, 20, 25, 30})), CRect(5, 10, 15, 20));
     EXPECT_EQ(CPoint(offscreen.ToLocal(10, 11)), CPoint(0, 1));
     offscreen.SetRect(0, 0, 20, 20);
     offscreen.End(TRUE);
-    EXPECT_EQ(canvas.At(2, 4), kBlue) << "copied to the moved rectangle";
+    EXPECT_EQ(canvas.At(2, 4), colorref::kBlue) << "copied to the moved rectangle";
 }
 
 TEST(CODBkSnapshot, CapturesOnceUntilClearedOrCapturedAgain)
 {
     PixelCanvas parent(20, 20), control(20, 20);
-    parent.Dc()->FillSolidRect(0, 0, 20, 20, kBlue);
+    parent.Dc()->FillSolidRect(0, 0, 20, 20, colorref::kBlue);
     const RECT area = {0, 0, 10, 10};
     const POINT from = {5, 5};
     CODBkSnapshot snapshot;
@@ -125,16 +124,16 @@ TEST(CODBkSnapshot, CapturesOnceUntilClearedOrCapturedAgain)
     EXPECT_FALSE(snapshot.Capture(nullptr, &area, &from));
     ASSERT_TRUE(snapshot.Draw(control.Dc(), parent.Dc(), &area, &from));
     EXPECT_TRUE(snapshot.IsCaptured());
-    EXPECT_TRUE(PixelCanvas::Near(control.At(9, 9), kBlue));
-    EXPECT_EQ(control.At(10, 10), kWhite);
+    EXPECT_TRUE(PixelCanvas::Near(control.At(9, 9), colorref::kBlue));
+    EXPECT_EQ(control.At(10, 10), colorref::kWhite);
 
-    parent.Dc()->FillSolidRect(0, 0, 20, 20, kRed);
+    parent.Dc()->FillSolidRect(0, 0, 20, 20, colorref::kRed);
     snapshot.Draw(control.Dc(), parent.Dc(), &area, &from);
-    EXPECT_TRUE(PixelCanvas::Near(control.At(3, 3), kBlue)) << "the first snapshot stays";
+    EXPECT_TRUE(PixelCanvas::Near(control.At(3, 3), colorref::kBlue)) << "the first snapshot stays";
     snapshot.Clear();
     EXPECT_FALSE(snapshot.IsCaptured());
     snapshot.Draw(control.Dc(), parent.Dc(), &area, &from);
-    EXPECT_TRUE(PixelCanvas::Near(control.At(3, 3), kRed));
+    EXPECT_TRUE(PixelCanvas::Near(control.At(3, 3), colorref::kRed));
 }
 
 TEST(CODDib, StrideAndPaletteByBitCount)
@@ -228,14 +227,14 @@ TEST(CODDib, RenderShowsThePaletteColoursTopRowFirst)
     dib.SetPixel(3, 0, 2);
     PixelCanvas canvas(10, 10);
     dib.Render(canvas.Hdc(), 2, 3);
-    EXPECT_EQ(canvas.At(2, 3), kRed);
-    EXPECT_EQ(canvas.At(5, 3), kBlue);
-    EXPECT_EQ(canvas.At(5, 4), kRed);
-    EXPECT_EQ(canvas.At(6, 3), kWhite);
+    EXPECT_EQ(canvas.At(2, 3), colorref::kRed);
+    EXPECT_EQ(canvas.At(5, 3), colorref::kBlue);
+    EXPECT_EQ(canvas.At(5, 4), colorref::kRed);
+    EXPECT_EQ(canvas.At(6, 3), colorref::kWhite);
     dib.SetPixel(0, 0, 2);
     dib.SetPaletteEntry(2, 0, 255, 0);  // the section keeps the palette of the first render
     dib.Render(canvas.Hdc(), 2, 3);
-    EXPECT_EQ(canvas.At(2, 3), kBlue) << "pixels are copied at every render";
+    EXPECT_EQ(canvas.At(2, 3), colorref::kBlue) << "pixels are copied at every render";
 }
 
 TEST(CODDib, SaveBmpWritesHeaderAndBlockAndKeepsAnOldFileOnFailure)

@@ -13,11 +13,11 @@
 #include "ODSkin.h"
 #include "PixelCanvas.h"
 #include "SkinTestSupport.h"
+#include "TestColours.h"
 
 namespace {
 
-const COLORREF kDark = RGB(40, 88, 168), kLight = RGB(96, 144, 216), kWhite = RGB(255, 255, 255),
-               kMagenta = RGB(255, 0, 255);
+const COLORREF kDark = RGB(40, 88, 168), kLight = RGB(96, 144, 216);
 
 struct Probe {
     int x, y;
@@ -51,25 +51,35 @@ TEST_F(FrameCaption, BorderStripsPiecesAndKeyedCorners)
     border.Draw(plain.Dc(), &frame, 1);
     EXPECT_EQ(plain.At(1, 15), RGB(200, 0, 0)) << "strips in colour 0 without images";
     EXPECT_EQ(plain.At(20, 27), RGB(200, 0, 0));
-    EXPECT_EQ(plain.At(20, 15), kWhite);
+    EXPECT_EQ(plain.At(20, 15), colorref::kWhite);
 
     LoadFrame(border);
     PixelCanvas canvas(40, 30);
     border.Draw(canvas.Dc(), &frame, 1);
     const Probe probes[] = {
-        {0, 15, kDark},  {2, 15, kLight},  {39, 15, kDark}, {37, 15, kLight}, {20, 0, kDark},   {20, 2, kLight},
-        {20, 29, kDark}, {20, 27, kLight}, {3, 3, kLight},  {36, 2, kLight},  {20, 15, kWhite}, {5, 15, kWhite},
+        {0, 15, kDark},
+        {2, 15, kLight},
+        {39, 15, kDark},
+        {37, 15, kLight},
+        {20, 0, kDark},
+        {20, 2, kLight},
+        {20, 29, kDark},
+        {20, 27, kLight},
+        {3, 3, kLight},
+        {36, 2, kLight},
+        {20, 15, colorref::kWhite},
+        {5, 15, colorref::kWhite},
     };
     for (const Probe& p : probes) EXPECT_TRUE(PixelCanvas::Near(canvas.At(p.x, p.y), p.colour)) << p.x << "," << p.y;
-    EXPECT_FALSE(PixelCanvas::Near(canvas.At(0, 29), kMagenta)) << "the rounded corner is keyed";
-    EXPECT_FALSE(PixelCanvas::Near(canvas.At(39, 29), kMagenta));
+    EXPECT_FALSE(PixelCanvas::Near(canvas.At(0, 29), colorref::kMagenta)) << "the rounded corner is keyed";
+    EXPECT_FALSE(PixelCanvas::Near(canvas.At(39, 29), colorref::kMagenta));
 
     CODBorder none;
     none.SetBorderWidth(nullptr, 0, 0, 0, 0);
     LoadFrame(none);
     PixelCanvas blank(40, 30);
     none.Draw(blank.Dc(), &frame, 1);
-    EXPECT_EQ(blank.At(0, 15), kWhite) << "widths of 0 draw nothing, not even the images";
+    EXPECT_EQ(blank.At(0, 15), colorref::kWhite) << "widths of 0 draw nothing, not even the images";
 }
 
 TEST_F(FrameCaption, BorderRegionsPieceByPiece)
@@ -180,7 +190,7 @@ TEST_F(FrameCaption, ButtonStatesAndTheRestoreImage)
     bar.SetZoomed(TRUE);
     PixelCanvas zoomed(200, 30);
     bar.Paint(zoomed.Dc(), &caption);
-    EXPECT_TRUE(PixelCanvas::Near(zoomed.At(170, 12), kWhite)) << "no restore states: the maximise image";
+    EXPECT_TRUE(PixelCanvas::Near(zoomed.At(170, 12), colorref::kWhite)) << "no restore states: the maximise image";
     ODLoadSkinImage("0,116,16711935,3,3", &bar.images[CODTitleBarValues::kZoomImg]);
     bar.Paint(zoomed.Dc(), &caption);
     EXPECT_TRUE(PixelCanvas::Near(zoomed.At(170, 12), RGB(64, 96, 176))) << "the restore image";
@@ -203,8 +213,8 @@ TEST_F(FrameCaption, CaptionImagesGradientAndRegions)
     PixelCanvas canvas(200, 30);
     bar.Paint(canvas.Dc(), &caption);
     EXPECT_TRUE(PixelCanvas::Near(canvas.At(100, 0), RGB(96, 144, 216))) << "the centre image, top-aligned";
-    EXPECT_EQ(canvas.At(100, 28), kWhite) << "26 pixels high";
-    EXPECT_EQ(canvas.At(0, 0), kWhite) << "the start image's keyed corner";
+    EXPECT_EQ(canvas.At(100, 28), colorref::kWhite) << "26 pixels high";
+    EXPECT_EQ(canvas.At(0, 0), colorref::kWhite) << "the start image's keyed corner";
 
     HRGN clear = bar.GetTransparentRegion(&caption);
     ASSERT_NE(clear, nullptr);

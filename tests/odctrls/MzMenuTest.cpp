@@ -15,6 +15,7 @@
 #include "MessagePump.h"
 #include "MzMenu.h"
 #include "PixelCanvas.h"
+#include "TestColours.h"
 #include "TextHost.h"
 
 namespace {
@@ -307,8 +308,6 @@ TEST(MzMenu, RemovingRecordsAndWindowsItems)
     EXPECT_FALSE(m.SetItemText(9, "none", MF_BYPOSITION));
 }
 
-const COLORREF kRed = RGB(248, 0, 0);
-
 struct DrawnItem {
     PixelCanvas canvas{120, 24};
     DRAWITEMSTRUCT item = {};
@@ -330,7 +329,7 @@ TEST(MzMenu, XPDrawerPixels)
 {
     MzMenu::SetDrawStyle(1);
     CImageList red;
-    SolidList(red, kRed);
+    SolidList(red, colorref::kRed16);
     MzMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     ASSERT_TRUE(menu.AppendItem(L"Red", 0, 11, &red, 0));
@@ -345,13 +344,13 @@ TEST(MzMenu, XPDrawerPixels)
         Draw(menu, d, 0, ODS_SELECTED);
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(100, 12), selection));
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(0, 12), highlight)) << "framed in the highlight";
-        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(3, 4), kRed)) << "the image at -1";
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(3, 4), colorref::kRed16)) << "the image at -1";
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(20, 19), shadow)) << "the shadow at +1";
     }
     {
         DrawnItem d;
         Draw(menu, d, 0, 0);
-        EXPECT_FALSE(PixelCanvas::Near(d.canvas.At(4, 5), kRed)) << "the faded image";
+        EXPECT_FALSE(PixelCanvas::Near(d.canvas.At(4, 5), colorref::kRed16)) << "the faded image";
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(100, 12), GetSysColor(COLOR_WINDOW)));
     }
     {
@@ -375,7 +374,7 @@ TEST(MzMenu, ClassicDrawerPixels)
 {
     MzMenu::SetDrawStyle(0);
     CImageList red;
-    SolidList(red, kRed);
+    SolidList(red, colorref::kRed16);
     MzMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     ASSERT_TRUE(menu.AppendItem(L"Red", 0, 21, &red, 0));
@@ -386,7 +385,7 @@ TEST(MzMenu, ClassicDrawerPixels)
         DrawnItem d;
         Draw(menu, d, 0, ODS_SELECTED);
         EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(16 + 6, 12), highlight)) << "the fill begins past the image";
-        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(8, 12), kRed)) << "the image at (2, dy + 2)";
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(8, 12), colorref::kRed16)) << "the image at (2, dy + 2)";
         EXPECT_FALSE(PixelCanvas::Near(d.canvas.At(1, 12), highlight));
     }
     {
@@ -418,7 +417,7 @@ TEST(MzMenu, ClassicDrawerPixels)
     {
         DrawnItem d;
         Draw(menu, d, 1, ODS_CHECKED);
-        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(8, 12), kRed));
+        EXPECT_TRUE(PixelCanvas::Near(d.canvas.At(8, 12), colorref::kRed16));
     }
 }
 

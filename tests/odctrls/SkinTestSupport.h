@@ -1,6 +1,6 @@
 // Shared pieces of the control library's tests: the stand-in skin beside the test program,
-// scratch skin folders, a package packed by kospack, a message box recorder, so that no test
-// waits on a box, and the fixture of the tests over the stand-in skin.
+// scratch skin folders, a package packed by kospack, the message box recorder (so that no test
+// waits on a box) and the fixture of the tests over the stand-in skin.
 #pragma once
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "ODCtrlLib.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
@@ -19,29 +19,12 @@
 inline std::string StandInFolder() { return TestBinFolder() + "\\odctrls"; }
 inline std::string StandInSkin() { return StandInFolder() + "\\zuriz_skn.ini"; }
 
-// Texts of the message boxes shown while it lives; each box answers IDOK at once.
-class MessageBoxRecorder {
-public:
-    MessageBoxRecorder() { previous = SetMessageBoxHandler(&Record); }
-    ~MessageBoxRecorder()
-    {
-        SetMessageBoxHandler(previous);
-        Texts().clear();
-    }
-    static std::vector<std::string>& Texts()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-
-private:
-    static int Record(HWND, LPCSTR text, LPCSTR, UINT)
-    {
-        Texts().push_back(text ? text : "");
-        return IDOK;
-    }
-    MessageBoxHandler previous;
-};
+// The colours of the stand-in skin's scroll strip: one per cell, state row and thumb piece
+// (tools/make_odctrlres_images.py draws image 140 with them).
+inline COLORREF StripColour(int cell, int row, int piece = 0)
+{
+    return RGB(8 + 24 * cell, 40 + 80 * row, 248 - 48 * piece);
+}
 
 inline bool CopyStandIn(const std::string& name, const TempFolder& folder)
 {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = kRoundWaitMs;
 constexpr DWORD kServer = kServerForm;
 
 // A board as the map places it.
@@ -269,7 +268,7 @@ TEST(GameRound, APlayerWhoLeavesIsOutOfTheRound)
     ASSERT_TRUE(table.joined);
     ASSERT_TRUE(table.StartAndGo());
     ASSERT_TRUE(table.bob.Send(MSG_LEAVE, 0));
-    ASSERT_TRUE(table.bob.ClosedByPeer(kWaitMs));
+    ASSERT_TRUE(table.bob.ClosedByPeer(kRoundWaitMs));
     // Once alice dies too nobody is left: bob, out first, ranks last.
     ASSERT_TRUE(SendGame(table.alice, GM_ZURIZ_DEAD, GmZurizDead{0, 10, 6, DIR_RIGHT}));
     const MsgFrame over = NextOf(table.alice, {GM_GAME_OVER | kServer});
@@ -436,7 +435,7 @@ TEST(GameRound, BotsArePlayersThatEatAndKeepOffTheWalls)
     for (int seat = 1; seat < 4; ++seat) bots[seat] = std::make_unique<BotMirror>(config.mapBytes);
     int reports = 0, eaten = 0, growths = 0;
     const DWORD start = GetTickCount();
-    while (reports < 60 && GetTickCount() - start < 4 * kWaitMs) {
+    while (reports < 60 && GetTickCount() - start < 4 * kRoundWaitMs) {
         const MsgFrame f = NextOf(alice, {});
         ASSERT_NE(f.Id(), 0u);
         const BYTE* b = f.Body();
@@ -488,7 +487,7 @@ TEST(GameRound, BotsOfOtherTeamsGrowByAPlayersNormalBeans)
     ASSERT_EQ(NextOf(alice, {GM_TEAM | kServer}).Extra(), 1u);
     ASSERT_TRUE(SendGame(alice, GM_READY, GmReady{0, 0, {}}));
     ASSERT_NE(NextOf(alice, {GM_READY | kServer}).Id(), 0u);
-    ASSERT_TRUE(run.server.WaitForRoundsGone(1, kCountdownMs + kWaitMs));
+    ASSERT_TRUE(run.server.WaitForRoundsGone(1, kCountdownMs + kRoundWaitMs));
     const struct {
         const char* what;
         BYTE kind, x;
