@@ -46,8 +46,6 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-}  // namespace
-
 class ControlContainer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(RegisterStandInControls()); }
@@ -59,6 +57,8 @@ protected:
     CEventOwner host_;
     ControlLog log_;
 };
+
+}  // namespace
 
 TEST_F(ControlContainer, CreatesInPlaceMovesThroughTheSiteAndEndsWithNoReferenceLeft)
 {
