@@ -131,20 +131,24 @@ source=$work/source
 copy_fails=
 cp() { [ "$copy_fails" != yes ] || { command cp "$@"; echo "cp: stand-in failure" >&2; return 1; }; command cp "$@"; }
 # what, how the source stands before the call (made, made-again, remarked, unmade), the copy
-# made before it, the status, the copy kept (its written file still there).
+# made before it, what an earlier copy cut short left beside it ("-": nothing), the status, the
+# copy kept (its written file still there).
 copy_cases=(
-  "no copy yet|made|no|0|no"
-  "a copy of the source as it is|made|yes|0|yes"
-  "a source made again since|made-again|yes|0|no"
-  "a copy whose mark says otherwise|remarked|yes|0|no"
-  "a source not made|unmade|no|1|no"
+  "no copy yet|made|no|-|0|no"
+  "a copy of the source as it is|made|yes|-|0|yes"
+  "a source made again since|made-again|yes|-|0|no"
+  "a copy whose mark says otherwise|remarked|yes|-|0|no"
+  "a source not made|unmade|no|-|1|no"
+  "a copy cut short while copying|made-again|yes|.new|0|no"
+  "a copy cut short between its moves|made|no|.new .old|0|no"
 )
 for entry in "${copy_cases[@]}"; do
-  IFS='|' read -r what state earlier status kept <<<"$entry"
+  IFS='|' read -r what state earlier leftovers status kept <<<"$entry"
   rm -rf "$source" "$WINEPREFIX" "$WINEPREFIX".*
   mkdir -p "$source/drive_c" && echo system >"$source/drive_c/system.reg" && : >"$source/.zuriz-ready"
   touch -d @1767225600 "$source/.zuriz-ready"
   if [ "$earlier" = yes ]; then command cp -a "$source" "$WINEPREFIX" && : >"$WINEPREFIX/written"; fi
+  for leftover in ${leftovers#-}; do mkdir -p "$WINEPREFIX$leftover/drive_c" && : >"$WINEPREFIX$leftover/drive_c/partial"; done
   case $state in
     made-again) touch "$source/.zuriz-ready" ;;
     remarked) echo wine32 >"$source/.zuriz-ready" && touch -d @1767225600 "$source/.zuriz-ready" ;;
@@ -158,6 +162,7 @@ for entry in "${copy_cases[@]}"; do
   [ "$got_kept" = "$kept" ] || fail "copy_prefix, $what: the copy kept '$got_kept', not '$kept'"
   if [ "$status" -eq 0 ]; then
     diff -r -x written "$source" "$WINEPREFIX" >/dev/null || fail "copy_prefix, $what: the copy differs from its source"
+    ! compgen -G "$WINEPREFIX.*" >/dev/null || fail "copy_prefix, $what: left $(compgen -G "$WINEPREFIX.*")"
   else
     [ ! -e "$WINEPREFIX" ] || fail "copy_prefix, $what: a copy was made"
   fi
