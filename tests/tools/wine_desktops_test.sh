@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 holders() {
   local pid fds fd target
   for pid in $(pgrep -f "$2"); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" || continue
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1" || continue
     fds=
     for fd in 0 1 2; do
       target=$(readlink "/proc/$pid/fd/$fd" 2>/dev/null) || continue
