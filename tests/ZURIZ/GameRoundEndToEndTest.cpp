@@ -4,7 +4,8 @@
 // are driven only as a player drives them: the team and start commands, key presses on the
 // item bar (turns, throws, the salvage key) and the exit command. The server's record of each
 // client's messages is then checked against the game's rules. The lobby writes the game's
-// registry key and the clients start the shared music player, so the test runs alone.
+// registry key and the clients start the shared music player, so the test takes turns with the
+// other programs that do.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -4,7 +4,8 @@
 # call: only the kernel's own refusal reads as "refuses", a probe that does not build is an
 # error, a Wine that refuses its starts never decides that the i686 programs do not run, and a
 # prefix is marked as having the 32-bit Wine only when its 32-bit system folder holds
-# kernel32.dll. Usage: i686_checks_test.sh path/to/tools/lib
+# kernel32.dll, and a copy of a prefix is made again when its source was, and only then, and
+# whole or not at all. Usage: i686_checks_test.sh path/to/tools/lib
 set -uo pipefail
 lib=$1
 # In the checkout's build folder, where the probe itself runs programs: a temporary folder may
@@ -124,5 +125,55 @@ for entry in "${prefix_cases[@]}"; do
   [ "$got_status" -eq "$status" ] && [ "$(wc -l <"$work/wineboots")" -eq "$wineboots" ] ||
     fail "create_prefix, $what: the second call's status $got_status after $(wc -l <"$work/wineboots") wineboots, not $status after $wineboots"
 done
+
+# Copies of a made prefix: a file written into the copy tells a copy kept from one made again.
+source=$work/source
+copy_fails=
+cp() { [ "$copy_fails" != yes ] || { command cp "$@"; echo "cp: stand-in failure" >&2; return 1; }; command cp "$@"; }
+# what, how the source stands before the call (made, made-again, remarked, unmade), the copy
+# made before it, what an earlier copy cut short left beside it ("-": nothing), the status, the
+# copy kept (its written file still there).
+copy_cases=(
+  "no copy yet|made|no|-|0|no"
+  "a copy of the source as it is|made|yes|-|0|yes"
+  "a source made again since|made-again|yes|-|0|no"
+  "a copy whose mark says otherwise|remarked|yes|-|0|no"
+  "a source not made|unmade|no|-|1|no"
+  "a copy cut short while copying|made-again|yes|.new|0|no"
+  "a copy cut short between its moves|made|no|.new .old|0|no"
+)
+for entry in "${copy_cases[@]}"; do
+  IFS='|' read -r what state earlier leftovers status kept <<<"$entry"
+  rm -rf "$source" "$WINEPREFIX" "$WINEPREFIX".*
+  mkdir -p "$source/drive_c" && echo system >"$source/drive_c/system.reg" && : >"$source/.zuriz-ready"
+  touch -d @1767225600 "$source/.zuriz-ready"
+  if [ "$earlier" = yes ]; then command cp -a "$source" "$WINEPREFIX" && : >"$WINEPREFIX/written"; fi
+  for leftover in ${leftovers#-}; do mkdir -p "$WINEPREFIX$leftover/drive_c" && : >"$WINEPREFIX$leftover/drive_c/partial"; done
+  case $state in
+    made-again) touch "$source/.zuriz-ready" ;;
+    remarked) echo wine32 >"$source/.zuriz-ready" && touch -d @1767225600 "$source/.zuriz-ready" ;;
+    unmade) rm "$source/.zuriz-ready" ;;
+  esac
+  got_status=0
+  copy_prefix "$source" >/dev/null 2>&1 || got_status=$?
+  [ "$got_status" -eq "$status" ] || fail "copy_prefix, $what: status $got_status, not $status"
+  got_kept=no
+  [ ! -e "$WINEPREFIX/written" ] || got_kept=yes
+  [ "$got_kept" = "$kept" ] || fail "copy_prefix, $what: the copy kept '$got_kept', not '$kept'"
+  if [ "$status" -eq 0 ]; then
+    diff -r -x written "$source" "$WINEPREFIX" >/dev/null || fail "copy_prefix, $what: the copy differs from its source"
+    ! compgen -G "$WINEPREFIX.*" >/dev/null || fail "copy_prefix, $what: left $(compgen -G "$WINEPREFIX.*")"
+  else
+    [ ! -e "$WINEPREFIX" ] || fail "copy_prefix, $what: a copy was made"
+  fi
+done
+# A copy that fails leaves the old one whole and nothing beside it.
+rm -rf "$WINEPREFIX" "$WINEPREFIX".*
+command cp -a "$source" "$WINEPREFIX" && : >"$WINEPREFIX/written" && echo wine32 >"$source/.zuriz-ready"
+copy_fails=yes
+copy_prefix "$source" >/dev/null 2>&1 && fail "copy_prefix, a copy that fails: reported success"
+[ -e "$WINEPREFIX/written" ] && [ -e "$WINEPREFIX/drive_c/system.reg" ] || fail "copy_prefix, a copy that fails: the old copy was lost"
+! compgen -G "$WINEPREFIX.*" >/dev/null || fail "copy_prefix, a copy that fails: left $(compgen -G "$WINEPREFIX.*")"
+unset -f cp
 
 ((failures == 0)) && echo "i686 checks: all as expected" || exit 1

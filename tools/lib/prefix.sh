@@ -1,5 +1,6 @@
 # Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
-# virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog). Needs wine-env.sh and
+# virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog), and copy_prefix makes it a
+# copy of one so made. Needs wine-env.sh and
 # i686.sh. The prefix is made once, single-threaded: parallel tests racing to create it fail.
 # A prefix whose 32-bit system folder lacks kernel32.dll (made before the 32-bit Wine was
 # installed, or by a wineboot that left it out) starts no i686 program: its ready mark says
@@ -57,4 +58,23 @@ REG
     fi
     : >"$WINEPREFIX/.zuriz-ready"
   fi
+}
+
+# copy_prefix source: makes $WINEPREFIX a copy of the made prefix source, which is far quicker
+# than making it, and makes it again whenever source was made after it or its ready mark says
+# otherwise. The caller holds both prefixes' locks. The copy is written whole beside the old one
+# and then takes its place.
+copy_prefix() {
+  local source=$1 mark=$1/.zuriz-ready
+  [ -f "$mark" ] || { echo "setup: the Wine prefix $source is not made, so it cannot be copied" >&2; return 1; }
+  if [ -f "$WINEPREFIX/.zuriz-ready" ] && ! [ "$mark" -nt "$WINEPREFIX/.zuriz-ready" ] &&
+     cmp -s "$mark" "$WINEPREFIX/.zuriz-ready"; then
+    return 0
+  fi
+  echo "setup: copying the Wine prefix $source to $WINEPREFIX"
+  rm -rf "$WINEPREFIX.new" "$WINEPREFIX.old"
+  cp -a "$source" "$WINEPREFIX.new" || { rm -rf "$WINEPREFIX.new"; return 1; }
+  if [ -e "$WINEPREFIX" ]; then mv "$WINEPREFIX" "$WINEPREFIX.old"; fi
+  mv "$WINEPREFIX.new" "$WINEPREFIX"
+  rm -rf "$WINEPREFIX.old"
 }

@@ -1,10 +1,22 @@
 # Sourced by the tools: the environment every Windows program of the project runs in.
 # ZURIZ_DEPTH=24 selects the 24-bit display (its own prefix and Xvfb); the default is the
-# 16-bit desktop the game expects.
+# 16-bit desktop the game expects. ZURIZ_DESKTOP=k, from 1 to zuriz_input_desktops, selects
+# the k-th input desktop, a 16-bit one with its own prefix and Xvfb, for the tests that drive the
+# pointer, focus or clipboard: each runs on one of them, so that they can run beside the others
+# (tests/CMakeLists.txt hands them out). tools/test starts its display as ZURIZ_DISPLAY_INPUT_k.
+zuriz_input_desktops=3
 zuriz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 if [ "${ZURIZ_DEPTH:-16}" = 24 ]; then
   export WINEPREFIX="$zuriz_root/build/wine24"
   if [ -n "${ZURIZ_DISPLAY_24:-}" ]; then export DISPLAY="$ZURIZ_DISPLAY_24"; else unset DISPLAY; fi
+elif [ -n "${ZURIZ_DESKTOP:-}" ]; then
+  if ! [[ $ZURIZ_DESKTOP =~ ^[1-9][0-9]*$ ]] || ((ZURIZ_DESKTOP > zuriz_input_desktops)); then
+    echo "wine-env: ZURIZ_DESKTOP='$ZURIZ_DESKTOP' is not an input desktop (1 to $zuriz_input_desktops)" >&2
+    return 1
+  fi
+  export WINEPREFIX="$zuriz_root/build/wine-input$ZURIZ_DESKTOP"
+  zuriz_input_display=ZURIZ_DISPLAY_INPUT_$ZURIZ_DESKTOP
+  if [ -n "${!zuriz_input_display:-}" ]; then export DISPLAY="${!zuriz_input_display}"; else unset DISPLAY; fi
 else
   export WINEPREFIX="$zuriz_root/build/wine"
 fi
