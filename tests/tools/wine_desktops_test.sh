@@ -26,13 +26,8 @@ holders() {
 }
 for look in first again; do
   [ "$look" = first ] || sleep 3
-  for ((desktop = 0; desktop <= zuriz_input_desktops + 1; desktop++)); do
-    case $desktop in
-      0) depth=16 input= ;;
-      1) depth=24 input= ;;
-      *) depth=16 input=$((desktop - 1)) ;;
-    esac
-    prefix=$(export ZURIZ_DEPTH=$depth ZURIZ_DESKTOP=$input; . "$tools/lib/wine-env.sh" && echo "$WINEPREFIX") || exit 1
+  for desktop in "${zuriz_desktops[@]}"; do
+    prefix=$(zuriz_prefix_of "$desktop") || exit 1
     for program in 'services\.exe' 'explorer\.exe /desktop'; do
       found=$(holders "$prefix" "$program")
       [ -n "$found" ] || { fail "$look look, ${prefix##*/}: no ${program//\\/} is running"; continue; }

@@ -6,6 +6,12 @@
 # (tests/CMakeLists.txt hands them out). tools/test starts its display as ZURIZ_DISPLAY_INPUT_k.
 zuriz_input_desktops=3
 zuriz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# Every desktop the tools make and start, as "depth input-desktop" (no input desktop: empty),
+# the 16-bit one first.
+zuriz_desktops=("16 " "24 ")
+for ((zuriz_desktop = 1; zuriz_desktop <= zuriz_input_desktops; zuriz_desktop++)); do zuriz_desktops+=("16 $zuriz_desktop"); done
+# zuriz_prefix_of "depth input-desktop": that desktop's prefix.
+zuriz_prefix_of() { (export ZURIZ_DEPTH=${1% *} ZURIZ_DESKTOP=${1#* }; . "$zuriz_root/tools/lib/wine-env.sh" && echo "$WINEPREFIX"); }
 if [ "${ZURIZ_DEPTH:-16}" = 24 ]; then
   export WINEPREFIX="$zuriz_root/build/wine24"
   if [ -n "${ZURIZ_DISPLAY_24:-}" ]; then export DISPLAY="$ZURIZ_DISPLAY_24"; else unset DISPLAY; fi
