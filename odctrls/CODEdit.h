@@ -184,8 +184,6 @@ private:
     // Width of the first n shown bytes with the edit's font on dc (a cell per byte with the image).
     int PrefixWidth(HDC dc, int n) const;
     int PasswordCellWidth() const;
-    void CutSelection(bool notifyAfter);
-    void PasteClipboard(bool notifyAfter);
     void ApplyScroll(ODEditCore::Scroll scroll);
 
     CODBkSnapshot snapshot;

@@ -140,7 +140,7 @@ void CODEdit::Copy()
         SetClipboardText(selected);
 }
 
-void CODEdit::CutSelection(bool notifyAfter)
+void CODEdit::Cut()
 {
     if (IsReadOnly() || IsPassword())
         return;
@@ -150,13 +150,11 @@ void CODEdit::CutSelection(bool notifyAfter)
     SetClipboardText(selected);
     Clear();
     Repaint();
-    if (notifyAfter && notify)
+    if (notify)
         NotifyChange();
 }
 
-void CODEdit::Cut() { CutSelection(true); }
-
-void CODEdit::PasteClipboard(bool notifyAfter)
+void CODEdit::Paste()
 {
     CString clip;
     if (!GetClipboardText(clip) || IsPassword() || IsReadOnly())
@@ -166,11 +164,9 @@ void CODEdit::PasteClipboard(bool notifyAfter)
     core.Paste(clip, size_t(clip.GetLength()));
     ScrollToCaretRight();
     Repaint();
-    if (notifyAfter && notify && core.Text() != before)
+    if (notify && core.Text() != before)
         NotifyChange();
 }
-
-void CODEdit::Paste() { PasteClipboard(true); }
 
 void CODEdit::SetClipboardText(const CString& s)
 {
@@ -269,16 +265,16 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
         if (readOnly)
             break;
         if (shift)
-            CutSelection(false);
+            Cut();
         else
-            core.Key(key, false, false);
+            ApplyScroll(core.Key(key, false, false));
         Repaint();
         break;
     case VK_INSERT:
         if (readOnly || shift == ctrl)
             break;
         if (shift)
-            PasteClipboard(false);
+            Paste();
         else
             Copy();
         break;
@@ -292,15 +288,16 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
         break;
     case 'V':
         if (ctrl && !readOnly)
-            PasteClipboard(false);
+            Paste();
         break;
     case 'X':
         if (ctrl && !readOnly)
-            CutSelection(false);
+            Cut();
         break;
     default: break;
     }
-    // One notification for whatever the key changed, cut and paste included.
+    // Whatever the key changed notifies here, also after Cut and Paste have notified of their
+    // own: a cut or paste from the keyboard posts two.
     if (core.Text() != before && notify)
         NotifyChange();
     CWnd::OnKeyDown(key, repeat, flagsIn);

@@ -205,12 +205,15 @@ ODEditCore::Scroll ODEditCore::Key(UINT vk, bool shift, bool readOnly)
     case kDelete:
         if (readOnly)
             return kScrollNone;
+        // A selection goes as by Backspace, the view following the caret left; one character
+        // at the caret goes without moving it.
         if (HasSelection()) {
             Clear(false);
             selStart = -1;
-        } else if (caret < Length()) {
-            Erase(caret, SizeAtCaret());
+            return kScrollLeft;
         }
+        if (caret < Length())
+            Erase(caret, SizeAtCaret());
         return kScrollNone;
     case kHome:
         if (shift) {

@@ -115,6 +115,33 @@ TEST(ODEditCore, KeysOverDoubleByteCharacters)
     }
 }
 
+// Which way the view follows the caret after a deletion: a deleted selection leaves the caret
+// where the selection began, left of where it was, by Backspace and Delete alike; a Delete of
+// one character leaves the caret where it was.
+TEST(ODEditCore, DeletionKeysAndTheScrollThatFollows)
+{
+    struct Case {
+        UINT key;
+        bool selected;
+        ODEditCore::Scroll scroll;
+        const char* what;
+    } cases[] = {
+        {kBack, true, ODEditCore::kScrollLeft, "back over a selection"},
+        {kDelete, true, ODEditCore::kScrollLeft, "delete over a selection"},
+        {kBack, false, ODEditCore::kScrollLeft, "back of one character"},
+        {kDelete, false, ODEditCore::kScrollNone, "delete of one character"},
+    };
+    for (const Case& c : cases) {
+        ODEditCore edit;
+        edit.SetText("abcdef");
+        edit.SetCaretForTest(4);
+        if (c.selected)
+            edit.SetSel(1, 3);
+        EXPECT_EQ(edit.Key(c.key, false, false), c.scroll) << c.what;
+        EXPECT_EQ(edit.Length(), c.selected ? 3 : 5) << c.what;
+    }
+}
+
 TEST(ODEditCore, TrailBytes)
 {
     const std::string s = std::string("a") + kHan + "\xD6";
