@@ -29,11 +29,11 @@ typedef float F8 __attribute__((vector_size(32)));
 
 // The helpers that take or give vectors are always inlined into the routine of their
 // target, so no vector crosses a call and the ABI note does not apply. A lambda does not
-// take its caller's target: one that takes or gives vectors of eight lanes is always
-// inlined too, by __attribute__((always_inline)) after its parameters ([[gnu::always_inline]]
-// there would name the lambda's type and be ignored). Vectors of four lanes are SSE2's,
-// which every build's own code has, so they pass between the SSE2 routines and a lambda
-// alike (SynthesisWindow16's tap).
+// take its caller's target, so one that takes or gives vectors is always inlined too, by
+// __attribute__((always_inline)) after its parameters ([[gnu::always_inline]] there would
+// name the lambda's type and be ignored); four lanes as well as eight, since a lambda out of
+// line passes SSE2's vectors in registers only where its unit's own flags enable SSE2. The
+// vector units' objects at -O0 hold their routines alone (tests/objects).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 template <class T>
@@ -657,7 +657,8 @@ template <class T, int Shift, bool EightBit, bool Stereo>
     constexpr int C = Stereo ? 2 : 1;
     constexpr int kBytes = EightBit ? 1 : 2;
     // Coefficient k of output j, as a float or (for four lanes) a vector of four.
-    auto tap = [&tables](int j, int k) {
+    auto tap = [&tables](int j, int k) __attribute__((always_inline))
+    {
         if constexpr (L == 4)
             return Load<T>(tables.SynthesisCoefficients4[Shift][j][k]);
         else

@@ -2,7 +2,8 @@
 // them from the units that compile them for the path's instruction set: the hybrid filter
 // and alias reduction in one (Mp3SynthesisSse2.cpp), the polyphase synthesis into 16-bit
 // and into 8-bit samples in two more (Mp3SynthesisSse2Pcm16.cpp, Mp3SynthesisSse2Pcm8.cpp).
-// Internal to the synthesis units.
+// Internal to the synthesis units. The vector paths' tables are all that their units export:
+// their objects define no function but the routines the tables hold (tests/objects).
 #pragma once
 
 #include <cstdint>
