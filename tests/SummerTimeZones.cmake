@@ -3,8 +3,10 @@
 set(ZURIZ_SUMMER_TIME_ZONES "cet=CET-1CEST,M3.5.0,M10.5.0/3" "est=EST5EDT,M3.2.0,M11.1.0")
 
 # zuriz_summer_time_tests(program): one test per zone running the program's SummerTime cases
-# with TZ set from the start.
+# with TZ set from the start. The program's own test leaves them out: without a zone they
+# could only skip.
 function(zuriz_summer_time_tests program)
+  set_property(TEST ${program} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-SummerTime.*")
   foreach(entry ${ZURIZ_SUMMER_TIME_ZONES})
     string(REGEX REPLACE "=.*" "" name "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" zone "${entry}")

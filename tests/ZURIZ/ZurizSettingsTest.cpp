@@ -210,7 +210,7 @@ TEST_F(AppSettings, GameSoundsFollowDisableGameMusicAndMusicFollowsDisableBackMu
 
 // Played and then stopped by name in a child beside the stand-in music library: the stop goes
 // to the file of the Sound folder; with game sounds off nothing is stopped.
-TEST(AppMusicChild, PlayThenStopByName)
+TEST(AppMusicChild, DISABLED_PlayThenStopByName)
 {
     if (!musicstandin::InChild())
         GTEST_SKIP() << "runs in a child";
@@ -227,7 +227,7 @@ TEST(AppMusic, StopMusicFileStopsTheSoundFoldersFileUnlessGameSoundsAreOff)
     if (musicstandin::InChild())
         GTEST_SKIP();
     TempFolder folder;
-    ASSERT_EQ(musicstandin::RunChild(folder, "komp_complete", "AppMusicChild.PlayThenStopByName"), 0);
+    ASSERT_EQ(musicstandin::RunChild(folder, "komp_complete", "AppMusicChild.DISABLED_PlayThenStopByName"), 0);
     std::vector<std::string> stops;
     for (const std::string& call : musicstandin::Calls(folder))
         if (call.rfind("KOMPStopPlayName", 0) == 0)

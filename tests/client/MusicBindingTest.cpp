@@ -35,14 +35,14 @@ bool LibraryLoaded() { return ::GetModuleHandleA("KOMPDll.dll") != nullptr; }
 
 int RunChild(const TempFolder& folder, const std::string& variant, const std::string& childCase)
 {
-    return musicstandin::RunChild(folder, variant, "MusicChild." + childCase);
+    return musicstandin::RunChild(folder, variant, "MusicChild.DISABLED_" + childCase);
 }
 
 }  // namespace
 
 // --- The child cases ---------------------------------------------------------------------
 
-TEST(MusicChild, WithoutTheLibraryNothingIsCalled)
+TEST(MusicChild, DISABLED_WithoutTheLibraryNothingIsCalled)
 {
     if (!InChild())
         GTEST_SKIP() << "runs in a child";
@@ -59,7 +59,7 @@ TEST(MusicChild, WithoutTheLibraryNothingIsCalled)
     EXPECT_FALSE(LibraryLoaded());
 }
 
-TEST(MusicChild, AFailedLoadFreesTheLibrary)
+TEST(MusicChild, DISABLED_AFailedLoadFreesTheLibrary)
 {
     if (!InChild())
         GTEST_SKIP() << "runs in a child";
@@ -71,7 +71,7 @@ TEST(MusicChild, AFailedLoadFreesTheLibrary)
     manager.CloseAllMusic();
 }
 
-TEST(MusicChild, EachOperationCallsItsExport)
+TEST(MusicChild, DISABLED_EachOperationCallsItsExport)
 {
     if (!InChild())
         GTEST_SKIP() << "runs in a child";

@@ -29,7 +29,8 @@ int RunChild(const TempFolder& folder)
         return -1;
     }
     ::SetEnvironmentVariableA(kChildVariable, TestBinFolder().c_str());
-    const int code = RunCommandLine("\"" + program + "\" --gtest_filter=CodecChild.*", 60000, folder.path);
+    const int code = RunCommandLine("\"" + program + "\" --gtest_also_run_disabled_tests --gtest_filter=CodecChild.*",
+                                    60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);
     return code;
 }
@@ -135,8 +136,8 @@ TEST(CodecLibraries, EachLackingOneExport)
 }
 
 // Runs only as the child of the cases above, from a folder whose codec libraries are missing
-// or broken.
-TEST(CodecChild, FormatsWithALibraryFailAndStayFailed)
+// or broken (disabled: the parent's run neither runs nor skips it).
+TEST(CodecChild, DISABLED_FormatsWithALibraryFailAndStayFailed)
 {
     char goodDlls[MAX_PATH];
     if (!::GetEnvironmentVariableA(kChildVariable, goodDlls, MAX_PATH))

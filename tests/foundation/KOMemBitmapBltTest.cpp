@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,15 +31,27 @@ WORD Single(WORD s, WORD d, int a)
 constexpr WORD kKey = 0xF81F;  // magenta, the skins' key colour
 
 // Runs body once on every blend path this processor has, then lets the blitter choose again.
+// A path the processor lacks makes the case a skip that names it, after the others ran: the
+// case passed without checking that path.
 void OnEveryBlendPath(const std::function<void()>& body)
 {
-    for (BlendPath path : {BlendPath::scalar, BlendPath::sse2, BlendPath::avx2}) {
-        if (!ForceBlendPath(path))
+    constexpr struct {
+        BlendPath path;
+        const char* name;
+    } kPaths[] = {{BlendPath::scalar, "scalar"}, {BlendPath::sse2, "SSE2"}, {BlendPath::avx2, "AVX2"}};
+    std::string missing;
+    for (const auto& [path, name] : kPaths) {
+        if (!ForceBlendPath(path)) {
+            missing += missing.empty() ? name : std::string(" and ") + name;
             continue;
-        SCOPED_TRACE(testing::Message() << "blend path " << int(path));
+        }
+        SCOPED_TRACE(testing::Message() << "blend path " << name);
         body();
     }
     ChooseBlendPath();
+    if (!missing.empty())
+        GTEST_SKIP() << "no " << missing << " blend path here: this build has none, or this processor cannot run it"
+                     << " (the other paths ran)";
 }
 
 // A surface filled with a fixed pseudo-random pattern; every fifth pixel is the key.

@@ -30,8 +30,9 @@ inline std::vector<std::string> Calls(const TempFolder& folder)
     return lines;
 }
 
-// Runs the child case `test` (Suite.Name) with the stand-in `variant` (empty: no library); its
-// exit code, -1 when the folder could not be made ready.
+// Runs the child case `test` (Suite.DISABLED_Name: disabled, so that the parent's run neither
+// runs nor skips it) with the stand-in `variant` (empty: no library); its exit code, -1 when the
+// folder could not be made ready.
 inline int RunChild(const TempFolder& folder, const std::string& variant, const std::string& test)
 {
     if (!folder.CopyIn(TestProgramPath(), "sound_child.exe"))
@@ -40,8 +41,9 @@ inline int RunChild(const TempFolder& folder, const std::string& variant, const 
         !folder.CopyIn(TestBinFolder() + "\\komp_standin\\" + variant + "\\KOMPDll.dll", "KOMPDll.dll"))
         return -1;
     ::SetEnvironmentVariableA(kChildVariable, "1");
-    const int code =
-        RunCommandLine(QuotedCommandLine(folder / "sound_child.exe", {"--gtest_filter=" + test}), 60000, folder.path);
+    const int code = RunCommandLine(
+        QuotedCommandLine(folder / "sound_child.exe", {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}),
+        60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);
     return code;
 }
