@@ -16,10 +16,11 @@
 //   the connection's end or an error      its message (29900, 29906, 29907, ...)        0
 //
 // Boxes that the session's messages opened before end first (a kick waits for no box), so that
-// the ending box stands alone, and it stays until it is answered: while it stands receiving is held, and what comes
-// meanwhile changes nothing. The connection's end and errors only stop the connection, messages
-// behind it go with the close, and the own leave sends nothing. A close of the connection behind
-// messages that have not been handled yet is ended by the first of them that ends the session.
+// the ending box stands alone, and it stays until it is answered: while it stands receiving is
+// held, and what comes meanwhile changes nothing. The connection's end and errors only stop the
+// connection, messages behind it go with the close, and the own leave sends nothing. A close of
+// the connection behind messages that have not been handled yet is ended by the first of them
+// that ends the session.
 // Thread: the user-interface thread.
 #include <utility>
 

@@ -391,10 +391,10 @@ void CKOClientSocket::DropHeld()
 // the socket (a reset can come before their read notifications; not behind a stream that broke
 // or a message that memory ran out for, where nothing behind may end the session otherwise).
 // None waits for a notice's box: one that ends the session does so as it comes. The rest are
-// dropped, as the close drops them;
-// nothing behind a message that cannot be read (an unreadable compressed frame, the transforms
-// message) is looked at, since the session would have ended there. Empty when none ends it, and
-// when nothing can be behind the close (no message held or waiting, no handler holding).
+// dropped, as the close drops them; nothing behind a message that cannot be read (an unreadable
+// compressed frame, the transforms message) is looked at, since the session would have ended
+// there. Empty when none ends it, and when nothing can be behind the close (no message held or
+// waiting, no handler holding).
 MsgFrame CKOClientSocket::TakeEndingMessage(int error)
 {
     if (m_heldMessages.empty() && m_waitingBoxMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0))
