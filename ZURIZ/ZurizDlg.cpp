@@ -289,8 +289,10 @@ void CZurizDlg::OnClose()
 {
     if (theApp.IsOnline()) {
         // The server that let the player go (the connection gone, or the own auto-play's exit
-        // confirmed, which closed the socket) leaves no round to stay for.
-        const BOOL letGo = theApp.m_sink.m_closing || theApp.m_socket.m_ownExit;
+        // confirmed, which closed the socket) leaves no round to stay for; so does a session whose
+        // end shows its box, inside which a close request that waited comes: the game ends once
+        // that box is answered.
+        const BOOL letGo = theApp.m_sink.m_closing || theApp.m_socket.m_ownExit || theApp.m_socket.IsSessionEnding();
         if (!theApp.IsWatching() && !letGo && theApp.IsGaming()) {
             SafeIdMessage(kCloseRefused, MB_OK, 3);
             return;

@@ -348,6 +348,9 @@ public:
                    // the socket closes and the error's message shows
     };
     SessionEnd m_sessionEnd = SessionEnd::kGoingOn;
+    // Something other than the player's own leave is ending the session: its box stands, and the
+    // close notification follows once it is answered.
+    BOOL IsSessionEnding() const { return m_sessionEnd == SessionEnd::kEnding || m_sessionEnd == SessionEnd::kClosing; }
     // The own auto-play box stands: a further own state opens none.
     BOOL m_ownAutoPlayBoxOpen = FALSE;
 
@@ -371,16 +374,14 @@ private:
     // A message that ends the session and what it shows (EndSession).
     struct SessionEnding {
         enum Way { kServerClose, kCloseNotice, kRefusal, kNotice };
-        explicit SessionEnding(Way how, LPCSTR message = "", int refusal = kCloseNone, const NoticeBody* body = nullptr,
-                               BOOL shown = FALSE)
-            : way(how), text(message), reason(refusal), notice(body), noticeShown(shown)
+        explicit SessionEnding(Way how, LPCSTR message = "", int refusal = kCloseNone, const NoticeBody* body = nullptr)
+            : way(how), text(message), reason(refusal), notice(body)
         {
         }
         Way way;
         CString text;              // the close notice's, the refusal's or the notice's
         int reason;                // a refusal's
         const NoticeBody* notice;  // a notice's body
-        BOOL noticeShown;          // the notice shows its box (it did not give way)
     };
     void EndSession(const SessionEnding& ending);
     BOOL DecideEnd(SessionEnd step);

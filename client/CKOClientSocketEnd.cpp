@@ -5,7 +5,8 @@
 // that the game hears with the close notification once that box is answered:
 //
 //   what ends it                          the player reads                              reason
-//   the server's close message            29934 (information)                           0
+//   the server's close message            29934 (information); then the main window is  0
+//                                         asked to close, once the game heard the close
 //   a close notice                        29919 with the server's text                  5
 //   a refusal                             its text                                      1-4, 0
 //   a notice that closes                  its own box; when that said nothing, 29919    5
@@ -14,11 +15,12 @@
 //   the player's own leave                nothing, and no close is told                 -
 //   the connection's end or an error      its message (29900, 29906, 29907, ...)        0
 //
-// Boxes that the session's messages opened before end first, so that the ending box stands
-// alone, and it stays until it is answered: while it stands receiving is held, and what comes
-// meanwhile changes nothing. The connection's end and errors only stop the connection, messages
-// behind it go with the close, and the own leave sends nothing. A close of the connection behind
-// messages that have not been handled yet is ended by the first of them that ends the session.
+// Boxes that the session's messages opened before end first (a kick waits for no box), so that
+// the ending box stands alone, and it stays until it is answered: while it stands receiving is
+// held, and what comes meanwhile changes nothing. The connection's end and errors only stop the
+// connection, messages behind it go with the close, and the own leave sends nothing. A close of
+// the connection behind messages that have not been handled yet is ended by the first of them
+// that ends the session.
 // Thread: the user-interface thread.
 #include <utility>
 
@@ -63,15 +65,13 @@ void CKOClientSocket::EndSession(const SessionEnding& ending)
         break;
     case SessionEnding::kNotice: {
         const NoticeBody& notice = *ending.notice;
-        // One that gave way shows no box, and its link, which wanted its button, stays shut.
-        if (ending.noticeShown)
-            OpenNoticeLink(notice, ShowNoticeBox(notice, ending.text));
+        OpenNoticeLink(notice, ShowNoticeBox(notice, ending.text));
         if (notice.closeFlag) {
             Close();
             m_closeReason = kCloseNotice;
             // One box says why: the notice's own when it showed its text, else the close message
             // with the text, or the server's close message when there is none.
-            const BOOL said = ending.noticeShown && notice.textId != -1 && !ending.text.IsEmpty();
+            const BOOL said = notice.textId != -1 && !ending.text.IsEmpty();
             if (!said && ending.text.IsEmpty())
                 ShowEndingId(29934, MB_ICONINFORMATION);
             else if (!said)
@@ -147,10 +147,7 @@ BOOL CKOClientSocket::TakeOverClose(int error)
         return FALSE;
     }
     const SOCKET handle = m_hSocket;
-    // A notice that waited for a notice's box shows its own at once.
-    const BOOL boxOpen = std::exchange(m_boxMessageOpen, FALSE);
     HandleComplete(std::move(ending));
-    m_boxMessageOpen = boxOpen;
     // One that a reply waiter took leaves the socket open: the session still ends, without a
     // further box, since the connection is gone.
     if (m_hSocket != INVALID_SOCKET && m_hSocket == handle)

@@ -47,10 +47,7 @@ bool EndsSession(const MsgFrame& frame)
     case MSG_CLOSE_NOTICE:
     case MSG_REFUSED:
     case MSG_SERVER_CLOSE: return true;
-    case MSG_NOTICE: {
-        const NoticeBody notice = ReadNoticeBody(frame.Body(), frame.BodyLength());
-        return notice.ok && (notice.closeFlag || notice.quitFlag);
-    }
+    case MSG_NOTICE: return ReadNoticeBody(frame.Body(), frame.BodyLength()).EndsSession();
     default: return false;
     }
 }
@@ -390,25 +387,19 @@ void CKOClientSocket::DropHeld()
     m_heldBytes = 0;
 }
 
-// The first message that ends the session among those waiting for a notice's box (the oldest),
-// the held ones and, behind them, those still in the socket (a reset can come before their read
-// notifications; not behind a stream that broke or a message that memory ran out for, where
-// nothing behind may end the session otherwise). The rest are dropped, as the close drops them;
-// nothing behind a message that cannot be read (an unreadable compressed frame, the transforms
-// message) is looked at, since the session would have ended there. Empty when none ends it, and
-// when nothing can be behind the close (no message held or waiting, no handler holding).
+// The first message that ends the session among the held ones and, behind them, those still in
+// the socket (a reset can come before their read notifications; not behind a stream that broke
+// or a message that memory ran out for, where nothing behind may end the session otherwise).
+// None waits for a notice's box: one that ends the session does so as it comes. The rest are
+// dropped, as the close drops them; nothing behind a message that cannot be read (an unreadable
+// compressed frame, the transforms message) is looked at, since the session would have ended
+// there. Empty when none ends it, and when nothing can be behind the close (no message held or
+// waiting, no handler holding).
 MsgFrame CKOClientSocket::TakeEndingMessage(int error)
 {
     if (m_heldMessages.empty() && m_waitingBoxMessages.empty() && !(IsReceiveHeld() && m_dispatchDepth > 0))
         return {};
     const bool readSocket = error != kErrorBrokenStream && error != kErrorOutOfMemory;
-    const auto waiting = std::find_if(m_waitingBoxMessages.begin(), m_waitingBoxMessages.end(), EndsSession);
-    if (waiting != m_waitingBoxMessages.end()) {
-        MsgFrame ending = std::move(*waiting);
-        m_waitingBoxMessages.clear();
-        DropHeld();
-        return ending;
-    }
     std::deque<MsgFrame> held = std::move(m_heldMessages);
     DropHeld();
     bool readable = true;

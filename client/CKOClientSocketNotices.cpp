@@ -46,13 +46,15 @@ CString NoticeText(const NoticeBody& notice)
     return CString(converted.data());
 }
 
-// A question, and a notice with a text; a notice without one (or too short to read) opens none.
-bool OpensBox(const MsgHeader* message)
+// A question, and a notice with a text that leaves the session on, wait for a box that stands. A
+// notice without a text (or too short to read) opens no box, and one that closes or quits ends
+// the session: the boxes that stand end with it.
+bool WaitsForBox(const MsgHeader* message)
 {
     if (message->id == MSG_QUESTION)
         return true;
     const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
-    return notice.ok && notice.textId != -1;
+    return notice.ok && notice.textId != -1 && !notice.EndsSession();
 }
 
 }  // namespace
@@ -70,10 +72,11 @@ void CKOClientSocket::OnQuestion(MsgHeader* message) { RunBoxMessage(message); }
 
 // Notices and questions keep receiving on while their box stands, so the next one arrives
 // inside that box: one that opens a box waits for it instead of opening a box on top of it;
-// a notice that opens none has nothing to wait for, and its link, close and quit act at once.
+// a notice that opens none has nothing to wait for, and its link acts at once. A notice that
+// closes or quits waits for nothing: it ends the session now, whatever box stands.
 void CKOClientSocket::RunBoxMessage(MsgHeader* message)
 {
-    if (!OpensBox(message)) {
+    if (!WaitsForBox(message)) {
         if (message->id == MSG_NOTICE)
             ShowNotice(message);
         return;
@@ -115,16 +118,12 @@ void CKOClientSocket::KeepBoxMessage(const MsgHeader* message)
     }
 }
 
-// What gives way is never shown: a question is answered as its box's time-out would answer;
-// a notice still closes or quits as it asks (its link, which wanted its button, stays shut).
+// What gives way is never shown: a question is answered as its box's time-out would answer; a
+// notice, which never ends the session here, is dropped (its link wanted its button).
 void CKOClientSocket::AnswerUnasked(const MsgHeader* message)
 {
-    if (message->id == MSG_NOTICE) {
-        const NoticeBody notice = ReadNoticeBody(MsgBody(message), message->length);
-        if (notice.ok && (notice.closeFlag || notice.quitFlag))
-            EndSession(SessionEnding(SessionEnding::kNotice, NoticeText(notice), kCloseNone, &notice, FALSE));
+    if (message->id == MSG_NOTICE)
         return;
-    }
     const QuestionBody question = ReadQuestionBody(MsgBody(message), message->length);
     if (!question.ok)
         return;
@@ -142,8 +141,8 @@ void CKOClientSocket::ShowNotice(MsgHeader* message)
     if (!notice.ok)
         return;
     const CString text = NoticeText(notice);
-    if (notice.closeFlag || notice.quitFlag)
-        EndSession(SessionEnding(SessionEnding::kNotice, text, kCloseNone, &notice, TRUE));
+    if (notice.EndsSession())
+        EndSession(SessionEnding(SessionEnding::kNotice, text, kCloseNone, &notice));
     else
         OpenNoticeLink(notice, ShowNoticeBox(notice, text));
 }

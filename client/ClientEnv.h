@@ -90,7 +90,8 @@ void ReadSkinPair(LPCSTR section, LPCSTR key, int* first, int* second, LPCSTR in
 CString FitTextWithEllipsis(HDC dc, LPCSTR text, int width, int margin);
 
 BOOL IsMainWindowVisible();
-// Sends WM_CLOSE to the current thread's main window, when it has one.
+// Sends WM_CLOSE to the current thread's main window, when it has one and no WM_CLOSE waits in
+// its queue already.
 void CloseMainWindow();
 
 // The fixed file version of a file's version resource: major << 16 | minor into high,

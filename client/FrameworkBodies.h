@@ -37,6 +37,8 @@ struct NoticeBody {
     std::string_view text;
     std::string_view link;
     DWORD codePage = kNoticeDefaultCodePage;
+    // A notice that closes or quits ends the session.
+    bool EndsSession() const { return ok && (closeFlag != 0 || quitFlag != 0); }
 };
 NoticeBody ReadNoticeBody(const BYTE* body, size_t length);
 

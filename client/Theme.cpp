@@ -146,6 +146,12 @@ BOOL IsMainWindowVisible()
 void CloseMainWindow()
 {
     CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd())
-        ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    if (!main || !main->GetSafeHwnd())
+        return;
+    // A close request that waits already (the game's close notification posts one) closes it:
+    // the window is asked once.
+    MSG waiting;
+    if (::PeekMessageA(&waiting, main->GetSafeHwnd(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
+        return;
+    ::SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
 }

@@ -322,7 +322,11 @@ int CGameServer::Run(DWORD maxMs)
         FD_ZERO(&readable);
         if (listener != INVALID_SOCKET && connections.size() < size_t(kMaxConnections))
             FD_SET(listener, &readable);
-        for (const auto& c : connections) FD_SET(c->socket, &readable);
+        // One that the server ended itself (a command, a failed write) has no socket left: it
+        // goes below, with the rest that are closing.
+        for (const auto& c : connections)
+            if (!c->closing)
+                FD_SET(c->socket, &readable);
         timeval wait = {0, LONG(kPollMs * 1000)};
         if (readable.fd_count == 0) {
             Sleep(kPollMs);

@@ -1,14 +1,15 @@
 // The main dialog's frame in-process, through its real first initialisation over the built
 // skin and the stand-in chat and avatar controls: the chat's start and the avatars, each
 // second's avatar copies and the start text, the routing of keys, the size commands with the
-// display switch, activation, and the closes with the refusal of a running round and the own
-// leave that cannot go.
+// display switch, activation, and the closes with the refusal of a running round, the own
+// leave that cannot go and the close request that waits when the session ends.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CaptureLoss.h"
@@ -20,6 +21,7 @@
 #include "OnlineTable.h"
 #include "SocketFixture.h"
 #include "StandInControls.h"
+#include "WireSamples.h"
 #include "Zuriz.h"
 #include "ZurizDlg.h"
 
@@ -51,7 +53,8 @@ std::vector<std::string> ChatIds(const std::vector<std::string>& calls)
     return ids;
 }
 
-// Records the game keys that reach the dialog and answers with a chosen result.
+// Records the game keys that reach the dialog and answers with a chosen result, and counts the
+// close requests.
 class KeyDialog : public CZurizDlg {
 public:
     struct Key {
@@ -60,6 +63,7 @@ public:
     };
     std::vector<Key> keys;
     LRESULT answer = 0;
+    int closeRequests = 0;
 
 protected:
     LRESULT RecordKey(WPARAM key, LPARAM lParam)
@@ -67,11 +71,17 @@ protected:
         keys.push_back({key, lParam});
         return answer;
     }
+    void OnClose()
+    {
+        ++closeRequests;
+        CZurizDlg::OnClose();
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(KeyDialog, CZurizDlg)
     ON_MESSAGE(WM_GAME_KEY, RecordKey)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 class ZurizDlgFrame : public MainDialogTest<KeyDialog> {
@@ -421,6 +431,61 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
         dialog.DestroyWindow();
     }
     theApp.m_socket.m_ownExit = FALSE;
+}
+
+// A close request that waits when a message ends the session (the player pressed exit just
+// before it) comes inside that message's box: during a round it opens no refusal over the box
+// nor after it, says no goodbye, and the game ends once the box is answered, asked to close once
+// by the end besides the player's own request.
+TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
+{
+    ASSERT_TRUE(AfxSocketInit());
+    CZurizSocket& socket = theApp.m_socket;
+    if (socket.m_handlerCount == 0)
+        theApp.m_sink.RegisterHandlers();
+    const BOOL showErrors = std::exchange(socket.m_showErrors, TRUE);
+    CString bye;
+    bye.Format(GameText(29919).c_str(), "bye");
+    struct Case {
+        const char* what;
+        Bytes message;
+        std::string reads;
+    };
+    const Case cases[] = {
+        {"a close notice", WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")), std::string(bye)},
+        {"the server's close", WireMessage(MSG_SERVER_CLOSE, 0, {}), GameText(29934)},
+        {"a kick", WireMessage(MSG_NOTICE, 0, NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("out"))), "out"},
+        {"a refusal", WireMessage(MSG_REFUSED, 2, {}), GameText(29917)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Listener server;
+        ASSERT_TRUE(socket.ConnectServer("127.0.0.1", server.Port(), TRUE));
+        const SOCKET peer = server.Accept();
+        ASSERT_NE(peer, INVALID_SOCKET);
+        theApp.m_gaming = 1;
+        theApp.m_sink.m_closing = 0;
+        MessageBoxRecorder::Texts().clear();
+        KeyDialog& dialog = Open();
+        theApp.m_pMainWnd = &dialog;
+        MessageBoxRecorder::WhileShown() = [] { PumpFor(200); };
+        dialog.PostMessage(WM_CLOSE);
+        Bytes message = c.message;
+        socket.OnMessage(reinterpret_cast<MsgHeader*>(message.data()));
+        PumpFor(100);
+        MessageBoxRecorder::WhileShown() = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        EXPECT_EQ(MessageBoxRecorder::Texts(), std::vector<std::string>{c.reads});
+        EXPECT_FALSE(dialog.IsWindowVisible());
+        EXPECT_EQ(dialog.closeRequests, 2);
+        EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(theApp.m_sink.m_closing, 1);
+        EXPECT_EQ(ReadToClose(peer, 5000), "");
+        dialog.DestroyWindow();
+    }
+    socket.m_showErrors = showErrors;
+    theApp.m_gaming = 0;
+    theApp.m_sink.m_closing = 0;
 }
 
 }  // namespace

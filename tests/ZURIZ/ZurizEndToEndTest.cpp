@@ -68,6 +68,27 @@ protected:
         return main;
     }
 
+    // A new server and the game logged in to it: its main window, or NULL.
+    HWND StartSession()
+    {
+        server_ = std::make_unique<ServerRun>(1, 120000);
+        if (!server_->opened)
+            return nullptr;
+        StartLobby();
+        const HWND main = WaitForMainWindow();
+        return main && server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs) ? main : nullptr;
+    }
+
+    // The box stands alone beside the main window, and once it is pressed the game ends.
+    void ExpectAloneAndPressedToTheEnd(HWND box, HWND main)
+    {
+        for (HWND dialog : FindDialogs(gameProcess_))
+            EXPECT_TRUE(dialog == box || dialog == main) << DialogText(dialog);
+        EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
+        EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
+        EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
+    }
+
     std::string Log() { return ReadFileText(game_ / "dglog.txt"); }
 
     std::unique_ptr<ServerRun> server_ = std::make_unique<ServerRun>(1, 120000);
@@ -238,7 +259,8 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
     };
     std::vector<Case> cases;
     std::vector<ServerFrame> notices;
-    for (int i = 0; i < 50; ++i) notices.push_back(Notice("notice number " + std::to_string(i)));
+    // Joined by appending: GCC 12 warns falsely on "literal" + string here.
+    for (int i = 0; i < 50; ++i) notices.push_back(Notice(std::string("notice number ").append(std::to_string(i))));
     cases.push_back({"fifty notices, then a close", notices, "notice number", ConnectionEnd::Close});
     cases.push_back({"a shown message without a time-out, then a reset",
                      {{MSG_SHOW_MESSAGE, 0, Words({0, MB_OK, 0}) + "a shown message" + '\0'}},
@@ -252,11 +274,7 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
                      ConnectionEnd::HalfClose});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server_ = std::make_unique<ServerRun>(1, 120000);
-        ASSERT_TRUE(server_->opened);
-        StartLobby();
-        ASSERT_NE(WaitForMainWindow(), nullptr);
-        ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
+        ASSERT_NE(StartSession(), nullptr);
         server_->server.Push(0, c.frames);
         ASSERT_NE(WaitForDialogWith(c.boxText, kWaitMs, gameProcess_), nullptr);
         server_->server.EndConnection(0, c.how);
@@ -280,12 +298,8 @@ TEST_F(EndToEnd, TheServersCloseStandsUntilAnsweredAndTheGameThenEndsByItself)
     const std::string closed = ResourceText(29934), lost = ResourceText(29900);
     for (const bool duringARound : {false, true}) {
         SCOPED_TRACE(duringARound ? "during a round" : "between rounds");
-        server_ = std::make_unique<ServerRun>(1, 120000);
-        ASSERT_TRUE(server_->opened);
-        StartLobby();
-        const HWND main = WaitForMainWindow();
+        const HWND main = StartSession();
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
         if (duringARound) {
             server_->server.Push(0, {RoundRuns()});
             // The game asks for the seats of the round that runs; from then on the player's own
@@ -303,11 +317,7 @@ TEST_F(EndToEnd, TheServersCloseStandsUntilAnsweredAndTheGameThenEndsByItself)
         server_->server.EndConnection(0, ConnectionEnd::Close);
         EXPECT_EQ(WaitForDialogWith(lost, 3000, gameProcess_), nullptr);
         EXPECT_TRUE(IsWindowVisible(box));
-        for (HWND dialog : FindDialogs(gameProcess_))
-            EXPECT_TRUE(dialog == box || dialog == main) << DialogText(dialog);
-        EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
-        EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-        EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
+        ExpectAloneAndPressedToTheEnd(box, main);
         EndLeftovers({game_.path});  // a game that did not end leaves the next case alone
     }
 }
@@ -316,18 +326,42 @@ TEST_F(EndToEnd, TheServersCloseStandsUntilAnsweredAndTheGameThenEndsByItself)
 // answers it, and the game then ends.
 TEST_F(EndToEnd, AKicksTextStaysReadableWhenTheStreamThenBreaks)
 {
-    StartLobby();
-    const HWND main = WaitForMainWindow();
+    const HWND main = StartSession();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(server_->server.WaitForId(MSG_LOGIN, 1, kWaitMs));
     server_->server.Push(0, {Notice("you are out", 1)});
     const HWND box = WaitForDialogWith("you are out", kWaitMs, gameProcess_);
     ASSERT_NE(box, nullptr);
     server_->server.PushBytes(0, Words({0x2E001, (16u << 20) + 1}));  // a length no message may have
     EXPECT_EQ(WaitForDialogWith(ResourceText(29906), 3000, gameProcess_), nullptr);
     EXPECT_TRUE(IsWindowVisible(box));
-    for (HWND dialog : FindDialogs(gameProcess_)) EXPECT_TRUE(dialog == box || dialog == main) << DialogText(dialog);
-    EXPECT_TRUE(PressDialogButton(box, FirstButtonId(box)));
-    EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
-    EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
+    ExpectAloneAndPressedToTheEnd(box, main);
+}
+
+// A message that ends the session while a notice's box stands ends that box: the player reads
+// the ending box alone, and the game ends once it is pressed.
+TEST_F(EndToEnd, AMessageThatEndsTheSessionEndsTheNoticeBoxThatStands)
+{
+    std::string bye = ResourceText(29919);  // the close message with the server's text
+    bye.replace(bye.find("%s"), 2, "bye");
+    struct Case {
+        const char* what;
+        std::vector<ServerFrame> ending;
+        std::string reads;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a close notice", {{MSG_CLOSE_NOTICE, 0, std::string("bye", 4)}}, bye});
+    cases.push_back({"a kick", {Notice("you are out", 1)}, "you are out"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND main = StartSession();
+        ASSERT_NE(main, nullptr);
+        server_->server.Push(0, {Notice("a notice that stands")});
+        const HWND standing = WaitForDialogWith("a notice that stands", kWaitMs, gameProcess_);
+        ASSERT_NE(standing, nullptr);
+        server_->server.Push(0, c.ending);
+        const HWND box = WaitForDialogWith(c.reads, kWaitMs, gameProcess_);
+        ASSERT_NE(box, nullptr);
+        ExpectAloneAndPressedToTheEnd(box, main);
+        EndLeftovers({game_.path});  // a game that did not end leaves the next case alone
+    }
 }

@@ -389,8 +389,8 @@ std::string WithEnd(const char* text) { return std::string(text, std::strlen(tex
 // A peer query holds receiving for its box's ten seconds; a close behind the round's messages
 // that wait for it still ends the session while it stands. The first of them that ends the
 // session ends it, with its own message and reason, and the game hears of it once, before its
-// main window is told to close (a server close's window close too), so that a round that runs
-// does not refuse it.
+// main window is asked to close, once (a server close too), so that a round that runs does not
+// refuse it.
 TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
 {
     LaunchRecord record = {};
@@ -457,14 +457,14 @@ TEST_F(PeerQuery, ACloseBehindHeldMessagesEndsTheSessionWhileTheQueryStands)
                 ++windowCloses;
                 EXPECT_EQ(seen.closing, 1);
             }
-            EXPECT_GE(windowCloses, 1u);
+            EXPECT_EQ(windowCloses, 1u);
         }
     }
 }
 
 // What follows the box of a message that ends the session changes nothing for the game: the box
 // stands alone and the game is not told meanwhile; once it is answered the game hears that
-// message's reason, once, and its main window closes without asking.
+// message's reason, once, and its main window is asked to close, once, after that.
 TEST_F(PeerQuery, WhatFollowsTheBoxOfAMessageThatEndsTheSessionChangesNothing)
 {
     LaunchRecord record = {};
@@ -518,9 +518,11 @@ TEST_F(PeerQuery, WhatFollowsTheBoxOfAMessageThatEndsTheSessionChangesNothing)
         EXPECT_EQ(query_.m_hSocket, INVALID_SOCKET);
         EXPECT_EQ(theApp.m_sink.m_closing, 1);
         PumpFor(50);  // the close request that the sink posted
-        bool windowClosed = false;
-        for (const Seen& seen : g_seen) windowClosed = windowClosed || seen.msg == WM_CLOSE;
-        EXPECT_TRUE(windowClosed);
+        std::vector<int> closingWhenAsked;
+        for (const Seen& seen : g_seen)
+            if (seen.msg == WM_CLOSE)
+                closingWhenAsked.push_back(seen.closing);
+        EXPECT_EQ(closingWhenAsked, std::vector<int>{1});
     }
 }
 

@@ -1,8 +1,9 @@
 // How a session ends, as one table: each way it ends, with what stands when it comes and what
 // follows it, gives what the player reads (every box, in order), the close reason that the game
-// hears with its one close notification, and whether the main window is asked to close. The
-// first end decides: what follows it neither replaces its box, nor opens one over it, nor tells
-// the game while it stands.
+// hears with its one close notification, and whether the main window is asked to close (after
+// the game heard the close). The first end decides, whatever box stands when it comes: what
+// follows it neither replaces its box, nor opens one over it, nor tells the game while it stands,
+// and the own leave after it sends nothing.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ enum class Stands {
     kShownMessage,  // a shown message's box, which holds receiving
     kPeerQuery,     // another seat's question: the game's handler holds receiving while it stands
     kNoticeBox,     // a notice's box, receiving on
+    kQuestion,      // the server's question, receiving on
 };
 
 // What ends the session.
@@ -39,7 +41,17 @@ enum class Way {
 };
 
 // What comes after it.
-enum class Follow { kHalfClose, kReset, kBrokenStream, kTransforms, kTimeOut, kCloseNotice, kServerClose, kOwnLeave };
+enum class Follow {
+    kHalfClose,
+    kReset,
+    kBrokenStream,
+    kTransforms,
+    kTimeOut,
+    kCloseNotice,
+    kServerClose,
+    kRefusal,
+    kOwnLeave,
+};
 
 struct Row {
     Stands stands;
@@ -59,6 +71,7 @@ std::string StandsName(Stands s)
     case Stands::kShownMessage: return "a shown message";
     case Stands::kPeerQuery: return "a peer query";
     case Stands::kNoticeBox: return "a notice's box";
+    case Stands::kQuestion: return "a question";
     }
     return "?";
 }
@@ -94,6 +107,7 @@ std::string FollowName(Follow f)
     case Follow::kTimeOut: return "send time-out";
     case Follow::kCloseNotice: return "close notice";
     case Follow::kServerClose: return "server close";
+    case Follow::kRefusal: return "refusal";
     case Follow::kOwnLeave: return "own leave";
     }
     return "?";
@@ -133,6 +147,8 @@ protected:
         row_ = &row;
         wayDone_ = followsDone_ = false;
         toldWhileStanding_ = false;
+        toldWhenAsked_.clear();
+        MainWindow::onClose = [this] { toldWhenAsked_.push_back(client_.closes.size()); };
         // The first box after the end came is its box: what follows comes while it stands.
         SessionRecord::eachBox = [this](const ShownBox&) {
             if (wayDone_ && !followsDone_) {
@@ -160,6 +176,7 @@ protected:
         case Stands::kShownMessage:
             return {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("standing")))};
         case Stands::kPeerQuery: return {kPeerQueryId, 0, std::string(1, '\x01')};
+        case Stands::kQuestion: return NoByDefault(7);
         case Stands::kNoticeBox:
         case Stands::kNothing: break;
         }
@@ -253,6 +270,10 @@ protected:
                 server.Push(0, {{MSG_SERVER_CLOSE, 0, ""}});
                 PumpUntil(messageSeen, 5000);
                 break;
+            case Follow::kRefusal:
+                server.Push(0, {{MSG_REFUSED, 2, ""}});
+                PumpUntil(messageSeen, 5000);
+                break;
             case Follow::kOwnLeave: client_.SendLeaveAndClose(); break;
             }
         }
@@ -262,6 +283,7 @@ protected:
     bool wayDone_ = false;
     bool followsDone_ = false;
     bool toldWhileStanding_ = false;
+    std::vector<size_t> toldWhenAsked_;  // the close notifications heard when the main window was asked
     std::unique_ptr<FailingBlocks> starved_;
 };
 
@@ -272,7 +294,7 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
     using F = Follow;
     const std::string closed = IdText(29934), lost = IdText(29900), broken = IdText(29906);
     const std::string bye(Formatted(29919, "bye")), full(Formatted(29920, "full"));
-    const std::string notice0 = "notice 0", standing = "standing", query = "may I?";
+    const std::string notice0 = "notice 0", standing = "standing", query = "may I?", question = "stay?";
     const int kMessage = -1;  // the close notification of a message that ends the session
     const Row rows[] = {
         // The server's close message: its box stays until answered, then the game ends.
@@ -282,6 +304,7 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         {S::kNothing, W::kServerClose, {F::kCloseNotice}, {closed}, kInfo, 0, {kMessage}, 1},
         {S::kNothing, W::kServerClose, {F::kBrokenStream}, {closed}, kInfo, 0, {kMessage}, 1},
         {S::kNothing, W::kServerClose, {F::kTimeOut}, {closed}, kInfo, 0, {kMessage}, 1},
+        {S::kNothing, W::kServerClose, {F::kOwnLeave}, {closed}, kInfo, 0, {kMessage}, 1},
         {S::kNothing, W::kServerClose, {}, {closed}, kInfo, 0, {kMessage}, 1},
         {S::kNoticeBox, W::kServerClose, {F::kHalfClose}, {notice0, closed}, kInfo, 0, {kMessage}, 1},
         {S::kShownMessage, W::kServerClose, {F::kReset}, {standing, closed}, kInfo, 0, {kMessage}, 1},
@@ -291,6 +314,7 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         {S::kNoticeBox, W::kCloseNotice, {}, {notice0, bye}, kStop, 5, {kMessage}, 0},
         {S::kShownMessage, W::kCloseNotice, {F::kReset}, {standing, bye}, kStop, 5, {kMessage}, 0},
         {S::kNothing, W::kRefusal, {F::kReset}, {full}, kStop, 1, {kMessage}, 0},
+        {S::kNothing, W::kRefusal, {F::kOwnLeave}, {full}, kStop, 1, {kMessage}, 0},
         {S::kPeerQuery, W::kRefusal, {F::kHalfClose}, {query, full}, kStop, 1, {kMessage}, 0},
         // A kick: its text stays readable whatever follows, and the game hears reason 5.
         {S::kNothing, W::kKick, {F::kHalfClose}, {"out"}, 0, 5, {kMessage}, 0},
@@ -306,6 +330,21 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         {S::kPeerQuery, W::kKick, {F::kReset}, {query, "out"}, 0, 5, {kMessage}, 0},
         {S::kNothing, W::kQuit, {F::kHalfClose}, {"quit"}, 0, 6, {kMessage}, 0},
         {S::kNothing, W::kQuit, {F::kBrokenStream}, {"quit"}, 0, 6, {kMessage}, 0},
+        {S::kNothing, W::kQuit, {F::kOwnLeave}, {"quit"}, 0, 6, {kMessage}, 0},
+        // A kick or a quit waits for no box that stands: it ends that box and decides, and the
+        // ends that follow it (a close notice, a refusal, the server's close) change nothing.
+        {S::kNoticeBox, W::kKick, {F::kCloseNotice}, {notice0, "out"}, 0, 5, {kMessage}, 0},
+        {S::kNoticeBox, W::kKick, {F::kRefusal}, {notice0, "out"}, 0, 5, {kMessage}, 0},
+        {S::kNoticeBox, W::kKick, {F::kServerClose}, {notice0, "out"}, 0, 5, {kMessage}, 0},
+        {S::kNoticeBox, W::kQuit, {F::kServerClose}, {notice0, "quit"}, 0, 6, {kMessage}, 0},
+        {S::kNoticeBox, W::kEmptyKick, {F::kCloseNotice}, {notice0, "", closed}, kInfo, 5, {kMessage}, 0},
+        {S::kQuestion, W::kKick, {F::kCloseNotice}, {question, "out"}, 0, 5, {kMessage}, 0},
+        {S::kQuestion, W::kKick, {F::kServerClose}, {question, "out"}, 0, 5, {kMessage}, 0},
+        {S::kQuestion, W::kKick, {F::kHalfClose}, {question, "out"}, 0, 5, {kMessage}, 0},
+        {S::kQuestion, W::kQuit, {F::kRefusal}, {question, "quit"}, 0, 6, {kMessage}, 0},
+        // Held behind a box that holds receiving, the first of them decides all the same.
+        {S::kShownMessage, W::kKick, {F::kCloseNotice, F::kHalfClose}, {standing, "out"}, 0, 5, {kMessage}, 0},
+        {S::kShownMessage, W::kCloseNotice, {F::kServerClose, F::kReset}, {standing, bye}, kStop, 5, {kMessage}, 0},
         // A kick that said nothing: the server's close message says why, with its icon.
         {S::kNothing, W::kEmptyKick, {}, {"", closed}, kInfo, 5, {kMessage}, 0},
         {S::kNothing, W::kEmptyKick, {F::kReset}, {"", closed}, kInfo, 5, {kMessage}, 0},
@@ -351,6 +390,13 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         }
         EXPECT_FALSE(toldWhileStanding_);
         EXPECT_EQ(MainWindow::closes, row.windowCloses);
+        // Asked once the game heard the close, so that a round that runs does not refuse.
+        EXPECT_EQ(toldWhenAsked_, std::vector<size_t>(size_t(row.windowCloses), row.told.size()));
+        // The wire, once the server has read the whole connection: the own leave says goodbye
+        // once, and nothing after another end does; no box that ended with the session answered.
+        ASSERT_TRUE(run_->Ended());
+        EXPECT_EQ(ReceivedOf(MSG_LEAVE).size(), row.way == W::kOwnLeave ? 1u : 0u);
+        EXPECT_TRUE(ReceivedOf(MSG_ANSWER).empty());
     }
 }
 

@@ -2,14 +2,15 @@
 // for the game's dialog, a logged-in session with receiving on, and the notices and questions
 // that they send.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SessionFixture.h"
 
-// A visible top-level window that counts the WM_CLOSE it is sent, as the application's main
-// window while it lives.
+// A visible top-level window that counts the WM_CLOSE it is sent (and runs onClose for each), as
+// the application's main window while it lives.
 class MainWindow {
 public:
     explicit MainWindow(CWinApp& app) : app_(app)
@@ -24,20 +25,25 @@ public:
         wnd_.Attach(hwnd_);
         app_.m_pMainWnd = &wnd_;
         closes = 0;
+        onClose = nullptr;
     }
     ~MainWindow()
     {
+        onClose = nullptr;
         app_.m_pMainWnd = nullptr;
         wnd_.Detach();
         ::DestroyWindow(hwnd_);
     }
     inline static int closes = 0;
+    inline static std::function<void()> onClose;
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_CLOSE) {
             ++closes;
+            if (onClose)
+                onClose();
             return 0;
         }
         return ::DefWindowProcA(hwnd, message, wParam, lParam);

@@ -87,9 +87,9 @@ TEST_F(SessionMessages, NoticesShowOpenAndClose)
 }
 
 // Only what opens a box waits for the box that stands, at most eight of them; what opens none
-// acts at once, and a notice that gives way still ends the session when it asks to. Each end
-// goes through the close notification, the close with the close notice's message, or the
-// server's close message when the notice has no text.
+// acts at once, and so does a notice that closes or quits, whatever box stands. Each end goes
+// through the close notification, with the notice's own box, or the server's close message
+// when the notice has no text.
 TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
 {
     const std::string closed = IdText(29934);
@@ -111,16 +111,16 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
          CKOClientSocket::kCloseServerQuit,
          {0},
          {"notice 0"}},
-        {"close flag, the oldest of nine waiting",
+        {"close flag, a box behind a box, eight more behind it",
          StandingBoxThen(BoxNotice(1, 1, 0), 2, 9),
          CKOClientSocket::kCloseNotice,
          {},
-         {"notice 0", std::string(Formatted(29919, "notice 1"))}},
-        {"quit flag, the oldest of nine waiting",
+         {"notice 0", "notice 1"}},
+        {"quit flag, a box behind a box, eight more behind it",
          StandingBoxThen(BoxNotice(1, 0, 1), 2, 9),
          CKOClientSocket::kCloseServerQuit,
          {0},
-         {"notice 0"}},
+         {"notice 0", "notice 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +139,7 @@ TEST_F(SessionMessages, NoticesThatEndTheSessionEndItAtOnce)
 // A notice that closes the session says why in one box that reads whole: its own when it shows
 // its text, else the close message with the text; without a text (an empty box of its own too),
 // the server's close message.
-// (A notice without a box, and one that gives way, are in the table above.)
+// (A notice without a box, and one behind a box, are in the table above.)
 TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
 {
     const std::string closed = IdText(29934);
@@ -155,7 +155,7 @@ TEST_F(SessionMessages, ANoticeThatClosesSaysWhyInOneBox)
         {"its own box, and the quit flag", {BoxNotice(1, 1, 1)}, {0}, {"notice 1"}},
         {"an empty text", {emptyText}, {}, {"", closed}},
         {"a language-file key that is missing", {missingKey}, {}, {"", closed}},
-        {"gave way, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", closed}},
+        {"behind a box, an empty text", StandingBoxThen(emptyText, 2, 9), {}, {"notice 0", "", closed}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -713,22 +713,32 @@ TEST_F(SessionMessages, ACloseBehindTheBoxOfANoticeThatEndsTheSessionIsTheNotice
     }
 }
 
-// A close behind a notice that waits for another notice's box ends the session with it: its
-// box says why, with the close notice's reason, in place of the bare close.
-TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt)
+// A notice that closes behind another notice's box waits for none: its box stands at once, over
+// the other, and the connection's end that follows while it stands changes nothing; answered,
+// it ends the session with the close notice's reason, in place of the bare close.
+TEST_F(SessionMessages, ANoticeThatClosesBehindANoticesBoxEndsTheSessionAtOnce)
 {
     const ConnectionEnd ends[] = {ConnectionEnd::HalfClose, ConnectionEnd::Reset};
     for (const ConnectionEnd end : ends) {
         SCOPED_TRACE(EndName(end));
         Start();
-        SessionRecord::whileShown = [&] {
+        size_t waiting = 1;
+        int notified = -1;
+        SessionRecord::duringNextBox = [&] {      // notice 0's
+            SessionRecord::duringNextBox = [&] {  // the kick's, over it
+                waiting = client_.m_waitingBoxMessages.size();
+                run_->server.EndConnection(0, end);
+                PumpUntil([&] { return client_.closeNotifications > 0; });
+                notified = client_.closeNotifications;
+            };
             run_->server.Push(0, {BoxNotice(1, 1)});
-            EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
-            run_->server.EndConnection(0, end);
             PumpUntil([&] { return !client_.closes.empty(); });
         };
         run_->server.Push(0, {BoxNotice(0)});
         ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
+        EXPECT_EQ(waiting, 0u);
+        EXPECT_EQ(notified, 1);  // the connection's end, taken over while the kick's box stood
+        EXPECT_EQ(SessionRecord::deepest, 2);
         EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
         EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"notice 0", "notice 1"}));
         EXPECT_EQ(client_.closes, std::vector<int>{-1});
@@ -736,10 +746,10 @@ TEST_F(SessionMessages, ACloseBehindAWaitingNoticeThatClosesEndsTheSessionWithIt
     }
 }
 
-// Behind a notice that waits for another notice's box, messages still in the socket when the
-// peer's reset is told. The reset ends the session with the waiting notice, whose box stands:
-// what comes behind it goes with the close, none of it shown, and a stream that breaks behind it
-// ends nothing under it: answered, it ends the session with the notice's reason.
+// Behind a notice that closes, over another notice's box, messages come while its box stands,
+// and then the peer's reset is told: what comes behind it goes with the close, none of it
+// shown, and a stream that breaks behind it ends nothing under it: answered, it ends the session
+// with the notice's reason.
 TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWithIt)
 {
     const ServerFrame shown = {MSG_SHOW_MESSAGE, 0, AsString(Concat(Words({0, MB_OK, 0}), TextBytes("hi")))};
@@ -764,25 +774,23 @@ TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWit
         size_t heldWhileStanding = 0;
         bool endedWhileStanding = false;
         SessionRecord::whileShown = [&] {
-            run_->server.Push(0, {BoxNotice(1, 1)});
-            EXPECT_TRUE(PumpUntil([&] { return client_.m_waitingBoxMessages.size() == 1; }));
-            // Unread when the reset is told: nothing is pumped until then.
-            run_->server.PushBytes(0, AsString(c.behind));
-            EXPECT_TRUE(WaitWithoutPumping([&] { return client_.BytesAvailable() >= int(c.behind.size()); }, 5000));
-            SessionRecord::duringNextBox = [&] {  // the waiting notice's box
+            SessionRecord::duringNextBox = [&] {  // the closing notice's box
+                run_->server.PushBytes(0, AsString(c.behind));
                 // Until what came behind it is held, or dispatched, or has broken the stream, or
                 // the session is over.
                 const int notified = client_.closeNotifications;
                 settled = PumpUntil(
                     [&] {
                         return (c.held > 0 && client_.m_heldMessages.size() == c.held) || !client_.closes.empty() ||
-                               client_.dispatched.size() > before + 3 || client_.closeNotifications > notified;
+                               client_.dispatched.size() > before + 2 || client_.closeNotifications > notified;
                     },
                     5000);
+                client_.OnClose(WSAECONNRESET);  // as the class library tells the peer's reset
                 heldWhileStanding = client_.m_heldMessages.size();
                 endedWhileStanding = !client_.closes.empty();
             };
-            client_.OnClose(WSAECONNRESET);  // as the class library tells the peer's reset
+            run_->server.Push(0, {BoxNotice(1, 1)});
+            PumpUntil([&] { return !client_.closes.empty(); });
         };
         run_->server.Push(0, {BoxNotice(0)});
         ASSERT_TRUE(PumpUntil([&] { return !client_.closes.empty(); }));
@@ -792,8 +800,8 @@ TEST_F(SessionMessages, WhatComesBehindANoticeThatEndsTheSessionForACloseGoesWit
         EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
         EXPECT_EQ(client_.closes, c.closes);
         EXPECT_EQ(ShownTexts(), c.shown);
-        // The two notices: the waiting one when it came and when it ran.
-        EXPECT_EQ(client_.dispatched.size(), before + 3);
+        // The two notices, and nothing of what came behind the second.
+        EXPECT_EQ(client_.dispatched.size(), before + 2);
     }
 }
 

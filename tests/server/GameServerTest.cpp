@@ -144,6 +144,23 @@ TEST(GameServer, LeaveClosesAndTheLoopEndsWhenEveryoneHasGone)
     EXPECT_EQ(run.done.get(), 2);
 }
 
+// A connection that the server ends itself is gone as one that left: with it the last, the loop
+// ends, however the client holds its side.
+TEST(GameServer, TheLoopEndsWhenItEndsTheLastConnectionItself)
+{
+    for (const ConnectionEnd how : {ConnectionEnd::Close, ConnectionEnd::Reset}) {
+        SCOPED_TRACE(how == ConnectionEnd::Close ? "close" : "reset");
+        ServerRun run(1);
+        TestClient alice(run.server.Port());
+        ASSERT_TRUE(alice.Login("alice", 0));
+        ASSERT_FALSE(alice.Next(kWaitMs).Empty());
+        run.server.EndConnection(0, how);
+        EXPECT_TRUE(alice.ClosedByPeer(kWaitMs));
+        ASSERT_TRUE(run.Ended());
+        EXPECT_EQ(run.done.get(), 1);
+    }
+}
+
 TEST(GameServer, LoopEndsAfterItsTimeWithoutPlayers)
 {
     ServerRun run(1, 200);
