@@ -83,7 +83,8 @@ create_prefix >/dev/null || fail "create_prefix: the stand-in prefix was not mad
 [ "$(cat "$WINEPREFIX/.update-timestamp")" = disable ] ||
   fail "create_prefix: Wine's own update is not turned off ('$(cat "$WINEPREFIX/.update-timestamp")')"
 copy=$work/copy
-WINEPREFIX=$copy copy_prefix "$WINEPREFIX" >/dev/null || fail "copy_prefix: the copy was not made"
+# Named from the folder the caller is in.
+(cd "$work" && WINEPREFIX=copy copy_prefix source >/dev/null) || fail "copy_prefix: the copy was not made"
 diff -r --no-dereference "$WINEPREFIX" "$copy" >/dev/null || fail "copy_prefix: the copy differs from its source"
 for entry in "${files[@]}"; do
   IFS='|' read -r what path kind shared <<<"$entry"

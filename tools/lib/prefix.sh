@@ -140,7 +140,9 @@ REG
 # other file copied. All is linked first, and each file that is no module is then copied over
 # its link, which leaves source's file as it was.
 link_prefix() {
-  local source=$1 copy=$2 lists status=0
+  local source=$1 copy lists status=0
+  # Named from source's folder below.
+  copy=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") || return 1
   lists=$(mktemp -d) || return 1
   # A file left out of the own list by a failing step would stay linked: each step must succeed.
   prefix_modules "$source" >"$lists/modules" &&
