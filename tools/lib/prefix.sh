@@ -160,16 +160,19 @@ link_prefix() {
 # shared_files prefix...: each file of these prefixes that has more than one link, as "inode,
 # size, modification time, MD5 sum, path", tab-separated, one a line. Each inode is read once.
 shared_files() {
-  local list sums status=0
-  list=$(mktemp) && sums=$(mktemp) || return 1
-  find "$@" -type f -links +1 -printf '%i\t%s\t%T@\t%p\n' >"$list" &&
-    awk -F'\t' '!seen[$1]++ { print $4 }' "$list" | xargs -r -d '\n' -P "$(nproc)" -n 100 md5sum >"$sums" || status=1
+  local lists status=0
+  lists=$(mktemp -d) || return 1
+  # The sums are taken in parallel, each batch into a file of its own: lines that several
+  # processes write into one file can interleave.
+  find "$@" -type f -links +1 -printf '%i\t%s\t%T@\t%p\n' >"$lists/files" &&
+    awk -F'\t' '!seen[$1]++ { print $4 }' "$lists/files" |
+    xargs -r -d '\n' -P "$(nproc)" -n 100 sh -c 'md5sum "$@" >"$0.$$"' "$lists/sums" || status=1
   # md5sum's lines: the sum, two blanks, the path.
-  [ "$status" -ne 0 ] || ! [ -s "$list" ] ||
+  [ "$status" -ne 0 ] || ! [ -s "$lists/files" ] ||
     awk -F'\t' 'NR == FNR { sum[substr($0, 35)] = substr($0, 1, 32); next }
       !($1 in first) { first[$1] = $4 }
-      { print $1 FS $2 FS $3 FS sum[first[$1]] FS $4 }' "$sums" "$list" || status=1
-  rm -f "$list" "$sums"
+      { print $1 FS $2 FS $3 FS sum[first[$1]] FS $4 }' <(cat "$lists"/sums.*) "$lists/files" || status=1
+  rm -rf "$lists"
   return "$status"
 }
 # shared_files_changed record prefix...: the paths in record (shared_files) whose file is still
