@@ -56,7 +56,7 @@ for entry in "${cases[@]}"; do
 done
 out=$(ZURIZ_DEPTH=16 ZURIZ_DESKTOP=1 timeout 20 bash "$work/tools/wine-run" probe.exe 2>&1)
 got_status=$?
-[ "$got_status" -eq 1 ] && [ "$out" = "wine-run: the Wine prefix $work/build/wine-input1 is not made (tools/setup makes it)" ] ||
+[ "$got_status" -eq 1 ] && [ "$out" = "wine-run: the Wine prefix $work/build/wine-input1 is not made (tools/test makes it)" ] ||
   fail "wine-run, an input desktop whose prefix is not made: status $got_status and '$out'"
 
 ((failures == 0)) && echo "wine env: all as expected" || exit 1

@@ -1,22 +1,35 @@
 # Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
-# virtual desktop unless ZURIZ_NO_DESKTOP is set, no crash dialog), and copy_prefix makes it a
-# copy of one so made. Needs wine-env.sh and
-# i686.sh. The prefix is made once, single-threaded: parallel tests racing to create it fail.
+# virtual desktop, no crash dialog), and copy_prefix makes it a copy of one so made, sharing with
+# it the files that Wine never writes; shared_files and shared_files_changed tell whether any of
+# those changed. Needs wine-env.sh and i686.sh. The prefix is made once, single-threaded:
+# parallel tests racing to create it fail.
 # A prefix whose 32-bit system folder lacks kernel32.dll (made before the 32-bit Wine was
 # installed, or by a wineboot that left it out) starts no i686 program: its ready mark says
 # "wine32" only when that file was there, and where the i686 programs can run, a prefix
 # without that mark or without that file is made again (earlier setups marked prefixes
-# without looking for it). Fails when it cannot make the prefix or the kernel's probe fails.
+# without looking for it). A prefix made by another Wine than the installed one is made again
+# too: Wine's own update of a prefix rewrites the modules in its system folders in place, which
+# every copy shares, so that update is turned off (.update-timestamp says "disable") and
+# .zuriz-wine keeps the time of the wine.inf that the prefix was made from, which is the time
+# Wine's update would compare. Fails when it cannot make the prefix or the kernel's probe fails.
+wine_inf=/usr/share/wine/wine.inf
 create_prefix() {
-  local kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
+  local kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" wine
+  wine=$(stat -c %Y "$wine_inf" 2>/dev/null) || wine=none
   if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
-    if { grep -qx wine32 "$WINEPREFIX/.zuriz-ready" && [ -f "$kernel32" ]; } || ! wine32_installed; then return 0; fi
-    local kernel
-    kernel=$(kernel_32bit) || return 1
-    [ "$kernel" = runs ] || return 0
-    echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files"
+    if [ "$(cat "$WINEPREFIX/.zuriz-wine" 2>/dev/null)" != "$wine" ]; then
+      echo "setup: the Wine prefix $WINEPREFIX was made by another Wine than this one"
+    elif { grep -qx wine32 "$WINEPREFIX/.zuriz-ready" && [ -f "$kernel32" ]; } || ! wine32_installed; then
+      return 0
+    else
+      local kernel
+      kernel=$(kernel_32bit) || return 1
+      [ "$kernel" = runs ] || return 0
+      echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files"
+    fi
   fi
   echo "setup: creating the Wine prefix $WINEPREFIX"
+  # Made anew, never over the old files: its copies still hold the old modules (copy_prefix).
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   # No Mono or Gecko installer dialogs: nothing here uses them.
@@ -27,19 +40,13 @@ create_prefix() {
     return 1
   fi
   wineserver -w
-  local reg="$WINEPREFIX/zuriz-setup.reg"
-  # regedit reads UTF-16 files, which carries the Chinese font name through unchanged.
-  {
-    printf 'Windows Registry Editor Version 5.00\n\n'
-    [ -n "${ZURIZ_NO_DESKTOP:-}" ] || cat <<'REG'
+  prefix_settings <<'REG'
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
 "Desktop"="Default"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1024x768"
 
-REG
-    cat <<'REG'
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "宋体"="WenQuanYi Micro Hei"
 "SimSun"="WenQuanYi Micro Hei"
@@ -47,9 +54,8 @@ REG
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
-  } | iconv -f UTF-8 -t UTF-16 >"$reg"
-  zuriz_wine regedit /S "$reg" >/dev/null 2>&1
-  wineserver -w
+  echo disable >"$WINEPREFIX/.update-timestamp"
+  echo "$wine" >"$WINEPREFIX/.zuriz-wine"
   if wine32_installed && [ -f "$kernel32" ]; then
     echo wine32 >"$WINEPREFIX/.zuriz-ready"
   else
@@ -60,21 +66,130 @@ REG
   fi
 }
 
-# copy_prefix source: makes $WINEPREFIX a copy of the made prefix source, which is far quicker
-# than making it, and makes it again whenever source was made after it or its ready mark says
-# otherwise. The caller holds both prefixes' locks. The copy is written whole beside the old one
-# and then takes its place.
+# prefix_settings: writes the registry entries on standard input into $WINEPREFIX with regedit,
+# and waits for its wineserver. regedit reads UTF-16 files, which carries the Chinese font name
+# through unchanged.
+prefix_settings() {
+  local reg="$WINEPREFIX/zuriz-setup.reg"
+  { printf 'Windows Registry Editor Version 5.00\n\n'; cat; } | iconv -f UTF-8 -t UTF-16 >"$reg" || return 1
+  zuriz_wine regedit /S "$reg" >/dev/null 2>&1
+  wineserver -w
+}
+
+# prefix_modules prefix: the modules that Wine installed into the prefix from its own library
+# folder (builtin DLLs and programs, marked "Wine builtin DLL" right after their DOS header), as
+# paths from the prefix ("./drive_c/..."), one a line. Only wineboot writes them, when it makes
+# the prefix or updates it; Wine loads its builtins from its library folder and no program here
+# writes them (tools/test checks that, and a tools/play round was seen to leave every file under
+# drive_c as it was). Nothing under drive_c/users is one, whatever it holds.
+prefix_modules() {
+  [ -d "$1/drive_c" ] || return 0
+  (cd "$1" && find ./drive_c -path ./drive_c/users -prune -o -type f -print0 |
+    { LC_ALL=C xargs -0 -r grep -HobUaF -m1 'Wine builtin DLL' || true; } |
+    sed -n 's/^\(.*\):64:Wine builtin DLL$/\1/p')
+}
+
+# copy_prefix source [--no-desktop]: makes $WINEPREFIX a copy of the made prefix source, which
+# is far quicker than making it, and makes it again whenever source was made after it or its
+# ready mark says otherwise. The copy's modules (prefix_modules) are hard links to source's, so
+# that every copy holds only its own registry, user folders and the few other files; a source
+# made again is made anew (create_prefix), so a copy's links keep the modules it was made with
+# until it is made again itself. --no-desktop removes the virtual desktop from the copy, whose
+# programs then open their windows on the display itself. The caller holds both prefixes' locks.
+# The copy is written whole beside the old one and then takes its place.
 copy_prefix() {
-  local source=$1 mark=$1/.zuriz-ready
+  local source=$1 desktop=${2:-} mark=$1/.zuriz-ready new=$WINEPREFIX.new
   [ -f "$mark" ] || { echo "setup: the Wine prefix $source is not made, so it cannot be copied" >&2; return 1; }
   if [ -f "$WINEPREFIX/.zuriz-ready" ] && ! [ "$mark" -nt "$WINEPREFIX/.zuriz-ready" ] &&
      cmp -s "$mark" "$WINEPREFIX/.zuriz-ready"; then
     return 0
   fi
   echo "setup: copying the Wine prefix $source to $WINEPREFIX"
-  rm -rf "$WINEPREFIX.new" "$WINEPREFIX.old"
-  cp -a "$source" "$WINEPREFIX.new" || { rm -rf "$WINEPREFIX.new"; return 1; }
+  rm -rf "$new" "$WINEPREFIX.old"
+  if ! link_prefix "$source" "$new" || { [ "$desktop" = --no-desktop ] && ! WINEPREFIX=$new remove_desktop; }; then
+    rm -rf "$new"
+    return 1
+  fi
   if [ -e "$WINEPREFIX" ]; then mv "$WINEPREFIX" "$WINEPREFIX.old"; fi
-  mv "$WINEPREFIX.new" "$WINEPREFIX"
+  mv "$new" "$WINEPREFIX"
   rm -rf "$WINEPREFIX.old"
+}
+
+# make_prefix_copy source copy [--no-desktop]: copy_prefix into copy under both prefixes' locks,
+# the source's first, as tools/setup takes it to make the source.
+make_prefix_copy() {
+  (
+    exec 8>"$1.lock" 9>"$2.lock"
+    flock 8
+    flock 9
+    WINEPREFIX=$2 copy_prefix "$1" "${@:3}"
+  )
+}
+
+# remove_desktop: takes the virtual desktop out of $WINEPREFIX.
+remove_desktop() {
+  prefix_settings <<'REG'
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"=-
+
+[-HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+REG
+}
+
+# link_prefix source copy: copy, a new folder, becomes source with its modules linked and every
+# other file copied. All is linked first, and each file that is no module is then copied over
+# its link, which leaves source's file as it was.
+link_prefix() {
+  local source=$1 copy lists status=0
+  # Named from source's folder below.
+  copy=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") || return 1
+  lists=$(mktemp -d) || return 1
+  # A file left out of the own list by a failing step would stay linked: each step must succeed.
+  prefix_modules "$source" >"$lists/modules" &&
+    (cd "$source" && find . -mindepth 1 ! -type d) >"$lists/all" || status=1
+  if [ "$status" -eq 0 ]; then grep -vxFf "$lists/modules" "$lists/all" >"$lists/own" || [ $? -eq 1 ] || status=1; fi
+  if [ "$status" -eq 0 ]; then
+    # Removed before they are copied: cp keeps a link to a symbolic link in place of copying it.
+    cp -al "$source" "$copy" && (cd "$copy" && xargs -r -d '\n' rm -f <"$lists/own") &&
+      (cd "$source" && xargs -r -d '\n' cp -a --parents -t "$copy" <"$lists/own") || status=1
+  fi
+  rm -rf "$lists"
+  return "$status"
+}
+
+# shared_files prefix...: each file of these prefixes that has more than one link, as "inode,
+# size, modification time, MD5 sum, path", tab-separated, one a line. Each inode is read once.
+shared_files() {
+  local lists status=0
+  lists=$(mktemp -d) || return 1
+  # The sums are taken in parallel, each batch into a file of its own: lines that several
+  # processes write into one file can interleave.
+  find "$@" -type f -links +1 -printf '%i\t%s\t%T@\t%p\n' >"$lists/files" &&
+    awk -F'\t' '!seen[$1]++ { print $4 }' "$lists/files" |
+    xargs -r -d '\n' -P "$(nproc)" -n 100 sh -c 'md5sum "$@" >"$0.$$"' "$lists/sums" || status=1
+  # md5sum's lines: the sum, two blanks, the path.
+  [ "$status" -ne 0 ] || ! [ -s "$lists/files" ] ||
+    awk -F'\t' 'NR == FNR { sum[substr($0, 35)] = substr($0, 1, 32); next }
+      !($1 in first) { first[$1] = $4 }
+      { print $1 FS $2 FS $3 FS sum[first[$1]] FS $4 }' <(cat "$lists"/sums.*) "$lists/files" || status=1
+  rm -rf "$lists"
+  return "$status"
+}
+# shared_files_changed record prefix...: the paths in record (shared_files) whose file is still
+# the same inode with another size, modification time or sum, that is, written in place, one a
+# line; status 1 when there are any, 2 when the files could not be read. A path that now names
+# another file (replaced, not written through) changed no file that another prefix holds.
+shared_files_changed() {
+  local record=$1 now status=0
+  shift
+  [ -s "$record" ] || return 0
+  now=$(mktemp) || return 2
+  shared_files "$@" >"$now" || status=2
+  [ "$status" -ne 0 ] ||
+    awk -F'\t' 'NR == FNR { was[$5] = $0; next }
+      ($5 in was) { split(was[$5], w, FS) }
+      ($5 in was) && w[1] == $1 && (w[2] != $2 || w[3] != $3 || w[4] != $4) { print $5; changed = 1 }
+      END { exit changed }' "$record" "$now" || status=1
+  rm -f "$now"
+  return "$status"
 }

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Copies of a Wine prefix (tools/lib/prefix.sh): a copy shares with its source exactly the
+# modules that Wine installed, and every other file is its own; a source made again, for another
+# Wine, is made anew, so that its copies keep the modules they were made with until they are made
+# again themselves; the record of the shared files names each one written in place, and no other.
+# Driven through stand-ins of Wine on small prefixes; then, where the checkout's prefixes are
+# made (after tools/test or tools/play), the same holds for each of them.
+# Usage: prefix_copies_test.sh path/to/tools
+set -uo pipefail
+export LC_ALL=C  # one order for sort and join
+tools=$1
+build=$(cd "$tools/.." && pwd)/build
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+. "$tools/lib/wine-env.sh" || exit 1
+real_prefix=$WINEPREFIX
+. "$tools/lib/i686.sh"
+. "$tools/lib/prefix.sh"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Wine as the stand-ins have it: a wineboot that writes its files in place, as Wine's own does
+# (it truncates a module that is there and writes it again), and a regedit that does nothing.
+export WINEPREFIX=$work/source
+wine_inf=$work/wine.inf
+: >"$wine_inf"
+wine32_installed() { return 1; }
+wineserver() { :; }
+module() { # path text: a module as Wine installs them, its mark right after the DOS header
+  mkdir -p "$(dirname "$1")" && { printf 'MZ%062d' 0; printf 'Wine builtin DLL%s' "$2"; } >"$1"
+}
+# what, path in the prefix, what the stand-in wineboot writes there, whether a copy shares it.
+files=(
+  "a 64-bit module|drive_c/windows/system32/kernel32.dll|module|yes"
+  "a 32-bit module|drive_c/windows/syswow64/kernel32.dll|module|yes"
+  "a side-by-side module|drive_c/windows/winsxs/x86_comctl32/comctl32.dll|module|yes"
+  "a module in a folder with blanks|drive_c/Program Files/Internet Explorer/iexplore.exe|module|yes"
+  "a code page table|drive_c/windows/system32/c_936.nls|data|no"
+  "the profile that programs write|drive_c/windows/win.ini|data|no"
+  "a mark further in|drive_c/windows/system32/late.dll|late|no"
+  "a file shorter than the mark|drive_c/windows/system32/short.dll|short|no"
+  "a module under the user folders|drive_c/users/root/Temp/kept.dll|module|no"
+  "the registry|system.reg|data|no"
+  "the user's registry|user.reg|data|no"
+)
+zuriz_wine() {
+  [ "$1" = wineboot ] || return 0
+  echo made >>"$work/wineboots"
+  local entry what path kind shared
+  for entry in "${files[@]}"; do
+    IFS='|' read -r what path kind shared <<<"$entry"
+    mkdir -p "$(dirname "$WINEPREFIX/$path")"
+    case $kind in
+      module) module "$WINEPREFIX/$path" "$wine_version" ;;
+      data) echo "$wine_version" >"$WINEPREFIX/$path" ;;
+      late) { printf 'MZ%098d' 0; printf 'Wine builtin DLL'; } >"$WINEPREFIX/$path" ;;
+      short) printf 'MZ' >"$WINEPREFIX/$path" ;;
+    esac
+  done
+  mkdir -p "$WINEPREFIX/dosdevices" && ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
+  echo 1700000000 >"$WINEPREFIX/.update-timestamp"
+}
+# inode prefix path
+inode() { stat -c %i "$1/$2" 2>/dev/null; }
+# The copy's entries, other than folders, that are links of one of source's entries.
+linked() { # source copy
+  join -t $'\t' <(cd "$1" && find . ! -type d -printf '%i\t%P\n' | sort) \
+    <(cd "$2" && find . ! -type d -printf '%i\t%P\n' | sort) | awk -F'\t' '$2 == $3 { print $2 }' | sort
+}
+expected_linked() {
+  local entry what path kind shared
+  for entry in "${files[@]}"; do
+    IFS='|' read -r what path kind shared <<<"$entry"
+    [ "$shared" = no ] || echo "$path"
+  done | sort
+}
+
+# A made prefix and its copy: the same files, and only the modules shared.
+wine_version=one
+touch -d @1700000000 "$wine_inf"
+: >"$work/wineboots"
+create_prefix >/dev/null || fail "create_prefix: the stand-in prefix was not made"
+[ "$(cat "$WINEPREFIX/.update-timestamp")" = disable ] ||
+  fail "create_prefix: Wine's own update is not turned off ('$(cat "$WINEPREFIX/.update-timestamp")')"
+copy=$work/copy
+# Named from the folder the caller is in.
+(cd "$work" && WINEPREFIX=copy copy_prefix source >/dev/null) || fail "copy_prefix: the copy was not made"
+diff -r --no-dereference "$WINEPREFIX" "$copy" >/dev/null || fail "copy_prefix: the copy differs from its source"
+for entry in "${files[@]}"; do
+  IFS='|' read -r what path kind shared <<<"$entry"
+  got=no
+  [ "$(inode "$WINEPREFIX" "$path")" != "$(inode "$copy" "$path")" ] || got=yes
+  [ "$got" = "$shared" ] || fail "copy_prefix, $what ($path): shared '$got', not '$shared'"
+done
+[ "$(linked "$WINEPREFIX" "$copy")" = "$(expected_linked)" ] ||
+  fail "copy_prefix: the copy shares $(linked "$WINEPREFIX" "$copy" | tr '\n' ' ')beyond the modules"
+
+# Wine changes: the source is made again, anew, and the copy keeps its modules whole until it is
+# made again from the new source.
+create_prefix >/dev/null && [ "$(wc -l <"$work/wineboots")" -eq 1 ] ||
+  fail "create_prefix: a prefix of this Wine was made again"
+wine_version=two
+touch -d @1700086400 "$wine_inf"
+create_prefix >/dev/null && [ "$(wc -l <"$work/wineboots")" -eq 2 ] ||
+  fail "create_prefix: a prefix of another Wine was not made again"
+for entry in "${files[@]}"; do
+  IFS='|' read -r what path kind shared <<<"$entry"
+  [ "$kind" = module ] || continue
+  grep -q 'Wine builtin DLLone$' "$copy/$path" ||
+    fail "a source made again: the copy's $what ($path) reads '$(tail -c 20 "$copy/$path")', not the module it was made with"
+done
+WINEPREFIX=$copy copy_prefix "$WINEPREFIX" >/dev/null || fail "copy_prefix: the copy of the source made again was not made"
+grep -q 'Wine builtin DLLtwo$' "$copy/drive_c/windows/system32/kernel32.dll" &&
+  [ "$(linked "$WINEPREFIX" "$copy")" = "$(expected_linked)" ] ||
+  fail "copy_prefix: the copy of the source made again does not share its new modules"
+
+# The record of the shared files: what, how the copy is changed, the paths named after it.
+changes=(
+  "nothing written|none|"
+  "a module written in place|append|drive_c/windows/system32/kernel32.dll"
+  "a module rewritten to its size with its time put back|same-size|drive_c/windows/syswow64/kernel32.dll"
+  "the copy's registry written|registry|"
+  "a module replaced in the copy|replace|"
+)
+for entry in "${changes[@]}"; do
+  IFS='|' read -r what change path <<<"$entry"
+  rm -rf "$copy"
+  WINEPREFIX=$copy copy_prefix "$WINEPREFIX" >/dev/null || { fail "$what: no copy"; continue; }
+  shared_files "$WINEPREFIX" "$copy" >"$work/record" || fail "$what: shared_files failed"
+  case $change in
+    append) echo more >>"$copy/$path" ;;
+    same-size)
+      touch -r "$copy/$path" "$work/time"
+      printf 'X' | dd of="$copy/$path" bs=1 seek=2 conv=notrunc status=none
+      touch -r "$work/time" "$copy/$path" ;;
+    registry) echo written >>"$copy/user.reg" ;;
+    replace)
+      cp "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" "$work/before"
+      rm "$copy/drive_c/windows/system32/kernel32.dll"
+      module "$copy/drive_c/windows/system32/kernel32.dll" other
+      cmp -s "$work/before" "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" || fail "$what: its source's changed" ;;
+  esac
+  got=$(shared_files_changed "$work/record" "$WINEPREFIX" "$copy")
+  got_status=$?
+  expected= status=0
+  if [ -n "$path" ]; then expected=$(printf '%s\n' "$copy/$path" "$WINEPREFIX/$path" | sort) status=1; fi
+  [ "$got_status" -eq "$status" ] && [ "$(sort <<<"$got")" = "$expected" ] ||
+    fail "shared_files_changed, $what: status $got_status naming '$(tr '\n' ' ' <<<"$got")', not $status naming '$(tr '\n' ' ' <<<"$expected")'"
+done
+unset -f zuriz_wine wineserver wine32_installed
+
+# The checkout's own prefixes, where they are made: each copy shares exactly the source's modules,
+# the source and its copies never update themselves, and only tools/play's has no desktop.
+export WINEPREFIX=$real_prefix
+if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
+  modules=$(prefix_modules "$WINEPREFIX" | sed 's|^\./||' | sort)
+  [ "$(wc -l <<<"$modules")" -gt 100 ] || fail "$WINEPREFIX: only $(wc -l <<<"$modules") modules found"
+  copies=()
+  for desktop in "${zuriz_desktops[@]:1}"; do copies+=("$(zuriz_prefix_of "$desktop")"); done
+  copies+=("$build/play/wine")
+  grep -q '"Desktop"="Default"' "$WINEPREFIX/user.reg" || fail "$WINEPREFIX: no virtual desktop"
+  for prefix in "$WINEPREFIX" "${copies[@]}"; do
+    [ -f "$prefix/.zuriz-ready" ] || { echo "${prefix#"$build"/} is not made"; continue; }
+    [ "$(cat "$prefix/.update-timestamp")" = disable ] || fail "${prefix#"$build"/}: Wine's own update is not turned off"
+    [ "$prefix" != "$WINEPREFIX" ] || continue
+    [ "$(linked "$WINEPREFIX" "$prefix")" = "$modules" ] ||
+      fail "${prefix#"$build"/}: shares with build/wine other files than its modules: $(diff <(linked "$WINEPREFIX" "$prefix") <(echo "$modules") | head -5 | tr '\n' ' ')"
+    desktop=yes
+    grep -q '"Desktop"="Default"' "$prefix/user.reg" || desktop=no
+    [ "$desktop" = "$([ "$prefix" = "$build/play/wine" ] && echo no || echo yes)" ] ||
+      fail "${prefix#"$build"/}: virtual desktop '$desktop'"
+  done
+else
+  echo "build/wine is not made: the checkout's prefixes were not looked at"
+fi
+
+((failures == 0)) && echo "prefix copies: all as expected" || exit 1
