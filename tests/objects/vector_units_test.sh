@@ -2,14 +2,15 @@
 # The vector units (the units that compile their routines for instruction sets of their own by
 # target attributes, named by zuriz_vector_units() in their folders' CMake files) compiled again at
 # -O0 by both MinGW compilers, each with its build's own compile line (compile_commands.json) and
-# -O0 after it, and their objects read with the compilers' binutils. At -O0 GCC puts out of line
+# -O0 -g after it, and their objects read with the compilers' binutils. At -O0 GCC puts out of line
 # whatever it is not forced to inline, and a function out of line is compiled for its unit's
 # flags, not for its caller's target, so a vector that it takes or gives crosses a call between
 # code of two instruction sets. Each object may therefore define no function but its routines, the
 # functions that its exported tables hold (the tables that the units' headers declare:
 # Mp3SynthesisRoutines.h, BlendRuns.h), and no function that it defines or calls may take or give
-# a vector. Nothing runs the code, so any processor will do, and no Wine is needed. The fixture, a
-# unit with both faults, is compiled with each build's first line, and its faults must be found.
+# a vector (by its name, or by its declaration in the debug information that -g adds). Nothing runs
+# the code, so any processor will do, and no Wine is needed. The fixture, a unit with each fault,
+# is compiled with each build's first line, and its faults must be found.
 # Usage: vector_units_test.sh x86-64-build i686-build fixture source...
 set -uo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 x86-64-build i686-build fixture source..." >&2; exit 2; }
@@ -143,17 +144,66 @@ own_signature() {
     }'
 }
 
+# vector_functions triplet object: "vector name" for each function whose debug information
+# (objdump --dwarf=info) says that it takes or gives a vector by value, names as the symbol table
+# spells them. A name tells a function's parameters, but the result only of a template: a
+# function elsewhere that gives a vector is known by its declaration in the unit's debug
+# information alone.
+vector_functions() {
+  local triplet=$1 object=$2 prefix=
+  [ "$triplet" != i686-w64-mingw32 ] || prefix=_  # its symbols start with an underscore
+  "$triplet-objdump" --dwarf=info "$object" | awk -v prefix="$prefix" '
+    function value(line) { sub(/^ *<[0-9a-f]+> +DW_AT_[a-z_]+ *: /, "", line); sub(/.*\): /, "", line); return line }
+    /^ *<[0-9]+><[0-9a-f]+>: Abbrev Number: [0-9]+ \(DW_TAG_/ {
+      split($1, at, /[<>]/); depth = at[2] + 0; die = at[4]
+      tag = $NF; gsub(/[()]/, "", tag); tags[die] = tag
+      # The function that this entry is a parameter of: the one of the depth above.
+      for (d in subprogram) if (d + 0 >= depth) delete subprogram[d]
+      if (tag == "DW_TAG_formal_parameter" && (depth - 1) in subprogram)
+        parameters[subprogram[depth - 1]] = parameters[subprogram[depth - 1]] " " die
+      if (tag == "DW_TAG_subprogram") { subprogram[depth] = die; functions[die] = 1 }
+      next
+    }
+    /^ *<[0-9a-f]+> +DW_AT_type +: <0x[0-9a-f]+>/ { t = value($0); gsub(/[<>]|0x/, "", t); type[die] = t; next }
+    /^ *<[0-9a-f]+> +DW_AT_GNU_vector +: 1/ { vector[die] = 1; next }
+    /^ *<[0-9a-f]+> +DW_AT_linkage_name *: / { linkage[die] = value($0); next }
+    /^ *<[0-9a-f]+> +DW_AT_name *: / { name[die] = value($0); next }
+    # A type is a vector when it is one, or a name, const or volatile of one.
+    function is_vector(t,   steps) {
+      for (steps = 0; t != "" && steps < 64; steps++) {
+        if (t in vector) return 1
+        if (tags[t] !~ /^DW_TAG_(typedef|const_type|volatile_type)$/) return 0
+        t = type[t]
+      }
+      return 0
+    }
+    END {
+      for (f in functions) {
+        symbol = f in linkage ? linkage[f] : name[f]
+        if (symbol == "") continue
+        takes = is_vector(type[f])
+        n = split(parameters[f], list, " ")
+        for (i = 1; i <= n; i++) takes = takes || is_vector(type[list[i]])
+        if (takes) print "vector " prefix symbol
+      }
+    }
+  '
+}
+
 # check_object triplet unit object: prints the object's failures ("FAIL: ...") and a line of what
 # it holds.
 check_object() {
   local triplet=$1 unit=$2 object=$3 found routines kind name callees
-  found=$(object_functions "$triplet" "$object" | "$triplet-c++filt")
+  local -A vectors=()
+  found=$({ object_functions "$triplet" "$object"; vector_functions "$triplet" "$object"; } | "$triplet-c++filt")
+  while read -r kind name; do [ "$kind" != vector ] || vectors[$name]=1; done <<<"$found"
   routines=$(grep -c '^routine ' <<<"$found")
   [ "$routines" -gt 0 ] || echo "FAIL: $triplet: $unit holds no routine: its exported tables point at no function"
   while read -r kind name; do
+    [ "$kind" != vector ] || continue
     [ "$kind" != defines ] ||
       echo "FAIL: $triplet: $unit defines $name, which is not one of its routines (its exported tables' functions)"
-    if [[ $(own_signature "$name") == *__vector* ]]; then
+    if [[ $(own_signature "$name") == *__vector* || -n ${vectors[$name]:-} ]]; then
       [ "$kind" = calls ] && echo "FAIL: $triplet: $unit calls $name, which takes or gives a vector" ||
         echo "FAIL: $triplet: $unit defines $name, which takes or gives a vector"
     fi
@@ -162,10 +212,11 @@ check_object() {
   echo "$triplet: $unit: $routines routines; calls ${callees:-nothing} outside it"
 }
 
-# compile directory command object: the build's own line, at -O0, into the scratch folder (GCC
-# takes the last -O and the last -o), in the background.
+# compile directory command object: the build's own line, at -O0 and with debug information
+# (which changes no code), into the scratch folder (GCC takes the last -O and the last -o), in
+# the background.
 compile() {
-  (cd "$1" && eval "$2 -O0 -o $(printf '%q' "$3")") >"$3.log" 2>&1 &
+  (cd "$1" && eval "$2 -O0 -g -o $(printf '%q' "$3")") >"$3.log" 2>&1 &
 }
 
 # Every unit of both builds, and the fixture with each build's first line, compiles at once; then
@@ -222,6 +273,7 @@ for entry in "${reports[@]}"; do
     for finding in "defines .*Twice<.*which is not one of its routines|its helper out of line" \
       "defines .*Twice<.*takes or gives a vector|that the helper takes and gives a vector" \
       "calls ScaledElsewhere\(float __vector\(4\)\), which takes or gives a vector|its call that takes a vector" \
+      "calls MadeElsewhere\(float\), which takes or gives a vector|its call that gives a vector" \
       ": 1 routines;|its one routine"; do
       grep -Eq "${finding%|*}" "$report" ||
         fail "$triplet: the check no longer finds ${finding##*|} in $unit; it reports:"$'\n'"$(cat "$report")"

@@ -72,6 +72,13 @@ void PutClipboard(const void* bytes, size_t size)
     CloseClipboard();
 }
 
+void EmptyTheClipboard()
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
 class EditTest : public StandInSkinTest {
 protected:
     void SetUp() override
@@ -188,7 +195,8 @@ TEST_F(EditTest, KeysWithShiftAndCtrl)
 
 // Each way of cutting, pasting and deleting, with the EN_CHANGE notifications it posts: the cut
 // and paste commands notify by themselves, and a key notifies again when its text changed, so
-// the keyboard's forms post two where the text changed in both steps.
+// the keyboard's forms post two where the text changed in both steps, and none where nothing
+// changed (a read-only or password edit, nothing selected, no text on the clipboard).
 TEST_F(EditTest, NotificationsOfEachCutPasteAndDelete)
 {
     using Action = void (*)(CODEdit&);
@@ -209,9 +217,10 @@ TEST_F(EditTest, NotificationsOfEachCutPasteAndDelete)
         int maxLength;
         const char* start;
         int selStart, selEnd;  // selStart -1: no selection
-        std::string clip;
+        std::string clip;      // empty: no text on the clipboard
         std::string text;
         int changes;
+        DWORD style = 0;
     } cases[] = {
         {"Shift+Delete cuts", shiftDelete, -1, "hello", 1, 3, "-", "ho", 2},
         {"Ctrl+X cuts", ctrlX, -1, "hello", 1, 3, "-", "ho", 2},
@@ -219,6 +228,13 @@ TEST_F(EditTest, NotificationsOfEachCutPasteAndDelete)
         {"Ctrl+V pastes", ctrlV, -1, "hello", -1, 0, "XY", "helloXY", 2},
         {"Ctrl+V over a selection", ctrlV, -1, "hello", 1, 3, "XY", "hXYo", 2},
         {"Ctrl+X without a selection", ctrlX, -1, "hello", -1, 0, "-", "hello", 0},
+        {"Shift+Delete without a selection", shiftDelete, -1, "hello", -1, 0, "-", "hello", 0},
+        {"Ctrl+V without text on the clipboard", ctrlV, -1, "hello", 1, 3, "", "hello", 0},
+        {"Shift+Delete in a read-only edit", shiftDelete, -1, "hello", 1, 3, "-", "hello", 0, ES_READONLY},
+        {"Ctrl+X in a read-only edit", ctrlX, -1, "hello", 1, 3, "-", "hello", 0, ES_READONLY},
+        {"Ctrl+V in a read-only edit", ctrlV, -1, "hello", 1, 3, "XY", "hello", 0, ES_READONLY},
+        {"Shift+Delete in a password edit", shiftDelete, -1, "hello", 1, 3, "-", "hello", 0, ES_PASSWORD},
+        {"Ctrl+V in a password edit", ctrlV, -1, "hello", 1, 3, "XY", "hello", 0, ES_PASSWORD},
         {"Ctrl+V into a full edit", ctrlV, 5, "hello", -1, 0, "XY", "hello", 0},
         // The paste itself changed nothing after the selection went; the key saw the change.
         {"Ctrl+V whose pair does not fit", ctrlV, 4, "abcd", 1, 1, fullPair, "acd", 1},
@@ -234,12 +250,15 @@ TEST_F(EditTest, NotificationsOfEachCutPasteAndDelete)
     int id = 2250;
     for (const Case& c : cases) {
         CODEdit edit;
-        Make(edit, 0, ++id);
+        Make(edit, c.style, ++id);
         edit.maxLength = c.maxLength;
         edit.SetText(c.start);
         if (c.selStart >= 0)
             edit.SetSel(c.selStart, c.selEnd);
-        PutClipboard(c.clip.c_str(), c.clip.size() + 1);
+        if (c.clip.empty())
+            EmptyTheClipboard();
+        else
+            PutClipboard(c.clip.c_str(), c.clip.size() + 1);
         c.act(edit);
         PumpFor(20);
         EXPECT_EQ(std::string(edit.GetText()), c.text) << c.what;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How many fuzz targets tools/fuzz runs at once (tools/lib/fuzz-jobs.sh): one a core (four at
 # least) or FUZZ_JOBS, never more than the memory available holds at each target's RSS limit,
-# one at least, and the reason names what decided. Usage: fuzz_jobs_test.sh path/to/tools/lib
+# one at least, and the reason names what decided; and the memory available as /proc/meminfo
+# tells it, or nothing where it does not. Usage: fuzz_jobs_test.sh path/to/tools/lib
 set -uo pipefail
 . "$1/fuzz-jobs.sh"
 failures=0
@@ -32,7 +33,19 @@ for entry in "${cases[@]}"; do
     fail "$what: $fuzz_jobs jobs of $limit MB exceed $available kB"
 done
 
-available=$(fuzz_memory_available_kb)
-[[ $available =~ ^[0-9]+$ ]] || fail "MemAvailable of /proc/meminfo read as '$available'"
+# The memory available as /proc/meminfo tells it; nothing from a kernel that does not.
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+printf 'MemTotal:       24576000 kB\nMemFree:         1024000 kB\nMemAvailable:   18205200 kB\n' >"$work/with"
+printf 'MemTotal:       24576000 kB\nMemFree:         1024000 kB\n' >"$work/without"
+for entry in "with|18205200" "without|" "missing|"; do
+  IFS='|' read -r file expected <<<"$entry"
+  available=$(fuzz_memory_available_kb "$work/$file")
+  [ "$available" = "$expected" ] || fail "MemAvailable of the meminfo '$file' read as '$available', not '$expected'"
+done
+if grep -q '^MemAvailable:' /proc/meminfo 2>/dev/null; then
+  available=$(fuzz_memory_available_kb)
+  [[ $available =~ ^[0-9]+$ ]] || fail "MemAvailable of /proc/meminfo read as '$available'"
+fi
 
 ((failures == 0)) && echo "fuzz jobs: bounded" || exit 1

@@ -30,7 +30,8 @@ fuzz_jobs() {
   fi
 }
 
-# MemAvailable of /proc/meminfo in kB, or nothing.
+# fuzz_memory_available_kb [meminfo]: MemAvailable of /proc/meminfo (or of the file named) in
+# kB, or nothing where the file or the line is missing.
 fuzz_memory_available_kb() {
-  awk '$1 == "MemAvailable:" { print $2; exit }' /proc/meminfo 2>/dev/null || true
+  awk '$1 == "MemAvailable:" && $2 ~ /^[0-9]+$/ { print $2; exit }' "${1:-/proc/meminfo}" 2>/dev/null || true
 }
