@@ -141,6 +141,7 @@ copy_cases=(
   "a source not made|unmade|no|-|1|no"
   "a copy cut short while copying|made-again|yes|.new|0|no"
   "a copy cut short between its moves|made|no|.new .old|0|no"
+  "a whole copy, beside what a copy cut short left|made|yes|.new .old|0|yes"
 )
 for entry in "${copy_cases[@]}"; do
   IFS='|' read -r what state earlier leftovers status kept <<<"$entry"

@@ -98,14 +98,13 @@ prefix_modules() {
 # programs then open their windows on the display itself. The caller holds both prefixes' locks.
 # The copy is written whole beside the old one and then takes its place.
 copy_prefix() {
-  local source=$1 desktop=${2:-} mark=$1/.zuriz-ready new=$WINEPREFIX.new
-  [ -f "$mark" ] || { echo "setup: the Wine prefix $source is not made, so it cannot be copied" >&2; return 1; }
-  if [ -f "$WINEPREFIX/.zuriz-ready" ] && ! [ "$mark" -nt "$WINEPREFIX/.zuriz-ready" ] &&
-     cmp -s "$mark" "$WINEPREFIX/.zuriz-ready"; then
-    return 0
-  fi
-  echo "setup: copying the Wine prefix $source to $WINEPREFIX"
+  local source=$1 desktop=${2:-} new=$WINEPREFIX.new
+  [ -f "$source/.zuriz-ready" ] || { echo "setup: the Wine prefix $source is not made, so it cannot be copied" >&2; return 1; }
+  # What an interrupted copy left, even beside a copy that is whole: its links would keep the
+  # modules of an earlier source on the disk.
   rm -rf "$new" "$WINEPREFIX.old"
+  ! prefix_copy_current "$source" "$WINEPREFIX" || return 0
+  echo "setup: copying the Wine prefix $source to $WINEPREFIX"
   if ! link_prefix "$source" "$new" || { [ "$desktop" = --no-desktop ] && ! WINEPREFIX=$new remove_desktop; }; then
     rm -rf "$new"
     return 1
@@ -113,6 +112,12 @@ copy_prefix() {
   if [ -e "$WINEPREFIX" ]; then mv "$WINEPREFIX" "$WINEPREFIX.old"; fi
   mv "$new" "$WINEPREFIX"
   rm -rf "$WINEPREFIX.old"
+}
+
+# prefix_copy_current source copy: whether copy is a copy of the prefix source as source is made
+# now; copy_prefix makes any other copy again.
+prefix_copy_current() {
+  [ -f "$2/.zuriz-ready" ] && ! [ "$1/.zuriz-ready" -nt "$2/.zuriz-ready" ] && cmp -s "$1/.zuriz-ready" "$2/.zuriz-ready"
 }
 
 # make_prefix_copy source copy [--no-desktop]: copy_prefix into copy under both prefixes' locks,
