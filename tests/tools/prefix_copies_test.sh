@@ -4,7 +4,8 @@
 # Wine, is made anew, so that its copies keep the modules they were made with until they are made
 # again themselves; the record of the shared files names each one written in place, and no other.
 # Driven through stand-ins of Wine on small prefixes; then, where the checkout's prefixes are
-# made (after tools/test or tools/play), the same holds for each of them.
+# made (after tools/test or tools/play), the same holds for each of them that is a copy of
+# build/wine as it is made now.
 # Usage: prefix_copies_test.sh path/to/tools
 set -uo pipefail
 export LC_ALL=C  # one order for sort and join
@@ -161,6 +162,10 @@ if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
   grep -q '"Desktop"="Default"' "$WINEPREFIX/user.reg" || fail "$WINEPREFIX: no virtual desktop"
   for prefix in "$WINEPREFIX" "${copies[@]}"; do
     [ -f "$prefix/.zuriz-ready" ] || { echo "${prefix#"$build"/} is not made"; continue; }
+    # A copy of an earlier build/wine (one made before Wine changed) is made again by the next
+    # tool that uses it, tools/play's by tools/play alone.
+    [ "$prefix" = "$WINEPREFIX" ] || prefix_copy_current "$WINEPREFIX" "$prefix" ||
+      { echo "${prefix#"$build"/} is a copy of an earlier build/wine"; continue; }
     [ "$(cat "$prefix/.update-timestamp")" = disable ] || fail "${prefix#"$build"/}: Wine's own update is not turned off"
     [ "$prefix" != "$WINEPREFIX" ] || continue
     [ "$(linked "$WINEPREFIX" "$prefix")" = "$modules" ] ||
