@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Copies of a Wine prefix (tools/lib/prefix.sh): a copy shares with its source exactly the
-# modules that Wine installed, and every other file is its own; a source made again, for another
-# Wine, is made anew, so that its copies keep the modules they were made with until they are made
-# again themselves; the record of the shared files names each one written in place, and no other.
+# modules that Wine installed, and every other file is its own; where no hard link can be made,
+# a copy holds all of its files; a source made again, for another Wine, is made anew, so that its
+# copies keep the modules they were made with until they are made again themselves; the record of
+# the shared files names each one written in place, and no other.
 # Driven through stand-ins of Wine on small prefixes; then, where the checkout's prefixes are
 # made (after tools/test or tools/play), the same holds for each of them that is a copy of
 # build/wine as it is made now.
@@ -96,6 +97,20 @@ done
 [ "$(linked "$WINEPREFIX" "$copy")" = "$(expected_linked)" ] ||
   fail "copy_prefix: the copy shares $(linked "$WINEPREFIX" "$copy" | tr '\n' ' ')beyond the modules"
 
+# A filesystem without hard links, as ln and cp have it there: the copy holds all of its files,
+# and a line says so.
+ln() { echo "ln: failed to create hard link: Operation not permitted" >&2; return 1; }
+cp() {
+  case " $* " in *" -al "* | *" -l "*) echo "cp: cannot create hard link: Operation not permitted" >&2; return 1 ;; esac
+  command cp "$@"
+}
+said=$(WINEPREFIX=$work/unlinked copy_prefix "$WINEPREFIX" 2>&1 >/dev/null) || fail "copy_prefix without hard links: no copy ('$said')"
+unset -f ln cp
+diff -r --no-dereference "$WINEPREFIX" "$work/unlinked" >/dev/null && [ -z "$(linked "$WINEPREFIX" "$work/unlinked")" ] ||
+  fail "copy_prefix without hard links: the copy differs from its source or shares $(linked "$WINEPREFIX" "$work/unlinked" | tr '\n' ' ')"
+grep -q "no hard link can be made in $work " <<<"$said" || fail "copy_prefix without hard links: it said '$said'"
+rm -rf "$work/unlinked"
+
 # Wine changes: the source is made again, anew, and the copy keeps its modules whole until it is
 # made again from the new source.
 create_prefix >/dev/null && [ "$(wc -l <"$work/wineboots")" -eq 1 ] ||
@@ -150,12 +165,16 @@ for entry in "${changes[@]}"; do
 done
 unset -f zuriz_wine wineserver wine32_installed
 
-# The checkout's own prefixes, where they are made: each copy shares exactly the source's modules,
-# the source and its copies never update themselves, and only tools/play's has no desktop.
+# The checkout's own prefixes, where they are made: each copy shares exactly the source's modules
+# (none where build/ takes no hard links), the source and its copies never update themselves,
+# and only tools/play's has no desktop.
 export WINEPREFIX=$real_prefix
 if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
   modules=$(prefix_modules "$WINEPREFIX" | sed 's|^\./||' | sort)
   [ "$(wc -l <<<"$modules")" -gt 100 ] || fail "$WINEPREFIX: only $(wc -l <<<"$modules") modules found"
+  # Where build/ takes no hard links, the copies share nothing.
+  probe=$(mktemp -u "$build/.link-probe.XXXXXX") linked_modules=$modules
+  if ln -T "$WINEPREFIX/.zuriz-ready" "$probe" 2>/dev/null; then rm -f "$probe"; else linked_modules= && echo "build/ takes no hard links"; fi
   copies=()
   for desktop in "${zuriz_desktops[@]:1}"; do copies+=("$(zuriz_prefix_of "$desktop")"); done
   copies+=("$build/play/wine")
@@ -168,8 +187,8 @@ if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
       { echo "${prefix#"$build"/} is a copy of an earlier build/wine"; continue; }
     [ "$(cat "$prefix/.update-timestamp")" = disable ] || fail "${prefix#"$build"/}: Wine's own update is not turned off"
     [ "$prefix" != "$WINEPREFIX" ] || continue
-    [ "$(linked "$WINEPREFIX" "$prefix")" = "$modules" ] ||
-      fail "${prefix#"$build"/}: shares with build/wine other files than its modules: $(diff <(linked "$WINEPREFIX" "$prefix") <(echo "$modules") | head -5 | tr '\n' ' ')"
+    [ "$(linked "$WINEPREFIX" "$prefix")" = "$linked_modules" ] ||
+      fail "${prefix#"$build"/}: shares with build/wine other files than its modules: $(diff <(linked "$WINEPREFIX" "$prefix") <(echo "$linked_modules") | head -5 | tr '\n' ' ')"
     desktop=yes
     grep -q '"Desktop"="Default"' "$prefix/user.reg" || desktop=no
     [ "$desktop" = "$([ "$prefix" = "$build/play/wine" ] && echo no || echo yes)" ] ||

@@ -141,13 +141,21 @@ remove_desktop() {
 REG
 }
 
-# link_prefix source copy: copy, a new folder, becomes source with its modules linked and every
-# other file copied. All is linked first, and each file that is no module is then copied over
-# its link, which leaves source's file as it was.
+# link_prefix source copy: copy, a new name, becomes the made prefix source with its modules
+# linked and every other file copied. All is linked first, and each file that is no module is
+# then copied over its link, which leaves source's file as it was. Where copy's folder takes no
+# hard links (a filesystem without them), copy holds all its files, and a line says so.
 link_prefix() {
-  local source=$1 copy lists status=0
+  local source=$1 copy lists why status=0
   # Named from source's folder below.
   copy=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") || return 1
+  # The probe's link takes copy's name, which is free until the copy is made.
+  if ! why=$(ln -T "$source/.zuriz-ready" "$copy" 2>&1); then
+    echo "setup: no hard link can be made in $(dirname "$copy") ($why), so the copy $copy holds all of its files" >&2
+    cp -a "$source" "$copy"
+    return
+  fi
+  rm -f "$copy"
   lists=$(mktemp -d) || return 1
   # A file left out of the own list by a failing step would stay linked: each step must succeed.
   prefix_modules "$source" >"$lists/modules" &&
