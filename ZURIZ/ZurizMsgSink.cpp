@@ -155,8 +155,10 @@ void CZurizMsgSink::OnQueryAnswer(MsgHeader* message)
         return;
     // A granted answer reads nothing of its body, so no length can keep the game from ending.
     if (message->extra == 1) {
-        SafeIdMessage(4006, MB_OK, 5);
+        // Let go before the box: a close request that waited (the player pressed exit just
+        // before) comes inside it, and a round that runs is then no reason to refuse it.
         m_closing = 1;
+        SafeIdMessage(4006, MB_OK, 5);
         if (const HWND main = MainWindow())
             ::PostMessageA(main, WM_CLOSE, 0, 0);
         return;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr DWORD kPollMs = 20;           // the loop's longest sleep in select
 constexpr DWORD kSendTimeoutMs = 5000;  // a peer that does not read cannot hold the loop
-constexpr int kMaxConnections = 32;     // FD_SETSIZE is 64: room for the listener
 constexpr size_t kPausedPieces = 200;   // split writes pause between the first pieces only
 constexpr WORD kReplyChatValue = 2;
 
@@ -320,7 +319,7 @@ int CGameServer::Run(DWORD maxMs)
         AnswerHeldLogins();  // also those held while the server was silent
         fd_set readable;
         FD_ZERO(&readable);
-        if (listener != INVALID_SOCKET && connections.size() < size_t(kMaxConnections))
+        if (listener != INVALID_SOCKET && connections.size() < size_t(kMaxServerConnections))
             FD_SET(listener, &readable);
         // One that the server ended itself (a command, a failed write) has no socket left: it
         // goes below, with the rest that are closing.
@@ -328,11 +327,11 @@ int CGameServer::Run(DWORD maxMs)
             if (!c->closing)
                 FD_SET(c->socket, &readable);
         timeval wait = {0, LONG(kPollMs * 1000)};
+        // Nothing to wait on (every connection that the cap let in is closing, and the listener
+        // waits for room): those still go below.
         if (readable.fd_count == 0) {
             Sleep(kPollMs);
-            continue;
-        }
-        if (select(0, &readable, nullptr, nullptr, &wait) == SOCKET_ERROR) {
+        } else if (select(0, &readable, nullptr, nullptr, &wait) == SOCKET_ERROR) {
             Sleep(kPollMs);
             continue;
         }

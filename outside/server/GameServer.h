@@ -28,6 +28,8 @@
 #include "ServerRound.h"
 
 constexpr int kAllSeats = -1;
+// Connections at once; the listener waits while this many are open (FD_SETSIZE is 64: room for it).
+constexpr int kMaxServerConnections = 32;
 
 // One message to push.
 struct ServerFrame {

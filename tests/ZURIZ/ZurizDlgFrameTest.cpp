@@ -436,7 +436,9 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
 // A close request that waits when a message ends the session (the player pressed exit just
 // before it) comes inside that message's box: during a round it opens no refusal over the box
 // nor after it, says no goodbye, and the game ends once the box is answered, asked to close once
-// by the end besides the player's own request.
+// by the end besides the player's own request. So it does inside the box of the other players'
+// grant of the own question, which lets the player go too; the session is still on then, and
+// the player's leave says goodbye.
 TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
 {
     ASSERT_TRUE(AfxSocketInit());
@@ -450,12 +452,15 @@ TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
         const char* what;
         Bytes message;
         std::string reads;
+        Bytes goodbye;  // what the server reads afterwards
     };
     const Case cases[] = {
-        {"a close notice", WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")), std::string(bye)},
-        {"the server's close", WireMessage(MSG_SERVER_CLOSE, 0, {}), GameText(29934)},
-        {"a kick", WireMessage(MSG_NOTICE, 0, NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("out"))), "out"},
-        {"a refusal", WireMessage(MSG_REFUSED, 2, {}), GameText(29917)},
+        {"a close notice", WireMessage(MSG_CLOSE_NOTICE, 0, TextBytes("bye")), std::string(bye), {}},
+        {"the server's close", WireMessage(MSG_SERVER_CLOSE, 0, {}), GameText(29934), {}},
+        {"a kick", WireMessage(MSG_NOTICE, 0, NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("out"))), "out", {}},
+        {"a refusal", WireMessage(MSG_REFUSED, 2, {}), GameText(29917), {}},
+        {"the own question granted", WireMessage(GM_PEER_QUERY | kServerForm, 1, {0, 2, 0, 0}), GameText(4006),
+         WireMessage(MSG_LEAVE, 0, {})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,7 +485,7 @@ TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
         EXPECT_EQ(dialog.closeRequests, 2);
         EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
         EXPECT_EQ(theApp.m_sink.m_closing, 1);
-        EXPECT_EQ(ReadToClose(peer, 5000), "");
+        EXPECT_EQ(ReadToClose(peer, 5000), std::string(c.goodbye.begin(), c.goodbye.end()));
         dialog.DestroyWindow();
     }
     socket.m_showErrors = showErrors;

@@ -337,31 +337,54 @@ TEST_F(EndToEnd, AKicksTextStaysReadableWhenTheStreamThenBreaks)
     ExpectAloneAndPressedToTheEnd(box, main);
 }
 
-// A message that ends the session while a notice's box stands ends that box: the player reads
-// the ending box alone, and the game ends once it is pressed.
-TEST_F(EndToEnd, AMessageThatEndsTheSessionEndsTheNoticeBoxThatStands)
+// A message that ends the session while a notice's or a question's box stands ends that box:
+// the player reads the ending box alone, a question's time-out that runs out while it stands
+// answers nothing, and the game ends once it is pressed.
+TEST_F(EndToEnd, AMessageThatEndsTheSessionEndsTheBoxThatStands)
 {
     std::string bye = ResourceText(29919);  // the close message with the server's text
     bye.replace(bye.find("%s"), 2, "bye");
+    // A question whose box would answer No by itself after three seconds.
+    const ServerFrame question = {MSG_QUESTION, 0, Words({7, MB_YESNO | MB_DEFBUTTON2, 3, 0}) + "stay?" + '\0'};
     struct Case {
         const char* what;
+        ServerFrame stands;
+        std::string standingText;
         std::vector<ServerFrame> ending;
         std::string reads;
     };
     std::vector<Case> cases;
-    cases.push_back({"a close notice", {{MSG_CLOSE_NOTICE, 0, std::string("bye", 4)}}, bye});
-    cases.push_back({"a kick", {Notice("you are out", 1)}, "you are out"});
+    cases.push_back({"a notice's box, a close notice",
+                     Notice("a notice that stands"),
+                     "a notice that stands",
+                     {{MSG_CLOSE_NOTICE, 0, std::string("bye", 4)}},
+                     bye});
+    cases.push_back({"a question's box, a kick", question, "stay?", {Notice("you are out", 1)}, "you are out"});
+    cases.push_back({"a notice's box, a kick",
+                     Notice("a notice that stands"),
+                     "a notice that stands",
+                     {Notice("you are out", 1)},
+                     "you are out"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HWND main = StartSession();
         ASSERT_NE(main, nullptr);
-        server_->server.Push(0, {Notice("a notice that stands")});
-        const HWND standing = WaitForDialogWith("a notice that stands", kWaitMs, gameProcess_);
+        server_->server.Push(0, {c.stands});
+        const HWND standing = WaitForDialogWith(c.standingText, kWaitMs, gameProcess_);
         ASSERT_NE(standing, nullptr);
         server_->server.Push(0, c.ending);
         const HWND box = WaitForDialogWith(c.reads, kWaitMs, gameProcess_);
         ASSERT_NE(box, nullptr);
+        if (c.stands.id == MSG_QUESTION) {
+            PumpFor(3500);  // its time-out runs out while the ending box stands
+            EXPECT_TRUE(IsWindowVisible(box));
+        }
         ExpectAloneAndPressedToTheEnd(box, main);
+        // Nothing answers the question that the end cut short, and no goodbye follows the end.
+        for (const ReceivedFrame& frame : server_->server.Received()) {
+            EXPECT_NE(frame.id, MSG_ANSWER);
+            EXPECT_NE(frame.id, MSG_LEAVE);
+        }
         EndLeftovers({game_.path});  // a game that did not end leaves the next case alone
     }
 }

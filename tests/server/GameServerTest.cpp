@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TestProgram.h"
 #include "GameMessages.h"
@@ -145,19 +148,32 @@ TEST(GameServer, LeaveClosesAndTheLoopEndsWhenEveryoneHasGone)
 }
 
 // A connection that the server ends itself is gone as one that left: with it the last, the loop
-// ends, however the client holds its side.
+// ends, however the client holds its side, and also when it ends as many as it takes at once.
 TEST(GameServer, TheLoopEndsWhenItEndsTheLastConnectionItself)
 {
-    for (const ConnectionEnd how : {ConnectionEnd::Close, ConnectionEnd::Reset}) {
-        SCOPED_TRACE(how == ConnectionEnd::Close ? "close" : "reset");
+    const struct {
+        const char* what;
+        ConnectionEnd how;
+        int clients;
+    } cases[] = {
+        {"close", ConnectionEnd::Close, 1},
+        {"reset", ConnectionEnd::Reset, 1},
+        {"close, as many as it takes", ConnectionEnd::Close, kMaxServerConnections},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ServerRun run(1);
-        TestClient alice(run.server.Port());
-        ASSERT_TRUE(alice.Login("alice", 0));
-        ASSERT_FALSE(alice.Next(kWaitMs).Empty());
-        run.server.EndConnection(0, how);
-        EXPECT_TRUE(alice.ClosedByPeer(kWaitMs));
+        std::vector<std::unique_ptr<TestClient>> clients;
+        for (int i = 0; i < c.clients; ++i) {
+            clients.push_back(std::make_unique<TestClient>(run.server.Port()));
+            const std::string name = "player" + std::to_string(i);
+            ASSERT_TRUE(clients.back()->Login(name.c_str(), uint32_t(i)));
+            ASSERT_FALSE(clients.back()->Next(kWaitMs).Empty());
+        }
+        run.server.EndConnection(kAllSeats, c.how);
+        for (const auto& client : clients) EXPECT_TRUE(client->ClosedByPeer(kWaitMs));
         ASSERT_TRUE(run.Ended());
-        EXPECT_EQ(run.done.get(), 1);
+        EXPECT_EQ(run.done.get(), c.clients);
     }
 }
 
