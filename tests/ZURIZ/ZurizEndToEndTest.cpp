@@ -286,6 +286,7 @@ TEST_F(EndToEnd, TheConnectionsEndEndsTheBoxesOfTheServersMessages)
         EXPECT_TRUE(PressDialogButton(closed, FirstButtonId(closed)));
         EXPECT_EQ(lobby_.Wait(kWaitMs), 0);
         EXPECT_TRUE(FindGameMainWindows(game_.path).empty());
+        EXPECT_TRUE(server_->Ended());  // it has read all that the game sent
         for (const ReceivedFrame& f : server_->server.Received()) EXPECT_NE(f.id, GM_PEER_QUERY | kServerForm);
     }
 }
@@ -381,6 +382,9 @@ TEST_F(EndToEnd, AMessageThatEndsTheSessionEndsTheBoxThatStands)
         }
         ExpectAloneAndPressedToTheEnd(box, main);
         // Nothing answers the question that the end cut short, and no goodbye follows the end.
+        // The server's loop ends once it has read the connection to its end, so the record then
+        // holds all that the game sent, up to its last moment.
+        EXPECT_TRUE(server_->Ended());
         for (const ReceivedFrame& frame : server_->server.Received()) {
             EXPECT_NE(frame.id, MSG_ANSWER);
             EXPECT_NE(frame.id, MSG_LEAVE);
