@@ -33,12 +33,14 @@ for entry in "${cases[@]}"; do
     fail "$what: $fuzz_jobs jobs of $limit MB exceed $available kB"
 done
 
-# The memory available as /proc/meminfo tells it; nothing from a kernel that does not.
+# The memory available as /proc/meminfo tells it; nothing from a kernel that does not, nor from
+# a line whose value is no number.
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 printf 'MemTotal:       24576000 kB\nMemFree:         1024000 kB\nMemAvailable:   18205200 kB\n' >"$work/with"
 printf 'MemTotal:       24576000 kB\nMemFree:         1024000 kB\n' >"$work/without"
-for entry in "with|18205200" "without|" "missing|"; do
+printf 'MemTotal:       24576000 kB\nMemAvailable:   unknown kB\n' >"$work/garbled"
+for entry in "with|18205200" "without|" "missing|" "garbled|"; do
   IFS='|' read -r file expected <<<"$entry"
   available=$(fuzz_memory_available_kb "$work/$file")
   [ "$available" = "$expected" ] || fail "MemAvailable of the meminfo '$file' read as '$available', not '$expected'"

@@ -31,7 +31,7 @@ fuzz_jobs() {
 }
 
 # fuzz_memory_available_kb [meminfo]: MemAvailable of /proc/meminfo (or of the file named) in
-# kB, or nothing where the file or the line is missing.
+# kB, or nothing where the file or the line is missing or the line holds no number.
 fuzz_memory_available_kb() {
   awk '$1 == "MemAvailable:" && $2 ~ /^[0-9]+$/ { print $2; exit }' "${1:-/proc/meminfo}" 2>/dev/null || true
 }
