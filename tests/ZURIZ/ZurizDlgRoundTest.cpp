@@ -836,8 +836,7 @@ ChildRun RunMapDataChild(const std::string& failure, const std::string& programF
     SetEnvironmentVariableA("ZURIZ_MAP_FAILURE", failure.c_str());
     SetEnvironmentVariableA("ZURIZ_MAP_FOLDER", programFolder.c_str());
     const long before = ErrorLogSize();
-    const int code = RunProgram(TestProgramPath(),
-                                {"--gtest_also_run_disabled_tests", "--gtest_filter=RoundTest.DISABLED_MapDataChild"});
+    const int code = RunProgram(TestProgramPath(), ChildCaseArguments("RoundTest.DISABLED_MapDataChild"));
     SetEnvironmentVariableA("ZURIZ_MAP_FAILURE", nullptr);
     return {code, ErrorLogSince(before)};
 }

@@ -29,8 +29,7 @@ int RunChild(const TempFolder& folder)
         return -1;
     }
     ::SetEnvironmentVariableA(kChildVariable, TestBinFolder().c_str());
-    const int code = RunCommandLine("\"" + program + "\" --gtest_also_run_disabled_tests --gtest_filter=CodecChild.*",
-                                    60000, folder.path);
+    const int code = RunCommandLine(QuotedCommandLine(program, ChildCaseArguments("CodecChild.*")), 60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);
     return code;
 }

@@ -41,9 +41,8 @@ inline int RunChild(const TempFolder& folder, const std::string& variant, const 
         !folder.CopyIn(TestBinFolder() + "\\komp_standin\\" + variant + "\\KOMPDll.dll", "KOMPDll.dll"))
         return -1;
     ::SetEnvironmentVariableA(kChildVariable, "1");
-    const int code = RunCommandLine(
-        QuotedCommandLine(folder / "sound_child.exe", {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}),
-        60000, folder.path);
+    const int code =
+        RunCommandLine(QuotedCommandLine(folder / "sound_child.exe", ChildCaseArguments(test)), 60000, folder.path);
     ::SetEnvironmentVariableA(kChildVariable, nullptr);
     return code;
 }

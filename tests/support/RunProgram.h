@@ -22,6 +22,13 @@ inline std::string QuotedCommandLine(const std::string& program, const std::vect
     return commandLine;
 }
 
+// The arguments that run a test program's own child cases, those that filter names: they are
+// disabled (DISABLED_), so that the program's run as a test neither runs nor skips them.
+inline std::vector<std::string> ChildCaseArguments(const std::string& filter)
+{
+    return {"--gtest_also_run_disabled_tests", "--gtest_filter=" + filter};
+}
+
 // CreateProcessA of the program (null: the command line's first word) with the command line
 // in folder (empty: the current one), handles not inherited. Wine under a heavy load sometimes
 // refuses a start with ERROR_INTERNAL_ERROR; such a start is tried again, five times at most.
