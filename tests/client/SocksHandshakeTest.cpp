@@ -1,6 +1,7 @@
-// The SOCKS handshakes against a scripted server: the requests byte for byte, each kind of
-// reply with its result, replies that arrive a byte at a time, and the waits: a silent
-// proxy's time-out and a second connect while one runs.
+// The SOCKS handshakes against a scripted server: the requests byte for byte (and a name
+// too long for the SOCKS 5 request, refused before it goes out), each kind of reply with its
+// result, replies that arrive a byte at a time, and the waits: a silent proxy's time-out and
+// a second connect while one runs.
 #include "SocketFixture.h"
 
 namespace {
@@ -31,7 +32,8 @@ struct Handshake {
     const char* password;
     int portOverride;
     std::vector<ScriptStep> script;
-    std::string expected;  // what the server reads, in order
+    std::string expected;   // what the server reads, in order
+    BOOL connected = TRUE;  // FALSE: the handshake fails (29905)
 };
 
 TEST_F(Socks, RequestsByteForByte)
@@ -39,12 +41,21 @@ TEST_F(Socks, RequestsByteForByte)
     const std::string user = WindowsUser();
     const std::string name = "game.example";
     const std::string longName(39, 'n');
+    const std::string longestName(255, 'm');  // the most the SOCKS 5 length byte carries
+    const std::string tooLongName(256, 'w');
     const std::string request4 = Bin("\x04\x01", 2) + kPort4000 + kAddress + user + Bin("", 1);
     const std::string request4a =
         Bin("\x04\x01", 2) + kPort4000 + Bin("\0\0\0\x01", 4) + user + Bin("", 1) + name + Bin("", 1);
     const std::string login = Bin("\x01\x05", 2) + "zuriz" + Bin("\x04", 1) + "pw12";
     const std::string connectName = Bin("\x05\x01\x00\x03\x0C", 5) + name + kPort4000;
     const std::string connectLong = Bin("\x05\x01\x00\x03\x27", 5) + longName + kPort4000;
+    const std::string connectLongest = Bin("\x05\x01\x00\x03\xFF", 5) + longestName + kPort4000;
+    // What a request for the 256-byte name would be, its length wrapped to 0: a proxy would read
+    // an empty name and take the name's bytes for the port and the session.
+    const size_t connectWrapped = 5 + tooLongName.size() + 2;
+    // SOCKS 4a ends the name with a 0 and has no length to wrap.
+    const std::string request4aLong =
+        Bin("\x04\x01", 2) + kPort4000 + Bin("\0\0\0\x01", 4) + user + Bin("", 1) + tooLongName + Bin("", 1);
     const std::string connectOverride = Bin("\x05\x01\x00\x01", 4) + kAddress + Bin("\x15\xB3", 2);
     const std::string notice = Bin("\x63\x06\0\0\x08\0\0\0\xA0\x0F\0\0\x07\0\0\0", 16);
     const Handshake cases[] = {
@@ -89,6 +100,31 @@ TEST_F(Socks, RequestsByteForByte)
          0,
          {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(connectLong.size()), ReplyBytes(kGranted5)},
          kGreeting + connectLong},
+        {"socks5 255-byte name",
+         5,
+         longestName,
+         nullptr,
+         nullptr,
+         0,
+         {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(connectLongest.size()), ReplyBytes(kGranted5)},
+         kGreeting + connectLongest},
+        {"socks5 256-byte name refused, no request sent",
+         5,
+         tooLongName,
+         nullptr,
+         nullptr,
+         0,
+         {ExpectBytes(4), ReplyBytes(kChooseNone), ExpectBytes(connectWrapped), CloseNow()},
+         kGreeting,
+         FALSE},
+        {"socks4a 256-byte name",
+         4,
+         tooLongName,
+         nullptr,
+         nullptr,
+         0,
+         {ExpectBytes(request4aLong.size()), ReplyBytes(kGranted4)},
+         request4aLong},
         {"port override and its notice",
          5,
          "10.1.2.3",
@@ -107,10 +143,15 @@ TEST_F(Socks, RequestsByteForByte)
         client.SetTimeout(10);
         if (c.portOverride)
             client.SetPortOverride(c.portOverride, 7);
-        EXPECT_TRUE(client.ConnectServer(c.host.c_str(), 4000, TRUE));
-        EXPECT_TRUE(client.m_proxyOn);
+        EXPECT_EQ(client.ConnectServer(c.host.c_str(), 4000, TRUE), c.connected);
         EXPECT_EQ(server.Finish(), c.expected);
-        EXPECT_TRUE(BoxRecorder::boxes.empty());
+        if (c.connected) {
+            EXPECT_TRUE(client.m_proxyOn);
+            EXPECT_TRUE(BoxRecorder::boxes.empty());
+        } else {
+            EXPECT_EQ(BoxRecorder::Ids(), std::vector<UINT>{29905});
+            EXPECT_EQ(client.closes, std::vector<int>{CKOClientSocket::kErrorProxyHandshake});
+        }
     }
 }
 

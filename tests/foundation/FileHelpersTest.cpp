@@ -281,6 +281,20 @@ TEST(FolderChains, CreateFolderPathAcceptsWhatExists)
     EXPECT_FALSE(CreateFolderPath((scratch / std::string(MAX_PATH, 'l')).c_str()));
 }
 
+// "\games\zuriz" on the current drive: the empty text before the first backslash is the root.
+TEST(FolderChains, CreateFolderPathTakesARootRelativePath)
+{
+    TempFolder scratch;
+    ASSERT_EQ(scratch.path[1], ':');
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(scratch.path.c_str()));  // the scratch folder's drive is current
+    const std::string rootRelative = scratch.path.substr(2) + "\\a\\b";
+    EXPECT_TRUE(CreateFolderPath(rootRelative.c_str())) << rootRelative;
+    SetCurrentDirectoryA(saved);
+    EXPECT_TRUE(IsDirectory((scratch / "a\\b").c_str()));
+}
+
 // A tree of files for the deletes and searches: a\1.txt, a\b\2.txt, a\b\3.dat, a\.cfg\4.txt, 5.txt.
 void MakeTree(const TempFolder& scratch)
 {
