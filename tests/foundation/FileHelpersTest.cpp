@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CurrentFolder.h"
 #include "FileHelpers.h"
 #include "Hashes.h"
 #include "StringHelpers.h"
@@ -282,17 +283,17 @@ TEST(FolderChains, CreateFolderPathAcceptsWhatExists)
 }
 
 // "\games\zuriz" on the current drive: the empty text before the first backslash is the root.
-TEST(FolderChains, CreateFolderPathTakesARootRelativePath)
+TEST(FolderChains, BothTakeARootRelativePath)
 {
     TempFolder scratch;
     ASSERT_EQ(scratch.path[1], ':');
-    char saved[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, saved);
+    CurrentFolderKeeper kept;
     ASSERT_TRUE(SetCurrentDirectoryA(scratch.path.c_str()));  // the scratch folder's drive is current
-    const std::string rootRelative = scratch.path.substr(2) + "\\a\\b";
-    EXPECT_TRUE(CreateFolderPath(rootRelative.c_str())) << rootRelative;
-    SetCurrentDirectoryA(saved);
+    const std::string rootRelative = scratch.path.substr(2);
+    EXPECT_TRUE(CreateFolderPath((rootRelative + "\\a\\b").c_str())) << rootRelative;
     EXPECT_TRUE(IsDirectory((scratch / "a\\b").c_str()));
+    EXPECT_TRUE(CreateDirectoryChain((rootRelative + "\\c\\d").c_str())) << rootRelative;
+    EXPECT_TRUE(IsDirectory((scratch / "c\\d").c_str()));
 }
 
 // A tree of files for the deletes and searches: a\1.txt, a\b\2.txt, a\b\3.dat, a\.cfg\4.txt, 5.txt.
@@ -391,8 +392,7 @@ TEST(WholeFiles, WriteReplacesAppendAdds)
 TEST(CurrentFolder, SetToAPathOrTheProgramsFolder)
 {
     TempFolder scratch;
-    char saved[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, saved);
+    CurrentFolderKeeper kept;
     EXPECT_TRUE(SetCurrentDirTo(scratch.path.c_str()));
     char now[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, now);
@@ -401,7 +401,6 @@ TEST(CurrentFolder, SetToAPathOrTheProgramsFolder)
     GetCurrentDirectoryA(MAX_PATH, now);
     EXPECT_TRUE(StrEqualNoCase(now, TestBinFolder().c_str()));
     EXPECT_FALSE(SetCurrentDirTo((scratch / "missing").c_str()));
-    SetCurrentDirectoryA(saved);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CMusicManager.h"
+#include "CurrentFolder.h"
 #include "KOMPExports.h"
 #include "Mp3Decoder.h"
 #include "Mp3TestFiles.h"
@@ -74,11 +75,9 @@ TEST(KOMPPlay, WithoutTheLibraryExitsThree)
     std::string alone = folder / "kompplay.exe";
     ASSERT_TRUE(CopyFileA((TestBinFolder() + "\\kompplay.exe").c_str(), alone.c_str(), FALSE));
     // The search order takes the current folder too: the child's is the test's.
-    char current[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, current);
-    SetCurrentDirectoryA(folder.path.c_str());
+    CurrentFolderKeeper kept;
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.path.c_str()));
     EXPECT_EQ(RunProgram(alone, {WriteSilentFile(folder)}), 3);
-    SetCurrentDirectoryA(current);
 }
 
 TEST(RealDevice, NoneWithWinesOwnHome)
