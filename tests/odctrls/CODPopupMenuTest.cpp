@@ -9,6 +9,7 @@
 
 #include "CMenu.h"
 #include "CODPopupMenu.h"
+#include "CountedFrees.h"
 #include "EditTestRes.h"
 #include "GdiObjects.h"
 #include "MenuTestSupport.h"
@@ -350,6 +351,49 @@ TEST_F(PopupMenuTest, BandAndBorderImagesAnimateOnTheirOwnTimers)
     EXPECT_TRUE(itemImage->IsAnimating());
     EXPECT_TRUE(PumpUntil([&] { return itemImage->GetFrame() != itemFrame; }, 2000)) << "the item's image steps";
     menu.DestroyWindow();
+}
+
+// A self-deleting top-level menu whose window lives: Create starts a fresh menu in the same
+// object, and its destructor ends it once; neither deletes it under the running code.
+TEST_F(PopupMenuTest, ALiveSelfDeletingMenuIsFreedOnlyWhenItEnds)
+{
+    auto* menu = new CODPopupMenu(TRUE);
+    {
+        CountedFrees frees({menu});
+        Fill(*menu, {"One", "Two"});
+        Fill(*menu, {"Fresh"});
+        EXPECT_EQ(frees.Of(menu), 0) << "Create goes on with the object";
+        ASSERT_NE(menu->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(menu->GetEntryCount(0), 1);
+        menu->TrackPopup(0, 100, 100, &owner);
+        PostKey(*menu, VK_ESCAPE);
+        EXPECT_EQ(frees.Of(menu), 1) << "dismissed, the fresh menu deletes itself";
+    }
+    menu = new CODPopupMenu(TRUE);
+    CountedFrees frees({menu});
+    Fill(*menu, {"One"});
+    delete menu;
+    EXPECT_EQ(frees.Of(menu), 1) << "deleted once, not again inside its own destructor";
+}
+
+// A sub-menu deleted before its parent leaves the parent's list, so the parent neither opens
+// nor destroys it afterwards, nor deletes it again when it deletes its own sub-menus.
+TEST_F(PopupMenuTest, ASubMenuDeletedFirstLeavesItsParent)
+{
+    for (BOOL autoDelete : {FALSE, TRUE}) {
+        CODPopupMenu menu;
+        auto* child = new CODPopupMenu(autoDelete);
+        CountedFrees frees({child});
+        FillWithChild(menu, *child);
+        ASSERT_EQ(menu.GetSubMenu(1, 0), child);
+        delete child;
+        EXPECT_EQ(menu.GetSubMenu(1, 0), nullptr) << "auto-delete " << autoDelete;
+        PostKey(menu, VK_END);
+        PostKey(menu, VK_RIGHT);
+        EXPECT_NE(menu.GetSafeHwnd(), nullptr) << "auto-delete " << autoDelete;
+        menu.DestroyWindow();
+        EXPECT_EQ(frees.Of(child), 1) << "auto-delete " << autoDelete;
+    }
 }
 
 }  // namespace

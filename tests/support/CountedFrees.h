@@ -1,0 +1,22 @@
+// Counts how often chosen heap blocks are freed, to show a block deleted twice, or deleted while
+// its code still runs, without breaking the heap. A test program that lists CountedFrees.cpp
+// among its sources replaces the global operator delete (operator new stays the library's, over
+// malloc; a program lists at most one of this and FailingAllocations.cpp). While a CountedFrees
+// lives, a free of a watched block on the thread that made it is counted and held back: the
+// memory stays as it was until the CountedFrees ends, which frees each held block once.
+// One at a time, on the thread that made it.
+#pragma once
+
+#include <initializer_list>
+
+class CountedFrees {
+public:
+    static constexpr int kMaxBlocks = 8;
+    // At most kMaxBlocks blocks, each one allocated by operator new.
+    explicit CountedFrees(std::initializer_list<const void*> blocks);
+    ~CountedFrees();
+    CountedFrees(const CountedFrees&) = delete;
+    CountedFrees& operator=(const CountedFrees&) = delete;
+    // The deletes that named the block since construction; 0 for a block not watched.
+    int Of(const void* block) const;
+};
