@@ -196,8 +196,9 @@ private:
     BOOL topLevel = TRUE;
     BOOL cleanedUp = FALSE, destroying = FALSE;
     BOOL deleteAfterDestroy = FALSE;
-    // Set while Create or the destructor destroys the window: that destruction never deletes
-    // the object, which Create goes on with and the destructor is already ending.
+    // Set while Create or the destructor destroys the window, or by a parent that deletes the
+    // object next: that destruction never deletes the object, which Create goes on with and
+    // the destructor or the parent is already ending.
     BOOL keepObject = FALSE;
     // The menus whose sub-menu lists hold this one; the destructor takes it out of them, so no
     // parent reads it once it is gone.

@@ -433,6 +433,10 @@ void CODPopupMenu::OnDestroy()
                 continue;
             Unlist(sub);
             std::erase(sub->holders, this);
+            // A self-deleting sub-menu that Create started afresh is top-level again; its
+            // window's end must not delete it before this does.
+            if (sub->autoDelete)
+                sub->keepObject = TRUE;
             if (sub->GetSafeHwnd())
                 sub->DestroyWindow();
             if (sub->autoDelete)

@@ -396,4 +396,19 @@ TEST_F(PopupMenuTest, ASubMenuDeletedFirstLeavesItsParent)
     }
 }
 
+// A sub-menu that Create started afresh while its parent still lists it is top-level again:
+// the parent's end deletes the self-deleting one once, where its window's end deleted it first.
+TEST_F(PopupMenuTest, ASubMenuStartedAfreshIsDeletedOnceWithItsParent)
+{
+    CODPopupMenu menu;
+    auto* child = new CODPopupMenu(TRUE);
+    CountedFrees frees({child});
+    FillWithChild(menu, *child);
+    ASSERT_TRUE(child->Create(&menu, 1, FALSE));
+    child->AppendItem("Fresh", 201, "", FALSE, 0);
+    ASSERT_EQ(menu.GetSubMenu(1, 0), child);
+    menu.DestroyWindow();
+    EXPECT_EQ(frees.Of(child), 1);
+}
+
 }  // namespace
