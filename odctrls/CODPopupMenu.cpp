@@ -62,6 +62,8 @@ CODPopupMenu::~CODPopupMenu()
         for (CODPopupMenu* sub : list)
             if (sub)
                 std::erase(sub->holders, this);
+    SetParentMenu(nullptr);
+    for (CODPopupMenu* child : children) child->parentMenu = nullptr;
 }
 
 void CODPopupMenu::LoadSkin()
@@ -238,7 +240,7 @@ BOOL CODPopupMenu::SetSubMenu(int index, CODPopupMenu* child, int column)
 {
     if (!child || column < 0 || column >= GetColumnCount() || index < 0 || index > GetEntryCount(column))
         return FALSE;
-    child->parentMenu = this;
+    child->SetParentMenu(this);
     child->topLevel = FALSE;
     if (index < GetEntryCount(column)) {
         CODPopupMenu*& slot = subMenus[size_t(column)][size_t(index)];
@@ -255,6 +257,17 @@ BOOL CODPopupMenu::SetSubMenu(int index, CODPopupMenu* child, int column)
 void CODPopupMenu::Unlist(CODPopupMenu* sub)
 {
     for (SubMenus& list : subMenus) std::replace(list.begin(), list.end(), sub, static_cast<CODPopupMenu*>(nullptr));
+}
+
+void CODPopupMenu::SetParentMenu(CODPopupMenu* parent)
+{
+    if (parent == parentMenu)
+        return;
+    if (parentMenu)
+        std::erase(parentMenu->children, this);
+    parentMenu = parent;
+    if (parent)
+        parent->children.push_back(this);
 }
 
 bool CODPopupMenu::Lists(const CODPopupMenu* sub) const

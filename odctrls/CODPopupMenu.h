@@ -168,6 +168,8 @@ private:
     // Every slot of this menu's sub-menu lists that holds sub becomes empty.
     void Unlist(CODPopupMenu* sub);
     bool Lists(const CODPopupMenu* sub) const;
+    // parentMenu, kept in step with the parent's children.
+    void SetParentMenu(CODPopupMenu* parent);
 
     int imageGap = 8, leftMargin = 2, rightMargin = 2, itemSpacing = 2, extraItemHeight = 2, separatorHeight = 5,
         columnGap = 1;
@@ -203,6 +205,10 @@ private:
     // The menus whose sub-menu lists hold this one; the destructor takes it out of them, so no
     // parent reads it once it is gone.
     std::vector<CODPopupMenu*> holders;
+    // The menus whose parentMenu is this one, listed or not (a link past the last entry, a
+    // replaced one, one without a window that no destruction resets): the destructor clears
+    // their links, so that none of them walks up to this menu once it is gone.
+    std::vector<CODPopupMenu*> children;
     DWORD userValue = 0;
     POINT subMenuOpen = {0, 0};
     POINT lastPointer = {-1, -1};

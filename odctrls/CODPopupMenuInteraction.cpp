@@ -473,7 +473,7 @@ void CODPopupMenu::ResetToDefaults()
     itemHeight = 20;
     textWidth = contentHeight = columnWidth = 0;
     topLevel = TRUE;
-    parentMenu = nullptr;
+    SetParentMenu(nullptr);
     hotItem = hotColumn = pendingCloseItem = pendingCloseColumn = -1;
     destroying = FALSE;
     userValue = 0;

@@ -411,4 +411,21 @@ TEST_F(PopupMenuTest, ASubMenuStartedAfreshIsDeletedOnceWithItsParent)
     EXPECT_EQ(frees.Of(child), 1);
 }
 
+// A sub-menu that outlives its parent keeps no link to it: one without a window, which the
+// parent's end does not reset, and one linked past the parent's last entry, which the parent
+// does not list. Either would walk up to the dead parent when it opens or closes.
+TEST_F(PopupMenuTest, ASubMenuThatOutlivesItsParentForgetsIt)
+{
+    CODPopupMenu windowless, pastTheEnd;
+    ASSERT_TRUE(pastTheEnd.Create(&owner, 1, FALSE));
+    auto* menu = new CODPopupMenu;
+    Fill(*menu, {"One", "More"});
+    ASSERT_TRUE(menu->SetSubMenu(1, &windowless, 0));
+    ASSERT_TRUE(menu->SetSubMenu(2, &pastTheEnd, 0));
+    ASSERT_EQ(pastTheEnd.GetParentMenu(), menu);
+    delete menu;
+    EXPECT_EQ(windowless.GetParentMenu(), nullptr);
+    EXPECT_EQ(pastTheEnd.GetParentMenu(), nullptr);
+}
+
 }  // namespace
