@@ -2,6 +2,7 @@
 // of the watching thread, which are counted and kept until the watch ends.
 #include "CountedFrees.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -33,10 +34,13 @@ void Release(void* p) noexcept
 
 CountedFrees::CountedFrees(std::initializer_list<const void*> blocks)
 {
-    watchedCount = 0;
-    for (const void* block : blocks)
-        if (watchedCount < kMaxBlocks)
-            watched[watchedCount++] = {block, 0};
+    // A second watch would drop the first one's held blocks; more blocks would go unwatched
+    // and count 0.
+    if (watchedCount != 0 || blocks.size() > std::size_t(kMaxBlocks)) {
+        std::fputs("CountedFrees: one at a time, of at most kMaxBlocks blocks\n", stderr);
+        std::abort();
+    }
+    for (const void* block : blocks) watched[watchedCount++] = {block, 0};
 }
 
 CountedFrees::~CountedFrees()
