@@ -6,6 +6,10 @@ IMPLEMENT_DYNCREATE(CHotKeyEdit, CODEdit)
 BEGIN_MESSAGE_MAP(CHotKeyEdit, CODEdit)
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
+    ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_CUT, OnTextEditMessage)
+    ON_MESSAGE(WM_PASTE, OnTextEditMessage)
+    ON_MESSAGE(WM_CLEAR, OnTextEditMessage)
 END_MESSAGE_MAP()
 
 namespace {

@@ -2,6 +2,8 @@
 // it becomes its key (Ctrl+key a key of its own, Shift+key ignored) and shows as the key's
 // name; typed characters never reach the text. Enter is a key like the others: the field tells
 // its parent first (WM_HOTKEY_ENTER) and then takes it, so a dialog does not close on it.
+// Nothing but a key changes the text, so the field always shows the key it holds: it opens no
+// context menu, and WM_CUT, WM_PASTE and WM_CLEAR leave it as it is (WM_COPY still copies).
 // User-interface thread only.
 #pragma once
 #include "CODEdit.h"
@@ -30,6 +32,8 @@ public:
 protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnChar(UINT, UINT, UINT) {}
+    void OnContextMenu(CWnd*, CPoint) {}
+    LRESULT OnTextEditMessage(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 
 private:

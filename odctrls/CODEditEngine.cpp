@@ -247,6 +247,7 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
     const bool shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
     const bool readOnly = IsReadOnly();
     const std::string before = core.Text();
+    const int caretBefore = core.Caret();
     switch (key) {
     case VK_BACK:
     case VK_HOME:
@@ -264,10 +265,13 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
     case VK_DELETE:
         if (readOnly)
             break;
-        if (shift)
+        if (shift) {
             Cut();
-        else
-            ApplyScroll(core.Key(key, false, false));
+        } else if (const ODEditCore::Scroll scroll = core.Key(key, false, false); scroll != ODEditCore::kScrollNone) {
+            // A selection went, as by Backspace: the caret at its start shows at once.
+            ApplyScroll(scroll);
+            caretVisible = TRUE;
+        }
         Repaint();
         break;
     case VK_INSERT:
@@ -296,6 +300,10 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flagsIn)
         break;
     default: break;
     }
+    // A key that moved the caret (a cut, a paste, select all) shows it at once, without
+    // waiting for the blink.
+    if (core.Caret() != caretBefore)
+        caretVisible = TRUE;
     // Whatever the key changed notifies here, also after Cut and Paste have notified of their
     // own: a cut or paste from the keyboard posts two.
     if (core.Text() != before && notify)

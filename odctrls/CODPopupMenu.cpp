@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "CMenu.h"
@@ -51,8 +52,18 @@ CODPopupMenu::CODPopupMenu(BOOL autoDeleteMenu) : menuFont(ODControlFont(-12)), 
 
 CODPopupMenu::~CODPopupMenu()
 {
+    // Out of its parents' lists first, so that nothing the window's end sets off reaches it there.
+    for (CODPopupMenu* holder : holders) holder->Unlist(this);
+    holders.clear();
+    keepObject = TRUE;
     if (m_hWnd)
         DestroyWindow();
+    for (SubMenus& list : subMenus)
+        for (CODPopupMenu* sub : list)
+            if (sub)
+                std::erase(sub->holders, this);
+    SetParentMenu(nullptr);
+    for (CODPopupMenu* child : children) child->parentMenu = nullptr;
 }
 
 void CODPopupMenu::LoadSkin()
@@ -104,8 +115,11 @@ BOOL CODPopupMenu::Create(CWnd* parent, int columnCount, BOOL topmost)
 {
     if (columnCount < 0)
         return FALSE;
-    if (m_hWnd)
+    if (m_hWnd) {
+        keepObject = TRUE;
         DestroyWindow();
+        keepObject = FALSE;
+    }
     LPCSTR windowClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
     if (!windowClass || !CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass, "ODMenu", kMenuStyle, 0, 0, 10, 10,
                                   CWnd::SafeHwnd(parent), nullptr))
@@ -226,11 +240,42 @@ BOOL CODPopupMenu::SetSubMenu(int index, CODPopupMenu* child, int column)
 {
     if (!child || column < 0 || column >= GetColumnCount() || index < 0 || index > GetEntryCount(column))
         return FALSE;
-    child->parentMenu = this;
+    child->SetParentMenu(this);
     child->topLevel = FALSE;
-    if (index < GetEntryCount(column))
-        subMenus[size_t(column)][size_t(index)] = child;
+    if (index < GetEntryCount(column)) {
+        CODPopupMenu*& slot = subMenus[size_t(column)][size_t(index)];
+        CODPopupMenu* replaced = slot;
+        slot = child;
+        if (replaced && !Lists(replaced))
+            std::erase(replaced->holders, this);
+        if (std::find(child->holders.begin(), child->holders.end(), this) == child->holders.end())
+            child->holders.push_back(this);
+    }
     return TRUE;
+}
+
+void CODPopupMenu::Unlist(CODPopupMenu* sub)
+{
+    for (SubMenus& list : subMenus) std::replace(list.begin(), list.end(), sub, static_cast<CODPopupMenu*>(nullptr));
+}
+
+void CODPopupMenu::SetParentMenu(CODPopupMenu* parent)
+{
+    if (parent == parentMenu)
+        return;
+    if (parentMenu)
+        std::erase(parentMenu->children, this);
+    parentMenu = parent;
+    if (parent)
+        parent->children.push_back(this);
+}
+
+bool CODPopupMenu::Lists(const CODPopupMenu* sub) const
+{
+    for (const SubMenus& list : subMenus)
+        if (std::find(list.begin(), list.end(), sub) != list.end())
+            return true;
+    return false;
 }
 
 int CODPopupMenu::EntryTop(int index, int column) const

@@ -165,6 +165,11 @@ private:
     void SetHotLook(CODMenuItemStyle* item);
     void ResetToDefaults();
     void PlaceAndShow(UINT flags, int x, int y, int w, int h);
+    // Every slot of this menu's sub-menu lists that holds sub becomes empty.
+    void Unlist(CODPopupMenu* sub);
+    bool Lists(const CODPopupMenu* sub) const;
+    // parentMenu, kept in step with the parent's children.
+    void SetParentMenu(CODPopupMenu* parent);
 
     int imageGap = 8, leftMargin = 2, rightMargin = 2, itemSpacing = 2, extraItemHeight = 2, separatorHeight = 5,
         columnGap = 1;
@@ -193,6 +198,17 @@ private:
     BOOL topLevel = TRUE;
     BOOL cleanedUp = FALSE, destroying = FALSE;
     BOOL deleteAfterDestroy = FALSE;
+    // Set while Create or the destructor destroys the window, or by a parent that deletes the
+    // object next: that destruction never deletes the object, which Create goes on with and
+    // the destructor or the parent is already ending.
+    BOOL keepObject = FALSE;
+    // The menus whose sub-menu lists hold this one; the destructor takes it out of them, so no
+    // parent reads it once it is gone.
+    std::vector<CODPopupMenu*> holders;
+    // The menus whose parentMenu is this one, listed or not (a link past the last entry, a
+    // replaced one, one without a window that no destruction resets): the destructor clears
+    // their links, so that none of them walks up to this menu once it is gone.
+    std::vector<CODPopupMenu*> children;
     DWORD userValue = 0;
     POINT subMenuOpen = {0, 0};
     POINT lastPointer = {-1, -1};

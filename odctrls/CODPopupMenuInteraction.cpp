@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CODPopupMenu, CWnd)
@@ -424,22 +425,29 @@ void CODPopupMenu::OnDestroy()
     for (Column& column : columns)
         for (CODMenuItemStyle* item : column) delete item;
     columns.clear();
-    std::vector<SubMenus> children;
-    children.swap(subMenus);
-    for (SubMenus& list : children)
+    // Each sub-menu leaves the lists before its window goes, so one linked twice is handled
+    // once and one that another destruction deletes meanwhile is no longer read.
+    for (SubMenus& list : subMenus)
         for (CODPopupMenu* sub : list) {
             if (!sub)
                 continue;
+            Unlist(sub);
+            std::erase(sub->holders, this);
+            // A self-deleting sub-menu that Create started afresh is top-level again; its
+            // window's end must not delete it before this does.
+            if (sub->autoDelete)
+                sub->keepObject = TRUE;
             if (sub->GetSafeHwnd())
                 sub->DestroyWindow();
             if (sub->autoDelete)
                 delete sub;
         }
+    subMenus.clear();
     if (tooltip.GetSafeHwnd())
         tooltip.DestroyWindow();
     CWnd::OnDestroy();
     cleanedUp = FALSE;
-    if (topLevel && autoDelete)
+    if (topLevel && autoDelete && !keepObject)
         deleteAfterDestroy = TRUE;  // once the window has had its last message
     else
         ResetToDefaults();
@@ -465,7 +473,7 @@ void CODPopupMenu::ResetToDefaults()
     itemHeight = 20;
     textWidth = contentHeight = columnWidth = 0;
     topLevel = TRUE;
-    parentMenu = nullptr;
+    SetParentMenu(nullptr);
     hotItem = hotColumn = pendingCloseItem = pendingCloseColumn = -1;
     destroying = FALSE;
     userValue = 0;

@@ -223,7 +223,10 @@ private:
     void DrawItemXP(LPDRAWITEMSTRUCT item);
     void DrawImageAt(CDC* dc, CImageList* list, int index, POINT at) const;
     void DrawDisabledImage(CDC* dc, CImageList* list, int index, POINT at, COLORREF back);
+    // A new menu sharing this one's check images, to be made a sub-menu (madeBy says whose).
     MzMenu* NewSharingChild() const;
+    // The sub-menu object of the handle when this menu made it (NewSharingChild), else null.
+    MzMenu* MadeSubMenu(HMENU sub) const;
     MzMenuItem* NewRecord(LPCWSTR text, UINT flags, UINT_PTR command) const;
     void SetClassImageOf(MzMenuItem* record, int bitmapId, UINT_PTR command) const;
     void RegisterPopup(HMENU sub, int at);
@@ -250,6 +253,10 @@ private:
     int selectedCheckBitmap = -1, checkBitmap = -1;
     BOOL iconHandles = FALSE;
     BOOL loadedBar = FALSE;
+    // The menu that made this one as its sub-menu (LoadMenu, AppendPopup) and so deletes it
+    // when it is emptied or the popup removed; a menu the caller appends by its handle stays
+    // the caller's to delete.
+    const MzMenu* madeBy = nullptr;
 };
 
 // A toolbar loader that remembers the button image size of the resource it read.

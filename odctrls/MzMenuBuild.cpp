@@ -101,6 +101,12 @@ MzMenu* MzMenu::NewSharingChild() const
     return child;
 }
 
+MzMenu* MzMenu::MadeSubMenu(HMENU sub) const
+{
+    auto* child = dynamic_cast<MzMenu*>(CMenu::FromHandlePermanent(sub));
+    return child && child->madeBy == this ? child : nullptr;
+}
+
 // The menu template: a 4-byte header whose second word is the offset of the first item after
 // it; then items of a 16-bit flags word, a 16-bit id for all but popups, and a NUL-terminated
 // wide text. MF_END closes a level. Every read stays inside size; a cut template keeps what
@@ -154,6 +160,7 @@ BOOL MzMenu::ReadTemplate(const BYTE* data, DWORD size)
                 delete child;
                 break;
             }
+            child->madeBy = stack.back();
             stack.back()->AppendItem(text.c_str(), itemFlags, UINT_PTR(child->m_hMenu), -1);
             stack.push_back(child);
             ends.push_back(false);
@@ -182,7 +189,7 @@ BOOL MzMenu::DestroyMenu()
     ForgetPopup(m_hMenu);
     for (auto h = subMenus.rbegin(); h != subMenus.rend(); ++h) {
         UnregisterPopup(*h);
-        delete dynamic_cast<MzMenu*>(CMenu::FromHandlePermanent(*h));
+        delete MadeSubMenu(*h);
     }
     subMenus.clear();
     for (MzMenuItem* record : items) delete record;
@@ -354,6 +361,7 @@ MzMenu* MzMenu::AppendPopup(LPCWSTR text)
         delete child;
         return nullptr;
     }
+    child->madeBy = this;
     AppendItem(text, MF_POPUP, UINT_PTR(child->m_hMenu), -1);
     return child;
 }
@@ -563,7 +571,7 @@ BOOL MzMenu::RemoveOrDelete(UINT position, UINT flags, BOOL deleting)
             for (int i = child->GetMenuItemCount() - 1; i >= 0; --i)
                 child->RemoveOrDelete(UINT(i), MF_BYPOSITION, deleting);
         dropCommand(UINT_PTR(sub));
-        delete child;
+        delete MadeSubMenu(sub);
     } else if (state != UINT(-1)) {
         dropCommand(::GetMenuItemID(m_hMenu, int(position)));
     }

@@ -163,4 +163,40 @@ TEST_F(HotKeyFieldTest, StoredCodesAndClearing)
     }
 }
 
+// The skinned edit's own ways of changing its text do not reach the key field, so what it shows
+// and the key it stores agree: no context menu opens (its cut, paste and delete would change
+// the text alone), and WM_CUT, WM_PASTE and WM_CLEAR change nothing; WM_COPY still copies.
+TEST_F(HotKeyFieldTest, OnlyAKeyChangesWhatTheFieldShows)
+{
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } cases[] = {
+        {"the context menu", WM_CONTEXTMENU, 0, MAKELPARAM(120, 120)},
+        {"WM_PASTE", WM_PASTE, 0, 0},
+        {"WM_CUT", WM_CUT, 0, 0},
+        {"WM_CLEAR", WM_CLEAR, 0, 0},
+    };
+    for (const auto& c : cases) {
+        field.SetKeyCode(VK_F5);
+        field.SelectAll();
+        field.SetClipboardText("hello");
+        const WPARAM wParam = c.message == WM_CONTEXTMENU ? WPARAM(field.m_hWnd) : c.wParam;
+        field.SendMessage(c.message, wParam, c.lParam);
+        EXPECT_EQ(field.GetMenu().GetSafeHwnd(), nullptr) << c.what << ": no menu is open";
+        EXPECT_EQ(Text(), "F5") << c.what;
+        EXPECT_EQ(field.GetKeyCode(), DWORD(VK_F5)) << c.what;
+        CString clip;
+        EXPECT_TRUE(CODEdit::GetClipboardText(clip) && clip == "hello") << c.what << ": the clipboard as it was";
+        if (field.GetMenu().GetSafeHwnd())
+            field.GetMenu().DestroyWindow();
+    }
+    field.SendMessage(WM_COPY);
+    CString clip;
+    ASSERT_TRUE(CODEdit::GetClipboardText(clip));
+    EXPECT_EQ(std::string(clip), "F5") << "the key's name is copied";
+}
+
 }  // namespace

@@ -301,6 +301,56 @@ TEST_F(EditTest, DeletingASelectionBringsTheCaretIntoView)
     }
 }
 
+// Every key that moves the caret shows it at once, also in the half of the blink that hides
+// it: the blink timer is stopped and the caret hidden before each key.
+TEST_F(EditTest, AKeyThatMovesTheCaretShowsItAtOnce)
+{
+    using Action = void (*)(CODEdit&);
+    const Action del = [](CODEdit& e) { e.SendMessage(WM_KEYDOWN, VK_DELETE, 1); };
+    const Action back = [](CODEdit& e) { e.SendMessage(WM_KEYDOWN, VK_BACK, 1); };
+    const Action shiftDelete = [](CODEdit&) { SendKeys({VK_SHIFT}, VK_DELETE); };
+    const Action ctrlX = [](CODEdit&) { SendKeys({VK_CONTROL}, 'X'); };
+    const Action ctrlV = [](CODEdit&) { SendKeys({VK_CONTROL}, 'V'); };
+    const struct {
+        const char* what;
+        Action act;
+        int selStart, selEnd;
+        bool caretAtStart;  // the selection made leftwards, so that the caret stands at its start
+        const char* text;
+    } cases[] = {
+        {"Delete over a selection", del, 1, 3, false, "ho"},
+        {"Delete over a selection made leftwards", del, 1, 3, true, "ho"},
+        {"Backspace over a selection", back, 1, 3, false, "ho"},
+        {"Shift+Delete", shiftDelete, 1, 3, false, "ho"},
+        {"Ctrl+X", ctrlX, 1, 3, false, "ho"},
+        {"Ctrl+V", ctrlV, 1, 3, false, "hXYo"},
+    };
+    int id = 2290;
+    for (const auto& c : cases) {
+        CODEdit edit;
+        Make(edit, 0, ++id);
+        edit.SetText("hello");
+        if (!c.caretAtStart) {
+            edit.SetSel(c.selStart, c.selEnd);
+        } else {
+            for (int i = 0; i < 4 - c.selEnd; ++i) edit.SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+            for (int i = c.selStart; i <= c.selEnd; ++i) SendKeys({VK_SHIFT}, VK_LEFT);
+            int start = 0, end = 0;
+            edit.GetSel(&start, &end);
+            ASSERT_EQ(start, c.selStart) << c.what;
+            ASSERT_EQ(end, c.selEnd) << c.what;
+            ASSERT_EQ(edit.GetCaret(), c.selStart) << c.what;
+        }
+        PutClipboard("XY", 3);
+        edit.KillTimer(CODEdit::kCaretTimer);
+        edit.SendMessage(WM_TIMER, CODEdit::kCaretTimer);
+        ASSERT_FALSE(edit.IsCaretShown()) << c.what << ": the blink's hidden half";
+        c.act(edit);
+        EXPECT_EQ(std::string(edit.GetText()), c.text) << c.what;
+        EXPECT_TRUE(edit.IsCaretShown()) << c.what;
+    }
+}
+
 TEST_F(EditTest, TextMessagesAndTheirPasswordRules)
 {
     CODEdit& edit = dialog.key;

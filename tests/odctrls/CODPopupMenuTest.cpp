@@ -9,6 +9,7 @@
 
 #include "CMenu.h"
 #include "CODPopupMenu.h"
+#include "CountedFrees.h"
 #include "EditTestRes.h"
 #include "GdiObjects.h"
 #include "MenuTestSupport.h"
@@ -350,6 +351,81 @@ TEST_F(PopupMenuTest, BandAndBorderImagesAnimateOnTheirOwnTimers)
     EXPECT_TRUE(itemImage->IsAnimating());
     EXPECT_TRUE(PumpUntil([&] { return itemImage->GetFrame() != itemFrame; }, 2000)) << "the item's image steps";
     menu.DestroyWindow();
+}
+
+// A self-deleting top-level menu whose window lives: Create starts a fresh menu in the same
+// object, and its destructor ends it once; neither deletes it under the running code.
+TEST_F(PopupMenuTest, ALiveSelfDeletingMenuIsFreedOnlyWhenItEnds)
+{
+    auto* menu = new CODPopupMenu(TRUE);
+    {
+        CountedFrees frees({menu});
+        Fill(*menu, {"One", "Two"});
+        Fill(*menu, {"Fresh"});
+        EXPECT_EQ(frees.Of(menu), 0) << "Create goes on with the object";
+        ASSERT_NE(menu->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(menu->GetEntryCount(0), 1);
+        menu->TrackPopup(0, 100, 100, &owner);
+        PostKey(*menu, VK_ESCAPE);
+        EXPECT_EQ(frees.Of(menu), 1) << "dismissed, the fresh menu deletes itself";
+    }
+    menu = new CODPopupMenu(TRUE);
+    CountedFrees frees({menu});
+    Fill(*menu, {"One"});
+    delete menu;
+    EXPECT_EQ(frees.Of(menu), 1) << "deleted once, not again inside its own destructor";
+}
+
+// A sub-menu deleted before its parent leaves the parent's list, so the parent neither opens
+// nor destroys it afterwards, nor deletes it again when it deletes its own sub-menus.
+TEST_F(PopupMenuTest, ASubMenuDeletedFirstLeavesItsParent)
+{
+    for (BOOL autoDelete : {FALSE, TRUE}) {
+        CODPopupMenu menu;
+        auto* child = new CODPopupMenu(autoDelete);
+        CountedFrees frees({child});
+        FillWithChild(menu, *child);
+        ASSERT_EQ(menu.GetSubMenu(1, 0), child);
+        delete child;
+        EXPECT_EQ(menu.GetSubMenu(1, 0), nullptr) << "auto-delete " << autoDelete;
+        PostKey(menu, VK_END);
+        PostKey(menu, VK_RIGHT);
+        EXPECT_NE(menu.GetSafeHwnd(), nullptr) << "auto-delete " << autoDelete;
+        menu.DestroyWindow();
+        EXPECT_EQ(frees.Of(child), 1) << "auto-delete " << autoDelete;
+    }
+}
+
+// A sub-menu that Create started afresh while its parent still lists it is top-level again:
+// the parent's end deletes the self-deleting one once, where its window's end deleted it first.
+TEST_F(PopupMenuTest, ASubMenuStartedAfreshIsDeletedOnceWithItsParent)
+{
+    CODPopupMenu menu;
+    auto* child = new CODPopupMenu(TRUE);
+    CountedFrees frees({child});
+    FillWithChild(menu, *child);
+    ASSERT_TRUE(child->Create(&menu, 1, FALSE));
+    child->AppendItem("Fresh", 201, "", FALSE, 0);
+    ASSERT_EQ(menu.GetSubMenu(1, 0), child);
+    menu.DestroyWindow();
+    EXPECT_EQ(frees.Of(child), 1);
+}
+
+// A sub-menu that outlives its parent keeps no link to it: one without a window, which the
+// parent's end does not reset, and one linked past the parent's last entry, which the parent
+// does not list. Either would walk up to the dead parent when it opens or closes.
+TEST_F(PopupMenuTest, ASubMenuThatOutlivesItsParentForgetsIt)
+{
+    CODPopupMenu windowless, pastTheEnd;
+    ASSERT_TRUE(pastTheEnd.Create(&owner, 1, FALSE));
+    auto* menu = new CODPopupMenu;
+    Fill(*menu, {"One", "More"});
+    ASSERT_TRUE(menu->SetSubMenu(1, &windowless, 0));
+    ASSERT_TRUE(menu->SetSubMenu(2, &pastTheEnd, 0));
+    ASSERT_EQ(pastTheEnd.GetParentMenu(), menu);
+    delete menu;
+    EXPECT_EQ(windowless.GetParentMenu(), nullptr);
+    EXPECT_EQ(pastTheEnd.GetParentMenu(), nullptr);
 }
 
 }  // namespace

@@ -308,6 +308,60 @@ TEST(MzMenu, RemovingRecordsAndWindowsItems)
     EXPECT_FALSE(m.SetItemText(9, "none", MF_BYPOSITION));
 }
 
+// A sub-menu that the caller made and appended by its handle stays the caller's: emptying the
+// menu or removing the popup leaves the object to the caller, while a sub-menu the menu made
+// itself (AppendPopup) still goes with it.
+TEST(MzMenu, ACallersOwnSubMenuStaysTheCallers)
+{
+    struct OwnMenu : MzMenu {
+        explicit OwnMenu(bool* goneFlag) : gone(goneFlag) {}
+        ~OwnMenu() override { *gone = true; }
+        bool* gone;
+    };
+    using Action = void (*)(MzMenu&);
+    const struct {
+        const char* what;
+        Action act;
+    } cases[] = {
+        {"DestroyMenu", [](MzMenu& m) { m.DestroyMenu(); }},
+        {"RemoveMenu", [](MzMenu& m) { m.RemoveMenu(0, MF_BYPOSITION); }},
+        {"DeleteMenu", [](MzMenu& m) { m.DeleteMenu(0, MF_BYPOSITION); }},
+        {"RemoveMenuByText", [](MzMenu& m) { m.RemoveMenuByText(L"Own"); }},
+    };
+    for (const auto& c : cases) {
+        bool gone = false;
+        auto* own = new OwnMenu(&gone);
+        ASSERT_TRUE(own->CreatePopupMenu());
+        own->AppendItem(L"Inner", 0, 7);
+        MzMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        ASSERT_TRUE(menu.AppendMenu(MF_POPUP, UINT_PTR(own->GetSafeHmenu()), L"Own"));
+        MzMenu* made = menu.AppendPopup(L"Made");
+        ASSERT_NE(made, nullptr);
+        const HMENU madeHandle = made->GetSafeHmenu();
+        c.act(menu);
+        EXPECT_FALSE(gone) << c.what << ": the caller's menu is not deleted";
+        if (c.act == cases[0].act) {
+            EXPECT_EQ(CMenu::FromHandlePermanent(madeHandle), nullptr) << "the sub-menu it made is deleted";
+        }
+        if (!gone)
+            delete own;
+        EXPECT_TRUE(gone) << c.what;
+    }
+
+    // The sub-menus that loading made, a nested one too, go with the menu.
+    MzMenu loaded;
+    ASSERT_TRUE(loaded.LoadMenu(IDM_DROPDOWN));
+    auto* file = dynamic_cast<MzMenu*>(loaded.GetSubMenuAt(0));
+    ASSERT_NE(file, nullptr);
+    MzMenu* more = file->GetSubMenuByText(L"&More");
+    ASSERT_NE(more, nullptr);
+    const HMENU fileHandle = file->GetSafeHmenu(), moreHandle = more->GetSafeHmenu();
+    loaded.DestroyMenu();
+    EXPECT_EQ(CMenu::FromHandlePermanent(fileHandle), nullptr);
+    EXPECT_EQ(CMenu::FromHandlePermanent(moreHandle), nullptr) << "the nested one";
+}
+
 struct DrawnItem {
     PixelCanvas canvas{120, 24};
     DRAWITEMSTRUCT item = {};
