@@ -4,8 +4,10 @@
 # a copy holds all of its files; a source named by a symbolic link to its folder is copied as that
 # folder and left whole; a source made again, for another Wine, is made anew, so that its copies
 # keep the modules they were made with until they are made again themselves or removed, which
-# removes each copy of an earlier source and no other; the record of the shared files names each
-# one written in place or given another mode, and no other.
+# removes each copy of an earlier source and no other, but for one in use, left until it is no
+# longer used; a source named by a symbolic link and made again is made in place of the link,
+# whose folder keeps its files; the record of the shared files names each one written in place
+# or given another mode, and no other.
 # Driven through stand-ins of Wine on small prefixes; then, where the checkout's prefixes are
 # made (after tools/test or tools/play), the same holds for each of them, and none is a copy of
 # an earlier build/wine.
@@ -139,6 +141,13 @@ for entry in "a copy|yes" "a copy without hard links|no"; do
   rm -rf "$work/of-link"
 done
 
+# A copy in use, as tools/play holds its own through a session: the test's shell holds its lock
+# (descriptor 6) until the source has been made again, and another use of it meanwhile fails.
+use_prefix_copy "$WINEPREFIX" "$work/in-use" --no-desktop >/dev/null || fail "use_prefix_copy: no copy"
+said=$( (use_prefix_copy "$WINEPREFIX" "$work/in-use") 2>&1) && fail "use_prefix_copy: a copy in use was used again"
+grep -qxF "setup: the Wine prefix $work/in-use is in use (by a tools/play round, or by a wineserver of one still running)" <<<"$said" ||
+  fail "use_prefix_copy of a copy in use: it said '$said'"
+
 # Wine changes: the source is made again, anew, and the copy keeps its modules whole until it is
 # made again from the new source.
 create_prefix >/dev/null && [ "$(wc -l <"$work/wineboots")" -eq 1 ] ||
@@ -162,10 +171,11 @@ stale=(
   "a copy of the source as made now|$work/current|no"
   "a prefix that Wine made by itself|$work/made-by-wine|yes"
   "what an interrupted copy left|$work/interrupted.new|yes"
+  "a copy of the earlier source in use|$work/in-use|no"
 )
 ready=$(inode "$work/current" .zuriz-ready)
 said=$(remove_stale_copies "$WINEPREFIX" "$copy" "$work/current" "$work/made-by-wine" "$work/interrupted" \
-  "$work/no-copy" "$work/no-folder/wine") || fail "remove_stale_copies failed ($said)"
+  "$work/no-copy" "$work/no-folder/wine" "$work/in-use") || fail "remove_stale_copies failed ($said)"
 for entry in "${stale[@]}"; do
   IFS='|' read -r what path removed <<<"$entry"
   got=yes
@@ -174,8 +184,13 @@ for entry in "${stale[@]}"; do
 done
 [ "$(inode "$work/current" .zuriz-ready)" = "$ready" ] || fail "remove_stale_copies: the current copy was made again"
 [ ! -e "$work/no-copy.lock" ] && [ ! -e "$work/no-folder" ] || fail "remove_stale_copies: it made a lock or folder for no copy"
-grep -qxF "setup: removing $copy, which is no copy of the Wine prefix $WINEPREFIX as it is made now" <<<"$said" ||
+grep -qxF "setup: removing $copy, which is no copy of the Wine prefix $WINEPREFIX as it is made now" <<<"$said" &&
+  grep -qxF "setup: leaving $work/in-use, which is in use and no copy of the Wine prefix $WINEPREFIX as it is made now; the next setup removes it" <<<"$said" ||
   fail "remove_stale_copies: it said '$said'"
+# Once it is no longer in use, the next setup removes it.
+exec 6>&-
+remove_stale_copies "$WINEPREFIX" "$work/in-use" >/dev/null && [ ! -e "$work/in-use" ] ||
+  fail "remove_stale_copies: a copy of the earlier source, no longer in use, was left"
 rm -rf "$work/current"
 WINEPREFIX=$copy copy_prefix "$WINEPREFIX" >/dev/null || fail "copy_prefix: the copy of the source made again was not made"
 grep -q 'Wine builtin DLLtwo$' "$copy/drive_c/windows/system32/kernel32.dll" &&
@@ -231,6 +246,21 @@ create_prefix "$copy" "$work/never-made" >/dev/null && [ "$(wc -l <"$work/winebo
   fail "create_prefix: a prefix of another Wine, with its copies, was not made again"
 [ ! -e "$copy" ] && [ ! -s "$work/beside" ] ||
   fail "create_prefix: the copy of the earlier source $([ -e "$copy" ] && echo "is left" || echo "was there while the new one was made")"
+
+# A source named by a symbolic link to its folder, made again for another Wine: it is made as a
+# folder in place of the link, and the link's folder, which another checkout may use, keeps
+# each of its files as it was.
+WINEPREFIX=$work/link-folder create_prefix >/dev/null || fail "create_prefix: the folder of the link was not made"
+ln -s link-folder "$work/link-to-folder"
+files_of() { (cd "$1" && find . -printf '%i %y %P\n' | sort && find . -type f -exec md5sum {} + | sort); }
+files_of "$work/link-folder" >"$work/before"
+wine_version=four
+touch -d @1700259200 "$wine_inf"
+WINEPREFIX=$work/link-to-folder create_prefix >/dev/null || fail "create_prefix: a source named by a symbolic link was not made again"
+[ -d "$work/link-to-folder" ] && [ ! -L "$work/link-to-folder" ] && grep -q 'Wine builtin DLLfour$' "$work/link-to-folder/drive_c/windows/system32/kernel32.dll" ||
+  fail "create_prefix: a source named by a symbolic link is $(stat -c %F "$work/link-to-folder"), not a folder made again"
+files_of "$work/link-folder" | diff "$work/before" - >/dev/null ||
+  fail "create_prefix, a source named by a symbolic link: the link's folder lost or changed $(files_of "$work/link-folder" | diff "$work/before" - | grep '^<' | head -3 | tr '\n' ' ')"
 unset -f zuriz_wine wineserver wine32_installed
 
 # The checkout's own prefixes, where they are made: each copy shares exactly the source's modules
@@ -249,9 +279,16 @@ if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
   grep -q '"Desktop"="Default"' "$WINEPREFIX/user.reg" || fail "$WINEPREFIX: no virtual desktop"
   for prefix in "$WINEPREFIX" "${copies[@]}"; do
     [ -f "$prefix/.zuriz-ready" ] || { echo "${prefix#"$build"/} is not made"; continue; }
-    # The setup that made build/wine again removed each copy of the earlier one.
-    [ "$prefix" = "$WINEPREFIX" ] || prefix_copy_current "$WINEPREFIX" "$prefix" ||
-      { fail "${prefix#"$build"/} is a copy of an earlier build/wine, which tools/setup removes"; continue; }
+    # The setup that made build/wine again removed each copy of the earlier one, but for one in
+    # use (a tools/play round's), which the next setup removes.
+    if [ "$prefix" != "$WINEPREFIX" ] && ! prefix_copy_current "$WINEPREFIX" "$prefix"; then
+      if flock -n "$prefix.lock" true; then
+        fail "${prefix#"$build"/} is a copy of an earlier build/wine, which tools/setup removes"
+      else
+        echo "${prefix#"$build"/} is a copy of an earlier build/wine in use, which the next tools/setup removes"
+      fi
+      continue
+    fi
     [ "$(cat "$prefix/.update-timestamp")" = disable ] || fail "${prefix#"$build"/}: Wine's own update is not turned off"
     [ "$prefix" != "$WINEPREFIX" ] || continue
     [ "$(linked "$WINEPREFIX" "$prefix")" = "$linked_modules" ] ||

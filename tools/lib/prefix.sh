@@ -136,11 +136,31 @@ make_prefix_copy() {
   )
 }
 
+# use_prefix_copy source copy [--no-desktop]: make_prefix_copy, and copy's lock then stays held,
+# shared, on descriptor 6 of the calling shell and of what it starts, until all of them close it:
+# while it is held a setup that makes source again leaves copy in place (remove_stale_copies),
+# where it would remove the prefix of a program still running in it. Fails, saying so, when
+# another holds copy so (a tools/play round, or a wineserver that it left running).
+use_prefix_copy() {
+  exec 6>"$2.lock" || return 1
+  if ! (
+    exec 8>"$1.lock"
+    flock 8
+    flock -n 6 || { echo "setup: the Wine prefix $2 is in use (by a tools/play round, or by a wineserver of one still running)" >&2; exit 1; }
+    # Made shared while source's lock is still held, so that no setup comes between.
+    WINEPREFIX=$2 copy_prefix "$1" "${@:3}" && flock -s 6
+  ); then
+    exec 6>&-
+    return 1
+  fi
+}
+
 # remove_stale_copies source copy...: removes each copy that is not one of the prefix source as
 # source is made now (prefix_copy_current), with what an interrupted copy of it left, each under
 # its lock; the caller holds source's. A copy of an earlier source holds that one's modules,
 # another 1.3 GB on the disk, until it is made again; removed, it is made again from source by
-# the next tool that needs it.
+# the next tool that needs it. A copy in use (use_prefix_copy) is left, and a line says so: the
+# next setup removes it.
 remove_stale_copies() {
   local source=$1 copy
   shift
@@ -150,7 +170,11 @@ remove_stale_copies() {
     [ -e "$copy" ] || [ -L "$copy" ] || [ -e "$copy.new" ] || [ -e "$copy.old" ] || continue
     (
       exec 7>"$copy.lock"
-      flock 7
+      # Only a user of the copy holds its lock while the caller holds source's.
+      if ! flock -n 7; then
+        echo "setup: leaving $copy, which is in use and no copy of the Wine prefix $source as it is made now; the next setup removes it"
+        exit 0
+      fi
       if { [ -e "$copy" ] || [ -L "$copy" ]; } && ! prefix_copy_current "$source" "$copy"; then
         echo "setup: removing $copy, which is no copy of the Wine prefix $source as it is made now"
         rm -rf "$copy"
