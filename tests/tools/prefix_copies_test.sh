@@ -145,7 +145,7 @@ done
 # (descriptor 6) until the source has been made again, and another use of it meanwhile fails.
 use_prefix_copy "$WINEPREFIX" "$work/in-use" --no-desktop >/dev/null || fail "use_prefix_copy: no copy"
 said=$( (use_prefix_copy "$WINEPREFIX" "$work/in-use") 2>&1) && fail "use_prefix_copy: a copy in use was used again"
-grep -qxF "setup: the Wine prefix $work/in-use is in use (by a tools/play round, or by a wineserver of one still running)" <<<"$said" ||
+grep -qxF "setup: the Wine prefix $work/in-use is in use, by a tools/play session or a wineserver left running in it ('WINEPREFIX=$work/in-use wineserver -k' ends that one)" <<<"$said" ||
   fail "use_prefix_copy of a copy in use: it said '$said'"
 
 # Wine changes: the source is made again, anew, and the copy keeps its modules whole until it is

@@ -1,9 +1,9 @@
 # Sourced by the tools: create_prefix makes the Wine prefix $WINEPREFIX once (fonts, the
 # virtual desktop, no crash dialog), and copy_prefix makes it a copy of one so made, sharing with
-# it the files that Wine never writes, and remove_stale_copies removes the copies of an earlier
-# one; shared_files and shared_files_changed tell whether any of those shared files changed.
-# Needs wine-env.sh and i686.sh. The prefix is made once, single-threaded: parallel tests racing
-# to create it fail.
+# it the files that Wine never writes (use_prefix_copy: and holds it while in use), and
+# remove_stale_copies removes the copies of an earlier one; shared_files and
+# shared_files_changed tell whether any of those shared files changed. Needs wine-env.sh and
+# i686.sh. The prefix is made once, single-threaded: parallel tests racing to create it fail.
 # A prefix whose 32-bit system folder lacks kernel32.dll (made before the 32-bit Wine was
 # installed, or by a wineboot that left it out) starts no i686 program: its ready mark says
 # "wine32" only when that file was there, and where the i686 programs can run, a prefix
@@ -13,8 +13,8 @@
 # every copy shares, so that update is turned off (.update-timestamp says "disable") and
 # .zuriz-wine keeps the time of the wine.inf that the prefix was made from, which is the time
 # Wine's update would compare. create_prefix copy...: a prefix made again is removed first, and
-# so are these copies of it (remove_stale_copies), which would otherwise keep its modules on the
-# disk beside the new ones. Fails when it cannot make the prefix or the kernel's probe fails.
+# so are these copies of it but for one in use (remove_stale_copies), which would otherwise keep
+# its modules on the disk beside the new ones. Fails when it cannot make the prefix or the kernel's probe fails.
 wine_inf=/usr/share/wine/wine.inf
 create_prefix() {
   local kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" wine
@@ -146,7 +146,7 @@ use_prefix_copy() {
   if ! (
     exec 8>"$1.lock"
     flock 8
-    flock -n 6 || { echo "setup: the Wine prefix $2 is in use (by a tools/play round, or by a wineserver of one still running)" >&2; exit 1; }
+    flock -n 6 || { echo "setup: the Wine prefix $2 is in use, by a tools/play session or a wineserver left running in it ('WINEPREFIX=$2 wineserver -k' ends that one)" >&2; exit 1; }
     # Made shared while source's lock is still held, so that no setup comes between.
     WINEPREFIX=$2 copy_prefix "$1" "${@:3}" && flock -s 6
   ); then
