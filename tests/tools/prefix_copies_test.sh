@@ -9,8 +9,9 @@
 # whose folder keeps its files; the record of the shared files names each one written in place
 # or given another mode, and no other.
 # Driven through stand-ins of Wine on small prefixes; then, where the checkout's prefixes are
-# made (after tools/test or tools/play), the same holds for each of them, and none is a copy of
-# an earlier build/wine.
+# made (after tools/test or tools/play), the same holds for each of them that is a copy of
+# build/wine as it is now (one of an earlier build/wine, left by a setup while it was in use, is
+# named).
 # Usage: prefix_copies_test.sh path/to/tools
 set -uo pipefail
 export LC_ALL=C  # one order for sort and join
@@ -279,14 +280,11 @@ if [ -f "$WINEPREFIX/.zuriz-ready" ]; then
   grep -q '"Desktop"="Default"' "$WINEPREFIX/user.reg" || fail "$WINEPREFIX: no virtual desktop"
   for prefix in "$WINEPREFIX" "${copies[@]}"; do
     [ -f "$prefix/.zuriz-ready" ] || { echo "${prefix#"$build"/} is not made"; continue; }
-    # The setup that made build/wine again removed each copy of the earlier one, but for one in
-    # use (a tools/play round's), which the next setup removes.
+    # The setup that made build/wine again removed each copy of the earlier one but for one in use
+    # then (a tools/play session's), which is left, whether still in use or not, until the next
+    # setup removes it.
     if [ "$prefix" != "$WINEPREFIX" ] && ! prefix_copy_current "$WINEPREFIX" "$prefix"; then
-      if flock -n "$prefix.lock" true; then
-        fail "${prefix#"$build"/} is a copy of an earlier build/wine, which tools/setup removes"
-      else
-        echo "${prefix#"$build"/} is a copy of an earlier build/wine in use, which the next tools/setup removes"
-      fi
+      echo "${prefix#"$build"/} is a copy of an earlier build/wine, which the next tools/setup removes"
       continue
     fi
     [ "$(cat "$prefix/.update-timestamp")" = disable ] || fail "${prefix#"$build"/}: Wine's own update is not turned off"
