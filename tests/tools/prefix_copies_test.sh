@@ -188,10 +188,10 @@ done
 grep -qxF "setup: removing $copy, which is no copy of the Wine prefix $WINEPREFIX as it is made now" <<<"$said" &&
   grep -qxF "setup: leaving $work/in-use, which is in use and no copy of the Wine prefix $WINEPREFIX as it is made now; the next setup removes it" <<<"$said" ||
   fail "remove_stale_copies: it said '$said'"
-# Once it is no longer in use, the next setup removes it.
+# Once it is no longer in use, the next setup removes it, where the source stays as it is.
 exec 6>&-
-remove_stale_copies "$WINEPREFIX" "$work/in-use" >/dev/null && [ ! -e "$work/in-use" ] ||
-  fail "remove_stale_copies: a copy of the earlier source, no longer in use, was left"
+create_prefix "$work/in-use" >/dev/null && [ "$(wc -l <"$work/wineboots")" -eq 2 ] && [ ! -e "$work/in-use" ] ||
+  fail "create_prefix: a copy of the earlier source, no longer in use, was left, or the source was made again"
 rm -rf "$work/current"
 WINEPREFIX=$copy copy_prefix "$WINEPREFIX" >/dev/null || fail "copy_prefix: the copy of the source made again was not made"
 grep -q 'Wine builtin DLLtwo$' "$copy/drive_c/windows/system32/kernel32.dll" &&

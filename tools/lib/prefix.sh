@@ -14,7 +14,8 @@
 # .zuriz-wine keeps the time of the wine.inf that the prefix was made from, which is the time
 # Wine's update would compare. create_prefix copy...: a prefix made again is removed first, and
 # so are these copies of it but for one in use (remove_stale_copies), which would otherwise keep
-# its modules on the disk beside the new ones. Fails when it cannot make the prefix or the kernel's probe fails.
+# its modules on the disk beside the new ones; where the prefix stays, any of them that is no copy
+# of it as it is now is removed as well (what an earlier setup left in use, or interrupted). Fails when it cannot make the prefix or the kernel's probe fails.
 wine_inf=/usr/share/wine/wine.inf
 create_prefix() {
   local kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" wine
@@ -23,11 +24,15 @@ create_prefix() {
     if [ "$(cat "$WINEPREFIX/.zuriz-wine" 2>/dev/null)" != "$wine" ]; then
       echo "setup: the Wine prefix $WINEPREFIX was made by another Wine than this one"
     elif { grep -qx wine32 "$WINEPREFIX/.zuriz-ready" && [ -f "$kernel32" ]; } || ! wine32_installed; then
-      return 0
+      remove_stale_copies "$WINEPREFIX" "$@"
+      return
     else
       local kernel
       kernel=$(kernel_32bit) || return 1
-      [ "$kernel" = runs ] || return 0
+      if [ "$kernel" != runs ]; then
+        remove_stale_copies "$WINEPREFIX" "$@"
+        return
+      fi
       echo "setup: the Wine prefix $WINEPREFIX has no 32-bit system files"
     fi
   fi
