@@ -15,7 +15,8 @@
 # Wine's update would compare. create_prefix copy...: a prefix made again is removed first, and
 # so are these copies of it but for one in use (remove_stale_copies), which would otherwise keep
 # its modules on the disk beside the new ones; where the prefix stays, any of them that is no copy
-# of it as it is now is removed as well (what an earlier setup left in use, or interrupted). Fails when it cannot make the prefix or the kernel's probe fails.
+# of it as it is now is removed as well (what an earlier setup left in use, or interrupted).
+# Fails when it cannot make the prefix or the kernel's probe fails.
 wine_inf=/usr/share/wine/wine.inf
 create_prefix() {
   local kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" wine
