@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The prefix and display that tools/lib/wine-env.sh gives each display depth and input desktop,
 # its refusal of a desktop that is none, and tools/wine-run stopping on such a one, or on an
-# input desktop whose prefix is not made, before any Wine starts. Usage: wine_env_test.sh
-# path/to/tools
+# input desktop whose prefix is not made, before any Wine starts, and making the 24-bit prefix,
+# a copy of build/wine, when it is missing, once for programs starting at once. Usage:
+# wine_env_test.sh path/to/tools
 set -uo pipefail
 tools=$1
 work=$(mktemp -d) || exit 1
@@ -58,5 +59,36 @@ out=$(ZURIZ_DEPTH=16 ZURIZ_DESKTOP=1 timeout 20 bash "$work/tools/wine-run" prob
 got_status=$?
 [ "$got_status" -eq 1 ] && [ "$out" = "wine-run: the Wine prefix $work/build/wine-input1 is not made (tools/test makes it)" ] ||
   fail "wine-run, an input desktop whose prefix is not made: status $got_status and '$out'"
+
+# The 24-bit prefix missing, as after tools/setup alone, and programs of it starting at once: the
+# first makes it a copy of build/wine, and the others wait for it and use that copy. A stand-in
+# Wine makes a missing prefix by itself, as Wine does, without the project's settings, and a
+# slow ln gives the others time to find the copy missing too.
+cp "$tools/lib/prefix.sh" "$tools/lib/i686.sh" "$work/tools/lib/" || exit 1
+cat >>"$work/tools/lib/wine-env.sh" <<'EOF'
+zuriz_wine() {
+  [ -d "$WINEPREFIX" ] || { mkdir -p "$WINEPREFIX" && echo made by Wine >"$WINEPREFIX/system.reg"; }
+  [ "$1" = cmd ] || echo "$WINEPREFIX $*" >>"${WINEPREFIX%/*}/programs"
+}
+EOF
+mkdir -p "$work/build/wine/drive_c/windows/system32" "$work/bin" &&
+  { printf 'MZ%062d' 0; printf 'Wine builtin DLL'; } >"$work/build/wine/drive_c/windows/system32/kernel32.dll" &&
+  echo "the project's" >"$work/build/wine/system.reg" &&
+  printf '#!/bin/sh\nsleep 1\nexec /bin/ln "$@"\n' >"$work/bin/ln" && chmod +x "$work/bin/ln" || exit 1
+starts=4 pids=()
+for ((i = 0; i < starts; i++)); do
+  PATH=$work/bin:$PATH ZURIZ_DEPTH=24 timeout 60 bash "$work/tools/wine-run" probe.exe $i >"$work/start$i" 2>&1 &
+  pids+=($!)
+done
+for ((i = 0; i < starts; i++)); do
+  wait "${pids[i]}" || fail "wine-run, the 24-bit prefix missing: start $i ended with $?: $(cat "$work/start$i")"
+done
+copied=$(cat "$work"/start* | grep -c "^setup: copying the Wine prefix $work/build/wine to $work/build/wine24$")
+[ "$copied" -eq 1 ] || fail "wine-run, the 24-bit prefix missing: copied $copied times: $(cat "$work"/start*)"
+[ "$(cat "$work/build/wine24/system.reg" 2>/dev/null)" = "the project's" ] && cmp -s "$work/build/wine/.zuriz-ready" "$work/build/wine24/.zuriz-ready" &&
+  [ "$(stat -c %i "$work/build/wine/drive_c/windows/system32/kernel32.dll")" = "$(stat -c %i "$work/build/wine24/drive_c/windows/system32/kernel32.dll" 2>/dev/null)" ] ||
+  fail "wine-run, the 24-bit prefix missing: build/wine24 is no copy of build/wine (its registry: '$(cat "$work/build/wine24/system.reg" 2>/dev/null)')"
+ran=$(grep -c "^$work/build/wine24 probe.exe [0-9]$" "$work/build/programs" 2>/dev/null)
+[ "$ran" -eq "$starts" ] || fail "wine-run, the 24-bit prefix missing: $ran of $starts programs ran in build/wine24"
 
 ((failures == 0)) && echo "wine env: all as expected" || exit 1

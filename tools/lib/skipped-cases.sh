@@ -4,6 +4,7 @@
 # <build>/test-results/gtest (tests/TestResults.cmake), CTest writes its own record of the run
 # (with the tests that it skipped itself, by SKIP_RETURN_CODE) into <build>/test-results/ctest.xml,
 # and skipped_cases_report lists what they say (tools/lib/skipped-cases.awk reads them).
+# skipped_cases_unlogged tells which tests of the run CTest's own log of it lacks.
 
 skipped_cases_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -52,6 +53,30 @@ skipped_cases_avx2_note() {
   done <<<"$records"
   echo "the suite did not run"
   return 1
+}
+
+# skipped_cases_unlogged build: the tests of the build's last run (its CTest record) that the run's
+# log, <build>/Testing/Temporary/LastTest.log with the output of each test, does not hold, one a
+# line; status 1 when there are any, 2 when the record or the log cannot be read. A test that runs
+# CTest in the build it runs in, even ctest -N, has CTest write that log afresh, with none of
+# the run's tests in it.
+skipped_cases_unlogged() {
+  local log=$1/Testing/Temporary/LastTest.log junit=$1/test-results/ctest.xml
+  [ -r "$log" ] && [ -r "$junit" ] || return 2
+  awk 'function unescaped(s) {
+         gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s); gsub(/&apos;/, "\047", s)
+         gsub(/&amp;/, "\\&", s)
+         return s
+       }
+       FILENAME == ARGV[1] {
+         if (match($0, /^[0-9]+\/[0-9]+ Test: /)) logged[substr($0, RLENGTH + 1)] = 1
+         next
+       }
+       match($0, /<testcase name="[^"]*"/) {
+         name = unescaped(substr($0, RSTART + 16, RLENGTH - 17))
+         if (!(name in logged)) { print name; lacks = 1 }
+       }
+       END { exit lacks }' "$log" "$junit"
 }
 
 skipped_cases_count() { # number noun: "1 test", "2 tests"

@@ -10,6 +10,8 @@ zuriz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # the 16-bit one first.
 zuriz_desktops=("16 " "24 ")
 for ((zuriz_desktop = 1; zuriz_desktop <= zuriz_input_desktops; zuriz_desktop++)); do zuriz_desktops+=("16 $zuriz_desktop"); done
+# tools/play's prefix, the one copy of build/wine that is no desktop's.
+zuriz_play_prefix=$zuriz_root/build/play/wine
 # zuriz_prefix_of "depth input-desktop": that desktop's prefix.
 zuriz_prefix_of() { (export ZURIZ_DEPTH=${1% *} ZURIZ_DESKTOP=${1#* }; . "$zuriz_root/tools/lib/wine-env.sh" && echo "$WINEPREFIX"); }
 if [ "${ZURIZ_DEPTH:-16}" = 24 ]; then
