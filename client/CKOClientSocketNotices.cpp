@@ -279,16 +279,20 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
     if (IsOwnName(name, false)) {
         // The round goes on while the own box stands (the player is away, and kinds 1 and 2
         // wait for OK), so the next own state arrives inside it: that one opens no box. The
-        // box is claimed before receiving is back on, which may handle what waited at once.
+        // box is claimed before receiving is back on, which may handle what waited at once. When
+        // that ended the session (its socket closed), the box would stand over the end: none opens.
+        const SOCKET handle = m_hSocket;
         const BOOL boxHere = !m_ownAutoPlayBoxOpen;
         m_ownAutoPlayBoxOpen = TRUE;
         EnableReceive();
         if (boxHere) {
-            const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
-            CString text;
-            text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
-            if (IsMainWindowVisible())
-                ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+            if (m_hSocket == handle) {
+                const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
+                CString text;
+                text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
+                if (IsMainWindowVisible())
+                    ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+            }
             m_ownAutoPlayBoxOpen = FALSE;
         }
         return;

@@ -3,7 +3,7 @@
 // hears with its one close notification, and whether the main window is asked to close (after
 // the game heard the close). The first end decides, whatever box stands when it comes: what
 // follows it neither replaces its box, nor opens one over it, nor tells the game while it stands,
-// and the own leave after it sends nothing.
+// and the own leave after it sends nothing. Nor does a box of a message before it open after it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -397,6 +397,76 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         ASSERT_TRUE(run_->Ended());
         EXPECT_EQ(ReceivedOf(MSG_LEAVE).size(), row.way == W::kOwnLeave ? 1u : 0u);
         EXPECT_TRUE(ReceivedOf(MSG_ANSWER).empty());
+    }
+}
+
+// The own auto-play state turns receiving back on before its box opens, so that the round goes
+// on while the player is away (kinds 1 and 2 wait for OK). What the game's notification of the
+// change let be read meanwhile (it comes with receiving held, and a game may stand a while
+// there) is handled as receiving comes back on, before the box. When that ends the session, the
+// end's box is the last the player reads: no auto-play box opens over the finished session.
+// Behind a round's message the box opens as ever, and an end still in the socket comes inside
+// the box.
+TEST_F(SessionEnds, NoAutoPlayBoxOpensOverAnEndHandledAsItsStateTurnsReceivingOn)
+{
+    CString entered, timedOut;
+    entered.Format(CString(MAKEINTRESOURCEA(29943)), 0, 0);
+    timedOut.Format(CString(MAKEINTRESOURCEA(29946)), 0, 0);
+    const std::string bye(Formatted(29919, "bye")), full(Formatted(29920, "full"));
+    const ServerFrame closeNotice = {MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))};
+    const ServerFrame refusal = {MSG_REFUSED, 1, AsString(TextBytes("full"))};
+    const ServerFrame serverClose = {MSG_SERVER_CLOSE, 0, ""};
+    const ServerFrame roundMessage = {0x2E001, 0, "one"};
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        ServerFrame behind;
+        bool readFirst;  // read while the game's notification of the change stands
+        std::vector<std::string> reads;
+        std::vector<int> reasons;  // as the game hears them with its close
+        int windowCloses;
+    };
+    const Case cases[] = {
+        {"a kick", 1, TextNotice("out", 1, 0), true, {"out"}, {5}, 0},
+        {"a kick, timed out", 2, TextNotice("out", 1, 0), true, {"out"}, {5}, 0},
+        {"a notice that quits", 2, TextNotice("quit", 0, 1), true, {"quit"}, {6}, 0},
+        {"a close notice", 1, closeNotice, true, {bye}, {5}, 0},
+        {"a refusal", 2, refusal, true, {full}, {1}, 0},
+        {"the server's close", 1, serverClose, true, {IdText(29934)}, {0}, 1},
+        {"a round's message", 1, roundMessage, true, {std::string(entered)}, {}, 0},
+        {"a round's message, timed out", 2, roundMessage, true, {std::string(timedOut)}, {}, 0},
+        {"a kick still in the socket", 1, TextNotice("out", 1, 0), false, {std::string(entered), "out"}, {5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        const std::vector<ServerFrame> frames = {{MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(c.kind, "alice"))},
+                                                 c.behind};
+        size_t wire = 0;
+        for (const ServerFrame& f : frames) wire += MsgHeaderSize(f.id) + f.body.size();
+        const size_t before = client_.dispatched.size();
+        bool readWhileChanging = false;
+        if (c.readFirst) {
+            client_.duringAutoPlayChange = [&] {
+                readWhileChanging = PumpUntil([&] { return !client_.m_heldMessages.empty(); }, 5000);
+            };
+        } else {
+            // An end still in the socket comes while the box stands.
+            SessionRecord::whileShown = [&] { PumpUntil([&] { return Over(); }, 5000); };
+        }
+        run_->server.Push(0, frames);
+        // Both wait in the socket when the state is read.
+        ASSERT_TRUE(WaitWithoutPumping([&] { return size_t(client_.BytesAvailable()) >= wire; }, 5000));
+        const bool ends = !c.reasons.empty();
+        PumpUntil([&] { return ends ? Over() : client_.dispatched.size() >= before + frames.size(); });
+        client_.duringAutoPlayChange = nullptr;
+        EXPECT_EQ(readWhileChanging, c.readFirst);
+        EXPECT_EQ(client_.dispatched.size(), before + frames.size());
+        EXPECT_EQ(ShownTexts(), c.reads);
+        EXPECT_EQ(client_.closeReasons, c.reasons);
+        EXPECT_EQ(MainWindow::closes, c.windowCloses);
+        EXPECT_EQ(client_.m_hSocket == INVALID_SOCKET, ends);
+        EXPECT_FALSE(client_.m_ownAutoPlayBoxOpen);
     }
 }
 
