@@ -274,14 +274,15 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         EnableReceive();
         return;
     }
+    // The game's notification of the change, or what receiving handles once it is back on, may
+    // end the session (its socket closed): the own box would stand over that end, and opens not.
+    const SOCKET handle = m_hSocket;
     OnAutoPlayChanged(message);
     const std::string name(state.name);
     if (IsOwnName(name, false)) {
         // The round goes on while the own box stands (the player is away, and kinds 1 and 2
         // wait for OK), so the next own state arrives inside it: that one opens no box. The
-        // box is claimed before receiving is back on, which may handle what waited at once. When
-        // that ended the session (its socket closed), the box would stand over the end: none opens.
-        const SOCKET handle = m_hSocket;
+        // box is claimed before receiving is back on, which may handle what waited at once.
         const BOOL boxHere = !m_ownAutoPlayBoxOpen;
         m_ownAutoPlayBoxOpen = TRUE;
         EnableReceive();

@@ -401,14 +401,19 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
 }
 
 // The own auto-play state turns receiving back on before its box opens, so that the round goes
-// on while the player is away (kinds 1 and 2 wait for OK). What the game's notification of the
-// change let be read meanwhile (it comes with receiving held, and a game may stand a while
-// there) is handled as receiving comes back on, before the box. When that ends the session, the
-// end's box is the last the player reads: no auto-play box opens over the finished session.
-// Behind a round's message the box opens as ever, and an end still in the socket comes inside
-// the box.
-TEST_F(SessionEnds, NoAutoPlayBoxOpensOverAnEndHandledAsItsStateTurnsReceivingOn)
+// on while the player is away (kinds 1 and 2 wait for OK). The game's notification of the change
+// comes before, with receiving held, and a game may stand a while there (a box of its own): what
+// is read meanwhile is handled as receiving comes back on, before the box, and a close of the
+// connection behind it is ended there by what it held. When either ends the session, the end's
+// box is the last the player reads: no auto-play box opens over the finished session. Behind a
+// round's message the box opens as ever, and an end still in the socket comes inside the box.
+TEST_F(SessionEnds, NoAutoPlayBoxOpensOverAnEndThatCameWhileItsStateWasHandled)
 {
+    enum class When {
+        kReadWhileChanging,   // read while the notification of the change stands
+        kEndedWhileChanging,  // and the connection's end behind it, which it ends there
+        kInTheSocket,         // still in the socket when the box opens
+    };
     CString entered, timedOut;
     entered.Format(CString(MAKEINTRESOURCEA(29943)), 0, 0);
     timedOut.Format(CString(MAKEINTRESOURCEA(29946)), 0, 0);
@@ -417,25 +422,34 @@ TEST_F(SessionEnds, NoAutoPlayBoxOpensOverAnEndHandledAsItsStateTurnsReceivingOn
     const ServerFrame refusal = {MSG_REFUSED, 1, AsString(TextBytes("full"))};
     const ServerFrame serverClose = {MSG_SERVER_CLOSE, 0, ""};
     const ServerFrame roundMessage = {0x2E001, 0, "one"};
+    using W = When;
     struct Case {
         const char* what;
         uint16_t kind;
         ServerFrame behind;
-        bool readFirst;  // read while the game's notification of the change stands
+        When when;
         std::vector<std::string> reads;
         std::vector<int> reasons;  // as the game hears them with its close
         int windowCloses;
     };
     const Case cases[] = {
-        {"a kick", 1, TextNotice("out", 1, 0), true, {"out"}, {5}, 0},
-        {"a kick, timed out", 2, TextNotice("out", 1, 0), true, {"out"}, {5}, 0},
-        {"a notice that quits", 2, TextNotice("quit", 0, 1), true, {"quit"}, {6}, 0},
-        {"a close notice", 1, closeNotice, true, {bye}, {5}, 0},
-        {"a refusal", 2, refusal, true, {full}, {1}, 0},
-        {"the server's close", 1, serverClose, true, {IdText(29934)}, {0}, 1},
-        {"a round's message", 1, roundMessage, true, {std::string(entered)}, {}, 0},
-        {"a round's message, timed out", 2, roundMessage, true, {std::string(timedOut)}, {}, 0},
-        {"a kick still in the socket", 1, TextNotice("out", 1, 0), false, {std::string(entered), "out"}, {5}, 0},
+        {"a kick", 1, TextNotice("out", 1, 0), W::kReadWhileChanging, {"out"}, {5}, 0},
+        {"a kick, timed out", 2, TextNotice("out", 1, 0), W::kReadWhileChanging, {"out"}, {5}, 0},
+        {"a notice that quits", 2, TextNotice("quit", 0, 1), W::kReadWhileChanging, {"quit"}, {6}, 0},
+        {"a close notice", 1, closeNotice, W::kReadWhileChanging, {bye}, {5}, 0},
+        {"a refusal", 2, refusal, W::kReadWhileChanging, {full}, {1}, 0},
+        {"the server's close", 1, serverClose, W::kReadWhileChanging, {IdText(29934)}, {0}, 1},
+        {"a kick, then the connection's end", 1, TextNotice("out", 1, 0), W::kEndedWhileChanging, {"out"}, {5}, 0},
+        {"a refusal, then the connection's end", 2, refusal, W::kEndedWhileChanging, {full}, {1}, 0},
+        {"a round's message", 1, roundMessage, W::kReadWhileChanging, {std::string(entered)}, {}, 0},
+        {"a round's message, timed out", 2, roundMessage, W::kReadWhileChanging, {std::string(timedOut)}, {}, 0},
+        {"a kick still in the socket",
+         1,
+         TextNotice("out", 1, 0),
+         W::kInTheSocket,
+         {std::string(entered), "out"},
+         {5},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,24 +459,27 @@ TEST_F(SessionEnds, NoAutoPlayBoxOpensOverAnEndHandledAsItsStateTurnsReceivingOn
         size_t wire = 0;
         for (const ServerFrame& f : frames) wire += MsgHeaderSize(f.id) + f.body.size();
         const size_t before = client_.dispatched.size();
-        bool readWhileChanging = false;
-        if (c.readFirst) {
-            client_.duringAutoPlayChange = [&] {
-                readWhileChanging = PumpUntil([&] { return !client_.m_heldMessages.empty(); }, 5000);
-            };
-        } else {
-            // An end still in the socket comes while the box stands.
+        bool cameWhileChanging = false;
+        if (c.when == W::kInTheSocket) {
             SessionRecord::whileShown = [&] { PumpUntil([&] { return Over(); }, 5000); };
+        } else {
+            client_.duringAutoPlayChange = [&] {
+                cameWhileChanging = PumpUntil(
+                    [&] { return c.when == W::kEndedWhileChanging ? Over() : !client_.m_heldMessages.empty(); }, 5000);
+            };
         }
         run_->server.Push(0, frames);
+        if (c.when == W::kEndedWhileChanging)
+            run_->server.EndConnection(0, ConnectionEnd::HalfClose);
         // Both wait in the socket when the state is read.
         ASSERT_TRUE(WaitWithoutPumping([&] { return size_t(client_.BytesAvailable()) >= wire; }, 5000));
         const bool ends = !c.reasons.empty();
         PumpUntil([&] { return ends ? Over() : client_.dispatched.size() >= before + frames.size(); });
         client_.duringAutoPlayChange = nullptr;
-        EXPECT_EQ(readWhileChanging, c.readFirst);
+        EXPECT_EQ(cameWhileChanging, c.when != W::kInTheSocket);
         EXPECT_EQ(client_.dispatched.size(), before + frames.size());
         EXPECT_EQ(ShownTexts(), c.reads);
+        EXPECT_EQ(client_.closes, std::vector<int>(c.reasons.size(), -1));  // the end's own close
         EXPECT_EQ(client_.closeReasons, c.reasons);
         EXPECT_EQ(MainWindow::closes, c.windowCloses);
         EXPECT_EQ(client_.m_hSocket == INVALID_SOCKET, ends);
