@@ -275,7 +275,7 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         return;
     }
     // The game's notification of the change, or what receiving handles once it is back on, may
-    // end the session (its socket closed): the own box would stand over that end, and opens not.
+    // end the session (its socket closed): then no own box opens over that end.
     const SOCKET handle = m_hSocket;
     OnAutoPlayChanged(message);
     const std::string name(state.name);
