@@ -128,10 +128,11 @@ public:
     // session's end tells the game) that the session's end takes over: during the player's own
     // leave it closes the socket quietly; while a message that ends the session shows its box it
     // only stops the connection, the message telling its own close when its box is answered; and
-    // when a message behind it that has not been handled yet (held, waiting for a box, or still in
-    // the socket) ends the session, that message ends it in place of the close. TRUE when it took
-    // the close over: the close notification that asked has nothing more to do. An override of
-    // OnClose asks first (CKOClientSocketEnd.cpp).
+    // when a message that came before the close and has not been handled yet ends the session
+    // (held behind a handler's box, or still in the socket: one that ends the session never waits
+    // for a notice's box, it ends the session as it comes), that message ends it in place of the
+    // close. TRUE when it took the close over: the close notification that asked has nothing more
+    // to do. An override of OnClose asks first (CKOClientSocketEnd.cpp).
     BOOL TakeOverClose(int error);
     // A counted hold on top of the switch.
     void SuspendReceive();
@@ -348,8 +349,9 @@ public:
                    // the socket closes and the error's message shows
     };
     SessionEnd m_sessionEnd = SessionEnd::kGoingOn;
-    // Something other than the player's own leave is ending the session: its box stands, and the
-    // close notification follows once it is answered.
+    // Something other than the player's own leave is ending the session, and its box stands: a
+    // message's, whose close notification follows once it is answered, or the connection's end's,
+    // which the close notification shows before it tells the game.
     BOOL IsSessionEnding() const { return m_sessionEnd == SessionEnd::kEnding || m_sessionEnd == SessionEnd::kClosing; }
     // The own auto-play box stands: a further own state opens none.
     BOOL m_ownAutoPlayBoxOpen = FALSE;

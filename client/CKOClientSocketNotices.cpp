@@ -274,6 +274,9 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         EnableReceive();
         return;
     }
+    // The game's notification of the change, or what receiving handles once it is back on, may
+    // end the session (its socket closed): then no own box opens over that end.
+    const SOCKET handle = m_hSocket;
     OnAutoPlayChanged(message);
     const std::string name(state.name);
     if (IsOwnName(name, false)) {
@@ -284,11 +287,13 @@ void CKOClientSocket::OnAutoPlayState(MsgHeader* message)
         m_ownAutoPlayBoxOpen = TRUE;
         EnableReceive();
         if (boxHere) {
-            const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
-            CString text;
-            text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
-            if (IsMainWindowVisible())
-                ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+            if (m_hSocket == handle) {
+                const UINT id = state.kind == 1 ? 29943 : state.kind == 2 ? 29946 : 29947;
+                CString text;
+                text.Format(ResourceText(id), int(state.detailLow), int(state.detailHigh));
+                if (IsMainWindowVisible())
+                    ShowInfoText(text, MB_ICONINFORMATION, state.kind == 1 || state.kind == 2 ? 0 : 5);
+            }
             m_ownAutoPlayBoxOpen = FALSE;
         }
         return;

@@ -436,9 +436,10 @@ TEST_F(ZurizDlgFrame, ClosingIsRefusedOnlyForAPlayerInARunningRoundOnline)
 // A close request that waits when a message ends the session (the player pressed exit just
 // before it) comes inside that message's box: during a round it opens no refusal over the box
 // nor after it, says no goodbye, and the game ends once the box is answered, asked to close once
-// by the end besides the player's own request. So it does inside the box of the other players'
-// grant of the own question, which lets the player go too; the session is still on then, and
-// the player's leave says goodbye.
+// by the end besides the player's own request. So it does inside the box of the connection's end
+// (the socket is closed then, and the game not yet told), and inside the box of the other
+// players' grant of the own question, which lets the player go too; the session is still on
+// then, and the player's leave says goodbye.
 TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
 {
     ASSERT_TRUE(AfxSocketInit());
@@ -450,7 +451,7 @@ TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
     bye.Format(GameText(29919).c_str(), "bye");
     struct Case {
         const char* what;
-        Bytes message;
+        Bytes message;  // none: the server ends the connection
         std::string reads;
         Bytes goodbye;  // what the server reads afterwards
     };
@@ -459,6 +460,7 @@ TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
         {"the server's close", WireMessage(MSG_SERVER_CLOSE, 0, {}), GameText(29934), {}},
         {"a kick", WireMessage(MSG_NOTICE, 0, NoticeBytes(0, MB_OK, IDOK, -1, 1, 0, 100, TextBytes("out"))), "out", {}},
         {"a refusal", WireMessage(MSG_REFUSED, 2, {}), GameText(29917), {}},
+        {"the connection's end", {}, GameText(29900), {}},
         {"the own question granted", WireMessage(GM_PEER_QUERY | kServerForm, 1, {0, 2, 0, 0}), GameText(4006),
          WireMessage(MSG_LEAVE, 0, {})},
     };
@@ -475,8 +477,14 @@ TEST_F(ZurizDlgFrame, ACloseRequestThatWaitsWhenTheSessionEndsOpensNoBox)
         theApp.m_pMainWnd = &dialog;
         MessageBoxRecorder::WhileShown() = [] { PumpFor(200); };
         dialog.PostMessage(WM_CLOSE);
-        Bytes message = c.message;
-        socket.OnMessage(reinterpret_cast<MsgHeader*>(message.data()));
+        if (c.message.empty()) {
+            // The server's half-close, told as the class library tells it.
+            ::shutdown(peer, SD_SEND);
+            socket.OnClose(0);
+        } else {
+            Bytes message = c.message;
+            socket.OnMessage(reinterpret_cast<MsgHeader*>(message.data()));
+        }
         PumpFor(100);
         MessageBoxRecorder::WhileShown() = nullptr;
         theApp.m_pMainWnd = nullptr;

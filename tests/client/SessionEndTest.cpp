@@ -3,7 +3,7 @@
 // hears with its one close notification, and whether the main window is asked to close (after
 // the game heard the close). The first end decides, whatever box stands when it comes: what
 // follows it neither replaces its box, nor opens one over it, nor tells the game while it stands,
-// and the own leave after it sends nothing.
+// and the own leave after it sends nothing. Nor does a box of a message before it open after it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -397,6 +397,99 @@ TEST_F(SessionEnds, TheFirstEndDecidesWhatThePlayerReadsAndTheReasonTheGameHears
         ASSERT_TRUE(run_->Ended());
         EXPECT_EQ(ReceivedOf(MSG_LEAVE).size(), row.way == W::kOwnLeave ? 1u : 0u);
         EXPECT_TRUE(ReceivedOf(MSG_ANSWER).empty());
+    }
+}
+
+// The own auto-play state turns receiving back on before its box opens, so that the round goes
+// on while the player is away (kinds 1 and 2 wait for OK). The game's notification of the change
+// comes before, with receiving held, and a game may stand a while there (a box of its own): what
+// is read meanwhile is handled as receiving comes back on, before the box, and a close of the
+// connection is ended there by what it held, or by its own box. When either ends the session, or
+// the player leaves meanwhile, the end is the last the player reads: no auto-play box opens over
+// the finished session. Behind a round's message the box opens as ever, and an end still in the
+// socket comes inside the box.
+TEST_F(SessionEnds, NoAutoPlayBoxOpensOverAnEndThatCameWhileItsStateWasHandled)
+{
+    enum class When {
+        kReadWhileChanging,   // read while the notification of the change stands
+        kEndedWhileChanging,  // the connection ends while the notification stands
+        kLeftWhileChanging,   // the player's own leave in the notification
+        kInTheSocket,         // still in the socket when the box opens
+    };
+    CString entered, timedOut;
+    entered.Format(CString(MAKEINTRESOURCEA(29943)), 0, 0);
+    timedOut.Format(CString(MAKEINTRESOURCEA(29946)), 0, 0);
+    const std::string bye(Formatted(29919, "bye")), full(Formatted(29920, "full"));
+    const ServerFrame closeNotice = {MSG_CLOSE_NOTICE, 0, AsString(TextBytes("bye"))};
+    const ServerFrame refusal = {MSG_REFUSED, 1, AsString(TextBytes("full"))};
+    const ServerFrame serverClose = {MSG_SERVER_CLOSE, 0, ""};
+    const ServerFrame roundMessage = {0x2E001, 0, "one"};
+    const ServerFrame kick = TextNotice("out", 1, 0);
+    const int kMessage = -1;  // the close notification of a message that ends the session
+    using W = When;
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        std::vector<ServerFrame> behind;
+        When when;
+        std::vector<std::string> reads;
+        std::vector<int> told;  // the close notifications' errors
+        int reason;             // as the game hears it with its close
+        int windowCloses;
+    };
+    const Case cases[] = {
+        {"a kick", 1, {kick}, W::kReadWhileChanging, {"out"}, {kMessage}, 5, 0},
+        {"a kick, timed out", 2, {kick}, W::kReadWhileChanging, {"out"}, {kMessage}, 5, 0},
+        {"a notice that quits", 2, {TextNotice("quit", 0, 1)}, W::kReadWhileChanging, {"quit"}, {kMessage}, 6, 0},
+        {"a close notice", 1, {closeNotice}, W::kReadWhileChanging, {bye}, {kMessage}, 5, 0},
+        {"a refusal", 2, {refusal}, W::kReadWhileChanging, {full}, {kMessage}, 1, 0},
+        {"the server's close", 1, {serverClose}, W::kReadWhileChanging, {IdText(29934)}, {kMessage}, 0, 1},
+        {"a kick, then the connection's end", 1, {kick}, W::kEndedWhileChanging, {"out"}, {kMessage}, 5, 0},
+        {"a refusal, then the connection's end", 2, {refusal}, W::kEndedWhileChanging, {full}, {kMessage}, 1, 0},
+        {"the connection's end", 1, {}, W::kEndedWhileChanging, {IdText(29900)}, {0}, 0, 0},
+        {"the own leave", 2, {}, W::kLeftWhileChanging, {}, {}, 0, 0},
+        {"a round's message", 1, {roundMessage}, W::kReadWhileChanging, {std::string(entered)}, {}, 0, 0},
+        {"a round's message, timed out", 2, {roundMessage}, W::kReadWhileChanging, {std::string(timedOut)}, {}, 0, 0},
+        {"a kick still in the socket", 1, {kick}, W::kInTheSocket, {std::string(entered), "out"}, {kMessage}, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        std::vector<ServerFrame> frames = {{MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(c.kind, "alice"))}};
+        frames.insert(frames.end(), c.behind.begin(), c.behind.end());
+        size_t wire = 0;
+        for (const ServerFrame& f : frames) wire += MsgHeaderSize(f.id) + f.body.size();
+        const size_t before = client_.dispatched.size();
+        const bool ends = c.when == W::kLeftWhileChanging || !c.told.empty();
+        bool cameWhileChanging = false;
+        if (c.when == W::kInTheSocket) {
+            SessionRecord::whileShown = [&] { PumpUntil([&] { return Over(); }, 5000); };
+        } else {
+            client_.duringAutoPlayChange = [&] {
+                if (c.when == W::kLeftWhileChanging) {
+                    client_.SendLeaveAndClose();
+                    cameWhileChanging = true;
+                    return;
+                }
+                cameWhileChanging = PumpUntil(
+                    [&] { return c.when == W::kEndedWhileChanging ? Over() : !client_.m_heldMessages.empty(); }, 5000);
+            };
+        }
+        run_->server.Push(0, frames);
+        if (c.when == W::kEndedWhileChanging)
+            run_->server.EndConnection(0, ConnectionEnd::HalfClose);
+        // All wait in the socket when the state is read.
+        ASSERT_TRUE(WaitWithoutPumping([&] { return size_t(client_.BytesAvailable()) >= wire; }, 5000));
+        PumpUntil([&] { return ends ? Over() : client_.dispatched.size() >= before + frames.size(); });
+        client_.duringAutoPlayChange = nullptr;
+        EXPECT_EQ(cameWhileChanging, c.when != W::kInTheSocket);
+        EXPECT_EQ(client_.dispatched.size(), before + frames.size());
+        EXPECT_EQ(ShownTexts(), c.reads);
+        EXPECT_EQ(client_.closes, c.told);
+        EXPECT_EQ(client_.closeReasons, std::vector<int>(c.told.size(), c.reason));
+        EXPECT_EQ(MainWindow::closes, c.windowCloses);
+        EXPECT_EQ(client_.m_hSocket == INVALID_SOCKET, ends);
+        EXPECT_FALSE(client_.m_ownAutoPlayBoxOpen);
     }
 }
 

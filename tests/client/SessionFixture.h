@@ -84,9 +84,14 @@ public:
         serverQuits.push_back(value);
         CKOClientSocket::OnServerQuit(value);
     }
+    // Runs in the notification of an auto-play change, which comes with receiving held: a game's
+    // handler that stands a while there (a box of its own).
+    std::function<void()> duringAutoPlayChange;
     void OnAutoPlayChanged(MsgHeader* message) override
     {
         ++autoPlayChanges;
+        if (duringAutoPlayChange)
+            duringAutoPlayChange();
         CKOClientSocket::OnAutoPlayChanged(message);
     }
 };

@@ -486,16 +486,6 @@ TEST_F(SessionMessages, AFloodOfServerClosesShowsOneBox)
 
 namespace {
 
-Bytes AutoPlayState(uint16_t kind, const char* name)
-{
-    Bytes body;
-    PutU16(body, kind);
-    body.push_back(0);
-    body.push_back(0);
-    PutText(body, name);
-    return body;
-}
-
 // Messages of a round that come behind a box.
 const std::vector<ServerFrame> kBehindTheBox = {{0x2E001, 0, "one"}, {0x8002E002, 7, "two"}, {0x2E003, 0, "three"}};
 
@@ -519,8 +509,8 @@ TEST_F(SessionMessages, MessagesBehindAHoldingBoxComeAfterItInOrder)
         {"player dropped", {MSG_PLAYER_DROPPED, 0, AsString(TextBytes("bob"))}, true},
         {"player back", {MSG_PLAYER_BACK, 0, AsString(TextBytes("bob"))}, true},
         {"player records shown", {MSG_PLAYER_RECORDS, 1, AsString(records)}, true},
-        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayState(1, "alice"))}, true},
-        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(1, "alice"))}, false},
+        {"auto-play refused", {MSG_AUTOPLAY_STATE, 0, AsString(AutoPlayStateBytes(1, "alice"))}, true},
+        {"own auto-play entered", {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(1, "alice"))}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -854,14 +844,6 @@ TEST_F(SessionMessages, TransformsAreNeverRun)
 TEST_F(SessionMessages, AutoPlayStates)
 {
     Start();
-    auto state = [](uint16_t kind, uint8_t low, uint8_t high, const char* name) {
-        Bytes body;
-        PutU16(body, kind);
-        body.push_back(low);
-        body.push_back(high);
-        PutText(body, name);
-        return body;
-    };
     CString own1, own9;
     own1.Format(CString(MAKEINTRESOURCEA(29943)), 2, 3);
     own9.Format(CString(MAKEINTRESOURCEA(29947)), 4, 5);
@@ -876,14 +858,14 @@ TEST_F(SessionMessages, AutoPlayStates)
         int seconds;
         std::string line;  // a log line, or empty
     } cases[] = {
-        {"refused entering", 0, state(1, 0, 0, "alice"), 29940, "", 5, ""},
-        {"refused, no detail", 0, state(0, 0, 0, "alice"), 29941, "", 5, ""},
-        {"refused with a detail", 0, state(0, 0, 7, "alice"), 0, std::string(failed), 5, ""},
-        {"own, entered", 1, state(1, 2, 3, "ALICE"), 0, std::string(own1), 0, ""},
-        {"own, other kind", 1, state(9, 4, 5, "alice"), 0, std::string(own9), 5, ""},
-        {"another player, time-out", 1, state(2, 0, 0, "bob"), 0, "", 0,
+        {"refused entering", 0, AutoPlayStateBytes(1, "alice", 0, 0), 29940, "", 5, ""},
+        {"refused, no detail", 0, AutoPlayStateBytes(0, "alice", 0, 0), 29941, "", 5, ""},
+        {"refused with a detail", 0, AutoPlayStateBytes(0, "alice", 0, 7), 0, std::string(failed), 5, ""},
+        {"own, entered", 1, AutoPlayStateBytes(1, "ALICE", 2, 3), 0, std::string(own1), 0, ""},
+        {"own, other kind", 1, AutoPlayStateBytes(9, "alice", 4, 5), 0, std::string(own9), 5, ""},
+        {"another player, time-out", 1, AutoPlayStateBytes(2, "bob", 0, 0), 0, "", 0,
          "[bob] 因为超时进入了托管状态，现在由服务器暂时代他玩..."},
-        {"another player, ended", 1, state(0, 0, 0, "bob"), 0, "", 0, "[bob] 解除了托管状态"},
+        {"another player, ended", 1, AutoPlayStateBytes(0, "bob", 0, 0), 0, "", 0, "[bob] 解除了托管状态"},
         {"short body", 1, Bytes{1, 0, 0}, 0, "", 0, ""},
     };
     for (const Case& c : cases) {
@@ -914,8 +896,8 @@ TEST_F(SessionMessages, TheRoundGoesOnWhileTheOwnAutoPlayBoxStands)
     const std::vector<ServerFrame> behind = {
         {0x2E001, 0, "one"},
         {MSG_ADDRESS_QUERY, 0, ""},
-        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "bob"))},
-        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(0, "alice"))},
+        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(2, "bob"))},
+        {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(0, "alice"))},
         {0x8002E002, 7, "two"},
     };
     const size_t before = client_.dispatched.size();
@@ -930,7 +912,7 @@ TEST_F(SessionMessages, TheRoundGoesOnWhileTheOwnAutoPlayBoxStands)
             6000);
         dispatchedWhileStanding = client_.dispatched.size() - before;
     };
-    ASSERT_TRUE(Deliver({{MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "alice"))}}));
+    ASSERT_TRUE(Deliver({{MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(2, "alice"))}}));
     EXPECT_TRUE(answeredWhileStanding);
     EXPECT_EQ(dispatchedWhileStanding, 1 + behind.size());
     CString entered;
@@ -951,7 +933,7 @@ TEST_F(SessionMessages, AFloodOfOwnAutoPlayStatesShowsOneBoxAtATime)
     Start();
     constexpr size_t kStates = 1000;
     constexpr DWORD kAllReadMs = 20000;  // one notification a message, on a loaded machine
-    const ServerFrame own = {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayState(2, "alice"))};
+    const ServerFrame own = {MSG_AUTOPLAY_STATE, 1, AsString(AutoPlayStateBytes(2, "alice"))};
     const size_t before = client_.dispatched.size();
     bool allWhileStanding = false;
     SessionRecord::duringNextBox = [&] {
@@ -962,7 +944,7 @@ TEST_F(SessionMessages, AFloodOfOwnAutoPlayStatesShowsOneBoxAtATime)
     EXPECT_EQ(SessionRecord::shown.size(), 1u);
     EXPECT_EQ(SessionRecord::deepest, 1);
     EXPECT_EQ(client_.autoPlayChanges, int(kStates));
-    EXPECT_TRUE(Send(MSG_AUTOPLAY_STATE, 1, AutoPlayState(1, "alice")));
+    EXPECT_TRUE(Send(MSG_AUTOPLAY_STATE, 1, AutoPlayStateBytes(1, "alice")));
     EXPECT_EQ(SessionRecord::shown.size(), 2u);
 }
 

@@ -121,6 +121,16 @@ inline Bytes PlayerRecord(const char* name, uint32_t chatValue, int32_t number)
     PutU32(body, uint32_t(number));
     return body;
 }
+// An auto-play state body: kind, the detail's low and high byte, the player's name.
+inline Bytes AutoPlayStateBytes(uint16_t kind, const char* name, uint8_t low = 0, uint8_t high = 0)
+{
+    Bytes body;
+    PutU16(body, kind);
+    body.push_back(low);
+    body.push_back(high);
+    PutText(body, name);
+    return body;
+}
 inline Bytes Concat(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
