@@ -37,7 +37,9 @@ BOOL CGdiObject::DeleteObject()
     HGDIOBJ h = Detach();
     if (!h)
         return FALSE;
-    return m_bOwned ? ::DeleteObject(h) : TRUE;
+    if (!m_bOwned || CDC::DeleteWhenLetGo(h))
+        return TRUE;
+    return ::DeleteObject(h);
 }
 
 BOOL CGdiObject::CreateStockObject(int index)
