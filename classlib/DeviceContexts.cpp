@@ -19,18 +19,9 @@ int SlotOf(DWORD type)
     default: return -1;
     }
 }
-
-// The first of the thread's CDCs that hold selections of their own (linked by
-// m_nextSelecting). A plain pointer: a borrowed wrapper that goes at the thread's end still
-// finds it.
-thread_local CDC* firstSelecting = nullptr;
 }  // namespace
 
-CDC::~CDC()
-{
-    DeleteDC();
-    StopSelecting();  // a DC that went by other means than Detach
-}
+CDC::~CDC() { DeleteDC(); }
 
 BOOL CDC::Attach(HDC dc)
 {
@@ -48,7 +39,7 @@ HDC CDC::Detach()
     m_hDC = m_hAttribDC = nullptr;
     m_bPrinting = FALSE;
     m_release = Release::None;
-    StopSelecting();
+    for (HGDIOBJ& o : m_original) o = nullptr;
     return dc;
 }
 
@@ -71,56 +62,10 @@ BOOL CDC::CreateDC(const char* driver, const char* device, const char* output, c
 
 void CDC::RestoreSelections()
 {
-    for (HGDIOBJ o : m_original) {
+    for (HGDIOBJ& o : m_original) {
         if (o && m_hDC)
             ::SelectObject(m_hDC, o);
-    }
-    StopSelecting();
-}
-
-void CDC::StopSelecting()
-{
-    for (HGDIOBJ& o : m_original) o = nullptr;
-    if (m_selecting) {
-        CDC** link = &firstSelecting;
-        while (*link && *link != this) link = &(*link)->m_nextSelecting;
-        if (*link)  // not on another thread's list
-            *link = m_nextSelecting;
-        m_nextSelecting = nullptr;
-        m_selecting = false;
-    }
-    DeleteWaitingLetGo();
-}
-
-BOOL CDC::DeleteWhenLetGo(HGDIOBJ object)
-{
-    DWORD type = ::GetObjectType(object);
-    if (type == OBJ_EXTPEN)
-        type = OBJ_PEN;
-    if (SlotOf(type) < 0)
-        return FALSE;
-    // Only a DC that this layer ends knows when it lets go: a borrowed or attached one may be
-    // deleted by its owner with the object still in it, which would keep the object for good.
-    for (CDC* dc = firstSelecting; dc; dc = dc->m_nextSelecting) {
-        if (dc->m_release != Release::None && dc->m_hDC && ::GetCurrentObject(dc->m_hDC, type) == object) {
-            dc->m_waiting.push_back(object);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-// A waiting object that another of the thread's selecting DCs holds (a pen or brush can be in
-// several) waits on that one.
-void CDC::DeleteWaitingLetGo()
-{
-    if (m_waiting.empty())
-        return;
-    std::vector<HGDIOBJ> waiting;
-    waiting.swap(m_waiting);
-    for (HGDIOBJ object : waiting) {
-        if (!DeleteWhenLetGo(object))
-            ::DeleteObject(object);
+        o = nullptr;
     }
 }
 
@@ -154,14 +99,9 @@ CDC* CDC::FromHandle(HDC dc)
 
 void CDC::Remember(DWORD type, HGDIOBJ previous)
 {
-    int slot = SlotOf(type == OBJ_EXTPEN ? OBJ_PEN : type);
+    int slot = SlotOf(type);
     if (slot >= 0 && !m_original[slot])
         m_original[slot] = previous;
-    if (slot >= 0 && !m_selecting) {
-        m_nextSelecting = firstSelecting;
-        firstSelecting = this;
-        m_selecting = true;
-    }
 }
 
 CGdiObject* CDC::Select(CGdiObject* object, DWORD type)
@@ -172,7 +112,6 @@ CGdiObject* CDC::Select(CGdiObject* object, DWORD type)
     if (!previous || previous == HGDI_ERROR)
         return nullptr;
     Remember(type, previous);
-    DeleteWaitingLetGo();  // the object it replaced may be one whose wrapper went
     switch (type) {
     case OBJ_PEN: return CPen::FromHandle(HPEN(previous));
     case OBJ_BRUSH: return CBrush::FromHandle(HBRUSH(previous));

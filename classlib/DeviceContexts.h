@@ -1,14 +1,10 @@
 // CDC and the scoped device contexts: CPaintDC (BeginPaint/EndPaint), CClientDC, CWindowDC.
 // A CDC made by CreateCompatibleDC or CreateDC is deleted with it; before a DC goes, the
 // objects that were selected into it first are selected back, so the caller's bitmaps,
-// fonts and pens are free to be deleted afterwards in any order. A wrapper that goes while its
-// object is still selected through a CDC leaves the deletion to that DC (DeleteWhenLetGo):
-// Windows refuses to delete a selected object, and the object would stay for the process's life.
+// fonts and pens are free to be deleted afterwards in any order.
 #pragma once
 #include "CString.h"
 #include "GdiObjects.h"
-
-#include <vector>
 
 class CWnd;
 
@@ -34,10 +30,6 @@ public:
     BOOL CreateDC(const char* driver, const char* device, const char* output, const DEVMODEA* mode);
     BOOL DeleteDC();
     static CDC* FromHandle(HDC dc);
-    // For a wrapper whose owned object goes: TRUE when a DC of this thread that a CDC selected
-    // into still holds the object; that CDC then deletes it once no such DC holds it, when it
-    // selects another of its kind or puts its own objects back. FALSE: free to delete now.
-    static BOOL DeleteWhenLetGo(HGDIOBJ object);
 
     CGdiObject* SelectObject(CGdiObject* object);
     CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(Select(pen, OBJ_PEN)); }
@@ -134,14 +126,7 @@ protected:
 private:
     CGdiObject* Select(CGdiObject* object, DWORD type);
     void Remember(DWORD type, HGDIOBJ previous);
-    void StopSelecting();
-    void DeleteWaitingLetGo();
     HGDIOBJ m_original[4] = {};  // pen, brush, font, bitmap first selected out
-    // The thread's CDCs that hold selections of their own, linked while they do.
-    CDC* m_nextSelecting = nullptr;
-    bool m_selecting = false;
-    // Owned objects whose wrappers went while this DC held them (DeleteWhenLetGo).
-    std::vector<HGDIOBJ> m_waiting;
 };
 
 // The DC of WM_PAINT; the update region is validated when it goes.

@@ -37,9 +37,7 @@ BOOL CGdiObject::DeleteObject()
     HGDIOBJ h = Detach();
     if (!h)
         return FALSE;
-    if (!m_bOwned || CDC::DeleteWhenLetGo(h))
-        return TRUE;
-    return ::DeleteObject(h);
+    return m_bOwned ? ::DeleteObject(h) : TRUE;
 }
 
 BOOL CGdiObject::CreateStockObject(int index)

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
 // Under Wine GetGuiResources reports 0, so a handle is checked for life by its object type.
@@ -35,102 +33,6 @@ TEST(GdiObjects, WrappersDeleteTheirHandles)
         for (HGDIOBJ h : {pen, brush, font, bitmap, region, dc}) EXPECT_TRUE(Alive(h));
     }
     for (HGDIOBJ h : {pen, brush, font, bitmap, region, dc}) EXPECT_FALSE(Alive(h)) << h;
-}
-
-// A wrapper that goes while its object is still selected through a CDC: the DC keeps drawing
-// with it and deletes it once it lets go, never while it holds it (Windows refuses that, and
-// tools/wine-run --check-gdi fails the program when it happens).
-struct SelectedKind {
-    const char* name;
-    DWORD type;
-    std::unique_ptr<CGdiObject> (*make)();
-};
-const SelectedKind kSelectedKinds[] = {
-    {"bitmap", OBJ_BITMAP,
-     [] {
-         auto b = std::make_unique<CBitmap>();
-         b->CreateBitmap(8, 8, 1, 32, nullptr);
-         return std::unique_ptr<CGdiObject>(std::move(b));
-     }},
-    {"pen", OBJ_PEN, [] { return std::unique_ptr<CGdiObject>(std::make_unique<CPen>(PS_SOLID, 1, RGB(1, 2, 3))); }},
-    {"brush", OBJ_BRUSH, [] { return std::unique_ptr<CGdiObject>(std::make_unique<CBrush>(RGB(4, 5, 6))); }},
-    {"font", OBJ_FONT,
-     [] {
-         auto f = std::make_unique<CFont>();
-         f->CreatePointFont(90, "宋体");
-         return std::unique_ptr<CGdiObject>(std::move(f));
-     }},
-};
-
-TEST(GdiObjects, AnObjectWhoseWrapperGoesWhileSelectedIsDeletedWhenTheDCLetsGo)
-{
-    for (const SelectedKind& kind : kSelectedKinds) {
-        SCOPED_TRACE(kind.name);
-        // The DC goes: it puts its own object back, then deletes the one left to it.
-        HGDIOBJ object;
-        {
-            CDC memory;
-            ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
-            {
-                std::unique_ptr<CGdiObject> wrapper = kind.make();
-                ASSERT_NE(nullptr, memory.SelectObject(wrapper.get()));
-                object = wrapper->m_hObject;
-            }
-            EXPECT_EQ(object, ::GetCurrentObject(memory, kind.type));
-            EXPECT_TRUE(Alive(object));
-        }
-        EXPECT_FALSE(Alive(object));
-        // The DC selects another of the kind over it: deleted then, while the DC lives on.
-        CDC memory;
-        ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
-        std::unique_ptr<CGdiObject> next = kind.make();
-        {
-            std::unique_ptr<CGdiObject> wrapper = kind.make();
-            memory.SelectObject(wrapper.get());
-            object = wrapper->m_hObject;
-        }
-        EXPECT_TRUE(Alive(object));
-        memory.SelectObject(next.get());
-        EXPECT_FALSE(Alive(object));
-        // One that no DC holds goes at once.
-        std::unique_ptr<CGdiObject> unselected = kind.make();
-        object = unselected->m_hObject;
-        unselected.reset();
-        EXPECT_FALSE(Alive(object));
-    }
-}
-
-TEST(GdiObjects, ABitmapWhoseWrapperWentIsDrawnIntoUntilTheDCGoes)
-{
-    CDC memory;
-    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
-    {
-        CBitmap canvas;
-        ASSERT_TRUE(canvas.CreateBitmap(4, 4, 1, 32, nullptr));
-        memory.SelectObject(&canvas);
-    }
-    memory.FillSolidRect(0, 0, 4, 4, RGB(10, 20, 30));
-    EXPECT_EQ(RGB(10, 20, 30), memory.GetPixel(2, 2));
-}
-
-TEST(GdiObjects, APenInTwoDCsIsDeletedWhenTheLastLetsGo)
-{
-    HGDIOBJ pen;
-    auto first = std::make_unique<CDC>();
-    CDC second;
-    ASSERT_TRUE(first->CreateCompatibleDC(nullptr));
-    ASSERT_TRUE(second.CreateCompatibleDC(nullptr));
-    {
-        CPen wrapper(PS_SOLID, 1, RGB(7, 8, 9));
-        first->SelectObject(&wrapper);
-        second.SelectObject(&wrapper);
-        pen = wrapper.m_hObject;
-    }
-    first.reset();
-    EXPECT_TRUE(Alive(pen));
-    EXPECT_EQ(pen, ::GetCurrentObject(second, OBJ_PEN));
-    second.DeleteDC();
-    EXPECT_FALSE(Alive(pen));
 }
 
 TEST(GdiObjects, BorrowedAndStockHandlesSurviveTheirWrappers)
