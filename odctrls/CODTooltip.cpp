@@ -915,8 +915,8 @@ void CODTooltip::Paint()
         RECT onScreen = client;
         ClientToScreen(&onScreen);
         CDC* window = CDC::FromHandle(target);
+        CBitmap canvas;  // before the DC that holds it: deleted only once the DC has let it go
         CDC memory;
-        CBitmap canvas;
         if (memory.CreateCompatibleDC(window) &&
             canvas.CreateCompatibleBitmap(window, client.right - client.left, client.bottom - client.top)) {
             memory.SelectObject(&canvas);
