@@ -2,8 +2,8 @@
 // selecting it out, for tests/tools/gdi_check_test.sh: never a CTest test of its own.
 // Usage: gdi_check_fixture (selected | deselected) [EXIT-CODE], wine, or child PROGRAM ARGS...
 // "wine" only calls Wine's functions that delete such bitmaps of their own.
-// Around the deletion it writes to its standard error one line whole and one in two parts,
-// with the GDI calls (and so Wine's trace of them) between the parts. "child" runs PROGRAM (a
+// Around the deletion it writes to its standard error one line whole and one in two pieces,
+// with the GDI calls (and so Wine's trace of them) between the pieces. "child" runs PROGRAM (a
 // copy of this one) with ARGS, as a test program runs the game, and ends with its exit code.
 #include "RunProgram.h"
 
