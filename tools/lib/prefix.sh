@@ -143,10 +143,11 @@ make_prefix_copy() {
 }
 
 # use_prefix_copy source copy [--no-desktop]: make_prefix_copy, and copy's lock then stays held,
-# shared, on descriptor 6 of the calling shell and of what it starts, until all of them close it:
-# while it is held a setup that makes source again leaves copy in place (remove_stale_copies),
-# where it would remove the prefix of a program still running in it. Fails, saying so, when
-# another holds copy so (a tools/play round, or a wineserver that it left running).
+# shared, on descriptor 6 of the calling shell and of what it starts (but an Xvfb of
+# start_xvfb), until all of them close it: while it is held a setup that makes source again
+# leaves copy in place (remove_stale_copies), where it would remove the prefix of a program
+# still running in it. Fails, saying so, when another holds copy so (a tools/play round, or a
+# wineserver that it left running).
 use_prefix_copy() {
   exec 6>"$2.lock" || return 1
   if ! (
