@@ -167,6 +167,11 @@ case $? in
   2) fail "use_prefix_copy with a display: no copy, or no display" ;;
   *) fail "use_prefix_copy: the session's display holds the copy in use" ;;
 esac
+# A use whose copy fails holds nothing: the next tools/play is not refused.
+(
+  use_prefix_copy "$work/never-made-source" "$work/failed" 2>/dev/null && exit 2
+  flock -n "$work/failed.lock" true
+) || fail "use_prefix_copy: a copy that failed $([ $? -eq 2 ] && echo "was made" || echo "stays in use")"
 
 # Wine changes: the source is made again, anew, and the copy keeps its modules whole until it is
 # made again from the new source.
