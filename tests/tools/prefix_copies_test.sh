@@ -5,9 +5,10 @@
 # folder and left whole; a source made again, for another Wine, is made anew, so that its copies
 # keep the modules they were made with until they are made again themselves or removed, which
 # removes each copy of an earlier source and no other, but for one in use, left until it is no
-# longer used; a source named by a symbolic link and made again is made in place of the link,
-# whose folder keeps its files; the record of the shared files names each one written in place
-# or given another mode, and no other.
+# longer used (the display of the session that uses it does not hold it); a source named by a
+# symbolic link and made again is made in place of the link, whose folder keeps its files; the
+# record of the shared files names each one written in place or given another mode, and no
+# other.
 # Driven through stand-ins of Wine on small prefixes; then, where the checkout's prefixes are
 # made (after tools/test or tools/play), the same holds for each of them that is a copy of
 # build/wine as it is now (one of an earlier build/wine, left by a setup while it was in use, is
@@ -148,6 +149,29 @@ use_prefix_copy "$WINEPREFIX" "$work/in-use" --no-desktop >/dev/null || fail "us
 said=$( (use_prefix_copy "$WINEPREFIX" "$work/in-use") 2>&1) && fail "use_prefix_copy: a copy in use was used again"
 grep -qxF "setup: the Wine prefix $work/in-use is in use, by a tools/play session or a wineserver left running in it ('WINEPREFIX=$work/in-use wineserver -k' ends that one)" <<<"$said" ||
   fail "use_prefix_copy of a copy in use: it said '$said'"
+# A session's display does not hold the copy: once the session's shell and its Wine have gone,
+# the copy is free, though the display still runs (as after a session killed outright, whose
+# wineserver is then ended as the refusal says).
+(
+  . "$tools/lib/xvfb.sh"
+  use_prefix_copy "$WINEPREFIX" "$work/with-display" --no-desktop >/dev/null || exit 2
+  start_xvfb 16 || exit 2
+  exec 6>&-
+  (use_prefix_copy "$WINEPREFIX" "$work/with-display") >/dev/null 2>&1
+  status=$?
+  stop_xvfb
+  exit "$status"
+)
+case $? in
+  0) ;;
+  2) fail "use_prefix_copy with a display: no copy, or no display" ;;
+  *) fail "use_prefix_copy: the session's display holds the copy in use" ;;
+esac
+# A use whose copy fails holds nothing: the next tools/play is not refused.
+(
+  use_prefix_copy "$work/never-made-source" "$work/failed" 2>/dev/null && exit 2
+  flock -n "$work/failed.lock" true
+) || fail "use_prefix_copy: a copy that failed $([ $? -eq 2 ] && echo "was made" || echo "stays in use")"
 
 # Wine changes: the source is made again, anew, and the copy keeps its modules whole until it is
 # made again from the new source.

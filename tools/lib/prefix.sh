@@ -143,10 +143,11 @@ make_prefix_copy() {
 }
 
 # use_prefix_copy source copy [--no-desktop]: make_prefix_copy, and copy's lock then stays held,
-# shared, on descriptor 6 of the calling shell and of what it starts, until all of them close it:
-# while it is held a setup that makes source again leaves copy in place (remove_stale_copies),
-# where it would remove the prefix of a program still running in it. Fails, saying so, when
-# another holds copy so (a tools/play round, or a wineserver that it left running).
+# shared, on descriptor 6 of the calling shell and of what it starts (but an Xvfb of
+# start_xvfb), until all of them close it: while it is held a setup that makes source again
+# leaves copy in place (remove_stale_copies), where it would remove the prefix of a program
+# still running in it. Fails, saying so, when another holds copy so (a tools/play round, or a
+# wineserver that it left running).
 use_prefix_copy() {
   exec 6>"$2.lock" || return 1
   if ! (
@@ -234,7 +235,9 @@ link_prefix() {
 
 # shared_files prefix...: each file of these prefixes that has more than one link, as "inode,
 # mode and owner, size, modification time, MD5 sum, path", tab-separated, one a line. Each inode
-# is read once. A prefix may be a symbolic link to its folder.
+# is read once. A prefix may be a symbolic link to its folder. The caller stops the prefixes'
+# wineservers first (tools/test): a registry save's temporary file, gone between find's reading
+# of the folder and its look at the file, fails the read.
 shared_files() {
   local lists status=0
   lists=$(mktemp -d) || return 1
@@ -255,8 +258,7 @@ shared_files() {
 # the same inode with another mode, owner, size, modification time or sum, that is, written in
 # place, one a line; status 1 when there are any, 2 when the files could not be read. A path that
 # now names another file (replaced, not written through) changed no file that another prefix
-# holds. The prefixes' wineservers are stopped first: a registry save's temporary file, gone
-# between find's reading of the folder and its look at the file, fails the look.
+# holds.
 shared_files_changed() {
   local record=$1 now status=0
   shift

@@ -5,7 +5,16 @@ start_xvfb() {
   local depth=${1:-16} n
   for ((n = 90; n < 190; n++)); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb gets none of the caller's descriptors but the standard three: a lock held on one
+    # (tools/play's on its prefix, use_prefix_copy) would stay held while the display runs,
+    # which outlives a session killed outright.
+    (
+      for fd in /proc/$BASHPID/fd/*; do
+        fd=${fd##*/}
+        if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
+      done
+      exec Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp
+    ) >/dev/null 2>&1 &
     ZURIZ_XVFB_PID=$!
     local i
     for ((i = 0; i < 100; i++)); do
